@@ -1,7 +1,7 @@
 #pragma once
-// Heap placement for large records that walks visit one after another (all countries, all
-// provinces). The allocator hands out blocks of one size at a stride that is a multiple of a
-// large power of two, so the same member of every record would fall into a handful of cache
+// Heap placement for large records that walks visit one after another (every country, each
+// day). The allocator hands out blocks of one size at a stride that is a multiple of a large
+// power of two, so the same member of every record would fall into a handful of cache
 // sets and such a walk would evict its own lines on every visit. Each record placed here starts
 // a different number of cache lines into its block instead.
 #include <cstddef>

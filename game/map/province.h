@@ -35,7 +35,6 @@
 #include "engine/foundation/list.h"
 #include "engine/foundation/persistent.h"
 #include "engine/foundation/prefetch.h"
-#include "engine/foundation/staggeredplacement.h"
 #include "engine/foundation/string.h"
 #include "game/country/countrytag.h"
 #include "game/map/provincehistoryrecorder.h"
@@ -85,8 +84,6 @@ public:
   // building slots and the discovery arrays from the databases, then clears.
   explicit CProvince(int id);
   ~CProvince() override;
-  // The walks over all provinces read the same members of each: records are staggered.
-  STAGGERED_PLACEMENT
   CProvince(CProvince const&) = delete;
   CProvince& operator=(CProvince const&) = delete;
 

@@ -5,6 +5,7 @@
 #include "tests/game/country/ruleworld.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -50,6 +51,28 @@ protected:
     if (holder != '-')
       Province(id).SetOwner(tag, State().GetDate(), false);
     Province(id).SetController(tag, State().GetDate(), false);
+  }
+
+  // One capture of a table and AAA's and BBB's areas after it.
+  struct STakeStep
+  {
+    char const* what;
+    int province;
+    char taker;
+    char const* aaa;
+    char const* bbb;
+  };
+
+  // Plays the captures in turn, checks both countries' areas and then what the caller checks.
+  static void PlaySteps(std::initializer_list<STakeStep> steps, std::function<void(char const*)> const& check)
+  {
+    for (STakeStep const& step : steps)
+    {
+      Take(step.province, step.taker);
+      EXPECT_EQ(Areas("AAA"), step.aaa) << step.what;
+      EXPECT_EQ(Areas("BBB"), step.bbb) << step.what;
+      check(step.what);
+    }
   }
 
   // The country's areas as their province ids, in list order: "12 45".
@@ -164,28 +187,16 @@ TEST_F(OwnerAreaTest, AnAreasOwnerIsItsFirstProvincesAreaControllerAfterEveryCha
   Hold("AAAAAC");
   COwnerArea::InitAllOwnerAreas();
   expectOwnersAsRead("built");
-  struct SStep
-  {
-    char const* what;
-    int province;
-    char taker;
-    char const* aaa;
-    char const* bbb;
-  } const steps[] = {
-      {"a first province lost", 1, 'B', "2345", "1"},
-      {"a split", 3, 'B', "2 45", "1 3"},
-      {"a bridging capture", 3, 'A', "4523", "1"},
-      {"the first province of the survivor lost", 4, 'C', "5 23", "1"},
-      {"to nobody", 5, '-', "23", "1"},
-      {"the last province lost", 1, 'A', "231", ""},
-  };
-  for (SStep const& step : steps)
-  {
-    Take(step.province, step.taker);
-    EXPECT_EQ(Areas("AAA"), step.aaa) << step.what;
-    EXPECT_EQ(Areas("BBB"), step.bbb) << step.what;
-    expectOwnersAsRead(step.what);
-  }
+  PlaySteps(
+      {
+          {"a first province lost", 1, 'B', "2345", "1"},
+          {"a split", 3, 'B', "2 45", "1 3"},
+          {"a bridging capture", 3, 'A', "4523", "1"},
+          {"the first province of the survivor lost", 4, 'C', "5 23", "1"},
+          {"to nobody", 5, '-', "23", "1"},
+          {"the last province lost", 1, 'A', "231", ""},
+      },
+      expectOwnersAsRead);
   // Taken out by hand, then lost: the rest still counts for its own controller.
   COwnerArea* area = Province(2).GetOwnerArea();
   area->RemoveProvince(&Province(2));
@@ -480,27 +491,15 @@ TEST_F(OwnerAreaBordersTest, BorderCountsFollowSplitsMergesAndLosses)
   EXPECT_EQ(Borders(1, 4), 3);
   EXPECT_TRUE(Province(1).GetOwnerArea()->IsAdjacent(*Province(6).GetOwnerArea()));
 
-  struct SStep
-  {
-    char const* what;
-    int province;
-    char taker;
-    char const* aaa;
-    char const* bbb;
-  } const steps[] = {
-      {"losing the middle splits AAA; each part keeps its own borders with BBB", 2, 'B', "1 3", "4562"},
-      {"a capture cuts BBB in three; AAA's parts border two of them each", 5, 'C', "1 3", "4 6 2"},
-      {"a bridging capture merges AAA's parts and takes in their borders", 2, 'A', "132", "4 6"},
-      {"losing the last province of an area removes it from every list", 5, '-', "132", "4 6"},
-      {"losing a first province: the rest stays one area, the taker's grows", 1, 'B', "32", "41 6"},
-  };
-  for (SStep const& step : steps)
-  {
-    Take(step.province, step.taker);
-    EXPECT_EQ(Areas("AAA"), step.aaa) << step.what;
-    EXPECT_EQ(Areas("BBB"), step.bbb) << step.what;
-    ExpectBordersAsTheMapGivesThem(step.what);
-  }
+  PlaySteps(
+      {
+          {"losing the middle splits AAA; each part keeps its own borders with BBB", 2, 'B', "1 3", "4562"},
+          {"a capture cuts BBB in three; AAA's parts border two of them each", 5, 'C', "1 3", "4 6 2"},
+          {"a bridging capture merges AAA's parts and takes in their borders", 2, 'A', "132", "4 6"},
+          {"losing the last province of an area removes it from every list", 5, '-', "132", "4 6"},
+          {"losing a first province: the rest stays one area, the taker's grows", 1, 'B', "32", "41 6"},
+      },
+      ExpectBordersAsTheMapGivesThem);
   EXPECT_EQ(Borders(2, 6), 1);
   EXPECT_EQ(Borders(2, 1), 1) << "1-4 lies inside BBB's area now";
   EXPECT_FALSE(Province(1).GetOwnerArea()->IsAdjacent(*Province(6).GetOwnerArea()));
