@@ -93,11 +93,14 @@ void CheckSeatTable(CTradeSeatTable const& kept, std::span<CTradeManagement::SMe
 {
   CTradeSeatTable fresh;
   fresh.Measure(places, seats, mapWidth);
-  std::size_t const cells = places.size() * seats.size();
-  auto const same = [cells](auto const* a, auto const* b) {
-    return (a == nullptr) == (b == nullptr) && (a == nullptr || std::equal(a, a + cells, b));
+  auto const same = [&seats](auto const* a, auto const* b) {
+    return (a == nullptr) == (b == nullptr) && (a == nullptr || std::equal(a, a + seats.size(), b));
   };
-  if (same(kept.GetDistances(), fresh.GetDistances()) && same(kept.GetOrder(), fresh.GetOrder()))
+  bool equal = true;
+  for (std::size_t place = 0; equal && place < places.size(); ++place)
+    equal = same(kept.GetDistanceRow(place), fresh.GetDistanceRow(place)) &&
+            same(kept.GetOrderRow(place), fresh.GetOrderRow(place));
+  if (equal)
     return;
   Log(__FILE__, __LINE__, LOG_ERROR) << "the followed seat table differs from a fresh one" << std::endl;
   std::abort();
@@ -294,7 +297,7 @@ CTradeManagement::SKeptRows CTradeManagement::KeptRows(std::vector<SSeat> const&
   if (changed)
     CheckSeatTable(m_SeatTable, m_Places, m_SeatPlaces, m_nMapWidth);
 #endif
-  return {m_SeatTable.GetDistances(), m_SeatTable.GetOrder()};
+  return {&m_SeatTable};
 }
 
 CTradeManagement::SMeanPixel const* CTradeManagement::PlaceOf(CProvince const* province) const
@@ -476,9 +479,10 @@ void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& sea
   CCountry const* owner = CountryOf(province->GetOwner());
   SMeanPixel const* const place = PlaceOf(province);
   // The kept row of a province whose place is kept.
-  std::ptrdiff_t const rowStart = place != nullptr ? (place - m_Places.data()) * std::ssize(seats) : 0;
-  CFixedPoint const* const row = kept.distances != nullptr && place != nullptr ? kept.distances + rowStart : nullptr;
-  std::uint16_t const* const order = row != nullptr && kept.order != nullptr ? kept.order + rowStart : nullptr;
+  auto const rowIndex = place != nullptr ? static_cast<std::size_t>(place - m_Places.data()) : 0;
+  CFixedPoint const* const row =
+      kept.table != nullptr && place != nullptr ? kept.table->GetDistanceRow(rowIndex) : nullptr;
+  std::uint16_t const* const order = row != nullptr ? kept.table->GetOrderRow(rowIndex) : nullptr;
   // The first seat of the highest score above the floor: the highest score, and among equals
   // the earliest seat (the floor counts as before every seat). The current centre is mostly
   // the winner again, so it is scored first, and a seat whose highest possible score cannot

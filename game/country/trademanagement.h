@@ -155,9 +155,9 @@ private:
   // The kept tables of the pass, or null to measure and score every seat.
   struct SKeptRows
   {
-    CFixedPoint const* distances = nullptr;
-    // Each place's seats by rising distance; null where the seats are too many to number.
-    std::uint16_t const* order = nullptr;
+    // Each place's distances and seats by rising distance (no order where the seats are too
+    // many to number); null to measure every distance as it is asked.
+    CTradeSeatTable const* table = nullptr;
   };
   // The seat table brought up to the seats' places, by place id and seat; null where a seat has
   // no kept place (then every distance is measured as it is asked).

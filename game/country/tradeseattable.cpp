@@ -8,6 +8,21 @@
 
 #include "game/map/meanpixeldistance.h"
 
+namespace
+{
+// A row's cells are taken in steps of this many: a seat founded mostly finds room in its row.
+constexpr std::size_t ROW_STEP = 8;
+
+// Exactly `count` cells, the first kept; the room grows by whole steps.
+template <class T>
+void Fit(std::vector<T>& cells, std::size_t count)
+{
+  if (count > cells.capacity())
+    cells.reserve((count + ROW_STEP - 1) / ROW_STEP * ROW_STEP);
+  cells.resize(count);
+}
+} // namespace
+
 CFixedPoint CTradeSeatTable::Distance(STradePlace const& place, STradePlace const& seat, int mapWidth)
 {
   if (!place.onMap || !seat.onMap)
@@ -20,10 +35,10 @@ void CTradeSeatTable::Clear()
   m_Seats.clear();
   m_nPlaces = 0;
   m_nMapWidth = 0;
-  m_Distances.clear();
-  m_Order.clear();
-  m_NextDistances.clear();
-  m_NextOrder.clear();
+  m_Rows.clear();
+  m_bNumbered = false;
+  m_RowDistances.clear();
+  m_RowOrder.clear();
   m_Merged.clear();
   m_Moved.clear();
 }
@@ -54,6 +69,16 @@ void CTradeSeatTable::Measure(std::span<STradePlace const> places, std::span<STr
   Draw(places, seats, mapWidth, 0, m_Moved);
 }
 
+std::size_t CTradeSeatTable::GetRoomBytes() const
+{
+  auto const room = [](auto const& cells) { return cells.capacity() * sizeof(cells[0]); };
+  std::size_t bytes = room(m_Seats) + room(m_Rows) + room(m_RowDistances) + room(m_RowOrder) + room(m_Merged) +
+                      room(m_Moved);
+  for (SRow const& row : m_Rows)
+    bytes += room(row.distances) + room(row.order);
+  return bytes;
+}
+
 std::size_t CTradeSeatTable::MatchKeptSeats(std::span<STradePlace const* const> seats,
                                             std::vector<std::ptrdiff_t>& moved) const
 {
@@ -82,49 +107,52 @@ void CTradeSeatTable::Draw(std::span<STradePlace const> places, std::span<STrade
   std::size_t const oldCount = m_Seats.size();
   bool const numbered = count <= UINT16_MAX;
   // Without a kept order the kept columns are sorted again with the measured ones.
-  std::size_t const keptOrder = kept > 0 && !m_Order.empty() ? kept : 0;
-  m_NextDistances.resize(places.size() * count);
-  m_NextOrder.resize(numbered ? places.size() * count : 0);
+  std::size_t const keptOrder = kept > 0 && m_bNumbered ? kept : 0;
+  // Every old seat kept keeps its position too: the row's head is the old row.
+  bool const whole = kept == oldCount;
+  // Each row is redrawn in its own room, never beside a second copy of the table: the seats
+  // grow over a game, and a copy or a reallocation of the whole would grow with them.
+  m_Rows.resize(places.size());
   for (std::size_t row = 0; row < places.size(); ++row)
   {
-    CFixedPoint* const distances = m_NextDistances.data() + row * count;
-    // Every old seat kept keeps its position too: the row's head is the old row.
-    bool const whole = kept == oldCount;
-    if (kept > 0)
-    {
-      CFixedPoint const* const from = m_Distances.data() + row * oldCount;
-      if (whole)
-        std::copy(from, from + oldCount, distances);
-      else
-        for (std::size_t seat = 0; seat < oldCount; ++seat)
-          if (moved[seat] >= 0)
-            distances[moved[seat]] = from[seat];
-    }
+    std::vector<CFixedPoint>& distances = m_Rows[row].distances;
+    if (kept > 0 && !whole)
+      m_RowDistances.assign(distances.begin(), distances.end());
+    Fit(distances, count);
+    if (kept > 0 && !whole)
+      for (std::size_t seat = 0; seat < oldCount; ++seat)
+        if (moved[seat] >= 0)
+          distances[static_cast<std::size_t>(moved[seat])] = m_RowDistances[seat];
     for (std::size_t seat = kept; seat < count; ++seat)
       distances[seat] = Distance(places[row], *seats[seat], mapWidth);
+    std::vector<std::uint16_t>& order = m_Rows[row].order;
     if (!numbered)
+    {
+      order.clear();
       continue;
-    std::uint16_t* const order = m_NextOrder.data() + row * count;
+    }
     std::size_t filled = 0;
     if (keptOrder > 0)
     {
-      std::span<std::uint16_t const> const from = std::span(m_Order).subspan(row * oldCount, oldCount);
       if (whole)
-        filled = static_cast<std::size_t>(std::copy(from.begin(), from.end(), order) - order);
+        filled = oldCount;
       else
-        for (std::uint16_t const seat : from)
+      {
+        m_RowOrder.assign(order.begin(), order.end());
+        for (std::uint16_t const seat : m_RowOrder)
           if (moved[seat] >= 0)
             order[filled++] = static_cast<std::uint16_t>(moved[seat]);
+      }
     }
+    Fit(order, count);
     for (std::size_t seat = filled; seat < count; ++seat)
       order[seat] = static_cast<std::uint16_t>(seat);
-    SortRow(order, filled, count, distances);
+    SortRow(order.data(), filled, count, distances.data());
   }
-  m_Distances.swap(m_NextDistances);
-  m_Order.swap(m_NextOrder);
   m_Seats.assign(seats.begin(), seats.end());
   m_nPlaces = places.size();
   m_nMapWidth = mapWidth;
+  m_bNumbered = numbered;
 }
 
 void CTradeSeatTable::SortRow(std::uint16_t* order, std::size_t kept, std::size_t count, CFixedPoint const* distances)

@@ -2,6 +2,8 @@
 // The trade attachment's table of every kept place's distance to each seat, and of each place's
 // seats by rising distance (the earlier seat first among equals). Row r holds place r's
 // distances to the seats in their order and the seats' positions sorted by those distances.
+// Each row is kept apart: the table grows with the seats over a game, and a row at a time is
+// all that moves when it does.
 //
 // The seats change by a centre or two a month, mostly founded at the end of the list or removed
 // from within it, so the table follows such a change by moving the kept columns and measuring
@@ -38,11 +40,20 @@ public:
 
   // Whether the table was drawn up for exactly these seats over that many places and that width.
   bool IsFor(std::size_t places, std::span<STradePlace const* const> seats, int mapWidth) const;
-  // By place index times the seats' number plus the seat's position; null when empty.
-  CFixedPoint const* GetDistances() const { return m_Distances.empty() ? nullptr : m_Distances.data(); }
-  // Laid out as the distances; null when empty or when the seats are too many to number in
-  // 16 bits.
-  std::uint16_t const* GetOrder() const { return m_Order.empty() ? nullptr : m_Order.data(); }
+  // The place's distances by the seat's position; null without seats. The place is one of the
+  // table's.
+  CFixedPoint const* GetDistanceRow(std::size_t place) const
+  {
+    return m_Seats.empty() ? nullptr : m_Rows[place].distances.data();
+  }
+  // The place's seats' positions by rising distance; null without seats or when the seats are
+  // too many to number in 16 bits.
+  std::uint16_t const* GetOrderRow(std::size_t place) const
+  {
+    return m_Seats.empty() || !m_bNumbered ? nullptr : m_Rows[place].order.data();
+  }
+  // The bytes of storage the table holds, its working room included.
+  std::size_t GetRoomBytes() const;
 
 private:
   // Each kept seat's new position by its old one (-1 where taken out); returns the number of
@@ -57,11 +68,17 @@ private:
   std::vector<STradePlace const*> m_Seats;  // as the table was drawn up for them
   std::size_t m_nPlaces = 0;
   int m_nMapWidth = 0;
-  std::vector<CFixedPoint> m_Distances;
-  std::vector<std::uint16_t> m_Order;
-  // Room for the next table, swapped in when it is drawn up.
-  std::vector<CFixedPoint> m_NextDistances;
-  std::vector<std::uint16_t> m_NextOrder;
+  bool m_bNumbered = false;  // the rows hold the seats' order
+  // A row apiece: growing by a seat moves a row at a time, never the whole table.
+  struct SRow
+  {
+    std::vector<CFixedPoint> distances;
+    std::vector<std::uint16_t> order;
+  };
+  std::vector<SRow> m_Rows;
+  // A kept row while its new row is drawn over it, room kept.
+  std::vector<CFixedPoint> m_RowDistances;
+  std::vector<std::uint16_t> m_RowOrder;
   std::vector<std::uint16_t> m_Merged;
   std::vector<std::ptrdiff_t> m_Moved;
 };

@@ -3,6 +3,7 @@
 // the earlier seat first among equals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -43,19 +44,23 @@ void ExpectSameTable(CTradeSeatTable const& followed, std::vector<STradePlace> c
   CTradeSeatTable fresh;
   fresh.Measure(places, seats, mapWidth);
   ASSERT_TRUE(followed.IsFor(places.size(), seats, mapWidth)) << step;
-  std::size_t const cells = places.size() * seats.size();
-  ASSERT_EQ(followed.GetDistances() == nullptr, fresh.GetDistances() == nullptr) << step;
-  ASSERT_EQ(followed.GetOrder() == nullptr, fresh.GetOrder() == nullptr) << step;
-  for (std::size_t cell = 0; cell < cells; ++cell)
+  for (std::size_t row = 0; row < places.size(); ++row)
   {
-    EXPECT_EQ(followed.GetDistances()[cell], fresh.GetDistances()[cell]) << step << ", cell " << cell;
-    EXPECT_EQ(followed.GetOrder()[cell], fresh.GetOrder()[cell]) << step << ", cell " << cell;
-  }
-  // The fresh table itself: each row by rising distance, the earlier seat first among equals.
-  for (std::size_t row = 0; row < places.size() && !seats.empty(); ++row)
-  {
-    std::uint16_t const* order = fresh.GetOrder() + row * seats.size();
-    CFixedPoint const* distances = fresh.GetDistances() + row * seats.size();
+    CFixedPoint const* distances = fresh.GetDistanceRow(row);
+    std::uint16_t const* order = fresh.GetOrderRow(row);
+    ASSERT_EQ(followed.GetDistanceRow(row) == nullptr, distances == nullptr) << step;
+    ASSERT_EQ(followed.GetOrderRow(row) == nullptr, order == nullptr) << step;
+    if (seats.empty())
+    {
+      EXPECT_EQ(distances, nullptr) << step;
+      continue;
+    }
+    for (std::size_t seat = 0; seat < seats.size(); ++seat)
+    {
+      EXPECT_EQ(followed.GetDistanceRow(row)[seat], distances[seat]) << step << ", row " << row << ", seat " << seat;
+      EXPECT_EQ(followed.GetOrderRow(row)[seat], order[seat]) << step << ", row " << row << ", rank " << seat;
+    }
+    // The fresh table itself: each row by rising distance, the earlier seat first among equals.
     for (std::size_t rank = 0; rank < seats.size(); ++rank)
     {
       EXPECT_EQ(distances[order[rank]],
@@ -113,6 +118,47 @@ TEST(TradeSeatTable, AFollowedTableIsTheTableMeasuredWhole)
   }
   table.Clear();
   EXPECT_FALSE(table.IsFor(places.size(), SeatsAt(places, {5, 11, 3}), 5));
-  EXPECT_EQ(table.GetDistances(), nullptr);
-  EXPECT_EQ(table.GetOrder(), nullptr);
+  EXPECT_EQ(table.GetDistanceRow(0), nullptr);
+  EXPECT_EQ(table.GetOrderRow(0), nullptr);
+}
+
+// The seats grow over a game by a centre or two a month: the table's storage follows the largest
+// table it held (one copy of its cells, a few cells' step and the record of each row, and a
+// row's working room), however many times it is drawn up again.
+TEST(TradeSeatTable, ItsRoomStaysOneTableAsSeatsAreFoundedAndRemoved)
+{
+  std::vector<STradePlace> const places = Places(300);
+  std::size_t const cellBytes = sizeof(CFixedPoint) + sizeof(std::uint16_t);
+  CTradeSeatTable table;
+  std::vector<int> ids;
+  std::size_t mostSeats = 0;
+  auto const follow = [&](char const* step) {
+    std::vector<STradePlace const*> const seats = SeatsAt(places, ids);
+    table.Follow(places, seats, 8);
+    ExpectSameTable(table, places, seats, 8, step);
+    mostSeats = std::max(mostSeats, seats.size());
+    std::size_t const tableBytes = places.size() * mostSeats * cellBytes;
+    // The seats' list, the moves and a row in working room: some bytes per seat; each row's
+    // record and room to its next step of cells: some bytes per place.
+    std::size_t const workingBytes = 64 * mostSeats + 128 * places.size();
+    EXPECT_LE(table.GetRoomBytes(), tableBytes + workingBytes) << step << " with " << seats.size() << " seats";
+  };
+  for (int id = 0; id < 120; ++id)
+  {
+    ids.push_back(id);
+    follow("founded one by one");
+  }
+  for (int id = 120; id < 200; id += 8)
+  {
+    for (int founded = id; founded < id + 8; ++founded)
+      ids.push_back(founded);
+    follow("founded eight at once");
+  }
+  ids.erase(ids.begin() + 10, ids.begin() + 20);
+  ids.push_back(250);
+  follow("ten removed within and one founded");
+  ids.resize(40);
+  follow("most seats removed");
+  ids.push_back(260);
+  follow("one founded after");
 }
