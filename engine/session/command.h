@@ -56,6 +56,10 @@ public:
 
   // Performs the command on this machine; the base does nothing.
   virtual void Execute();
+  // Execute, called only right after IsValid answered true on this object with nothing run in
+  // between (the session's turn): a class may act on what that check found instead of
+  // finding it again. Execute by default.
+  virtual void ExecuteChecked() { Execute(); }
   // The keyword id of the class.
   virtual int GetSpecificTokenType() = 0;
   virtual uint32_t GetRecipientAdress();

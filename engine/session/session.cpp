@@ -251,13 +251,16 @@ void CSession::RememberIdentity(uint32_t identity)
     m_RecentIdentities.RemoveHead();
 }
 
-bool CSession::RunExecute(CCommand& command)
+bool CSession::RunExecute(CCommand& command, bool checked)
 {
   CExecutingScope const executing(m_bExecuting);
   CString failure;
   try
   {
-    command.Execute();
+    if (checked)
+      command.ExecuteChecked();
+    else
+      command.Execute();
     return true;
   }
   catch (CException& exception)
@@ -278,11 +281,11 @@ bool CSession::RunExecute(CCommand& command)
   return false;
 }
 
-bool CSession::ExecuteCommand(CCommand* command)
+bool CSession::ExecuteCommand(CCommand* command, bool checked)
 {
   if (CRandom::IsLogging())
     Log(__FILE__, __LINE__, LogCategory::RANDOM) << "Executing command " << command->GetTokenType() << std::endl;
-  bool const completed = RunExecute(*command);
+  bool const completed = RunExecute(*command, checked);
   LogSessionStage("executed", *command);
   if (completed)
     TraceCommandStage("execute", *command);
@@ -310,7 +313,7 @@ void CSession::ExecuteFromBatch(CCommand* command)
     command->OnRefused();
     return;
   }
-  if (ExecuteCommand(command) && command->MustSynch())
+  if (ExecuteCommand(command, true) && command->MustSynch())
   {
     CCommand* kept = command->Clone(m_Name);
     if (kept != nullptr)
@@ -422,7 +425,7 @@ void CSession::ExecuteAsynchronousCommands()
     {
       command->OnExecutionTurn();
       if (command->IsValid())
-        ExecuteCommand(command);
+        ExecuteCommand(command, true);
       else
       {
         Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp "
@@ -539,7 +542,7 @@ void CSession::RequestSynch()
       if (!command->IsAsynchronous() && command->GetIdentity() != 0)
         m_nLastIdentity = command->GetIdentity();
       if (command->IsValid())
-        RunExecute(*command);
+        RunExecute(*command, true);
       else
         Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Atempted to execute invalid order with stamp "
                                                               << command->GetTickStamp() << std::endl;

@@ -186,10 +186,11 @@ private:
   void Init(CString const& name, CServer* server, ESessionBasicType basicType, ESessionType sessionType);
   CServer* CreateServer(int basicType, SServerParameters const& parameters);
   void HandleServerLost();
-  // Runs Execute under the executing flag; false when it threw (logged, see above).
-  bool RunExecute(CCommand& command);
+  // Runs Execute under the executing flag; false when it threw (logged, see above). checked:
+  // IsValid has just answered true, so ExecuteChecked runs instead.
+  bool RunExecute(CCommand& command, bool checked = false);
   // Executes one command and records its identity; false when Execute threw.
-  bool ExecuteCommand(CCommand* command);
+  bool ExecuteCommand(CCommand* command, bool checked = false);
   // A batch command: IsValid, then Execute; kept for joining machines when it must be.
   void ExecuteFromBatch(CCommand* command);
   // The batch in sequence order; ends the session on a gap the batch does not fill.

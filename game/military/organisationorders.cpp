@@ -1,6 +1,7 @@
 #include "game/military/organisationorders.h"
 
 #include <algorithm>
+#include <cassert>
 #include <span>
 #include <typeinfo>
 
@@ -198,9 +199,19 @@ bool CCreateUnitCommand::AreNewIdsFrom(uint32_t machineId) const
 
 void CCreateUnitCommand::Execute()
 {
+  if (IsValid())
+    Make();
+}
+
+void CCreateUnitCommand::ExecuteChecked()
+{
+  assert(IsValid());
+  Make();
+}
+
+void CCreateUnitCommand::Make()
+{
   if (m_bClientOnly && State().IsCalendarMachine())
-    return;
-  if (!IsValid())
     return;
   CNoDraws noDraws;
   CCountry& country = *CountryIn(m_Country);
@@ -468,13 +479,35 @@ bool CUnitListOrder::ResolveAll(std::vector<CUnit*>& units) const
 
 // --- merge_units
 
+namespace
+{
+// What the last IsValid of a merge found: the units in order, and the merge they belong to
+// (null when it refused, once its execution took them, or once it is gone). The session
+// executes right after its check, so the units are used as they stand then.
+struct SMergeCheck
+{
+  std::vector<CUnit*> units;
+  CMergeCommand const* merge = nullptr;
+};
+SMergeCheck s_LastMergeCheck;
+} // namespace
+
 CMergeCommand::CMergeCommand(CList<CUnit*> const& units) : CUnitListOrder(KW_merge_units, units) {}
+
+CMergeCommand::~CMergeCommand()
+{
+  if (s_LastMergeCheck.merge == this)
+    s_LastMergeCheck.merge = nullptr;
+}
 
 bool CMergeCommand::IsValid()
 {
   // The check executes nothing, so one array serves every call.
-  static std::vector<CUnit*> units;
-  return ResolveMergeable(units);
+  s_LastMergeCheck.merge = nullptr;
+  if (!ResolveMergeable(s_LastMergeCheck.units))
+    return false;
+  s_LastMergeCheck.merge = this;
+  return true;
 }
 
 bool CMergeCommand::ResolveMergeable(std::vector<CUnit*>& units) const
@@ -500,15 +533,35 @@ bool CMergeCommand::ResolveMergeable(std::vector<CUnit*>& units) const
 
 void CMergeCommand::Execute()
 {
+  Pour(false);
+}
+
+void CMergeCommand::ExecuteChecked()
+{
+  Pour(true);
+}
+
+void CMergeCommand::Pour(bool checked)
+{
   // Not IsValid's array: it holds the units while they are poured and deleted, and a deletion
   // may post (and so check) another merge. One kept array serves merge after merge; a merge
-  // run while another pours takes its own.
+  // run while another pours takes its own. The units the check has just resolved change
+  // places with what it holds.
   static std::vector<CUnit*> kept;
   static bool keptInUse = false;
   std::vector<CUnit*> own;
   CInUse const inUse(keptInUse);
   std::vector<CUnit*>& units = inUse.Took() ? kept : own;
-  if (!ResolveMergeable(units))
+  if (checked && s_LastMergeCheck.merge == this)
+  {
+    units.swap(s_LastMergeCheck.units);
+    s_LastMergeCheck.merge = nullptr;
+#ifndef NDEBUG
+    std::vector<CUnit*> fresh;
+    assert(ResolveMergeable(fresh) && fresh == units);
+#endif
+  }
+  else if (!ResolveMergeable(units))
     return;
   CUnit* receiver = units.front();
   for (CUnit* unit : std::span(units).subspan(1))

@@ -39,12 +39,17 @@ public:
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
   ORDER_MEMBERS;
+  // The session has just found it valid: made without asking IsValid again.
+  void ExecuteChecked() override;
   CCountryTag GetActingCountry() const override { return m_Country; }
   // The new id is of the sender's type and names nothing yet.
   bool AreNewIdsFrom(uint32_t machineId) const override;
   CID const& GetNewID() const { return m_ID; }
 
 private:
+  // The unit made and placed, once the checks passed.
+  void Make();
+
   CCountryTag m_Country;
   int m_nProvince; // -1 when built empty
   CID m_ID;
@@ -136,11 +141,18 @@ class CMergeCommand : public CUnitListOrder
 {
 public:
   explicit CMergeCommand(CList<CUnit*> const& units = CList<CUnit*>());
+  CMergeCommand(CMergeCommand const&) = default;
+  ~CMergeCommand() override;
   ORDER_MEMBERS;
+  // The session has just found it valid: pours the units that check resolved.
+  void ExecuteChecked() override;
 
 private:
   // The check of IsValid, leaving the units it resolved for Execute to pour.
   bool ResolveMergeable(std::vector<CUnit*>& units) const;
+  // Pours the units into the first; checked: the units of this merge's last IsValid are used
+  // as they stand, when they are still kept.
+  void Pour(bool checked);
 };
 
 class CReinforceCommand : public CUnitListOrder

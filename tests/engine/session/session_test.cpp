@@ -292,6 +292,7 @@ TEST_F(SessionTest, SynchListReplaysIntoAJoiningSession)
   ASSERT_EQ(JournalValues(), (std::vector<int>{1, 2, 3, 4}));
   ASSERT_EQ(host->GetSynchList().GetSize(), 3);
   g_Journal.clear();
+  g_CheckedValues.clear();
 
   std::unique_ptr<CSession> joining(MakeTestSession(CString("joining"), false));
   CTestServer& server = TestServerOf(*joining);
@@ -311,6 +312,8 @@ TEST_F(SessionTest, SynchListReplaysIntoAJoiningSession)
   // Replay first, in the host's order, then what the server held back before the synch, then
   // the batch that was waiting.
   EXPECT_EQ(JournalValues(), (std::vector<int>{20, 1, 3, 4, 30, 40}));
+  // Only what the session has just checked runs as checked: the host's replay is not.
+  EXPECT_EQ(g_CheckedValues, (std::vector<int>{20, 30, 40}));
   for (size_t i = 1; i < g_Journal.size(); ++i)
     EXPECT_EQ(g_Journal[i].m_Session, i < 4 ? "joining" : "joined");
   EXPECT_EQ(joining->GetState(), SESSION_RUNNING);

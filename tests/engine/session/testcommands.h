@@ -28,6 +28,8 @@ struct SJournalEntry
 
 // Every executed test order, in execution order.
 inline std::vector<SJournalEntry> g_Journal;
+// The values of the test orders the session ran as just checked (ExecuteChecked).
+inline std::vector<int> g_CheckedValues;
 // Test orders of a value from 100 up are due only while this holds.
 inline bool g_bLateOrdersDue = true;
 
@@ -58,6 +60,11 @@ public:
       CCommand::ReadMember(reader, token);
   }
   void Execute() override { g_Journal.push_back({GetSessionName().GetString(), m_nValue}); }
+  void ExecuteChecked() override
+  {
+    g_CheckedValues.push_back(m_nValue);
+    Execute();
+  }
   int GetSpecificTokenType() override { return TOKEN; }
   bool MustSynch() override { return m_bKeep; }
   CCommand* Clone(CString sessionName) override

@@ -84,7 +84,7 @@ protected:
     EXPECT_NE(received, nullptr);
     if (received == nullptr || !received->IsValid())
       return false;
-    received->Execute();
+    received->ExecuteChecked();
     return true;
   }
   static std::vector<int> PathOf(CUnit const& unit)
@@ -299,6 +299,98 @@ TEST_F(UnitOrders, MergesInTurnEachPourOnlyTheirOwnList)
     EXPECT_EQ(standing->GetNumSubUnits(), 1);
     CMilitaryWorld::State().DeleteUnit(receiver);
     EXPECT_EQ(CMilitaryWorld::Country("AAA")->GetUnits()->GetSize(), before) << c.regiments.size();
+  }
+}
+
+// A merge checked, then what may come before it executes, then executed as the session does
+// right after a check or plainly: each time what a fresh check would find then is what is
+// poured, and no other merge's units.
+TEST_F(UnitOrders, AMergePoursWhatItsOwnCheckFoundAndChecksAgainWhenExecutedPlainly)
+{
+  enum EBetween
+  {
+    NOTHING,
+    OTHER_CHECKED,
+    OTHER_REFUSED,
+    OTHER_POURED,
+    COPIED,
+    SECOND_MOVED,
+    SECOND_DELETED,
+    FIRST_REFUSED_THEN_JOINED
+  };
+  struct SCase
+  {
+    EBetween between;
+    bool checked;
+    bool poured;
+  };
+  SCase const cases[] = {{NOTHING, true, true},          {NOTHING, false, true},       {OTHER_CHECKED, true, true},
+                         {OTHER_REFUSED, true, true},    {OTHER_POURED, true, true},   {COPIED, true, true},
+                         {SECOND_MOVED, false, false},   {SECOND_DELETED, false, false},
+                         {FIRST_REFUSED_THEN_JOINED, false, true}};
+  auto list = [](std::vector<CUnit*> const& units) {
+    CList<CUnit*> listed;
+    for (CUnit* unit : units)
+      listed.Append(unit);
+    return listed;
+  };
+  for (SCase const& c : cases)
+  {
+    int const at = c.between == FIRST_REFUSED_THEN_JOINED ? 1 : 2;
+    CArmy* first = m_World.NewUnit<CArmy>("AAA", 2, SUBUNIT_INFANTRY, 1);
+    CArmy* second = m_World.NewUnit<CArmy>("AAA", at, SUBUNIT_CAVALRY, 2);
+    CArmy* otherFirst = m_World.NewUnit<CArmy>("AAA", 3, SUBUNIT_INFANTRY, 4);
+    CArmy* otherSecond = m_World.NewUnit<CArmy>("AAA", 3, SUBUNIT_INFANTRY, 8);
+    CID const secondID = second->GetID();
+    CID const otherSecondID = otherSecond->GetID();
+    CMergeCommand posted(list({first, second}));
+    std::unique_ptr<CCommand> merge = OverTheWire(posted);
+    ASSERT_NE(merge, nullptr);
+    EXPECT_EQ(merge->IsValid(), c.between != FIRST_REFUSED_THEN_JOINED) << c.between;
+    CMergeCommand other(list(c.between == OTHER_REFUSED ? std::vector<CUnit*>{otherFirst}
+                                                        : std::vector<CUnit*>{otherFirst, otherSecond}));
+    std::unique_ptr<CCommand> copy;
+    switch (c.between)
+    {
+    case OTHER_CHECKED:
+      EXPECT_TRUE(other.IsValid());
+      break;
+    case OTHER_REFUSED:
+      EXPECT_FALSE(other.IsValid());
+      break;
+    case OTHER_POURED:
+      ASSERT_TRUE(other.IsValid());
+      other.ExecuteChecked();
+      break;
+    case COPIED:
+      // The copy was not what the check found valid.
+      copy.reset(merge->Clone(merge->GetSessionName()));
+      merge.swap(copy);
+      break;
+    case SECOND_MOVED:
+      second->SetLocation(m_World.Province(1));
+      break;
+    case SECOND_DELETED:
+      CMilitaryWorld::State().DeleteUnit(second);
+      break;
+    case FIRST_REFUSED_THEN_JOINED:
+      first->SetLocation(m_World.Province(1));
+      break;
+    default:
+      break;
+    }
+    if (c.checked)
+      merge->ExecuteChecked();
+    else
+      merge->Execute();
+    EXPECT_EQ(first->GetNumSubUnits(), c.poured ? 3 : 1) << c.between;
+    EXPECT_EQ(Exists(secondID), !c.poured && c.between != SECOND_DELETED) << c.between;
+    bool const otherPoured = c.between == OTHER_POURED;
+    EXPECT_EQ(otherFirst->GetNumSubUnits(), otherPoured ? 12 : 4) << c.between;
+    EXPECT_EQ(Exists(otherSecondID), !otherPoured) << c.between;
+    for (CID const& id : {first->GetID(), secondID, otherFirst->GetID(), otherSecondID})
+      if (auto* unit = dynamic_cast<CUnit*>(CReferenceObject::GetObjectFromID(id)))
+        CMilitaryWorld::State().DeleteUnit(unit);
   }
 }
 
@@ -556,9 +648,24 @@ TEST_F(UnitOrders, SplittingCreatesAnEmptyUnitThatTransfersFill)
     EXPECT_EQ(split->GetNumSubUnits(), 1);
   }
   CRandom::SetForBidden(false);
+  // Two splits found valid under one id before either runs: the first made, the second, run
+  // without a check just before, finds the id taken.
+  CID const shared = CReferenceObject::GetUniqueID();
+  CCreateUnitCommand split(CMilitaryWorld::Tag("AAA"), shared, 1, false, false);
+  std::unique_ptr<CCommand> made = OverTheWire(split);
+  std::unique_ptr<CCommand> twice = OverTheWire(split);
+  ASSERT_TRUE(made->IsValid());
+  ASSERT_TRUE(twice->IsValid());
+  made->ExecuteChecked();
+  CReferenceObject const* once = CReferenceObject::GetObjectFromID(shared);
+  ASSERT_NE(once, nullptr);
+  twice->Execute();
+  EXPECT_EQ(CReferenceObject::GetObjectFromID(shared), once);
+  EXPECT_EQ(m_Notices.m_nArmiesCreated, 3);
+  CMilitaryWorld::State().DeleteUnit(dynamic_cast<CUnit*>(CReferenceObject::GetObjectFromID(shared)));
   EXPECT_EQ(army->GetNumSubUnits(), 0) << "the last regiment gone, the unit stays";
   EXPECT_TRUE(CMilitaryWorld::Country("AAA")->GetUnits()->Contains(army));
-  EXPECT_EQ(m_Notices.m_nArmiesCreated, 2);
+  EXPECT_EQ(m_Notices.m_nArmiesCreated, 3);
 
   CArmy* foreign = m_World.NewUnit<CArmy>("BBB", 1, SUBUNIT_INFANTRY, 1);
   CNavy* navy = m_World.NewUnit<CNavy>("AAA", 2, SUBUNIT_BIG_SHIP, 1);
