@@ -10,6 +10,7 @@
 #include "engine/foundation/referenceobject.h"
 #include "game/ai/aicountryroster.h"
 #include "game/ai/aiheldpower.h"
+#include "game/ai/aikingunitsieve.h"
 #include "game/ai/aiministers.h"
 #include "game/ai/ainavalplans.h"
 #include "game/ai/front.h"
@@ -180,18 +181,22 @@ void CAIKing::NotifyTick()
     RebuildEnemies();
     ReplaceTransportMinister();
     DropSettledWarTargets();
-    UpdateUnitBuilds();
-    DisbandExiled();
+    // One scratch for every king's tick (ticks do not nest), emptied at its end.
+    static CKingUnitSieve sieve;
+    sieve.Start(GetCountry());
+    UpdateUnitBuilds(&sieve);
+    DisbandExiled(&sieve);
     for (int type = 0; type < AI_RESOURCE_TYPES; ++type)
       if (HasPendingRequests(static_cast<AIResourceType>(type)))
         m_bHandle[type] = true;
     UpdateFronts();
     BalanceArmies();
-    RetrieveArmies();
+    RetrieveArmies(&sieve);
     PlanInvasions();
     ManageExploration();
     ManageOverlandAttacks();
-    CheckForRetreats();
+    CheckForRetreats(&sieve);
+    sieve.Clear();
   }
   Tick(1);
   DeleteKilledAgents();

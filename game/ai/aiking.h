@@ -34,6 +34,7 @@ class CAIReligionMinister;
 class CAISpyMinister;
 class CAITransportMinister;
 class CFront;
+class CKingUnitSieve;
 class COwnerArea;
 
 // A country with the value it was given (a war target).
@@ -168,22 +169,25 @@ public:
   int GetLastExploreTarget() const { return m_nLastExploreTarget; }
 
   // --- the military steps of the tick, in their order (public for the tests and tools)
+  // Those given the tick's sieve walk only the units it kept for them; UpdateUnitBuilds, the
+  // first to walk them all, sifts them into it. Without one each walks all units.
+
   // Forms fronts over the provinces facing an enemy, moves drifted ones, merges and ends them.
   void UpdateFronts();
   // Hands the king's armies out, then moves regiments between fronts and the garrison.
   void BalanceArmies();
   // Armies standing in a neutral or allied country's land are brought home.
-  void RetrieveArmies();
+  void RetrieveArmies(CKingUnitSieve const* sieve = nullptr);
   void PlanInvasions();
   void ManageExploration();
   void ManageOverlandAttacks();
   // Our armies in a battle they cannot win move to the best neighbour.
-  void CheckForRetreats();
+  void CheckForRetreats(CKingUnitSieve const* sieve = nullptr);
   // Exiled units march home or are disbanded; without a port, idle fleets go at peace. One
   // unit disbanded a day at most.
-  void DisbandExiled();
+  void DisbandExiled(CKingUnitSieve const* sieve = nullptr);
   // Units without an agent: armies to the king, fleets to the admiral.
-  void UpdateUnitBuilds();
+  void UpdateUnitBuilds(CKingUnitSieve* sieve = nullptr);
 
   // --- invasion measures
   // The invasions a transport capacity carries at once: 4 from 41, 3 from 21, 2 from 11, 1

@@ -3,6 +3,9 @@
 // battles they cannot win, divisions sent to a front that asks, and armies handed to the
 // transport minister. Every change is an order; each is checked again when it runs.
 #include <algorithm>
+#include <cassert>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "game/ai/aiadmiral.h"
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiking.h"
+#include "game/ai/aikingunitsieve.h"
 #include "game/ai/aitransport.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
@@ -49,9 +53,43 @@ bool HasPath(CUnit const& unit, CProvince const* to)
   CPath path;
   return unit.GetLocation() != nullptr && to != nullptr && CPathFind().Find(&unit, unit.GetLocation(), to, &path);
 }
+
+// The units a step of the tick walks, in the country's order: those the sieve kept for the
+// step when the tick's first walk sifted them (none of the others passes the step's first
+// tests), read in place; else a copy of all of the country's. Most days a step is kept none:
+// it then reads nothing more.
+class CWalkedUnits
+{
+public:
+  using Kept = std::vector<CUnit*> const& (CKingUnitSieve::*)() const;
+  // Inline, and the copy not: a kept list asks only two tests.
+  [[gnu::always_inline]] CWalkedUnits(CCountry& own, CKingUnitSieve const* sieve, Kept kept)
+  {
+    if (sieve == nullptr || !sieve->IsSifted())
+      Copy(own);
+    else
+    {
+      assert(sieve->Matches(own.UnitsInOrder()));
+      m_Units = (sieve->*kept)();
+    }
+  }
+  std::size_t size() const { return m_Units.size(); }
+  bool empty() const { return m_Units.empty(); }
+  CUnit* operator[](std::size_t nth) const { return m_Units[nth]; }
+
+private:
+  [[gnu::noinline]] void Copy(CCountry& own)
+  {
+    m_Copy.emplace(own.UnitsInOrder());
+    m_Units = std::span<CUnit* const>(m_Copy->begin(), m_Copy->end());
+  }
+
+  std::optional<CStackedCopy<CUnit*>> m_Copy;
+  std::span<CUnit* const> m_Units;
+};
 } // namespace
 
-void CAIKing::UpdateUnitBuilds()
+void CAIKing::UpdateUnitBuilds(CKingUnitSieve* sieve)
 {
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
@@ -62,7 +100,10 @@ void CAIKing::UpdateUnitBuilds()
     CUnit* unit = units[nth];
     CAIAgent* agent = unit->GetAgent();
     // An army is no fleet: its kind is asked once.
-    if (CArmy* army = unit->GetArmy())
+    CArmy* army = unit->GetArmy();
+    if (sieve != nullptr)
+      sieve->Take(*unit, army);
+    if (army != nullptr)
     {
       if (agent == nullptr)
         AssignArmy(*army);
@@ -74,9 +115,11 @@ void CAIKing::UpdateUnitBuilds()
              !m_pTransport->GetFleetList()->Contains(static_cast<CUnit*>(navy)))
       m_pTransport->AssignFleet(*navy);
   }
+  if (sieve != nullptr)
+    sieve->Close();
 }
 
-void CAIKing::DisbandExiled()
+void CAIKing::DisbandExiled(CKingUnitSieve const* sieve)
 {
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr || own->IsAtWar())
@@ -97,8 +140,10 @@ void CAIKing::DisbandExiled()
     }
     return port == 1;
   };
+  CWalkedUnits const units(*own, sieve, &CKingUnitSieve::MayDisband);
+  if (units.empty())
+    return;
   CProvince* capital = own->GetCapitalLocation();
-  CStackedCopy<CUnit*> const units(own->UnitsInOrder());
   for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
     CUnit* unit = units[nth];
@@ -120,12 +165,14 @@ void CAIKing::DisbandExiled()
   }
 }
 
-void CAIKing::RetrieveArmies()
+void CAIKing::RetrieveArmies(CKingUnitSieve const* sieve)
 {
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
     return;
-  CStackedCopy<CUnit*> const units(own->UnitsInOrder());
+  CWalkedUnits const units(*own, sieve, &CKingUnitSieve::Abroad);
+  if (units.empty())
+    return;
   for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
     CUnit* unit = units[nth];
@@ -170,14 +217,16 @@ void CAIKing::RetrieveArmies()
   }
 }
 
-void CAIKing::CheckForRetreats()
+void CAIKing::CheckForRetreats(CKingUnitSieve const* sieve)
 {
   CCountry* own = CountryOfTag(GetCountry());
   if (own == nullptr)
     return;
+  CWalkedUnits const units(*own, sieve, &CKingUnitSieve::InBattle);
+  if (units.empty())
+    return;
   CCountryTag const us = GetCountry();
   CUnitList handled;
-  CStackedCopy<CUnit*> const units(own->UnitsInOrder());
   for (std::size_t nth = 0; nth < units.size(); ++nth)
   {
     CUnit* unit = units[nth];

@@ -3,11 +3,13 @@
 // agents post them, then the session runs them, where each is checked again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "game/ai/aikingsearange.h"
+#include "game/ai/aikingunitsieve.h"
 #include "game/ai/ailandattack.h"
 #include "game/ai/front.h"
 #include "game/diplomacy/diplomacystatus.h"
@@ -843,6 +845,88 @@ TEST_F(KingWar, ExilesAndFleetsWithoutAPortAreDisbandedOneADay)
   CAIWorld::StartWar("AAA", "BBB");
   m_King.DisbandExiled();
   EXPECT_TRUE(g_Orders.empty());
+}
+
+TEST_F(KingWar, TheTicksSieveKeepsTheUnitsEachStepActsOnAndTheStepsPostAsOverAllUnits)
+{
+  // AAA's armies stand at home in 1, in 4, in 5 and exiled on the island 3, one more in 6 in
+  // a battle with BBB's; a fleet lies in the strait 7. The holders, the exile and the battle
+  // change from case to case, the land both at war and at peace.
+  struct SCase
+  {
+    char const* holders;
+    bool exiled, battle, war;
+  } const cases[] = {
+      {"AA-BBB", false, false, false}, {"AA-BBB", true, false, false}, {"AA-BBB", false, true, true},
+      {"AA-B-A", true, true, false},   {"AB-AAA", true, false, false}, {"A-----", false, true, false},
+  };
+  CCountry* aaa = CAIWorld::Country("AAA");
+  for (SCase const& c : cases)
+  {
+    std::string const what = std::string(c.holders) + (c.exiled ? " exiled" : "") + (c.battle ? " battle" : "") +
+                             (c.war ? " war" : "");
+    Hold(c.holders);
+    aaa->SetCapital(1);
+    CWar* war = c.war ? CAIWorld::StartWar("AAA", "BBB") : nullptr;
+    std::vector<CUnit*> const units{Army("AAA", 1, 1, &m_King), Army("AAA", 4, 1, &m_King), Army("AAA", 5, 1, &m_King),
+                                    Army("AAA", 3, 1, &m_King), Army("AAA", 6, 2, &m_King),
+                                    m_World.NewUnit<CNavy>("AAA", 7, 1)};
+    units[3]->SetExiled(c.exiled);
+    CArmy* enemy = Army("BBB", 6, 6);
+    if (c.battle)
+    {
+      ASSERT_NE(CAIWorld::State().GetCombatManager().CreateCombat(m_World.Province(6), COMBAT_LAND, enemy,
+                                                                  units[4]->GetArmy()),
+                nullptr);
+    }
+    // The plain rules of the steps' first tests, over all of the country's units.
+    std::vector<CUnit*> mayDisband, abroad, inBattle;
+    for (CUnit* unit : aaa->UnitsInOrder())
+    {
+      CProvince const* at = unit->GetLocation();
+      if (!unit->IsArmy() || unit->IsExiled())
+        mayDisband.push_back(unit);
+      if (unit->IsArmy() && at != nullptr && at->GetID() > 0 && at->GetOwner() != aaa->GetTag() &&
+          at->GetOwner().IsCountry())
+        abroad.push_back(unit);
+      if (unit->IsArmy() && unit->InCombat())
+        inBattle.push_back(unit);
+    }
+    // The steps over all units, then over those a sifting first walk kept.
+    m_King.UpdateUnitBuilds();
+    auto post = [&](CKingUnitSieve const* sieve) {
+      g_Orders.clear();
+      m_King.DisbandExiled(sieve);
+      m_King.RetrieveArmies(sieve);
+      m_King.CheckForRetreats(sieve);
+      std::vector<std::string> posted;
+      for (SOrder const& order : g_Orders)
+        posted.push_back(order.kind + " " + std::to_string(order.province) + " " +
+                         std::to_string(std::find(units.begin(), units.end(), order.unit) - units.begin()));
+      return posted;
+    };
+    std::vector<std::string> const plain = post(nullptr);
+    CKingUnitSieve sieve;
+    sieve.Start(aaa->GetTag());
+    m_King.UpdateUnitBuilds(&sieve);
+    ASSERT_TRUE(sieve.IsSifted()) << what;
+    EXPECT_EQ(sieve.MayDisband(), mayDisband) << what;
+    EXPECT_EQ(sieve.Abroad(), abroad) << what;
+    EXPECT_EQ(sieve.InBattle(), inBattle) << what;
+    EXPECT_TRUE(sieve.Matches(aaa->UnitsInOrder())) << what;
+    EXPECT_EQ(post(&sieve), plain) << what;
+    EXPECT_FALSE(plain.empty()) << what << ": each case has a step that acts";
+    sieve.Clear();
+    EXPECT_FALSE(sieve.IsSifted());
+    EXPECT_TRUE(sieve.MayDisband().empty() && sieve.Abroad().empty() && sieve.InBattle().empty());
+    g_Orders.clear();
+    CAIWorld::State().GetCombatManager().Clear();
+    for (CUnit* unit : units)
+      CAIWorld::State().DeleteUnit(unit);
+    CAIWorld::State().DeleteUnit(enemy);
+    if (war != nullptr)
+      CAIWorld::EndWar(war);
+  }
 }
 
 TEST_F(KingWar, DivisionRequestsWeighEachArmyOnceAndStopWhenNothingIsSent)
