@@ -22,6 +22,7 @@
 #include "game/diplomacy/war.h"
 #include "game/messages/messagehandler.h"
 #include "game/map/province.h"
+#include "game/military/quietarrival.h"
 #include "game/military/unit.h"
 #include "game/rules/government.h"
 #include "game/state/gameplaysettings.h"
@@ -353,7 +354,8 @@ void CCountry::UpdateUnitsDaily()
   size_t const count = s_DailyUnits.size();
   uint32_t const removals = m_nUnitRemovals;
   auto const update = [computer, state](CUnit* unit) {
-    unit->DailyUpdate();
+    if (!StandsQuietToday(*unit))
+      unit->DailyUpdate();
     if (computer && unit->GetNumSubUnits() == 0 && unit->IsArmy())
       state->DeleteUnit(unit);
   };

@@ -1,6 +1,7 @@
 #pragma once
 // The quiet case of a unit's arrival, small enough to test where the unit stands each day
-// before the call into the combat manager is made at all.
+// before the call into the combat manager is made at all; and the quiet day of a unit, tested
+// before its daily update is called at all.
 
 #include <cstring>
 
@@ -23,4 +24,17 @@ inline bool QuietArrivalOutOfCombat(CUnit const& unit, CProvince const& province
   if (province.GetController().GetIndex() != index || !province.AllUnitsOf(index))
     return false;
   return std::memcmp(own.GetTag(), "NAT", 3) != 0 && std::memcmp(own.GetTag(), "REB", 3) != 0;
+}
+
+// Whether the unit's daily update would leave everything as it is: an army (no fleet) with no
+// march, exile, figure to renew nor retreat, in no combat or siege, whose arrival where it
+// stands is quiet (so it is no rebel either). Nearly every unit stands so on nearly every day:
+// the walk over a country's units spares them the call. The checks read what CUnit::DailyUpdate
+// reads, the unit's own members first; the arrival's test is asked where the update asks it.
+inline bool StandsQuietToday(CUnit const& unit)
+{
+  CProvince const* location = unit.GetLocation();
+  return unit.GetPath().IsEmpty() && !unit.IsExiled() && !unit.NeedsAvatarRefresh() && !unit.CUnit::IsRetreating() &&
+         !unit.IsFleet() && !unit.InSiege() && !unit.CUnit::InCombat() && location != nullptr &&
+         location->GetID() != 0 && QuietArrivalOutOfCombat(unit, *location);
 }

@@ -578,7 +578,10 @@ CArmy::CArmy() : m_nStagingProvince(0), m_nTarget(0), m_bInvasion(false), m_pLoa
 
 // ---- navies
 
-CNavy::CNavy() : m_fAvatarClock(0.0f), m_nMonthsAtSea(0) {}
+CNavy::CNavy() : m_fAvatarClock(0.0f), m_nMonthsAtSea(0)
+{
+  m_bFleet = true;
+}
 
 CNavy::~CNavy()
 {

@@ -99,6 +99,8 @@ public:
   CNavy const* GetNavy() const { return const_cast<CUnit*>(this)->GetNavy(); }
   bool IsArmy() const override { return false; }
   bool IsNavy() const override { return false; }
+  // As GetNavy() != nullptr, without the virtual call: the daily walk asks it of every unit.
+  bool IsFleet() const { return m_bFleet; }
 
   virtual void SetGraphicsOwner(CQRVIdler* owner) { m_pGraphicsOwner = owner; }
   CQRVIdler* GetGraphicsOwner() const { return m_pGraphicsOwner; }
@@ -367,6 +369,7 @@ protected:
   // forces.
   mutable bool m_bStrengthKept = false;
   mutable bool m_bTPCKept = false;
+  bool m_bFleet = false;                // set by CNavy alone; the kind never changes
   // Next: what the opponent's walks and the monthly pass read besides, then the kept forces.
   CAIAgent* m_pAgent;                   // not owned
   CLeader* m_pLeader;                   // never null: the null leader

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/foundation/writer.h"
+#include "game/map/path.h"
+#include "game/military/quietarrival.h"
 #include "game/military/subunit.h"
 #include "tests/game/military/combatworld.h"
 
@@ -200,6 +202,85 @@ TEST(CombatArrivalTest, AnArrivalInAnOwnProvinceChangesSomethingOnlyWhereThereIs
       CCombatWorld::State().DeleteQueuedUnits();
       EXPECT_EQ(province->GetUnits().GetSize(), c.unitsAfter);
     }
+}
+
+// The country's walk spares a unit's daily update where the unit stands quiet. One thing at a
+// time keeps an army from standing quiet, each in a world of its own: where the test finds it
+// quiet, the plain update must leave the unit, its province and the battles as they were.
+TEST(CombatArrivalTest, AUnitStandsQuietOnlyWhereItsDailyUpdateHasNothingToDo)
+{
+  enum EChange
+  {
+    NOTHING, MARCHING, EXILED, FIGURE_TO_RENEW, RETREATING, FLEET, REBELS, BESIDE_AN_ENEMY, ABROAD, IN_BATTLE,
+    BESIDE_A_FRIEND,
+  };
+  struct SCase
+  {
+    char const* name;
+    EChange change;
+    bool quiet;
+  };
+  SCase const cases[] = {
+      {"alone at home", NOTHING, true},
+      {"marching", MARCHING, false},
+      {"exiled", EXILED, false},
+      {"with a figure to renew", FIGURE_TO_RENEW, false},
+      {"retreating", RETREATING, false},
+      {"a fleet in its port", FLEET, false},
+      {"rebels in their own province", REBELS, false},
+      {"beside an enemy", BESIDE_AN_ENEMY, false},
+      {"in a neighbour's province at peace", ABROAD, false},
+      {"in a battle", IN_BATTLE, false},
+      {"beside its own army", BESIDE_A_FRIEND, true},
+  };
+  for (SCase const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    CCombatWorld world;
+    CRandom::SetLogging(false);
+    int const id = c.change == ABROAD ? 4 : 2;
+    CProvince* province = world.Province(id);
+    if (c.change == REBELS)
+      province->SetController(CCombatWorld::Tag("REB"), CCombatWorld::State().GetDate(), false);
+    if (c.change == BESIDE_AN_ENEMY || c.change == IN_BATTLE)
+    {
+      world.StartWar("AAA", "BBB");
+      world.Army("BBB", id, 2);
+    }
+    if (c.change == BESIDE_A_FRIEND)
+      world.Army("AAA", id, 1);
+    char const* const tag = c.change == REBELS ? "REB" : "AAA";
+    CUnit* unit = c.change == FLEET ? static_cast<CUnit*>(world.NewUnit<CNavy>(tag, id, SUBUNIT_BIG_SHIP, 1))
+                                    : world.Army(tag, id, 2);
+    if (c.change == IN_BATTLE)
+      CCombatWorld::Manager().NewUnitArrived(unit, province);
+    if (c.change == MARCHING)
+    {
+      CPath path;
+      path.Append(3);
+      unit->AddMovement(path, true);
+    }
+    if (c.change == EXILED)
+      unit->SetExiled(true);
+    if (c.change == FIGURE_TO_RENEW)
+      unit->UpdateSprite();
+    if (c.change == RETREATING)
+      unit->SetRetreat(true);
+
+    EXPECT_EQ(StandsQuietToday(*unit), c.quiet);
+    if (!c.quiet)
+      continue;
+    auto const look = [&] {
+      return std::vector<int>{unit->GetPath().IsEmpty(),  unit->IsExiled(),      unit->NeedsAvatarRefresh(),
+                              unit->IsRetreating(),       unit->InCombat(),      unit->InSiege(),
+                              province->GetController().GetIndex(), province->HasCombat(), province->HasSiege(),
+                              CCombatWorld::Manager().GetCombats().GetSize(), province->GetUnits().GetSize()};
+    };
+    std::vector<int> const before = look();
+    unit->DailyUpdate();
+    CCombatWorld::State().DeleteQueuedUnits();
+    EXPECT_EQ(look(), before);
+  }
 }
 
 TEST_F(CombatTest, AnArmyOnAMovingFleetPassesThroughUnseen)
