@@ -231,6 +231,9 @@ public:
   // searches' step check reads it beside the id, with no trip to the template.
   bool IsLand() const { return m_bLand; }
   bool HasBuilding(CBuilding const* building) const;
+  // Adds one to counts[index] for every slot below the counts' end that holds a valid building:
+  // what HasBuilding answers for a building of that index.
+  void CountValidBuildings(std::vector<int>& counts) const;
   // While a battle is fought in the province, and while it is besieged.
   // Both are weak: the combat manager alone keeps a combat alive.
   bool HasCombat() const { return !m_Combat.expired(); }

@@ -2,6 +2,7 @@
 // winter, the garrison and the city growing, settlements abandoned, natives taken into cities,
 // blockade income and the base revolt risk's decay. The winter's draw is the one chance here.
 #include <algorithm>
+#include <vector>
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/random.h"
@@ -11,6 +12,7 @@
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/military/unit.h"
+#include "game/rules/building.h"
 #include "game/rules/defines.h"
 #include "game/state/gamestate.h"
 #include "game/state/qrvidler.h"
@@ -46,6 +48,16 @@ void CProvince::DailyUpdate()
       SetController(m_Owner, GetToday(), true);
   }
   UpdateLooted();
+}
+
+void CProvince::CountValidBuildings(std::vector<int>& counts) const
+{
+  // Most slots hold the null building, which is never valid: it is passed over unasked.
+  CBuilding const* const none = CNullBuilding::GetNullBuilding();
+  int const slots = std::min(m_Buildings.GetSize(), static_cast<int>(counts.size()));
+  for (int index = 0; index < slots; ++index)
+    if (CBuilding const* building = m_Buildings[index]; building != none && building->IsValid())
+      ++counts[static_cast<size_t>(index)];
 }
 
 void CProvince::MonthlyUpdate()

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <vector>
 
 #include "engine/foundation/log.h"
 #include "engine/foundation/random.h"
@@ -442,17 +443,28 @@ void CGameState::CountProductionAndBuildings()
   for (CTradeGoods* good : CTradeGoodsDataBase::AccessInstance()->GetTradeGoodsArray())
     good->ClearTotalProduced();
   CArray<CBuilding*> const& buildings = CBuildingDataBase::AccessInstance()->GetBuildings();
+  // A province has a building of a kind where the slot of the kind's index holds a valid one
+  // (HasBuilding): the valid slots are counted by index, each province's slots read once, and
+  // each kind takes the count of its index.
+  static std::vector<int> byIndex;
+  int slots = 0;
   for (CBuilding* building : buildings)
+  {
     building->ClearTotalCountInWorld();
+    slots = std::max(slots, building->GetIndex() + 1);
+  }
+  byIndex.assign(static_cast<size_t>(slots), 0);
   for (CProvince* province : m_Provinces)
   {
     if (province == nullptr)
       continue;
     province->GetTradeGoods()->AddTotalProduced(province->GetProductionSize());
-    for (CBuilding* building : buildings)
-      if (province->HasBuilding(building))
-        building->IncreaseTotalCountInWorld();
+    province->CountValidBuildings(byIndex);
   }
+  for (CBuilding* building : buildings)
+    if (int const index = building->GetIndex(); index >= 0)
+      for (int count = byIndex[static_cast<size_t>(index)]; count > 0; --count)
+        building->IncreaseTotalCountInWorld();
 }
 
 void CGameState::LogPrices() const

@@ -8,6 +8,7 @@
 
 #include "game/diplomacy/war.h"
 #include "game/map/province.h"
+#include "game/rules/building.h"
 #include "game/state/gamestate.h"
 #include "tests/game/map/provinceworld.h"
 #include "tests/game/state/stateworld.h"
@@ -45,6 +46,46 @@ TEST_F(StatePasses, MonthlyCountsSumEveryProvinceAndMoveThePrices)
   // The price follows this month's supply: grain is scarce, so it rises above its start.
   EXPECT_EQ(Goods("grain")->GetSupply(), std::max(grain * CFixedPoint(0.01f), CFixedPoint(0.01f)));
   EXPECT_NE(Goods("grain")->GetCurrentPrice(), grainBefore);
+}
+
+// The counts are taken by the buildings' indices: after each change, each building's count is
+// what asking every province HasBuilding gave as the month began, buildings added and pulled
+// down meanwhile (a palace outside the capital is pulled down by the month itself).
+TEST_F(StatePasses, TheBuildingCountsFollowEveryProvinceAsHasBuildingAnswers)
+{
+  struct SChange
+  {
+    int province;
+    char const* building;
+    bool add;
+  };
+  SChange const changes[] = {
+      {0, "mill", true},    {1, "mill", true},    {1, "fort", true},   {3, "weaver", true},
+      {0, "mill", false},   {2, "palace", true},  {3, "mill", true},   {1, "fort", false},
+      {3, "weaver", false}, {2, "palace", false}, {1, "mill", false},  {3, "mill", false},
+  };
+  CArray<CBuilding*> const& buildings = CBuildingDataBase::AccessInstance()->GetBuildings();
+  for (SChange const& change : changes)
+  {
+    SCOPED_TRACE(std::string(change.add ? "built " : "pulled down ") + change.building + " in " +
+                 std::to_string(change.province));
+    if (change.add)
+      Province(change.province).AddBuilding(Building(change.building), false);
+    else
+      Province(change.province).RemoveBuilding(Building(change.building), false);
+    // Asked before the month: the count comes first, and the month may pull a building down.
+    std::vector<int> asked;
+    for (CBuilding const* building : buildings)
+    {
+      asked.push_back(0);
+      for (int id = 0; id < State().GetMaxNumberOfProvinces(); ++id)
+        if (CProvince const* province = State().GetProvince(id); province != nullptr && province->HasBuilding(building))
+          ++asked.back();
+    }
+    State().MonthlyUpdate();
+    for (int i = 0; i < buildings.GetSize(); ++i)
+      EXPECT_EQ(buildings[i]->GetTotalCountInWorld(), asked[static_cast<size_t>(i)]) << buildings[i]->GetKey().GetStdString();
+  }
 }
 
 TEST_F(StatePasses, EveryWarGoingOnAddsTheGoodsWarDemand)
