@@ -58,11 +58,11 @@ struct SShutView
   SRelationCell const* cells;
   int cellCount;
 
-  SShutView(CCountry const& owner, CCountryTag const& unitTag, std::uint64_t number)
-      : country(owner), tag(unitTag), friends(number),
+  SShutView(CCountry const& own, CCountryTag const& unitTag, std::uint64_t number)
+      : country(own), tag(unitTag), friends(number),
         ownFriendsStand(number >= FriendSerial::g_nEverything &&
                         number >= FriendSerial::Detail::MarkOf(FriendSerial::g_Giving, unitTag.GetIndex())),
-        atWar(owner.IsAtWar()), cells(owner.GetRelationCells(cellCount))
+        atWar(own.IsAtWar()), cells(own.GetRelationCells(cellCount))
   {
   }
 
@@ -79,7 +79,8 @@ struct SShutView
 
   // Whether a step marked shut with these owner and controller is refused by access again:
   // CCountry::HaveAccess read nothing else of the province (discovered, neither ours nor held
-  // by us), and every answer it read of the country stands.
+  // by us), and every answer it read of the country stands. At war the emperor may open the
+  // empire's land: such a step is asked again.
   bool StaysShut(CProvince const& next, std::uint64_t owner, std::uint64_t controller) const
   {
     CCountryTag const& holder = next.GetOwner();
