@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <typeinfo>
 
+#include "game/country/controlserial.h"
+#include "game/country/country.h"
 #include "game/country/countrytag.h"
+#include "game/country/friendserial.h"
+#include "game/diplomacy/relationrow.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
 #include "game/military/unit.h"
@@ -28,6 +35,64 @@ bool IsOverLand(CProvince const* current, CProvince const* next, SAdjacency cons
 {
   return adjacency.type != ADJACENCY_SEA && adjacency.type != ADJACENCY_IMPASSABLE && next != current;
 }
+
+// A tag whole, its letters with its index (its comparison reads the index alone).
+std::uint64_t TagBits(CCountryTag const& tag)
+{
+  static_assert(sizeof(CCountryTag) == sizeof(std::uint64_t));
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &tag, sizeof bits);
+  return bits;
+}
+
+// What a step marked shut reads of the army's country, read once for all its steps: its row
+// of relations, its war, and the terms of FriendSerial::Stands that do not name the other
+// country (whether the marks' number stands for every answer and for the country's own).
+struct SShutView
+{
+  CCountry const& country;
+  CCountryTag tag;
+  std::uint64_t friends;  // the marks' friendship number
+  bool ownFriendsStand;
+  bool atWar;
+  SRelationCell const* cells;
+  int cellCount;
+
+  SShutView(CCountry const& own, CCountryTag const& unitTag, std::uint64_t number)
+      : country(own), tag(unitTag), friends(number),
+        ownFriendsStand(number >= FriendSerial::g_nEverything &&
+                        number >= FriendSerial::Detail::MarkOf(FriendSerial::g_Giving, unitTag.GetIndex())),
+        atWar(own.IsAtWar()), cells(own.GetRelationCells(cellCount))
+  {
+  }
+
+  bool AtWarWith(CCountryTag const& other) const
+  {
+    int const index = other.GetIndex();
+    return index < cellCount ? cells[index].Holds(SRelationCell::WAR) : country.HoldsWarWith(other);
+  }
+  // FriendSerial::Stands for the country's answer about the other, given ownFriendsStand.
+  bool FriendStands(CCountryTag const& other) const
+  {
+    return friends >= FriendSerial::Detail::MarkOf(FriendSerial::g_About, other.GetIndex());
+  }
+
+  // Whether a step marked shut with these owner and controller is refused by access again:
+  // CCountry::HaveAccess read nothing else of the province (discovered, neither ours nor held
+  // by us), and every answer it read of the country stands. At war the emperor may open the
+  // empire's land: such a step is asked again.
+  bool StaysShut(CProvince const& next, std::uint64_t owner, std::uint64_t controller) const
+  {
+    CCountryTag const& holder = next.GetOwner();
+    CCountryTag const& keeper = next.GetController();
+    if (TagBits(holder) != owner || TagBits(keeper) != controller || !next.IsLand() || !next.IsDiscovered(tag) ||
+        (atWar && next.IsInEmpire()) || holder.GetIndex() < 0 || keeper.GetIndex() < 0)
+      return false;
+    if (AtWarWith(holder) || !FriendStands(holder))
+      return false;
+    return holder == keeper || (!AtWarWith(keeper) && FriendStands(keeper));
+  }
+};
 } // namespace
 
 bool CSteadySafePathFind::FindRemembering(CUnit const* unit, CProvince const* from, CProvince const* to, CPath* path)
@@ -86,6 +151,9 @@ void CSteadySafePathFind::Remember(CUnit const* unit, CProvince const* from, SFa
                          0,
                          0,
                          true,
+                         0,
+                         0,
+                         0,
                          0};
   m_FailedIds.insert(m_FailedIds.end(), m_Offered.begin(), m_Offered.end());
   // Only the steps out of what was reached confirm the failure later.
@@ -127,19 +195,19 @@ void CSteadySafePathFind::Remember(CUnit const* unit, CProvince const* from, SFa
   kept.repeats = static_cast<std::uint32_t>(m_Repeats.size());
 }
 
-bool CSteadySafePathFind::StillRefused(CUnit const* unit, CProvince const* to, SFailure const& failure)
+bool CSteadySafePathFind::StillRefused(CUnit const* unit, CProvince const* to, SFailure& failure)
 {
-  SStep const* const first = m_RefusedSteps.data() + failure.firstStep;
-  SStep const* const all = first + failure.steps;
+  SStep* const first = m_RefusedSteps.data() + failure.firstStep;
+  SStep* const all = first + failure.steps;
   // An army's repeated steps answer as their provinces' first steps did.
   bool const army = unit->IsArmy();
-  SStep const* const last = army ? all - failure.repeats : all;
+  SStep* const last = army ? all - failure.repeats : all;
   // CPathFind::IsValidTarget asks an army's step over land only for the army's access, and the
   // enemy is weighed only past that: such a step, refused, is asked for the access alone (the
   // whole check only where it is granted), which reads the province's record and our mark on
   // it but no record of its holder. The steps over land come first.
   bool const byAccess = army && !unit->IsNavy();
-  SStep const* const byAccessEnd = byAccess ? first + failure.overLand : first;
+  SStep* const byAccessEnd = byAccess ? first + failure.overLand : first;
   // The steps' provinces are known at once: asked for together, then what lies beyond their
   // records.
   for (SStep const* step = first; step != last; ++step)
@@ -149,9 +217,32 @@ bool CSteadySafePathFind::StillRefused(CUnit const* unit, CProvince const* to, S
     step->next->PrefetchDiscoveryBy(tag);
   for (SStep const* step = byAccessEnd; step != last; ++step)
     AskAhead(step->next, tag);
-  for (SStep const* step = first; step != byAccessEnd; ++step)
-    if (unit->HaveAccess(step->next) && CSafePathFind::IsValidTarget(unit, to, step->current, step->next, step->adjacency))
+  // The marks stand for the army's own rule of access (CArmy::HaveAccess) alone, which an
+  // exiled army's home owner's land escapes: other armies' steps are neither kept nor marked.
+  CCountry const* const country =
+      byAccess && typeid(*unit) == typeid(CArmy) && !unit->IsExiled() ? tag.GetCountry() : nullptr;
+  bool const marked = country != nullptr && tag.GetIndex() >= 0 && failure.shutFor == TagBits(tag) &&
+                      failure.shutControl == ControlSerial::Get();
+  std::optional<SShutView> view;
+  if (marked)
+    view.emplace(*country, tag, failure.shutFriends);
+  bool const keep = marked && view->ownFriendsStand;
+  for (SStep* step = first; step != byAccessEnd; ++step)
+  {
+    CProvince const* next = step->next;
+    if (keep && step->shut && view->StaysShut(*next, step->owner, step->controller))
+    {
+      assert(!unit->HaveAccess(next));
+      continue;
+    }
+    bool const access = unit->HaveAccess(next);
+    if (access && CSafePathFind::IsValidTarget(unit, to, step->current, next, step->adjacency))
       return false;
+    // Refused by the country's access alone (a discovered province neither ours nor held by us).
+    step->shut = !access && country != nullptr && next->IsLand() && next->IsDiscovered(tag);
+    step->owner = TagBits(next->GetOwner());
+    step->controller = TagBits(next->GetController());
+  }
   for (SStep const* step = byAccessEnd; step != last; ++step)
     if (CSafePathFind::IsValidTarget(unit, to, step->current, step->next, step->adjacency))
       return false;
@@ -159,6 +250,13 @@ bool CSteadySafePathFind::StillRefused(CUnit const* unit, CProvince const* to, S
   for (SStep const* step = last; step != all; ++step)
     assert(!CSafePathFind::IsValidTarget(unit, to, step->current, step->next, step->adjacency));
 #endif
+  // The marks stand from here: every one was found or confirmed as the world is now.
+  if (country != nullptr)
+  {
+    failure.shutFor = TagBits(tag);
+    failure.shutControl = ControlSerial::Get();
+    failure.shutFriends = FriendSerial::Get();
+  }
   return true;
 }
 

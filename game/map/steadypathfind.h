@@ -15,6 +15,12 @@
 // what it reached (the start and the provinces it accepted) are all refused again, for the
 // unit at hand as the world is then. A walk from there reaches no more than that, which did not
 // hold the destination. Any change of adjacency forgets every failure.
+//  A doubt confirmed for an army is kept with what its refusals by access read: a step into a
+// discovered province the army's country could not enter keeps the province's owner and
+// controller. A later doubt of the same country's army (not exiled), with the same control
+// serial, takes such a step as refused again while its owner and controller stand, no war and
+// no friendship (friendserial.h) with them began since, and no war opens the empire's land to
+// the country; any other step is asked again.
 
 #include <cstdint>
 #include <vector>
@@ -40,6 +46,10 @@ private:
     CProvince const* current;
     CProvince const* next;
     SAdjacency adjacency;
+    bool shut = false;  // refused by access alone when the failure was last confirmed
+    // The owner's and controller's tags (letters and index) of the province then.
+    std::uint64_t owner = 0;
+    std::uint64_t controller = 0;
   };
   // A failed search: its start; the ids of the start and of every province it offered a step
   // into (a long list sorted, without repeats) in m_FailedIds; the steps it refused into
@@ -62,10 +72,16 @@ private:
     std::uint32_t overLand;
     bool live;          // false once a search from there took over
     std::uint8_t idle;  // Forget calls since it was last asked or found
+    // Under which its steps' shut marks were set: the army's country tag (0: none), the control
+    // serial and the friendship number.
+    std::uint64_t shutFor = 0;
+    std::uint64_t shutControl = 0;
+    std::uint64_t shutFriends = 0;
   };
 
-  // Whether the failure stands for the unit, to a destination outside its list.
-  bool StillRefused(CUnit const* unit, CProvince const* to, SFailure const& failure);
+  // Whether the failure stands for the unit, to a destination outside its list; the steps
+  // refused by access are marked shut for the next doubt.
+  bool StillRefused(CUnit const* unit, CProvince const* to, SFailure& failure);
   void Remember(CUnit const* unit, CProvince const* from, SFailure* replaced);
 
   std::vector<SFailure> m_Failed;

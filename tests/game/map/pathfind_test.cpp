@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/country/controlserial.h"
+#include "game/country/leader.h"
+#include "game/country/friendserial.h"
 #include "game/map/path.h"
 #include "game/map/pathfind.h"
 #include "game/map/provincetemplate.h"
 #include "game/map/steadypathfind.h"
+#include "game/map/province.h"
 #include "game/map/visiblepath.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/state/qrvdate.h"
 #include "tests/game/map/pathworld.h"
 
 // The sample world: land 1 to 6 (1 and 6 meet across the seam, 2 and 3 are split by an
@@ -427,4 +435,109 @@ TEST_F(Routes, AFailureRefusedForAccessAnswersAsThePlainSearchAsBordersOpenAndCl
               << stretch.change << ", " << from << " to " << to;
   }
   enemy.SetLocation(nullptr);
+}
+
+namespace
+{
+// An army of the game's own kind, its access the country's (the steady search keeps what a
+// refusal by access read for such an army alone): of full regiments.
+void Raise(CArmy& army, CCountryTag const& tag, int regiments)
+{
+  army.SetCountry(tag);
+  for (int i = 0; i < regiments; ++i)
+  {
+    auto* regiment = new CRegiment();
+    regiment->SetSubUnitType(CNullSubUnitDefinition::GetNullSubUnitDefinition());
+    regiment->SetStrength(CFixedPoint(1));
+    army.AddSubUnit(regiment);
+  }
+  army.SetAICounts();
+}
+} // namespace
+
+TEST_F(Routes, KeptRefusalsByAccessAnswerAsThePlainSearchAsOwnersControlAndDiscoveryChange)
+{
+  // An army of AAA at 1, fenced in by BBB's land at 2 and 6: each stretch changes what its
+  // country's access reads of those provinces (or of the country), or nothing, and asks every
+  // destination twice from 1 and from 5, from the second stretch on with the marks kept.
+  CCountryTag const aaa = CPathWorld::Tag("AAA");
+  CCountryTag const bbb = CPathWorld::Tag("BBB");
+  CCountryTag const none;
+  // Discovery counts only with discoveries switched on.
+  bool const discoveries = CProvince::s_bTI;
+  CProvince::s_bTI = true;
+  // A second army of AAA, never exiled, shares the failures kept from 1.
+  CArmy army;
+  CArmy other;
+  Raise(army, aaa, 5);
+  Raise(other, aaa, 3);
+  CLeader conquistador;
+  conquistador.SetType(LEADER_CONQUISTADOR);
+  struct SHands
+  {
+    CCountryTag const* owner;
+    CCountryTag const* controller;
+  };
+  struct SStretch
+  {
+    char const* change;
+    SHands two, six;
+    bool discovered;  // 2 by AAA
+    bool exiled;
+    int serial;  // 1: the control serial moves, 2: the friendship numbers about BBB
+    bool explorer = false;  // a conquistador leads the other army
+  } const stretches[] = {
+      {"fenced in", {&bbb, &bbb}, {&bbb, &bbb}, true, false, 0},
+      {"nothing changes", {&bbb, &bbb}, {&bbb, &bbb}, true, false, 0},
+      {"6 held by us", {&bbb, &bbb}, {&bbb, &aaa}, true, false, 0},
+      {"6 given back", {&bbb, &bbb}, {&bbb, &bbb}, true, false, 0},
+      {"2 ours", {&aaa, &aaa}, {&bbb, &bbb}, true, false, 0},
+      {"2 ours but unknown", {&aaa, &aaa}, {&bbb, &bbb}, false, false, 0},
+      {"2 known again", {&aaa, &aaa}, {&bbb, &bbb}, true, false, 0},
+      {"2 BBB's again", {&bbb, &bbb}, {&bbb, &bbb}, true, false, 0},
+      {"2 ours, held by BBB", {&aaa, &bbb}, {&bbb, &bbb}, true, false, 0},
+      {"2 BBB's once more", {&bbb, &bbb}, {&bbb, &bbb}, true, false, 0},
+      {"2 unknown", {&bbb, &bbb}, {&bbb, &bbb}, false, false, 0},
+      {"2 known", {&bbb, &bbb}, {&bbb, &bbb}, true, false, 0},
+      {"2 unknown to a conquistador", {&bbb, &bbb}, {&bbb, &bbb}, false, false, 0, true},
+      {"2 known to him", {&bbb, &bbb}, {&bbb, &bbb}, true, false, 0, true},
+      {"the control serial moves", {&bbb, &bbb}, {&bbb, &bbb}, true, false, 1},
+      {"friendships about BBB touched", {&bbb, &bbb}, {&bbb, &bbb}, true, false, 2},
+      {"the army in exile", {&bbb, &bbb}, {&bbb, &bbb}, true, true, 0},
+      {"home from exile", {&bbb, &bbb}, {&bbb, &bbb}, true, false, 0},
+      {"6 without an owner", {&bbb, &bbb}, {&none, &none}, true, false, 0},
+      {"fenced in again", {&bbb, &bbb}, {&bbb, &bbb}, true, false, 0},
+  };
+  // The exiled army's own province is BBB's: exile opens BBB's land to it.
+  m_World.Province(1)->SetOwner(bbb, CQRVDate(), false);
+  m_World.Province(1)->SetController(aaa, CQRVDate(), false);
+  army.SetLocation(m_World.Province(1));
+  CSafePathFind plain;
+  CSteadySafePathFind steady;
+  for (SStretch const& stretch : stretches)
+  {
+    for (auto const& [id, hands] : {std::pair{2, stretch.two}, std::pair{6, stretch.six}})
+    {
+      m_World.Province(id)->SetOwner(*hands.owner, CQRVDate(), false);
+      m_World.Province(id)->SetController(*hands.controller, CQRVDate(), false);
+    }
+    m_World.Province(2)->SetDiscoveredBy(aaa, stretch.discovered);
+    army.SetExiled(stretch.exiled);
+    other.SetLeader(stretch.explorer ? &conquistador : nullptr);
+    if (stretch.serial == 1)
+      ControlSerial::Touch();
+    if (stretch.serial == 2)
+      FriendSerial::TouchAbout(bbb.GetIndex());
+    steady.Forget();
+    for (int ask = 0; ask < 2; ++ask)
+      for (CUnit const* unit : {static_cast<CUnit const*>(&army), static_cast<CUnit const*>(&other)})
+        for (int from : {1, 5})
+          for (int to = 1; to <= 9; ++to)
+            EXPECT_EQ(Route(steady, *unit, from, to), Route(plain, *unit, from, to))
+                << stretch.change << ", " << from << " to " << to << (unit == &other ? " (the other army)" : "");
+  }
+  army.SetExiled(false);
+  army.SetLocation(nullptr);
+  other.SetLeader(nullptr);
+  CProvince::s_bTI = discoveries;
 }
