@@ -1165,9 +1165,11 @@ bool CAIGarrisonMinister::AreWeReadyForWarWith(CCountryTag const& tag)
     return false;
   int bordering = 0;
   int manned = 0;
-  for (int id = 1; id < state->GetMaxNumberOfProvinces(); ++id)
+  // Only the counts are read: the country's list of the provinces it controls (each once, kept
+  // by every change of controller) in place of a walk of the whole map.
+  for (int id : own->GetControlledProvinces())
   {
-    CProvince const* province = state->GetProvince(id);
+    CProvince const* province = id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
     if (province == nullptr || province->GetController() != GetCountry() || !province->IsAdjacentToOwnedOrControlled(tag))
       continue;
     ++bordering;

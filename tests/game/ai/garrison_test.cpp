@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <set>
@@ -592,6 +593,66 @@ TEST_F(Garrison, ReadinessForWarNeedsAMannedBorder)
   EXPECT_FALSE(m_pGarrison->AreWeReadyForWarWith(CAIWorld::Tag("BBB"))) << "nobody on the border";
   Army("AAA", 4, 1);
   EXPECT_TRUE(m_pGarrison->AreWeReadyForWarWith(CAIWorld::Tag("BBB")));
+}
+
+TEST_F(Garrison, ReadinessForWarCountsTheBordersAWalkOfTheWholeMapFinds)
+{
+  // AAA holds 1 and 4, BBB 5 and 6; control moves about, to a province of BBB's as well. The
+  // bordering provinces and the manned ones among them are those a walk of every province finds
+  // that we control.
+  Setup("A--ABB", 1);
+  CCountryTag const bbb = CAIWorld::Tag("BBB");
+  auto const walked = [&] {
+    int bordering = 0;
+    int manned = 0;
+    for (int id = 1; id <= 6; ++id)
+    {
+      CProvince const* province = m_World.Province(id);
+      if (province->GetController() != CAIWorld::Tag("AAA") || !province->IsAdjacentToOwnedOrControlled(bbb))
+        continue;
+      ++bordering;
+      manned += province->GetUnits().GetTotalLandStrength() > CFixedPoint() ? 1 : 0;
+    }
+    return bordering == 0 ? 1 : (manned == 0 ? 0 : -1);  // -1: the areas decide
+  };
+  auto const control = [this](int id, char const* tag) {
+    m_World.Province(id)->SetController(CAIWorld::Tag(tag), CAIWorld::State().GetDate(), false);
+  };
+  struct SStep
+  {
+    char const* change;
+    std::function<void()> apply;
+  };
+  std::vector<SStep> const steps = {
+      {"as owned", [] {}},
+      {"1 lost to CCC", [&] { control(1, "CCC"); }},
+      {"4 lost to BBB", [&] { control(4, "BBB"); }},
+      {"5 taken by us", [&] { control(5, "AAA"); }},
+      {"4 back", [&] { control(4, "AAA"); }},
+      {"5 lost again, 1 back", [&] {
+         control(5, "BBB");
+         control(1, "AAA");
+       }},
+  };
+  for (SStep const& step : steps)
+  {
+    step.apply();
+    int const expected = walked();
+    if (expected >= 0)
+    {
+      EXPECT_EQ(m_pGarrison->AreWeReadyForWarWith(bbb), expected == 1) << step.change;
+    }
+  }
+  Army("AAA", 4, 1);
+  for (SStep const& step : steps)
+  {
+    step.apply();
+    int const expected = walked();
+    if (expected >= 0)
+    {
+      EXPECT_EQ(m_pGarrison->AreWeReadyForWarWith(bbb), expected == 1) << step.change << ", 4 manned";
+    }
+  }
 }
 
 TEST_F(Garrison, ForcesForTheKingAreCutFromTheNearestArmy)
