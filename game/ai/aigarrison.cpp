@@ -78,6 +78,16 @@ int Regiments(CUnit const& unit)
   return unit.GetNumAISubUnits();
 }
 
+// The army's lost morale and strength, per regiment, as the least-needed choice weighs them.
+float WearPerRegiment(CUnit const& unit)
+{
+  float wear = 0.0f;
+  for (CSubUnit const* subUnit : unit.GetAISubUnits())
+    wear += 100.0f * (subUnit->GetDefaultMorale().Get() - subUnit->GetMorale().Get()) +
+            300.0f * (1.0f - subUnit->GetStrength().Get());
+  return wear / static_cast<float>(Regiments(unit));
+}
+
 // Into the list before the first entry whose value is lower (equal values keep their order).
 template <class T, class Value>
 void InsertDescending(std::vector<T*>& list, T* entry, Value value)
@@ -539,18 +549,30 @@ CUnit* CAIGarrisonMinister::LeastNeededArmy(COwnerArea* area, Excluded const& ex
 {
   CUnit* best = nullptr;
   float bestScore = 0.0f;
+  // Within a deployment the first army weighed is chosen if it stays alone (most areas hold
+  // one): its wear, which only a rival needs, is added to its score when a second one comes.
+  // The wear reads nothing a priority writes, so the sum is the one the plain walk makes.
+  bool bestWorn = true;
   auto const weigh = [&](CUnit* unit) {
     CProvince* at = unit->GetLocation();
     if (unit->GetAgent() != this || at == nullptr || at->GetOwnerArea() != area || excluded(unit) ||
         Regiments(*unit) <= 0 || unit->IsMoving() || unit->InCombat() || unit->IsRetreating() || unit->InSiege() ||
         at->NeedWaitForGarrison(unit->GetCountry()))
       return;
-    float wear = 0.0f;
-    for (CSubUnit const* subUnit : unit->GetAISubUnits())
-      wear += 100.0f * (subUnit->GetDefaultMorale().Get() - subUnit->GetMorale().Get()) +
-              300.0f * (1.0f - subUnit->GetStrength().Get());
-    float const score =
-        (standing != nullptr ? PriorityAgain(at) : CalcProvincePrio(at)) + wear / static_cast<float>(Regiments(*unit));
+    float const priority = standing != nullptr ? PriorityAgain(at) : CalcProvincePrio(at);
+    if (standing != nullptr && best == nullptr)
+    {
+      best = unit;
+      bestScore = priority;
+      bestWorn = false;
+      return;
+    }
+    if (!bestWorn)
+    {
+      bestScore += WearPerRegiment(*best);
+      bestWorn = true;
+    }
+    float const score = priority + WearPerRegiment(*unit);
     if (best == nullptr || score < bestScore)
     {
       best = unit;
@@ -1143,9 +1165,11 @@ bool CAIGarrisonMinister::AreWeReadyForWarWith(CCountryTag const& tag)
     return false;
   int bordering = 0;
   int manned = 0;
-  for (int id = 1; id < state->GetMaxNumberOfProvinces(); ++id)
+  // Only the counts are read: the country's list of the provinces it controls (each once, kept
+  // by every change of controller) in place of a walk of the whole map.
+  for (int id : own->GetControlledProvinces())
   {
-    CProvince const* province = state->GetProvince(id);
+    CProvince const* province = id > 0 && id < state->GetMaxNumberOfProvinces() ? state->GetProvince(id) : nullptr;
     if (province == nullptr || province->GetController() != GetCountry() || !province->IsAdjacentToOwnedOrControlled(tag))
       continue;
     ++bordering;

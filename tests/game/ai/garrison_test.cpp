@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <set>
@@ -412,11 +413,18 @@ TEST_F(Garrison, TheSurplusGivesUpTheArmiesAFreshSearchFindsLeastNeeded)
   EXPECT_EQ(worn->GetNumAISubUnits(), 2) << "cut to what is left";
 }
 
-// The outlying area 4 holds fresh armies of the sizes given, in the order adopted, against a
-// target of 1; home holds one of ours and a foreign army of our list. Each area counts only our
-// armies standing in it, and the surplus gives up the armies a walk of the whole list finds
-// least needed, one after another (ties go to the first in the list), whole until the last is cut.
-class GarrisonAreaLayouts : public Garrison, public ::testing::WithParamInterface<std::vector<int>>
+// The outlying area 4 holds armies of the sizes given, each with the share of its full morale
+// given, in the order adopted, against a target of 1; home holds one of ours and a foreign army
+// of our list. Each area counts only our armies standing in it, and the surplus gives up the
+// armies a walk of the whole list finds least needed, one after another (ties go to the first
+// in the list; the first army's wear counts as much as any other's), whole until the last is cut.
+struct SOutlyingArmy
+{
+  int size = 0;
+  float morale = 1.0f;
+};
+
+class GarrisonAreaLayouts : public Garrison, public ::testing::WithParamInterface<std::vector<SOutlyingArmy>>
 {
 };
 
@@ -428,12 +436,12 @@ TEST_P(GarrisonAreaLayouts, EachAreaWeighsOnlyTheListsArmiesStandingInItInListOr
   m_pGarrison->AssignArmy(*foreign);
   std::vector<CArmy*> outlying;
   int present = 0;
-  for (int size : GetParam())
+  for (SOutlyingArmy const& kind : GetParam())
   {
-    outlying.push_back(Army("AAA", 4, size));
-    present += size;
+    outlying.push_back(Army("AAA", 4, kind.size));
+    present += kind.size;
     for (CSubUnit* subUnit : outlying.back()->GetAISubUnits())
-      subUnit->SetMorale(subUnit->GetDefaultMorale());
+      subUnit->SetMorale(subUnit->GetDefaultMorale() * kind.morale);
   }
   // The plain walk's choices: whole while the surplus lasts, the last one cut to what is left.
   std::map<CUnit const*, int> kept;
@@ -452,8 +460,8 @@ TEST_P(GarrisonAreaLayouts, EachAreaWeighsOnlyTheListsArmiesStandingInItInListOr
   for (std::size_t place = 0; place < outlying.size(); ++place)
   {
     auto const found = kept.find(outlying[place]);
-    int const expected = found != kept.end() ? found->second : GetParam()[place];
-    EXPECT_EQ(outlying[place]->GetNumAISubUnits(), expected) << "the army of " << GetParam()[place] << " adopted " << place;
+    int const expected = found != kept.end() ? found->second : GetParam()[place].size;
+    EXPECT_EQ(outlying[place]->GetNumAISubUnits(), expected) << "the army of " << GetParam()[place].size << " adopted " << place;
   }
   // The foreign army leaves the minister before the king goes (its own country has none).
   m_pGarrison->DetachArmy(*foreign);
@@ -461,8 +469,14 @@ TEST_P(GarrisonAreaLayouts, EachAreaWeighsOnlyTheListsArmiesStandingInItInListOr
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GarrisonAreaLayouts,
-                         ::testing::Values(std::vector<int>{3, 5}, std::vector<int>{5, 3}, std::vector<int>{2, 2, 4},
-                                           std::vector<int>{1, 6, 2}));
+                         ::testing::Values(std::vector<SOutlyingArmy>{{3}, {5}}, std::vector<SOutlyingArmy>{{5}, {3}},
+                                           std::vector<SOutlyingArmy>{{2}, {2}, {4}}, std::vector<SOutlyingArmy>{{1}, {6}, {2}}));
+// Worn armies first, last and between fresh ones: a worn first army must lose to a fresh one.
+INSTANTIATE_TEST_SUITE_P(Wear, GarrisonAreaLayouts,
+                         ::testing::Values(std::vector<SOutlyingArmy>{{3, 0.5f}, {3}}, std::vector<SOutlyingArmy>{{3}, {3, 0.5f}},
+                                           std::vector<SOutlyingArmy>{{2, 0.4f}, {2, 0.7f}, {4}},
+                                           std::vector<SOutlyingArmy>{{1, 0.2f}, {6}, {2, 0.9f}},
+                                           std::vector<SOutlyingArmy>{{4, 0.3f}, {1, 0.3f}}));
 
 TEST_F(Garrison, TheSurplusWeighsItsArmiesPlacesAsAFreshWalkOfTheirNeighbours)
 {
@@ -579,6 +593,66 @@ TEST_F(Garrison, ReadinessForWarNeedsAMannedBorder)
   EXPECT_FALSE(m_pGarrison->AreWeReadyForWarWith(CAIWorld::Tag("BBB"))) << "nobody on the border";
   Army("AAA", 4, 1);
   EXPECT_TRUE(m_pGarrison->AreWeReadyForWarWith(CAIWorld::Tag("BBB")));
+}
+
+TEST_F(Garrison, ReadinessForWarCountsTheBordersAWalkOfTheWholeMapFinds)
+{
+  // AAA holds 1 and 4, BBB 5 and 6; control moves about, to a province of BBB's as well. The
+  // bordering provinces and the manned ones among them are those a walk of every province finds
+  // that we control.
+  Setup("A--ABB", 1);
+  CCountryTag const bbb = CAIWorld::Tag("BBB");
+  auto const walked = [&] {
+    int bordering = 0;
+    int manned = 0;
+    for (int id = 1; id <= 6; ++id)
+    {
+      CProvince const* province = m_World.Province(id);
+      if (province->GetController() != CAIWorld::Tag("AAA") || !province->IsAdjacentToOwnedOrControlled(bbb))
+        continue;
+      ++bordering;
+      manned += province->GetUnits().GetTotalLandStrength() > CFixedPoint() ? 1 : 0;
+    }
+    return bordering == 0 ? 1 : (manned == 0 ? 0 : -1);  // -1: the areas decide
+  };
+  auto const control = [this](int id, char const* tag) {
+    m_World.Province(id)->SetController(CAIWorld::Tag(tag), CAIWorld::State().GetDate(), false);
+  };
+  struct SStep
+  {
+    char const* change;
+    std::function<void()> apply;
+  };
+  std::vector<SStep> const steps = {
+      {"as owned", [] {}},
+      {"1 lost to CCC", [&] { control(1, "CCC"); }},
+      {"4 lost to BBB", [&] { control(4, "BBB"); }},
+      {"5 taken by us", [&] { control(5, "AAA"); }},
+      {"4 back", [&] { control(4, "AAA"); }},
+      {"5 lost again, 1 back", [&] {
+         control(5, "BBB");
+         control(1, "AAA");
+       }},
+  };
+  for (SStep const& step : steps)
+  {
+    step.apply();
+    int const expected = walked();
+    if (expected >= 0)
+    {
+      EXPECT_EQ(m_pGarrison->AreWeReadyForWarWith(bbb), expected == 1) << step.change;
+    }
+  }
+  Army("AAA", 4, 1);
+  for (SStep const& step : steps)
+  {
+    step.apply();
+    int const expected = walked();
+    if (expected >= 0)
+    {
+      EXPECT_EQ(m_pGarrison->AreWeReadyForWarWith(bbb), expected == 1) << step.change << ", 4 manned";
+    }
+  }
 }
 
 TEST_F(Garrison, ForcesForTheKingAreCutFromTheNearestArmy)
