@@ -616,6 +616,8 @@ public:
   bool ListsUnit(CUnit const* unit);
   void AddUnit(CUnit* unit);
   void RemoveUnit(CUnit* unit);
+  // An empty unit just listed counts in the current kept sum of the forces, if there is one.
+  void CountEmptyUnit(CUnit& unit);
   // The saved `army` and `navy` blocks in list order; an army on board is its fleet's.
   void WriteUnits(CWriter& writer);
   // An `army` or `navy` block: a unit of this country, dropped when it names no location.

@@ -139,25 +139,32 @@ SCountryForces SCountryForces::Sum(CUnitList const& units, CFixedPoint mercenary
   return forces;
 }
 
-SCountryForces SCountryForces::SumKept(std::vector<CUnit*> const& units, CFixedPoint mercenaryWeight)
+SCountryForces SCountryForces::SumKept(std::vector<CUnit*> const& units, CFixedPoint mercenaryWeight,
+                                       uint64_t serial)
 {
   SCountryForces forces;
   for (CUnit* unit : units)
+  {
     forces += unit->GetForces(mercenaryWeight);
+    // Met again under the same serial, the unit is listed twice (or summed twice under one
+    // serial, which only loses the moves' shortcut).
+    unit->SetForcesCounted(unit->GetForcesCounted() == serial ? CUnit::FORCES_COUNTED_TWICE : serial);
+  }
   return forces;
 }
 
 SCountryForces const& CCountry::GetForces()
 {
   // The kings weigh every neighbour's forces each day: the sum holds until a sub-unit or a
-  // unit of ours changes, and is then added up from what each unit keeps of its own.
+  // unit of ours changes, and is then added up from what each unit keeps of its own. Moves
+  // between our units and empty units joining or leaving keep it (see CUnit::MovedFrom).
   CFixedPoint const mercenaryWeight = CDefines::AccessInstance()->GetValue(MILITARY_MERCENARY_UPKEEP);
   int const index = m_Tag.GetIndex();
   uint64_t const serial = CForcesSerial::Get(index);
   if (m_ForcesMemo.serial != serial || m_ForcesMemo.countryIndex != index ||
       m_ForcesMemo.mercenaryWeight != mercenaryWeight)
   {
-    m_ForcesMemo.forces = SCountryForces::SumKept(UnitsInOrder(), mercenaryWeight);
+    m_ForcesMemo.forces = SCountryForces::SumKept(UnitsInOrder(), mercenaryWeight, serial);
     m_ForcesMemo.serial = serial;
     m_ForcesMemo.countryIndex = index;
     m_ForcesMemo.mercenaryWeight = mercenaryWeight;

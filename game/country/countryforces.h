@@ -34,8 +34,9 @@ struct SCountryForces
   // The walk of one unit's sub-units.
   static SCountryForces OfUnit(CUnit const& unit, CFixedPoint mercenaryWeight);
   // As Sum, from the units' kept forces: only a unit whose sub-units changed is walked. The
-  // units in their list's order, from one block (see CCountry::UnitsInOrder).
-  static SCountryForces SumKept(std::vector<CUnit*> const& units, CFixedPoint mercenaryWeight);
+  // units in their list's order, from one block (see CCountry::UnitsInOrder); each is marked
+  // counted under the serial (see CUnit::GetForcesCounted).
+  static SCountryForces SumKept(std::vector<CUnit*> const& units, CFixedPoint mercenaryWeight, uint64_t serial);
 };
 
 struct SCountryForcesMemo

@@ -45,19 +45,38 @@ void CCountry::AddUnit(CUnit* unit)
 {
   if (unit == nullptr)
     return;
-  CForcesSerial::Advance(m_Tag.GetIndex());
+  // An empty unit adds nothing to the total: the kept sum counts it as it stands.
+  bool const empty = unit->IsEmpty();
+  if (!empty)
+    CForcesSerial::Advance(m_Tag.GetIndex());
   CSpareNodes<CUnit*>::Shared().Append(m_Units, unit);
   if (!m_bUnitBlockStale)
     m_UnitBlock.push_back(unit);
   // Also when there is none: a unit from another country must not keep that one's interface.
   unit->SetGraphicsOwner(m_pGraphicsOwner);
   unit->SetCountry(m_Tag);
+  if (empty)
+    CountEmptyUnit(*unit);
+}
+
+void CCountry::CountEmptyUnit(CUnit& unit)
+{
+  int const index = m_Tag.GetIndex();
+  uint64_t const serial = CForcesSerial::Get(index);
+  if (m_ForcesMemo.serial != serial || m_ForcesMemo.countryIndex != index)
+    return;
+  // Listed twice, the unit counts twice from its first sub-unit on.
+  unit.SetForcesCounted(unit.GetForcesCounted() == serial ? CUnit::FORCES_COUNTED_TWICE : serial);
 }
 
 void CCountry::RemoveUnit(CUnit* unit)
 {
   ++m_nUnitRemovals;
-  CForcesSerial::Advance(m_Tag.GetIndex());
+  if (!unit->IsEmpty())
+    CForcesSerial::Advance(m_Tag.GetIndex());
+  else if (unit->GetCountry().GetIndex() == m_Tag.GetIndex() &&
+           unit->GetForcesCounted() == CForcesSerial::Get(m_Tag.GetIndex()))
+    unit->SetForcesCounted(0); // counted once, it is now out of the list and the sum
   // The list takes out the first node holding the unit, and so does the block.
   if (m_Units.IsLocked())
     m_bUnitBlockStale = true;

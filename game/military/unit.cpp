@@ -351,13 +351,21 @@ void CUnit::ForcesChanged()
   // The unit's own sums are taken again on their next read.
   m_bStrengthKept = false;
   m_bTPCKept = false;
-  // Only a country's sum makes its units' kept: one not kept has changed, joined the list or
-  // changed country since that sum, which moved the country's serial on then. A merge moves
-  // it once for all the sub-units it hands over.
-  if (!m_bForcesKept)
-    return;
+  // Only a country's sum counts its units: one not counted has changed, joined the list or
+  // changed country since that sum, which moved the country's serial on then (or it joined
+  // empty, see CCountry::AddUnit). A merge moves it once for all the sub-units it hands over.
   m_bForcesKept = false;
+  if (m_nForcesCounted == 0)
+    return;
+  m_nForcesCounted = 0;
   CForcesSerial::Advance(m_Country.GetIndex());
+}
+
+void CUnit::ForcesMoved()
+{
+  m_bStrengthKept = false;
+  m_bTPCKept = false;
+  m_bForcesKept = false;
 }
 
 SCountryForces const& CUnit::GetForces(CFixedPoint mercenaryWeight)
@@ -419,6 +427,27 @@ CUnit::Iterator FindFromBothEnds(CUnit const& unit, CSubUnit const* subUnit)
 }
 } // namespace
 
+bool CUnit::InCountrySum() const
+{
+  // A serial is never 0 nor the twice-counted mark.
+  return m_nForcesCounted == CForcesSerial::Get(m_Country.GetIndex());
+}
+
+void CUnit::MovedFrom(CUnit& from)
+{
+  // Between two units of one country that its current sum counts once each, the country's
+  // total stays: the garrisons split and merge every day.
+  if (from.m_Country.GetIndex() == m_Country.GetIndex() && from.m_nForcesCounted == m_nForcesCounted &&
+      InCountrySum())
+  {
+    from.ForcesMoved();
+    ForcesMoved();
+    return;
+  }
+  from.ForcesChanged();
+  ForcesChanged();
+}
+
 void CUnit::TakeSubUnit(CUnit& from, CSubUnit* subUnit)
 {
   Iterator const node = FindFromBothEnds(from, subUnit);
@@ -434,8 +463,7 @@ void CUnit::TakeSubUnit(CUnit& from, CSubUnit* subUnit)
   // Each view is copied first, as in the two calls: neither copy reads the other unit's list.
   from.CopyAIView();
   CopyAIView();
-  from.ForcesChanged();
-  ForcesChanged();
+  MovedFrom(from);
   MoveToTail(from, node);
   subUnit->SetCountry(m_Country);
   subUnit->SetUnit(this);
@@ -462,8 +490,7 @@ void CUnit::TakeAllSubUnits(CUnit& from)
   // the takes after it find them so already.
   from.CopyAIView();
   CopyAIView();
-  from.ForcesChanged();
-  ForcesChanged();
+  MovedFrom(from);
   for (CSubUnit* subUnit : from)
   {
     if (subUnit->GetSubUnitType() == nullptr)
@@ -529,12 +556,15 @@ void CUnit::SetCountry(CCountryTag const& tag)
   for (CSubUnit* subUnit : *this)
     subUnit->SetCountry(tag);
   bool const changed = tag.GetIndex() != m_Country.GetIndex();
-  // The sub-units now count in the other country's forces.
-  if (changed)
+  // The sub-units now count in the other country's forces; an empty unit adds nothing to
+  // either. The count was the other country's.
+  if (changed && !IsEmpty())
   {
     CForcesSerial::Advance(m_Country.GetIndex());
     CForcesSerial::Advance(tag.GetIndex());
   }
+  if (changed)
+    m_nForcesCounted = 0;
   m_Country = tag;
   if (changed && m_pLocation != nullptr)
     m_pLocation->UnitOwnerChanged();

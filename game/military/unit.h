@@ -140,6 +140,12 @@ public:
   // A sub-unit of the unit changed, joined or left: the unit's kept forces, strength and
   // transport capacity and the country's serial move on.
   void ForcesChanged();
+  // The serial of the country's sum that counts the unit since its last change (see
+  // CForcesSerial): 0 none, FORCES_COUNTED_TWICE where that sum counts it more than once. A
+  // move between two units the current sum counts once each leaves that sum as it is.
+  static constexpr uint64_t FORCES_COUNTED_TWICE = UINT64_MAX;
+  uint64_t GetForcesCounted() const { return m_nForcesCounted; }
+  void SetForcesCounted(uint64_t serial) { m_nForcesCounted = serial; }
   // The opponent's working view of the unit's sub-units (see SetAICounts).
   CList<CSubUnit*> const& GetAISubUnits() const { return m_bAIViewShared ? GetSubUnits() : m_AISubUnits; }
   int GetNumAISubUnits() const { return GetAISubUnits().GetSize(); }
@@ -321,6 +327,12 @@ public:
 
 protected:
 
+  // A sub-unit moved between the unit and another the country's current sum counts once, as
+  // the unit is: the unit's own sums are dropped, the country's total and serial stand.
+  void ForcesMoved();
+  bool InCountrySum() const;
+  // Drops both units' sums before sub-units move from `from` to the unit.
+  void MovedFrom(CUnit& from);
   // An army's attrition level from its province's terms.
   CFixedPoint GetLandAttritionLevel(CAttritionTally::STerms const& terms) const;
   // The month's steps with the owner's terms of the pass.
@@ -377,6 +389,7 @@ protected:
   mutable CFixedPoint m_KeptStrength;
   mutable int m_nKeptTPC = 0;
   SCountryForces m_Forces;
+  uint64_t m_nForcesCounted = 0;        // see GetForcesCounted
   // The march, read only for moving units.
   CProvince* m_pPrevious;
   CFixedPoint m_MovementProgress;

@@ -198,6 +198,14 @@ TEST_F(ForcesTest, TheKeptForcesFollowEveryChangeOfTheUnits)
   CNavy* navy = Raise<CNavy>("AAA", 1, "carrack", 2);
   CArmy* other = Raise<CArmy>("BBB", 2, "militia", 2);
   CArmy* raised = nullptr;
+  CArmy* empty = nullptr;
+  CNavy* fleet = nullptr;
+  auto listEmpty = [&country] {
+    CArmy* unit = new CArmy();
+    unit->Create(CUnit::GetNextID(), "");
+    country.AddUnit(unit);
+    return unit;
+  };
   auto first = [](CUnit* unit) { return unit->GetSubUnits().GetHeadData(); };
   auto move = [](CUnit* from, CUnit* to) {
     CSubUnit* moved = from->GetSubUnits().GetTailData();
@@ -229,9 +237,33 @@ TEST_F(ForcesTest, TheKeptForcesFollowEveryChangeOfTheUnits)
       {"a regiment read", "AAA", [&] { ReadInto(*first(army), "strength = 0.250\n"); }},
       {"a regiment moved to our other army", "", [&] { move(army, second); }},
       {"the moved regiment weakened", "AAA", [&] { second->GetSubUnits().GetTailData()->SetStrength(Thousandths(100)); }},
-      {"a ship moved into a fleet raised empty", "", [&] { CNavy* fleet = new CNavy();
+      // Takes between our units leave the kept sum as it is; what they touch renews it later.
+      {"a regiment taken by our other army", "", [&] { second->TakeSubUnit(*army, army->GetSubUnits().GetTailData()); }},
+      {"the taken regiment weakened", "AAA", [&] { second->GetSubUnits().GetTailData()->SetStrength(Thousandths(350)); }},
+      {"the giving army weakened", "AAA", [&] { first(army)->SetStrength(Thousandths(450)); }},
+      {"an empty army listed", "", [&] { empty = listEmpty(); }},
+      {"a regiment taken into the empty army", "", [&] { empty->TakeSubUnit(*second, second->GetSubUnits().GetTailData()); }},
+      {"its regiment weakened", "AAA", [&] { first(empty)->SetStrength(Thousandths(150)); }},
+      {"the army merged into our other army", "", [&] { second->TakeAllSubUnits(*empty); }},
+      {"the emptied army deleted", "", [&] { State().DeleteUnit(empty); }},
+      {"an empty army taken off the list", "", [&] { empty = listEmpty();
+                                                     country.RemoveUnit(empty); }},
+      {"a regiment taken off the list", "AAA", [&] { empty->TakeSubUnit(*second, second->GetSubUnits().GetTailData()); }},
+      {"the army back on the list", "AAA", [&] { country.AddUnit(empty); }},
+      {"an empty army listed twice", "", [&] { CArmy* twice = listEmpty();
+                                               country.AddUnit(twice);
+                                               raised = twice; }},
+      {"a regiment taken into the army listed twice", "AAA", [&] { raised->TakeSubUnit(*second, first(second)); }},
+      {"one of its listings taken off", "AAA", [&] { country.RemoveUnit(raised); }},
+      {"an army listed twice and summed", "AAA", [&] { country.AddUnit(empty); }},
+      {"a regiment taken from the army listed twice", "AAA", [&] { second->TakeSubUnit(*empty, first(empty)); }},
+      {"an empty listing of the two taken off", "", [&] { country.RemoveUnit(empty); }},
+      {"a regiment taken by the rival's army", "AAA BBB", [&] { other->TakeSubUnit(*second, first(second)); }},
+      {"a ship moved into a fleet raised empty", "", [&] { fleet = new CNavy();
                                                             country.AddUnit(fleet);
                                                             move(navy, fleet); }},
+      {"the fleet merged back ship by ship", "", [&] { navy->TakeAllSubUnits(*fleet); }},
+      {"the emptied fleet deleted", "", [&] { State().DeleteUnit(fleet); }},
       {"an army raised", "AAA", [&] { raised = Raise<CArmy>("AAA", 3, "militia", 2, true); }},
       {"its regiment weakened off the list", "AAA", [&] { country.RemoveUnit(raised);
                                                            first(raised)->SetStrength(Thousandths(500));

@@ -427,6 +427,9 @@ std::vector<std::string> MovesBetweenArmies(CMilitaryWorld& world, bool counted,
     for (CArmy* army : armies)
       army->SetAICounts();
   int const country = armies.front()->GetCountry().GetIndex();
+  // Moved on here, the serial stands at the last one handed out: how far it moves below
+  // counts the moves of every country's serial from now on, whatever the armies' raising did.
+  CForcesSerial::Advance(country);
   uint64_t const serial = CForcesSerial::Get(country);
   struct SMove
   {
@@ -493,6 +496,9 @@ std::vector<std::string> PoursBetweenArmies(CMilitaryWorld& world, bool counted,
     for (CArmy* army : everyArmy)
       army->SetAICounts();
   int const country = armies.front()->GetCountry().GetIndex();
+  // Moved on here, the serial stands at the last one handed out: how far it moves below
+  // counts the moves of every country's serial from now on, whatever the armies' raising did.
+  CForcesSerial::Advance(country);
   uint64_t const serial = CForcesSerial::Get(country);
   // Into an army that holds some, into an emptied one, from an emptied one, from another
   // country's army, and everything back into the first.
@@ -500,9 +506,11 @@ std::vector<std::string> PoursBetweenArmies(CMilitaryWorld& world, bool counted,
   std::vector<std::string> states;
   for (auto const& [from, to] : pours)
   {
-    // The sums kept, so that a pour must drop them and move the serial.
+    // The armies counted in their countries' kept sums, so that a pour must drop their own
+    // sums, and move the serial where it changes a country's total.
     for (CArmy* army : everyArmy)
-      army->GetForces(CFixedPoint(1));
+      if (CCountry* owner = army->GetCountry().GetCountry())
+        owner->GetForces();
     if (states.empty())
       all[3]->SetSubUnitType(nullptr);
     CArmy* giver = everyArmy[static_cast<size_t>(from)];
