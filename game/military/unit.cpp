@@ -436,9 +436,10 @@ bool CUnit::InCountrySum() const
 void CUnit::MovedFrom(CUnit& from)
 {
   // Between two units of one country that its current sum counts once each, the country's
-  // total stays: the garrisons split and merge every day.
+  // total stays: the garrisons split and merge every day. Only between units of one kind: an
+  // army's land regiments weigh in the upkeep, a fleet's would not.
   if (from.m_Country.GetIndex() == m_Country.GetIndex() && from.m_nForcesCounted == m_nForcesCounted &&
-      InCountrySum())
+      from.IsArmy() == IsArmy() && InCountrySum())
   {
     from.ForcesMoved();
     ForcesMoved();
