@@ -125,7 +125,9 @@ CCommand* CDummyServer::TakeAsReadBack(CCommand& command, uint32_t identity)
   bool const written = SerializeCommand(*posted, bytes);
   assert(written);
   std::unique_ptr<CCommand> readBack(ReadCommand(bytes, ReaderContext(), SessionName()));
-  assert(readBack != nullptr && typeid(*readBack) == typeid(command));
+  assert(readBack != nullptr);
+  CCommand const& read = *readBack;
+  assert(typeid(read) == typeid(command));
   CBlob fromReadBack;
   CBlob fromReceived;
   bool const rewritten = SerializeCommand(*readBack, fromReadBack) && SerializeCommand(command, fromReceived);
