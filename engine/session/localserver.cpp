@@ -147,10 +147,12 @@ CString const& CDummyServer::SessionName() const
 void CDummyServer::Update(bool)
 {
   // What was read back is what executes: moved over as it is, not copied again, in the nodes
-  // that held it.
-  CString const& name = SessionName();
-  for (CCommand* pending : m_PendingCommands)
-    pending->SetSessionName(name);
+  // that held it. Each already carries this server's session name: the read took it from the
+  // reader, a command received as posted was given it, and the session keeps its name.
+#ifndef NDEBUG
+  for (CCommand const* pending : m_PendingCommands)
+    assert(pending->GetSessionName() == SessionName());
+#endif
   m_CollectedCommands.MoveAllToTail(m_PendingCommands);
   if (m_pSession != nullptr)
     m_pSession->IncreaseTick();

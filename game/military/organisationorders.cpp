@@ -610,6 +610,8 @@ bool CMergeCommand::BecomeReadBack(CCommand const& prototype, CString const& ses
 {
   if (typeid(*this) != typeid(CMergeCommand))
     return false;
+  // The check made when it was posted may still be the last one kept, but the session checks
+  // it again right before it pours: only that check's units are ever used.
   BecomeReadBackBase(prototype, sessionName);
   for (CRef<CUnit>& unit : m_Units)
     unit = CRef<CUnit>(unit.GetID(), sessionName);
