@@ -866,7 +866,7 @@ class PostedReorganisation : public ::testing::Test
 {
 protected:
   // One order to post, made in the world as it stands.
-  using FOrder = std::function<CCommand*(CMilitaryWorld&)>;
+  using FOrder = std::function<CCommand*()>;
   struct SOutcome
   {
     std::vector<std::string> received; // per order: class, bytes, session name, sender
@@ -946,7 +946,7 @@ protected:
         std::vector<CCommand const*> posted;
         for (FOrder const& make : batch)
         {
-          CCommand* order = make(world);
+          CCommand* order = make();
           posted.push_back(order);
           session->Post(order);
         }
@@ -974,33 +974,33 @@ TEST_F(PostedReorganisation, ASessionAloneReceivesThePostedOrdersAsTheirBytesWou
   auto lettered = [](char const* letters, char const* indexOf) { return CCountryTag(letters, Tag(indexOf).GetIndex()); };
   std::vector<std::vector<FOrder>> const batches = {
       {
-          [](CMilitaryWorld&) { return new CCreateUnitCommand(Tag("AAA"), Fresh(1), 1, false, false); },
-          [&](CMilitaryWorld&) { return new CTransferSubUnitCommand(Fresh(1), head(unit("AAA", 0)), false); },
-          [&](CMilitaryWorld&) {
+          []() { return new CCreateUnitCommand(Tag("AAA"), Fresh(1), 1, false, false); },
+          [&]() { return new CTransferSubUnitCommand(Fresh(1), head(unit("AAA", 0)), false); },
+          [&]() {
             return new CTransferSubUnitCommand(Fresh(1), unit("AAA", 0)->GetSubUnits().GetTailData(), true);
           },
-          [](CMilitaryWorld&) { return new CCreateUnitCommand(Tag("AAA"), Fresh(0xFFFFFFFFu), 2, true, true); },
-          [](CMilitaryWorld&) { return new CCreateUnitCommand(Tag("BBB"), Fresh(3), 8, true, false); },
-          [&](CMilitaryWorld&) { return new CTransferSubUnitCommand(Fresh(3), head(unit("BBB", 1)), false); },
-          [&](CMilitaryWorld&) { return new CCreateUnitCommand(lettered("aaa", "AAA"), Fresh(4), 1, false, false); },
-          [&](CMilitaryWorld&) { return new CCreateUnitCommand(lettered("ZZZ", "AAA"), Fresh(5), 1, false, false); },
-          [&](CMilitaryWorld&) { return new CCreateUnitCommand(lettered("BBB", "AAA"), Fresh(6), 1, false, false); },
+          []() { return new CCreateUnitCommand(Tag("AAA"), Fresh(0xFFFFFFFFu), 2, true, true); },
+          []() { return new CCreateUnitCommand(Tag("BBB"), Fresh(3), 8, true, false); },
+          [&]() { return new CTransferSubUnitCommand(Fresh(3), head(unit("BBB", 1)), false); },
+          [&]() { return new CCreateUnitCommand(lettered("aaa", "AAA"), Fresh(4), 1, false, false); },
+          [&]() { return new CCreateUnitCommand(lettered("ZZZ", "AAA"), Fresh(5), 1, false, false); },
+          [&]() { return new CCreateUnitCommand(lettered("BBB", "AAA"), Fresh(6), 1, false, false); },
           // Accepted when posted, tested when they run: no sub-unit, no target, a foreign one.
-          [](CMilitaryWorld&) { return new CTransferSubUnitCommand(CID(), nullptr, false); },
-          [&](CMilitaryWorld&) { return new CTransferSubUnitCommand(CID(4713, 99999), head(unit("AAA", 1)), false); },
-          [&](CMilitaryWorld&) {
+          []() { return new CTransferSubUnitCommand(CID(), nullptr, false); },
+          [&]() { return new CTransferSubUnitCommand(CID(4713, 99999), head(unit("AAA", 1)), false); },
+          [&]() {
             return new CTransferSubUnitCommand(unit("BBB", 0)->GetID(), head(unit("AAA", 1)), false);
           },
       },
       {
-          [&](CMilitaryWorld&) { return new CMergeCommand(Units({unit("AAA", 1), Unit(Fresh(1))})); },
-          [&](CMilitaryWorld&) { return new CMergeCommand(Units({unit("AAA", 2), unit("AAA", 3)})); },
+          [&]() { return new CMergeCommand(Units({unit("AAA", 1), Unit(Fresh(1))})); },
+          [&]() { return new CMergeCommand(Units({unit("AAA", 2), unit("AAA", 3)})); },
           // Valid when posted, gone by its turn: the first merge took the split.
-          [&](CMilitaryWorld&) { return new CMergeCommand(Units({unit("AAA", 0), Unit(Fresh(1))})); },
+          [&]() { return new CMergeCommand(Units({unit("AAA", 0), Unit(Fresh(1))})); },
           // Posted twice: the second finds its units poured.
-          [&](CMilitaryWorld&) { return new CMergeCommand(Units({Unit(Fresh(3)), unit("BBB", 1)})); },
-          [&](CMilitaryWorld&) { return new CMergeCommand(Units({Unit(Fresh(3)), unit("BBB", 1)})); },
-          [&](CMilitaryWorld&) { return new CTransferSubUnitCommand(Fresh(4), head(unit("AAA", 0)), false); },
+          [&]() { return new CMergeCommand(Units({Unit(Fresh(3)), unit("BBB", 1)})); },
+          [&]() { return new CMergeCommand(Units({Unit(Fresh(3)), unit("BBB", 1)})); },
+          [&]() { return new CTransferSubUnitCommand(Fresh(4), head(unit("AAA", 0)), false); },
       },
   };
   SOutcome const alone = Play(true, batches);
