@@ -64,6 +64,14 @@ void CCommand::SetBaseMembers(CReader& reader, uint32_t const* values)
   m_nIdentity = values[2];
 }
 
+void CCommand::BecomeReadBackBase(CCommand const& prototype, CString const& sessionName)
+{
+  SetSessionName(sessionName);
+  m_nRecipientAddress = prototype.m_nRecipientAddress;
+  m_nRecipientPort = prototype.m_nRecipientPort;
+  m_nSender = prototype.m_nSender;
+}
+
 void CCommand::ReadMember(CReader& reader, int token)
 {
   if (m_SessionName.IsEmpty())

@@ -4,8 +4,9 @@
 // session (CSession::Post); the session's server writes it in the binary form of the script
 // encoding, carries it to every machine (or, for an asynchronous command, to the one machine
 // its recipient address names), reads it back there into a new object of the same class and
-// the session executes it: IsValid, then Execute. What executes is therefore always an object
-// read back from the stream, or a clone of one, never the object that was posted.
+// the session executes it: IsValid, then Execute. What executes is therefore an object read
+// back from the stream, or a clone of one; only a local server alone in its process hands on
+// the posted object itself when its class makes it exactly what the read would (BecomeReadBack).
 //
 // A command class has a default constructor (its prototype, see CCommandFactory), a copy
 // constructor (for Clone), GetSpecificTokenType, a WriteMembers that writes the base members
@@ -93,6 +94,12 @@ public:
   virtual CString GetRefusalSubject() const { return CString(); }
   // "keyword" or "keyword subject", for the refusal lines.
   CString DescribeForLog() const;
+  // For a command posted to a local server that no other local server shares the process with:
+  // turns this very object into what reading its bytes back (written with its id, read under
+  // the session name, starting from the prototype, an object of the same class) would make of
+  // it, and answers true. False, with nothing changed, for a class whose objects must go
+  // through their bytes: the default.
+  virtual bool BecomeReadBack(CCommand const& /*prototype*/, CString const& /*sessionName*/) { return false; }
 
   // Assigns the session name when it differs from the current one.
   void SetSessionName(CString const& name);
@@ -119,6 +126,9 @@ protected:
   // The base members from three values of a run, tickstamp, istargetasynchronous and identity
   // as WriteMembers writes them, set as ReadMember sets them.
   void SetBaseMembers(CReader& reader, uint32_t const* values);
+  // The base part of BecomeReadBack: the encoding carries the tick stamp, the flag and the
+  // identity as they are; the rest is the prototype's, and the session name the reader's.
+  void BecomeReadBackBase(CCommand const& prototype, CString const& sessionName);
 
   CString m_SessionName;          // session the command belongs to; empty until set or read
   uint32_t m_nRecipientAddress;   // IPv4 address of an asynchronous command's one recipient, 0 if none

@@ -4,7 +4,9 @@
 // with the next sequence id (1, 2, ...) unless it is asynchronous, and read back once for
 // every local server alive in the process, each copy carrying that server's session name. So
 // every local session receives every command posted to any of them, each as its own object,
-// and executes exactly what a network game would have carried over the wire. A command that
+// and executes exactly what a network game would have carried over the wire. A server alone
+// in the process skips the bytes for a command whose class turns it into its own read-back
+// (CCommand::BecomeReadBack): that object is received as it stands. A command that
 // does not read back is dropped with an error line and takes no sequence id, so the orders
 // after it still run. Each Update hands the received commands over for execution and advances
 // the session tick by one.
@@ -55,6 +57,10 @@ private:
 
   // The session's name, or an empty one without a session.
   CString const& SessionName() const;
+  // The command itself, given the identity and turned into its own read-back, when this server
+  // is the only local one and the factory would read it back into an object of its very class
+  // that says it can; null, with the command as it was but for the identity, otherwise.
+  CCommand* TakeAsReadBack(CCommand& command, uint32_t identity);
 
   CList<CCommand*> m_PendingCommands; // read back for this server, not yet collected
   int32_t m_nNextSequenceId;          // 1 at construction

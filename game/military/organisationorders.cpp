@@ -232,6 +232,15 @@ void CCreateUnitCommand::Make()
   }
 }
 
+bool CCreateUnitCommand::BecomeReadBack(CCommand const& prototype, CString const& sessionName)
+{
+  if (typeid(*this) != typeid(CCreateUnitCommand))
+    return false;
+  BecomeReadBackBase(prototype, sessionName);
+  m_Country = CCountryDataBase::AccessInstance()->GetTag(m_Country.GetTag());
+  return true;
+}
+
 CCommand* CCreateUnitCommand::Clone(CString sessionName)
 {
   return CloneWithSession(*this, sessionName);
@@ -349,6 +358,15 @@ void CTransferSubUnitCommand::Execute()
   // A unit just split off meets what waits in its province.
   if (!m_bClientOnly && !target->InSiege() && target->GetNumSubUnits() == 1)
     State().GetCombatManager().NewUnitArrived(target, target->GetLocation());
+}
+
+bool CTransferSubUnitCommand::BecomeReadBack(CCommand const& prototype, CString const& sessionName)
+{
+  if (typeid(*this) != typeid(CTransferSubUnitCommand))
+    return false;
+  BecomeReadBackBase(prototype, sessionName);
+  m_SubUnit = CRef<CSubUnit>(m_SubUnit.GetID(), sessionName);
+  return true;
 }
 
 CCommand* CTransferSubUnitCommand::Clone(CString sessionName)
@@ -586,6 +604,18 @@ void CMergeCommand::Pour(bool checked)
     }
     State().DeleteUnit(unit);
   }
+}
+
+bool CMergeCommand::BecomeReadBack(CCommand const& prototype, CString const& sessionName)
+{
+  if (typeid(*this) != typeid(CMergeCommand))
+    return false;
+  // The check made when it was posted may still be the last one kept, but the session checks
+  // it again right before it pours: only that check's units are ever used.
+  BecomeReadBackBase(prototype, sessionName);
+  for (CRef<CUnit>& unit : m_Units)
+    unit = CRef<CUnit>(unit.GetID(), sessionName);
+  return true;
 }
 
 CCommand* CMergeCommand::Clone(CString sessionName)

@@ -41,6 +41,8 @@ public:
   ORDER_MEMBERS;
   // The session has just found it valid: made without asking IsValid again.
   void ExecuteChecked() override;
+  // The country is the database's tag of its letters, as the read takes it.
+  bool BecomeReadBack(CCommand const& prototype, CString const& sessionName) override;
   CCountryTag GetActingCountry() const override { return m_Country; }
   // The new id is of the sender's type and names nothing yet.
   bool AreNewIdsFrom(uint32_t machineId) const override;
@@ -81,6 +83,8 @@ public:
   CTransferSubUnitCommand();
   CTransferSubUnitCommand(CID const& target, CSubUnit const* subUnit, bool clientOnly);
   void ReadMember(CReader& reader, int token) override;
+  // The sub-unit named by its id alone, as the read names it.
+  bool BecomeReadBack(CCommand const& prototype, CString const& sessionName) override;
   ORDER_MEMBERS;
 
 protected:
@@ -144,6 +148,8 @@ public:
   CMergeCommand(CMergeCommand const&) = default;
   ~CMergeCommand() override;
   ORDER_MEMBERS;
+  // The units named by their ids alone, as the read names them.
+  bool BecomeReadBack(CCommand const& prototype, CString const& sessionName) override;
   // The session has just found it valid: pours the units that check resolved.
   void ExecuteChecked() override;
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <typeinfo>
 
 #include "testcommands.h"
 
@@ -55,6 +57,40 @@ public:
   }
 
   static inline CSession* s_pPostTo = nullptr;
+};
+
+// A test order whose members go through the bytes as they are: an object of exactly this
+// class turns into its own read-back.
+class CExactOrder : public CTestOrder
+{
+public:
+  using CTestOrder::CTestOrder;
+  bool BecomeReadBack(CCommand const& prototype, CString const& sessionName) override
+  {
+    if (typeid(*this) != typeid(CExactOrder))
+      return false;
+    BecomeReadBackBase(prototype, sessionName);
+    return true;
+  }
+  CCommand* Clone(CString sessionName) override
+  {
+    CExactOrder* copy = new CExactOrder(*this);
+    copy->SetSessionName(sessionName);
+    return copy;
+  }
+};
+
+// Of a class derived from one that turns into its read-back: it may carry more.
+class CDerivedExactOrder : public CExactOrder
+{
+public:
+  using CExactOrder::CExactOrder;
+  CCommand* Clone(CString sessionName) override
+  {
+    CDerivedExactOrder* copy = new CDerivedExactOrder(*this);
+    copy->SetSessionName(sessionName);
+    return copy;
+  }
 };
 
 // Records what a session's server hands over, without executing it.
@@ -201,4 +237,82 @@ TEST_F(LocalServerTest, OrderPostedWhileAnotherIsReadBackLeavesItsBytesAlone)
     EXPECT_EQ(values, (std::vector<int>{105, 5})) << session->GetName().GetString();
     session->ClearOrderLists();
   }
+}
+
+// Alone in the process, a session receives an order that turns into its read-back as the
+// object posted, numbered, stamped and named as a read-back is; an order read back into another
+// class (the prototype filed under its keyword is not of its own), one of a derived class and
+// every order while another local session lives go through their bytes.
+TEST_F(LocalServerTest, AnOrderReceivedAsPostedIsWhatItsBytesWouldReadBackAs)
+{
+  struct SReceived
+  {
+    bool posted;
+    std::string type;
+    uint32_t identity;
+    uint16_t tick;
+    uint32_t sender;
+    uint32_t recipient;
+    std::string session;
+  };
+  auto receive = [](CSession& session, std::vector<CCommand*> const& orders) {
+    for (CCommand* order : orders)
+    {
+      order->SetRecipientAdress(99);
+      session.Post(order);
+    }
+    std::vector<SReceived> received;
+    for (CCommand* command : Collected(session))
+      received.push_back({std::find(orders.begin(), orders.end(), command) != orders.end(), typeid(*command).name(),
+                          command->GetIdentity(), command->GetTickStamp(), command->GetSender(),
+                          command->GetRecipientAdress(), command->GetSessionName().GetStdString()});
+    session.Update();
+    return received;
+  };
+  std::string const plain = typeid(CTestOrder).name();
+  std::string const exact = typeid(CExactOrder).name();
+
+  std::unique_ptr<CSession> alone = Local("alone");
+  alone->SetTick(40000);
+  std::vector<SReceived> received = receive(*alone, {new CExactOrder(1)});
+  CCommandFactory::AddPrototype(new CExactOrder());
+  alone->SetTick(7);
+  std::vector<SReceived> more =
+      receive(*alone, {new CExactOrder(2), new CTestOrder(3), new CDerivedExactOrder(4), new CExactOrder(5)});
+  received.insert(received.end(), more.begin(), more.end());
+  uint32_t const machine = alone->GetInternalSessionID();
+  struct SExpected
+  {
+    bool posted;
+    std::string type;
+    uint32_t identity;
+    uint16_t tick;
+  };
+  std::vector<SExpected> const expected = {
+      {false, plain, 1, 0}, {true, exact, 2, 7}, {false, exact, 3, 7}, {false, exact, 4, 7}, {true, exact, 5, 7}};
+  ASSERT_EQ(received.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+  {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(received[i].posted, expected[i].posted);
+    EXPECT_EQ(received[i].type, expected[i].type);
+    EXPECT_EQ(received[i].identity, expected[i].identity);
+    EXPECT_EQ(received[i].tick, expected[i].tick);
+    EXPECT_EQ(received[i].sender, machine);
+    EXPECT_EQ(received[i].recipient, 0u) << "not in the bytes: the prototype's";
+    EXPECT_EQ(received[i].session, "alone");
+  }
+  EXPECT_EQ(JournalValues(), (std::vector<int>{1, 2, 3, 4, 5}));
+
+  // Beside another local session, each receives its own read-back.
+  g_Journal.clear();
+  std::unique_ptr<CSession> second = Local("second");
+  std::vector<SReceived> const shared = receive(*alone, {new CExactOrder(6)});
+  ASSERT_EQ(shared.size(), 1u);
+  EXPECT_FALSE(shared[0].posted);
+  EXPECT_EQ(shared[0].type, exact);
+  EXPECT_EQ(shared[0].identity, 6u);
+  EXPECT_EQ(shared[0].session, "alone");
+  second->Update();
+  EXPECT_EQ(g_Journal, (std::vector<SJournalEntry>{{"alone", 6}, {"second", 6}}));
 }

@@ -4,9 +4,12 @@
 // deletion of units. Nothing here draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/foundation/keywords.h"
@@ -854,4 +857,158 @@ TEST_F(NewUnitIds, AHostLogsAPeersOrderThatFailsItsChecksOnArrival)
   PumpUntil(host, peers, [] { return false; }, 20);
   EXPECT_EQ(refusals(), 1);
   EXPECT_TRUE(fleet->GetPath().IsEmpty());
+}
+
+// A local session alone in the process receives a split, a transfer or a merge as the very
+// object posted, made what its bytes would read back as; one of two local sessions receives
+// the read-back. Both must receive the same orders and play the same game from them.
+class PostedReorganisation : public ::testing::Test
+{
+protected:
+  // One order to post, made in the world as it stands.
+  using FOrder = std::function<CCommand*()>;
+  struct SOutcome
+  {
+    std::vector<std::string> received; // per order: class, bytes, session name, sender
+    std::vector<std::string> states;   // the units after each batch
+    int posted = 0;                    // orders received as the object posted
+  };
+
+  static CCountryTag Tag(char const* letters) { return CMilitaryWorld::Tag(letters); }
+  static CID Fresh(uint32_t number) { return CID(CID::LAST_FIXED_TYPE, number); }
+  static CUnit* UnitAt(char const* tag, int index)
+  {
+    int i = 0;
+    for (CUnit* unit : *CMilitaryWorld::Country(tag)->GetUnits())
+      if (i++ == index)
+        return unit;
+    return nullptr;
+  }
+  static CUnit* Unit(CID const& id) { return dynamic_cast<CUnit*>(CReferenceObject::GetObjectFromID(id)); }
+  static CList<CUnit*> Units(std::vector<CUnit*> const& units)
+  {
+    CList<CUnit*> list;
+    for (CUnit* unit : units)
+      list.Append(unit);
+    return list;
+  }
+
+  static std::string Describe(CCommand& command)
+  {
+    std::unique_ptr<CBlob> blob(CServer::SerializeCommand(command));
+    std::string text = typeid(command).name();
+    text += " [" + (blob != nullptr ? std::string(blob->GetData(), blob->GetSize()) : std::string("unwritable")) + "] ";
+    text += command.GetSessionName().GetStdString() + " " + std::to_string(command.GetSender()) + " " +
+            std::to_string(command.GetRecipientAdress()) + " " + std::to_string(command.GetRecipientPort()) + " " +
+            command.DescribeForLog().GetStdString();
+    return text;
+  }
+  static std::string State()
+  {
+    std::string text;
+    for (char const* tag : {"AAA", "BBB"})
+      for (CUnit const* unit : *CMilitaryWorld::Country(tag)->GetUnits())
+      {
+        text += std::string(tag) + " " + std::to_string(unit->GetID().GetType()) + ":" +
+                std::to_string(unit->GetID().GetNumber()) + (unit->IsArmy() ? " army " : " navy ") +
+                unit->GetName().GetStdString() + " at " +
+                std::to_string(unit->GetLocation() != nullptr ? unit->GetLocation()->GetID() : -1) + " {";
+        for (CSubUnit const* subUnit : unit->GetSubUnits())
+          text += " " + std::to_string(subUnit->GetID().GetNumber());
+        text += " }\n";
+      }
+    return text;
+  }
+
+  // The batches posted in a fresh world, to a session alone or to the first of two, each
+  // executed before the next is posted.
+  static SOutcome Play(bool alone, std::vector<std::vector<FOrder>> const& batches)
+  {
+    SOutcome outcome;
+    CMilitaryWorld world;
+    if (CCommandFactory::FindPrototype(CCommand::CKey(KW_move_order)) == nullptr)
+      InitOrders();
+    world.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 3);
+    world.NewUnit<CArmy>("AAA", 1, SUBUNIT_CAVALRY, 1);
+    world.NewUnit<CNavy>("AAA", 2, SUBUNIT_BIG_SHIP, 2);
+    world.NewUnit<CNavy>("AAA", 2, SUBUNIT_TRANSPORT, 1);
+    world.NewUnit<CArmy>("BBB", 4, SUBUNIT_INFANTRY, 1);
+    world.NewUnit<CNavy>("BBB", 8, SUBUNIT_GALLEY, 1);
+    {
+      auto local = [](char const* name) {
+        return std::make_unique<CSession>(CString(name), CString("localhost"), SESSION_BASIC_LOCAL, 0, 0, 0, 0,
+                                          CVersion());
+      };
+      std::unique_ptr<CSession> session = local("game");
+      std::unique_ptr<CSession> other = alone ? nullptr : local("other");
+      for (std::vector<FOrder> const& batch : batches)
+      {
+        std::vector<CCommand const*> posted;
+        for (FOrder const& make : batch)
+        {
+          CCommand* order = make();
+          posted.push_back(order);
+          session->Post(order);
+        }
+        session->GetServer()->Update(false);
+        for (CCommand* command : session->GetServer()->Collect())
+        {
+          outcome.received.push_back(Describe(*command));
+          outcome.posted += std::find(posted.begin(), posted.end(), command) != posted.end() ? 1 : 0;
+        }
+        session->Update();
+        outcome.states.push_back(State());
+      }
+    }
+    DeInitOrders();
+    return outcome;
+  }
+};
+
+TEST_F(PostedReorganisation, ASessionAloneReceivesThePostedOrdersAsTheirBytesWouldReadBack)
+{
+  auto unit = [](char const* tag, int index) { return UnitAt(tag, index); };
+  auto head = [](CUnit* unit) { return unit->GetSubUnits().GetHeadData(); };
+  // A tag whose letters are not its index's reads back as its letters name it: another
+  // country, or none (the letters are matched as the database files them).
+  auto lettered = [](char const* letters, char const* indexOf) { return CCountryTag(letters, Tag(indexOf).GetIndex()); };
+  std::vector<std::vector<FOrder>> const batches = {
+      {
+          []() { return new CCreateUnitCommand(Tag("AAA"), Fresh(1), 1, false, false); },
+          [&]() { return new CTransferSubUnitCommand(Fresh(1), head(unit("AAA", 0)), false); },
+          [&]() {
+            return new CTransferSubUnitCommand(Fresh(1), unit("AAA", 0)->GetSubUnits().GetTailData(), true);
+          },
+          []() { return new CCreateUnitCommand(Tag("AAA"), Fresh(0xFFFFFFFFu), 2, true, true); },
+          []() { return new CCreateUnitCommand(Tag("BBB"), Fresh(3), 8, true, false); },
+          [&]() { return new CTransferSubUnitCommand(Fresh(3), head(unit("BBB", 1)), false); },
+          [&]() { return new CCreateUnitCommand(lettered("aaa", "AAA"), Fresh(4), 1, false, false); },
+          [&]() { return new CCreateUnitCommand(lettered("ZZZ", "AAA"), Fresh(5), 1, false, false); },
+          [&]() { return new CCreateUnitCommand(lettered("BBB", "AAA"), Fresh(6), 1, false, false); },
+          // Accepted when posted, tested when they run: no sub-unit, no target, a foreign one.
+          []() { return new CTransferSubUnitCommand(CID(), nullptr, false); },
+          [&]() { return new CTransferSubUnitCommand(CID(4713, 99999), head(unit("AAA", 1)), false); },
+          [&]() {
+            return new CTransferSubUnitCommand(unit("BBB", 0)->GetID(), head(unit("AAA", 1)), false);
+          },
+      },
+      {
+          [&]() { return new CMergeCommand(Units({unit("AAA", 1), Unit(Fresh(1))})); },
+          [&]() { return new CMergeCommand(Units({unit("AAA", 2), unit("AAA", 3)})); },
+          // Valid when posted, gone by its turn: the first merge took the split.
+          [&]() { return new CMergeCommand(Units({unit("AAA", 0), Unit(Fresh(1))})); },
+          // Posted twice: the second finds its units poured.
+          [&]() { return new CMergeCommand(Units({Unit(Fresh(3)), unit("BBB", 1)})); },
+          [&]() { return new CMergeCommand(Units({Unit(Fresh(3)), unit("BBB", 1)})); },
+          [&]() { return new CTransferSubUnitCommand(Fresh(4), head(unit("AAA", 0)), false); },
+      },
+  };
+  SOutcome const alone = Play(true, batches);
+  SOutcome const read = Play(false, batches);
+  EXPECT_EQ(alone.posted, static_cast<int>(alone.received.size()));
+  EXPECT_EQ(read.posted, 0);
+  EXPECT_EQ(alone.received, read.received);
+  EXPECT_EQ(alone.states, read.states);
+  ASSERT_EQ(read.states.size(), 2u);
+  EXPECT_NE(read.states[0], read.states[1]) << "the merges ran";
 }
