@@ -42,6 +42,14 @@ public:
   // The same lookup, without keeping the result.
   T* operator->() const { return Resolve(_ID); }
 
+  // Keeps the id and takes the session name, with no object found yet: what reading the id
+  // back under that name would make of the reference.
+  void Rebind(CString const& session)
+  {
+    _pObject = nullptr;
+    if (_SessionName != session)
+      _SessionName = session;
+  }
   CID const& GetID() const { return _ID; }
   CString const& GetSessionName() const { return _SessionName; }
   // The object found by the last GetPtr, or the one the reference was made from; may be stale.

@@ -365,7 +365,7 @@ bool CTransferSubUnitCommand::BecomeReadBack(CCommand const& prototype, CString 
   if (typeid(*this) != typeid(CTransferSubUnitCommand))
     return false;
   BecomeReadBackBase(prototype, sessionName);
-  m_SubUnit = CRef<CSubUnit>(m_SubUnit.GetID(), sessionName);
+  m_SubUnit.Rebind(sessionName);
   return true;
 }
 
@@ -614,7 +614,7 @@ bool CMergeCommand::BecomeReadBack(CCommand const& prototype, CString const& ses
   // it again right before it pours: only that check's units are ever used.
   BecomeReadBackBase(prototype, sessionName);
   for (CRef<CUnit>& unit : m_Units)
-    unit = CRef<CUnit>(unit.GetID(), sessionName);
+    unit.Rebind(sessionName);
   return true;
 }
 

@@ -222,6 +222,26 @@ TEST_F(RegistryTest, ReferencesResolveEveryTimeAndOnlyToTheirClass)
   EXPECT_EQ(toUnit.GetPtr(), nullptr);
 }
 
+TEST_F(RegistryTest, ARebindIsTheReferenceMadeFromItsIdUnderTheName)
+{
+  CUnitLike unit(CID(4713, 8));
+  // Made from the object (its pointer kept), from an id, and empty; each rebound to the same
+  // and to another session name.
+  CRef<CUnitLike> const starts[] = {CRef<CUnitLike>(&unit), CRef<CUnitLike>(CID(4713, 8), CString("first")),
+                                    CRef<CUnitLike>(CString("first"))};
+  for (CRef<CUnitLike> const& start : starts)
+    for (char const* name : {"", "first", "second"})
+    {
+      CRef<CUnitLike> rebound = start;
+      rebound.Rebind(CString(name));
+      CRef<CUnitLike> const made(start.GetID(), CString(name));
+      EXPECT_EQ(rebound.GetID(), made.GetID());
+      EXPECT_EQ(rebound.GetSessionName(), made.GetSessionName());
+      EXPECT_EQ(rebound.GetLastPtr(), nullptr);
+      EXPECT_EQ(rebound.GetPtr(), made.GetPtr());
+    }
+}
+
 TEST_F(RegistryTest, AnIdIsWrittenAsAReferenceAndReadOnAnotherMachine)
 {
   CUnitLike object(CID(4713, 5));
