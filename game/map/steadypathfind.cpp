@@ -81,14 +81,27 @@ struct SShutView
   // CCountry::HaveAccess read nothing else of the province (discovered, neither ours nor held
   // by us), and every answer it read of the country stands. At war the emperor may open the
   // empire's land: such a step is asked again.
-  bool StaysShut(CProvince const& next, std::uint64_t owner, std::uint64_t controller) const
+  bool StaysShut(CProvince const& next, CCountryTag const& owner, CCountryTag const& controller) const
   {
     CCountryTag const& holder = next.GetOwner();
     CCountryTag const& keeper = next.GetController();
-    if (TagBits(holder) != owner || TagBits(keeper) != controller || !next.IsLand() || !next.IsDiscovered(tag) ||
-        (atWar && next.IsInEmpire()) || holder.GetIndex() < 0 || keeper.GetIndex() < 0)
+    if (TagBits(holder) != TagBits(owner) || TagBits(keeper) != TagBits(controller) || !next.IsLand() ||
+        !next.IsDiscovered(tag) || (atWar && next.IsInEmpire()))
       return false;
-    if (AtWarWith(holder) || !FriendStands(holder))
+    return HoldersStayShut(holder, keeper);
+  }
+  // StaysShut for a step whose province reads as it did when it was marked (no province changed
+  // hands and the country's discoveries stand since): its owner and controller are the kept
+  // ones, it is land and discovered, in the empire or not as it was.
+  bool StaysShutAsMarked(CCountryTag const& holder, CCountryTag const& keeper, bool inEmpire) const
+  {
+    return !(atWar && inEmpire) && HoldersStayShut(holder, keeper);
+  }
+
+  // What StaysShut reads of the country about the province's owner and controller.
+  bool HoldersStayShut(CCountryTag const& holder, CCountryTag const& keeper) const
+  {
+    if (holder.GetIndex() < 0 || keeper.GetIndex() < 0 || AtWarWith(holder) || !FriendStands(holder))
       return false;
     return holder == keeper || (!AtWarWith(keeper) && FriendStands(keeper));
   }
@@ -154,7 +167,10 @@ void CSteadySafePathFind::Remember(CUnit const* unit, CProvince const* from, SFa
                          0,
                          0,
                          0,
-                         0};
+                         0,
+                         0,
+                         0,
+                         false};
   m_FailedIds.insert(m_FailedIds.end(), m_Offered.begin(), m_Offered.end());
   // Only the steps out of what was reached confirm the failure later.
   std::sort(m_Accepted.begin(), m_Accepted.end());
@@ -208,15 +224,7 @@ bool CSteadySafePathFind::StillRefused(CUnit const* unit, CProvince const* to, S
   // it but no record of its holder. The steps over land come first.
   bool const byAccess = army && !unit->IsNavy();
   SStep* const byAccessEnd = byAccess ? first + failure.overLand : first;
-  // The steps' provinces are known at once: asked for together, then what lies beyond their
-  // records.
-  for (SStep const* step = first; step != last; ++step)
-    step->next->PrefetchStepCheck();
   CCountryTag const tag = unit->GetCountry();
-  for (SStep const* step = first; step != byAccessEnd; ++step)
-    step->next->PrefetchDiscoveryBy(tag);
-  for (SStep const* step = byAccessEnd; step != last; ++step)
-    AskAhead(step->next, tag);
   // The marks stand for the army's own rule of access (CArmy::HaveAccess) alone, which an
   // exiled army's home owner's land escapes: other armies' steps are neither kept nor marked.
   CCountry const* const country =
@@ -227,21 +235,63 @@ bool CSteadySafePathFind::StillRefused(CUnit const* unit, CProvince const* to, S
   if (marked)
     view.emplace(*country, tag, failure.shutFriends);
   bool const keep = marked && view->ownFriendsStand;
+  // Whether the shut steps' provinces read as they did when marked.
+  bool const unmoved = keep && failure.shutHands == CProvince::GetHandsVersion() &&
+                       failure.shutDiscovery == CProvince::GetDiscoveryVersion(tag) && failure.shutTI == CProvince::s_bTI;
+  // The provinces to read are known at once: asked for together, then what lies beyond their
+  // records. Unmoved, the shut steps' provinces are not read: few others are left.
+  if (unmoved)
+  {
+    for (SStep const* step = first; step != byAccessEnd; ++step)
+      if (!step->shut)
+      {
+        step->next->PrefetchStepCheck();
+        step->next->PrefetchDiscoveryBy(tag);
+      }
+  }
+  else
+  {
+    for (SStep const* step = first; step != byAccessEnd; ++step)
+      step->next->PrefetchStepCheck();
+    for (SStep const* step = first; step != byAccessEnd; ++step)
+      step->next->PrefetchDiscoveryBy(tag);
+  }
+  for (SStep const* step = byAccessEnd; step != last; ++step)
+    step->next->PrefetchStepCheck();
+  for (SStep const* step = byAccessEnd; step != last; ++step)
+    AskAhead(step->next, tag);
   for (SStep* step = first; step != byAccessEnd; ++step)
   {
     CProvince const* next = step->next;
-    if (keep && step->shut && view->StaysShut(*next, step->owner, step->controller))
+    if (keep && step->shut)
     {
-      assert(!unit->HaveAccess(next));
-      continue;
+      // Unmoved, the province is not read (the debug build checks that it reads as kept).
+      bool stays = false;
+      if (unmoved)
+      {
+        stays = view->StaysShutAsMarked(step->owner, step->controller, step->inEmpire);
+        assert(!stays || view->StaysShut(*next, step->owner, step->controller));
+        assert(!stays || step->inEmpire == next->IsInEmpire());
+      }
+      else if (view->StaysShut(*next, step->owner, step->controller))
+      {
+        stays = true;
+        step->inEmpire = next->IsInEmpire();
+      }
+      if (stays)
+      {
+        assert(!unit->HaveAccess(next));
+        continue;
+      }
     }
     bool const access = unit->HaveAccess(next);
     if (access && CSafePathFind::IsValidTarget(unit, to, step->current, next, step->adjacency))
       return false;
     // Refused by the country's access alone (a discovered province neither ours nor held by us).
     step->shut = !access && country != nullptr && next->IsLand() && next->IsDiscovered(tag);
-    step->owner = TagBits(next->GetOwner());
-    step->controller = TagBits(next->GetController());
+    step->inEmpire = next->IsInEmpire();
+    step->owner = next->GetOwner();
+    step->controller = next->GetController();
   }
   for (SStep const* step = byAccessEnd; step != last; ++step)
     if (CSafePathFind::IsValidTarget(unit, to, step->current, step->next, step->adjacency))
@@ -256,6 +306,9 @@ bool CSteadySafePathFind::StillRefused(CUnit const* unit, CProvince const* to, S
     failure.shutFor = TagBits(tag);
     failure.shutControl = ControlSerial::Get();
     failure.shutFriends = FriendSerial::Get();
+    failure.shutHands = CProvince::GetHandsVersion();
+    failure.shutDiscovery = CProvince::GetDiscoveryVersion(tag);
+    failure.shutTI = CProvince::s_bTI;
   }
   return true;
 }

@@ -20,11 +20,14 @@
 // controller. A later doubt of the same country's army (not exiled), with the same control
 // serial, takes such a step as refused again while its owner and controller stand, no war and
 // no friendship (friendserial.h) with them began since, and no war opens the empire's land to
-// the country; any other step is asked again.
+// the country; any other step is asked again. While no province changed hands (owner,
+// controller or place in the empire) and the country's discoveries stand since the marks were
+// confirmed, such a step's province is not read at all: the step's kept tags are its own.
 
 #include <cstdint>
 #include <vector>
 
+#include "game/country/countrytag.h"
 #include "game/map/pathfind.h"
 #include "game/map/provincetemplate.h"
 
@@ -47,9 +50,10 @@ private:
     CProvince const* next;
     SAdjacency adjacency;
     bool shut = false;  // refused by access alone when the failure was last confirmed
+    bool inEmpire = false;  // the province's place in the empire then
     // The owner's and controller's tags (letters and index) of the province then.
-    std::uint64_t owner = 0;
-    std::uint64_t controller = 0;
+    CCountryTag owner = CCountryTag();
+    CCountryTag controller = CCountryTag();
   };
   // A failed search: its start; the ids of the start and of every province it offered a step
   // into (a long list sorted, without repeats) in m_FailedIds; the steps it refused into
@@ -77,6 +81,11 @@ private:
     std::uint64_t shutFor = 0;
     std::uint64_t shutControl = 0;
     std::uint64_t shutFriends = 0;
+    // The hands and discovery versions (and the discovery switch) under which they were last
+    // confirmed.
+    unsigned shutHands = 0;
+    unsigned shutDiscovery = 0;
+    bool shutTI = false;
   };
 
   // Whether the failure stands for the unit, to a destination outside its list; the steps

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "game/country/controlserial.h"
+#include "game/country/country.h"
 #include "game/country/leader.h"
 #include "game/country/friendserial.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/map/path.h"
 #include "game/map/pathfind.h"
 #include "game/map/provincetemplate.h"
@@ -539,5 +541,70 @@ TEST_F(Routes, KeptRefusalsByAccessAnswerAsThePlainSearchAsOwnersControlAndDisco
   army.SetExiled(false);
   army.SetLocation(nullptr);
   other.SetLeader(nullptr);
+  CProvince::s_bTI = discoveries;
+}
+
+TEST_F(Routes, KeptRefusalsAnswerAsThePlainSearchAsWarsChangeWhileNoProvinceChangesHands)
+{
+  // An army of AAA at 1, fenced in by BBB's land at 2 and 6, PIR holding one of them. Between
+  // most stretches only AAA's wars change (no province changes hands, nothing is discovered, no
+  // friendship number moves): a war with BBB opens both, one with PIR what it holds.
+  CCountryTag const aaa = CPathWorld::Tag("AAA");
+  CCountryTag const bbb = CPathWorld::Tag("BBB");
+  CCountryTag const pir = CPathWorld::Tag("PIR");
+  bool const discoveries = CProvince::s_bTI;
+  CProvince::s_bTI = true;
+  CArmy army;
+  Raise(army, aaa, 5);
+  m_World.Province(2)->SetOwner(bbb, CQRVDate(), false);
+  m_World.Province(6)->SetOwner(bbb, CQRVDate(), false);
+  army.SetLocation(m_World.Province(1));
+  CCountry* own = aaa.GetCountry();
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(own->GetRelation(bbb), nullptr);
+  ASSERT_NE(own->GetRelation(pir), nullptr);
+  alignas(8) char war[8] = {};
+  struct SStretch
+  {
+    char const* change;
+    bool withBBB, withPIR;
+    int pirHolds = 6;
+  } const stretches[] = {
+      // Each war comes once a fenced in failure was found and then confirmed with its marks.
+      {"fenced in", false, false},
+      {"nothing changes", false, false},
+      {"war with PIR", false, true},
+      {"peace with PIR", false, false},
+      {"nothing changes", false, false},
+      {"war with BBB", true, false},
+      {"peace with BBB", false, false},
+      {"nothing changes", false, false},
+      {"war with both", true, true},
+      {"peace, PIR holds 2", false, false, 2},
+      {"nothing changes", false, false, 2},
+      {"war with PIR holding 2", false, true, 2},
+  };
+  CSafePathFind plain;
+  CSteadySafePathFind steady;
+  for (SStretch const& stretch : stretches)
+  {
+    m_World.Province(2)->SetController(stretch.pirHolds == 2 ? pir : bbb, CQRVDate(), false);
+    m_World.Province(6)->SetController(stretch.pirHolds == 6 ? pir : bbb, CQRVDate(), false);
+    own->GetRelation(bbb)->SetWar(stretch.withBBB ? reinterpret_cast<CWar*>(war) : nullptr);
+    own->GetRelation(pir)->SetWar(stretch.withPIR ? reinterpret_cast<CWar*>(war) : nullptr);
+    steady.Forget();
+    for (int ask = 0; ask < 2; ++ask)
+      for (int from : {1, 5})
+        for (int to = 1; to <= 9; ++to)
+          EXPECT_EQ(Route(steady, army, from, to), Route(plain, army, from, to))
+              << stretch.change << ", " << from << " to " << to;
+    for (int id : {2, 6})
+      EXPECT_EQ(Route(plain, army, 1, id),
+                stretch.withBBB || (stretch.withPIR && stretch.pirHolds == id) ? std::vector<int>{id} : std::vector<int>{-1})
+          << stretch.change << ", 1 to " << id;
+  }
+  own->GetRelation(bbb)->SetWar(nullptr);
+  own->GetRelation(pir)->SetWar(nullptr);
+  army.SetLocation(nullptr);
   CProvince::s_bTI = discoveries;
 }
