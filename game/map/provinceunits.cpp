@@ -54,7 +54,9 @@ void CProvince::AddUnit(CUnit* unit)
   bool const land = IsLand();
   // Units come and go all day: the list nodes go round too.
   CSpareNodes<CUnit*>& spare = CSpareNodes<CUnit*>::Shared();
-  if (unit->IsNavy() && land)
+  // The kind by its flag: every unit is an army or a fleet.
+  bool const fleet = unit->IsFleet();
+  if (fleet && land)
   {
     // A fleet in a land province lies in its harbour and blockades nothing.
     if (m_pPort != nullptr)
@@ -63,7 +65,7 @@ void CProvince::AddUnit(CUnit* unit)
     spare.Append(m_VisibleUnits, unit);
     return;
   }
-  if (unit->IsArmy() && !land)
+  if (!fleet && !land)
   {
     // An army at sea is carried by its fleet.
     spare.Append(m_Units, unit);
@@ -82,7 +84,7 @@ void CProvince::RemoveUnit(CUnit* unit)
 {
   if (unit == nullptr)
     return;
-  if (unit->IsNavy() && IsLand() && m_pPort != nullptr)
+  if (unit->IsFleet() && IsLand() && m_pPort != nullptr)
     m_pPort->Leave(unit);
   CSpareNodes<CUnit*>& spare = CSpareNodes<CUnit*>::Shared();
   spare.Remove(m_Units, unit);

@@ -582,12 +582,12 @@ void CMergeCommand::Pour(bool checked)
   else if (!ResolveMergeable(units))
     return;
   CUnit* receiver = units.front();
+  // The kind never changes: asked once. Only a fleet pouring into a fleet hands armies over.
+  CNavy* const receivingNavy = receiver->GetNavy();
   for (CUnit* unit : std::span(units).subspan(1))
   {
     receiver->TakeAllSubUnits(*unit);
-    CNavy* navy = unit->GetNavy();
-    CNavy* receivingNavy = receiver->GetNavy();
-    if (navy != nullptr && receivingNavy != nullptr)
+    if (CNavy* navy = receivingNavy != nullptr ? unit->GetNavy() : nullptr)
       while (navy->HasTroopsOn())
       {
         CUnit* army = navy->GetUnitsOnBoard().GetHeadData();

@@ -438,8 +438,9 @@ void CUnit::MovedFrom(CUnit& from)
   // Between two units of one country that its current sum counts once each, the country's
   // total stays: the garrisons split and merge every day. Only between units of one kind: an
   // army's land regiments weigh in the upkeep, a fleet's would not.
+  // The kind by its flag: every unit is an army or a fleet.
   if (from.m_Country.GetIndex() == m_Country.GetIndex() && from.m_nForcesCounted == m_nForcesCounted &&
-      from.IsArmy() == IsArmy() && InCountrySum())
+      from.m_bFleet == m_bFleet && InCountrySum())
   {
     from.ForcesMoved();
     ForcesMoved();
@@ -479,7 +480,7 @@ void CUnit::TakeAllSubUnits(CUnit& from)
     return;
   // A fleet hears of every ship that comes or goes (its look may move it in the province's
   // list): fleets take them one by one.
-  if (from.GetNavy() != nullptr || GetNavy() != nullptr)
+  if (from.m_bFleet || m_bFleet)
   {
     while (!from.IsEmpty())
       TakeSubUnit(from, from.GetHeadData());
@@ -536,8 +537,12 @@ bool CUnit::CanSetLeader(CLeader const* leader) const
 
 void CUnit::SetLeader(CLeader* leader)
 {
+  CLeader* const none = CNullLeader::GetNullLeader();
   if (leader == nullptr)
-    leader = CNullLeader::GetNullLeader();
+    leader = none;
+  // No leader for one that has none (most units a merge or a deletion takes): nothing changes.
+  if (leader == none && m_pLeader == none)
+    return;
   if (HasLeader())
     m_pLeader->SetUnit(nullptr);
   if (leader->IsValid())

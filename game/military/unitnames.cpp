@@ -4,6 +4,7 @@
 // sources reach; a name text that the localisation does not hold is taken as it is.
 #include "game/country/country.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -178,33 +179,14 @@ class CNumberedNames
 {
 public:
   // Makes the names up to the number, first dropping those made from texts since changed.
+  // Nearly always the names stand and reach far enough: that check alone stays inline.
   void Reach(bool navy, int number)
   {
     SKind& kind = m_Kinds[navy ? 1 : 0];
     uint64_t const revision = CTextDatabase::AccessInstance()->GetRevision();
-    STextFormatCondition const condition = CSettings::AccessInstance()->GetTextFormatCondition();
-    if (kind.revision != revision || !(kind.condition == condition))
-    {
-      kind.names.clear();
-      kind.first.clear();
-      kind.firstOfName.clear();
-      kind.revision = revision;
-      kind.condition = condition;
-      kind.generation = NextGeneration();
-    }
-    if (static_cast<int>(kind.names.size()) < number)
-    {
-      // Made in one go: the text looked up may add its key, which changes the revision.
-      CNumberedText numbered(navy ? "NAVY_NAME" : "ARMY_NAME");
-      for (int i = static_cast<int>(kind.names.size()) + 1; i <= number; ++i)
-      {
-        // A deque keeps its elements in place, so the views the lookup holds stay valid.
-        CString const& name = kind.names.emplace_back(FinishText(numbered.For(i)));
-        int const first = kind.firstOfName.try_emplace(name.GetStdString(), i).first->second;
-        kind.first.push_back(first);
-      }
-      kind.revision = CTextDatabase::AccessInstance()->GetRevision();
-    }
+    STextFormatCondition const& condition = CSettings::AccessInstance()->GetTextFormatCondition();
+    if (kind.revision != revision || !(kind.condition == condition) || Count(kind) < number)
+      Renew(kind, navy, number, revision, condition);
   }
 
   // After Reach: the name of a number, the first number with the same name, and the first
@@ -217,6 +199,10 @@ public:
     auto const found = lookup.find(text);
     return found != lookup.end() ? found->second : 0;
   }
+  // How many names are made: no kept or looked-up number exceeds it.
+  int Made(bool navy) const { return Count(m_Kinds[navy ? 1 : 0]); }
+  // The first number of each number's name from 1 on (index 0 unused), after Reach.
+  int const* FirstOfNumbers(bool navy) const { return m_Kinds[navy ? 1 : 0].first.data() - 1; }
   // The keys a unit's memo holds (below), taken once for a walk over the units: the memos
   // written meanwhile do not change them.
   struct SMemoKeys
@@ -227,7 +213,7 @@ public:
   SMemoKeys MemoKeys(bool navy) const
   {
     SKind const& kind = m_Kinds[navy ? 1 : 0];
-    return {kind.generation << 32 | 0xFFFFFFFFu, kind.generation << 32 | static_cast<uint32_t>(kind.names.size())};
+    return {kind.generation << 32 | 0xFFFFFFFFu, kind.generation << 32 | static_cast<uint32_t>(Count(kind))};
   }
   // FirstOfText of a unit's name through the unit's memo. A number found stands until the
   // names are made afresh (names are only ever added); an absence only while no name is added.
@@ -257,7 +243,36 @@ public:
   }
 
 private:
+  struct SKind;
   static size_t Slot(int number) { return static_cast<size_t>(number - 1); }
+  // The names made: a count the vector keeps at hand (the deque's takes a few steps).
+  static int Count(SKind const& kind) { return static_cast<int>(kind.first.size()); }
+  [[gnu::noinline]] static void Renew(SKind& kind, bool navy, int number, uint64_t revision,
+                                      STextFormatCondition const& condition)
+  {
+    if (kind.revision != revision || !(kind.condition == condition))
+    {
+      kind.names.clear();
+      kind.first.clear();
+      kind.firstOfName.clear();
+      kind.revision = revision;
+      kind.condition = condition;
+      kind.generation = NextGeneration();
+    }
+    if (Count(kind) < number)
+    {
+      // Made in one go: the text looked up may add its key, which changes the revision.
+      CNumberedText numbered(navy ? "NAVY_NAME" : "ARMY_NAME");
+      for (int i = Count(kind) + 1; i <= number; ++i)
+      {
+        // A deque keeps its elements in place, so the views the lookup holds stay valid.
+        CString const& name = kind.names.emplace_back(FinishText(numbered.For(i)));
+        int const first = kind.firstOfName.try_emplace(name.GetStdString(), i).first->second;
+        kind.first.push_back(first);
+      }
+      kind.revision = CTextDatabase::AccessInstance()->GetRevision();
+    }
+  }
   // Never 0, so a memo's empty key matches no generation.
   static uint64_t NextGeneration()
   {
@@ -293,14 +308,21 @@ int FirstFreeNumber(CNumberedNames& names, CCountry& country, bool navy)
   // The numbers whose name a unit bears, each marked at the first number of that name: a byte
   // each, cleared in one fill and marked without the bit shifts.
   static std::vector<unsigned char> used;
-  used.assign(static_cast<size_t>(tries) + 1, 0);
+  // A slot for every name made, so a unit's number needs no bound; one bearing no numbered
+  // name marks 0, which the search never reads.
+  used.assign(static_cast<size_t>(names.Made(navy)) + 1, 0);
   auto const keys = names.MemoKeys(navy);
+  unsigned char* const marks = used.data();
   // The units from their block: the marks need no order, and the block reads no list nodes.
   for (CUnit const* unit : country.UnitsInOrder())
-    if (int const number = names.FirstOfName(navy, *unit, keys); number > 0 && number <= tries)
-      used[static_cast<size_t>(number)] = 1;
+  {
+    int const number = names.FirstOfName(navy, *unit, keys);
+    assert(number >= 0 && number <= names.Made(navy));
+    marks[static_cast<unsigned>(number)] = 1;
+  }
+  int const* const first = names.FirstOfNumbers(navy);
   for (int i = 1; i < tries; ++i)
-    if (!used[static_cast<size_t>(names.FirstOfNumber(navy, i))])
+    if (!marks[first[i]])
       return i;
   return tries;
 }

@@ -30,6 +30,13 @@ bool InRange(int type)
   return type >= 0 && type < CAIRouter::NOTIFICATION_TYPES;
 }
 
+// Whether the type's list has anyone to call or remove: most unit events reach no list
+// subscriber, and asked here the walk is not entered for them.
+bool HasListEntries(int type)
+{
+  return InRange(type) && !Router().lists[type].IsEmpty();
+}
+
 CCountry* CountryOf(CCountryTag const& tag)
 {
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
@@ -227,8 +234,9 @@ void CAIRouter::Notify(ENotification kind, CCountry* country, CProvince* provinc
 
 void CAIRouter::NotifyUnit(ENotification type, CUnit* unit)
 {
-  CArmy* army = unit->GetArmy();
-  CNavy* navy = unit->GetNavy();
+  // One kind is asked: every unit is an army or a fleet.
+  CArmy* army = unit->IsFleet() ? nullptr : unit->GetArmy();
+  CNavy* navy = unit->IsFleet() ? unit->GetNavy() : nullptr;
   auto const hook = [&](CAISubscriber& s) {
     switch (type)
     {
@@ -256,7 +264,8 @@ void CAIRouter::NotifyUnit(ENotification type, CUnit* unit)
   };
   if (CAIAgent* agent = unit->GetAgent())
     hook(*agent);
-  Walk(type, hook);
+  if (HasListEntries(type))
+    Walk(type, hook);
 }
 
 void CAIRouter::NotifyArmyCreated(CUnit* unit)

@@ -81,7 +81,7 @@ void CGameState::DeleteUnit(CUnit* unit)
       DeleteUnit(navy->GetUnitsOnBoard().GetHeadData());
   // No combat keeps a unit that is gone, bound to it or not.
   m_pCombatManager->ForgetUnit(unit);
-  if (unit->IsArmy())
+  if (army != nullptr)
     CAIRouter::NotifyArmyDeleted(unit);
   else
     CAIRouter::NotifyFleetDeleted(unit);

@@ -12,6 +12,7 @@
 #include "engine/foundation/system.h"
 #include "engine/foundation/textdatabase.h"
 #include "engine/foundation/writer.h"
+#include "engine/frame/settings.h"
 #include "tests/engine/foundation/scriptfixture.h"
 #include "game/country/construction.h"
 #include "game/country/mercenarypool.h"
@@ -426,6 +427,34 @@ TEST_F(ConstructionTest, ArmyNamesTakeTheFirstFreeNumberAndFollowTheTexts)
   EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), "secondnd Army");
   CTextDatabase::SetInstance(new CTextDatabase(CTable(CString("ARMY_NAME;Host $NUM$\n"), 1), 1));
   EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), "Host 1");
+}
+
+// The names made stand only under the text condition they were made in: each switch of the
+// language between asks, with no change of the texts, gives that language's names.
+TEST_F(ConstructionTest, ArmyNamesFollowTheLanguageOfTheTexts)
+{
+  CTextDatabase::SetInstance(
+      new CTextDatabase(CTable(CString("ARMY_NAME;$NUM$$ORDER$ Army\nST;st\nND;nd\nRD;rd\nTH;th\n"), 1), 1));
+  CTextDatabase::AccessInstance()->AccessFormat(CString("ARMY_NAME")).AddLanguageAlternative(CString("Armee $NUM$"),
+                                                                                           STextFormatCondition::FRENCH);
+  STextFormatCondition& condition = CSettings::AccessInstance()->GetGUISettings().GetTextFormatCondition();
+  STextFormatCondition const before = condition;
+  CCountry& country = Country("AAA");
+  Recruit("AAA", 2, "militia", 0);
+  Pass(1);
+  ASSERT_EQ(country.GetUnits()->GetSize(), 1);
+  struct SCase
+  {
+    STextFormatCondition::ELanguage language;
+    char const* expected;
+  };
+  for (SCase const& row : {SCase{STextFormatCondition::ENGLISH, "2nd Army"}, SCase{STextFormatCondition::FRENCH, "Armee 1"},
+                           SCase{STextFormatCondition::FRENCH, "Armee 1"}, SCase{STextFormatCondition::ENGLISH, "2nd Army"}})
+  {
+    condition.language = row.language;
+    EXPECT_EQ(country.GenerateUnitName(false).GetStdString(), row.expected) << "language " << row.language;
+  }
+  condition = before;
 }
 
 TEST_F(ConstructionTest, ArmyNamesThatRepeatAreUsedByAnyUnitBearingThem)

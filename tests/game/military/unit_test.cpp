@@ -95,6 +95,36 @@ TEST_F(UnitTest, LeadersLeadOneUnitOfTheirKind)
   EXPECT_EQ(general.GetUnit(), nullptr);
 }
 
+
+// Each row starts from a leader or none and sets another, none, or the null leader itself: the
+// unit ends with the leader set (the null one for none), which leads it, and the one it had lets
+// go of it, whichever way the call goes.
+TEST_F(UnitTest, SettingALeaderOrNoneLeavesOnlyTheNewLeaderBoundToTheUnit)
+{
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  CLeader first, second;
+  CLeader* const none = CNullLeader::GetNullLeader();
+  struct SCase
+  {
+    CLeader* before;
+    CLeader* set;
+  };
+  for (SCase const& row : {SCase{none, nullptr}, SCase{none, none}, SCase{none, &first}, SCase{&first, nullptr},
+                           SCase{&first, none}, SCase{&first, &second}, SCase{&first, &first}})
+  {
+    army->SetLeader(row.before);
+    ASSERT_EQ(army->GetLeader(), row.before);
+    army->SetLeader(row.set);
+    CLeader const* const expected = row.set != nullptr ? row.set : none;
+    SCOPED_TRACE(testing::Message() << "from " << (row.before == none ? "none" : "a leader") << " to "
+                                    << (row.set == nullptr ? "null" : row.set == none ? "none" : "a leader"));
+    EXPECT_EQ(army->GetLeader(), expected);
+    EXPECT_EQ(army->HasLeader(), expected != none);
+    EXPECT_EQ(first.GetUnit(), expected == &first ? army : nullptr);
+    EXPECT_EQ(second.GetUnit(), expected == &second ? army : nullptr);
+    army->SetLeader(nullptr);
+  }
+}
 TEST_F(UnitTest, AFleetTakesArmiesOfItsOwnerUpToItsTransportCapacity)
 {
   CNavy* fleet = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_TRANSPORT, 10);
