@@ -84,15 +84,25 @@ void CAIAgent::UpdateChildren()
   // appended and reached (read by index: the array may grow). Only the outermost walk of the
   // children unlocks them. No child is a king, the one agent with an update of its own: a
   // child's update is this class's, taken in line (most children have none of their own).
+  // The array is read again only after a call, the one thing that may change it.
   bool const outermost = !m_bChildrenLocked;
   m_bChildrenLocked = true;
-  for (std::size_t at = 0; at < m_Children.size(); ++at)
-    if (CAIAgent* child = m_Children[at])
+  CAIAgent* const* children = m_Children.data();
+  std::size_t count = m_Children.size();
+  for (std::size_t at = 0; at < count; ++at)
+    if (CAIAgent* child = children[at])
     {
-      if (child->m_bStarted)
-        child->CountDown();
+      bool called = child->m_bStarted && child->CountDown();
       if (!child->m_Children.empty())
+      {
         child->UpdateChildren();
+        called = true;
+      }
+      if (called)
+      {
+        children = m_Children.data();
+        count = m_Children.size();
+      }
     }
   if (!outermost)
     return;
