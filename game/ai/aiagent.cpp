@@ -1,6 +1,7 @@
 #include "game/ai/aiagent.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/session/command.h"
 #include "engine/session/session.h"
@@ -73,16 +74,36 @@ void CAIAgent::Update()
 {
   if (m_bStarted)
     CountDown();
-  if (m_Children.empty())
-    return;
+  if (!m_Children.empty())
+    UpdateChildren();
+}
+
+void CAIAgent::UpdateChildren()
+{
   // Children cancelled meanwhile stay, as holes, until the walk ends; children added are
   // appended and reached (read by index: the array may grow). Only the outermost walk of the
-  // children unlocks them.
+  // children unlocks them. No child is a king, the one agent with an update of its own: a
+  // child's update is this class's, taken in line (most children have none of their own).
+  // The array is read again only after a call, the one thing that may change it.
   bool const outermost = !m_bChildrenLocked;
   m_bChildrenLocked = true;
-  for (std::size_t at = 0; at < m_Children.size(); ++at)
-    if (CAIAgent* child = m_Children[at])
-      child->Update();
+  CAIAgent* const* children = m_Children.data();
+  std::size_t count = m_Children.size();
+  for (std::size_t at = 0; at < count; ++at)
+    if (CAIAgent* child = children[at])
+    {
+      bool called = child->m_bStarted && child->CountDown();
+      if (!child->m_Children.empty())
+      {
+        child->UpdateChildren();
+        called = true;
+      }
+      if (called)
+      {
+        children = m_Children.data();
+        count = m_Children.size();
+      }
+    }
   if (!outermost)
     return;
   m_bChildrenLocked = false;
@@ -144,6 +165,8 @@ void CAIAgent::Create(CAIAgent& parent)
 
 void CAIAgent::AddAgent(CAIAgent& child)
 {
+  // The walk of the children takes each one's update in line: a king's own would be missed.
+  assert(!child.IsKing());
   m_Children.push_back(&child);
 }
 

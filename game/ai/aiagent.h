@@ -211,6 +211,8 @@ private:
   // Takes the units of the country that name this agent as theirs from it (to the receiver,
   // or to none).
   void HandUnitsTo(CAIAgent* receiver);
+  // Each child's update in order, over the locked list.
+  void UpdateChildren();
   void ForgetRejections();
   // A front's unit that joins another leaves this agent, unless `keep`.
   void LeaveFrontOnMerge(CUnit& other, bool keep);

@@ -1,6 +1,9 @@
 #include "game/ai/aireligion.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <limits>
 
 #include "engine/foundation/array.h"
 #include "game/ai/aichildplans.h"
@@ -181,6 +184,35 @@ void CAIReligionMinister::SendMissionary(CProvince* province)
   plan->Start();
 }
 
+std::optional<CFixedPoint> CAIReligionMinister::LeastBribePrice(CCardinal::SBribeTerms const& terms,
+                                                                CList<CCardinal*> const& cardinals)
+{
+  // CCardinal::GetBribePrice: (base + per change x changes) x factor, a 25th of it for a
+  // controller outside the papacy. With nothing negative and no step past the raw range,
+  // each step keeps the order of what it is given (the products truncate, never wrap), so
+  // no price falls below the cheaper base's.
+  int64_t const cheaper = std::min(terms.price.GetRaw(), terms.homePrice.GetRaw());
+  int64_t const dearer = std::max(terms.price.GetRaw(), terms.homePrice.GetRaw());
+  int64_t const perChange = terms.perChange.GetRaw();
+  int64_t const factor = terms.factor.GetRaw();
+  if (cheaper < 0 || perChange < 0 || factor < 0)
+    return std::nullopt;
+  int64_t most = 0;
+  for (CCardinal const* cardinal : cardinals)
+    if (cardinal != nullptr)
+    {
+      int64_t const changes = cardinal->GetControllerChanges();
+      if (changes < 0)
+        return std::nullopt;
+      most = std::max(most, changes);
+    }
+  int64_t constexpr RAW_MAX = std::numeric_limits<int32_t>::max();
+  if (most * 1000 > RAW_MAX || perChange * most > RAW_MAX || dearer + perChange * most > RAW_MAX ||
+      (dearer + perChange * most) * factor / 1000 > RAW_MAX)
+    return std::nullopt;
+  return CFixedPoint::FromRaw(static_cast<int32_t>(cheaper)) * terms.factor / CFixedPoint(25);
+}
+
 void CAIReligionMinister::GetCardinals()
 {
   CCountry* country = Country();
@@ -195,10 +227,19 @@ void CAIReligionMinister::GetCardinals()
   CCardinal* best = nullptr;
   CFixedPoint bestPrice;
   float bestScore = 0.0f;
-  // Our share of the prices is read at the first cardinal priced: the walk changes nothing.
-  CCardinal::SBribeTerms terms;
-  bool termsRead = false;
-  for (CCardinal* cardinal : state->GetPapacy().GetCardinals())
+  // Our share of the prices is read once: the walk changes nothing. Money at or below the
+  // least price buys nobody (most days): the cardinals are not priced for nothing.
+  CList<CCardinal*> const& cardinals = state->GetPapacy().GetCardinals();
+  CCardinal::SBribeTerms const terms = CCardinal::GetBribeTerms(tag);
+  if (std::optional<CFixedPoint> const least = LeastBribePrice(terms, cardinals); least && !(*least < money))
+  {
+#ifndef NDEBUG
+    for (CCardinal const* cardinal : cardinals)
+      assert(cardinal == nullptr || !(cardinal->GetBribePrice(terms) < money));
+#endif
+    return;
+  }
+  for (CCardinal* cardinal : cardinals)
   {
     if (cardinal == nullptr || cardinal->GetController() == tag)
       continue;
@@ -208,11 +249,6 @@ void CAIReligionMinister::GetCardinals()
     // chance are not reckoned for the others, nor the chance for one we cannot pay.
     if (!ours && !missionaries)
       continue;
-    if (!termsRead)
-    {
-      terms = CCardinal::GetBribeTerms(tag);
-      termsRead = true;
-    }
     CFixedPoint const price = cardinal->GetBribePrice(terms);
     assert(price == cardinal->GetBribePrice(tag));
     if (!(price < money))

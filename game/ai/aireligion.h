@@ -5,8 +5,13 @@
 // cardinals at peace, keeps its tolerance at +5 for the faiths it holds provinces of and -5
 // for the others, and converts when a clearly better faith is allowed.
 
+#include <optional>
+
+#include "engine/foundation/fixedpoint.h"
+#include "engine/foundation/list.h"
 #include "game/ai/aiplan.h"
 #include "game/ai/aiweighteddraw.h"
+#include "game/rules/papacy.h"
 
 class CCountry;
 class CProvince;
@@ -58,6 +63,11 @@ public:
   float EvaluateMissionaryTo(CProvince* province) const;
   void SendMissionary(CProvince* province);
   void GetCardinals();
+  // A price no bribe of the cardinals listed falls below for the terms (the cheaper base times
+  // the factor, a 25th of it), or none where a step of the price could wrap or turn about
+  // (a negative term or change of controller, or sums past the fixed-point range).
+  static std::optional<CFixedPoint> LeastBribePrice(CCardinal::SBribeTerms const& terms,
+                                                    CList<CCardinal*> const& cardinals);
   void SetTolerance();
   void ChangeReligion();
 

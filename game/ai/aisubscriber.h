@@ -89,12 +89,14 @@ public:
   virtual void NotifyLeaderArrived(CCountry&, LeaderType) {}
 
 protected:
-  // The countdown's day for a subscriber that wants ticks.
-  void CountDown()
+  // The countdown's day for a subscriber that wants ticks; whether it fired.
+  bool CountDown()
   {
     --m_nTickCountdown;
-    if (m_nTickCountdown == 0)
-      NotifyTick();
+    if (m_nTickCountdown != 0)
+      return false;
+    NotifyTick();
+    return true;
   }
 
 private:

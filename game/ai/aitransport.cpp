@@ -688,6 +688,9 @@ void CAITransportMinister::NotifyTick()
 
 void CAITransportMinister::AdoptCreated()
 {
+  // Most days nothing is being created: the lists are not copied for nothing.
+  if (m_FleetsBeingCreated.IsEmpty() && m_ArmiesBeingCreated.IsEmpty())
+    return;
   CList<CID> const fleets = m_FleetsBeingCreated;
   for (CID const& id : fleets)
     if (auto* navy = dynamic_cast<CNavy*>(CReferenceObject::GetObjectFromID(id)))

@@ -345,7 +345,6 @@ private:
 void CCountry::UpdateUnitsDaily()
 {
   CDailyUnitsWalk const walk;
-  bool const computer = !IsHumanControlled();
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   // A copy: an empty army leaves the list at once.
   std::vector<CUnit*> const& block = UnitsInOrder();
@@ -353,10 +352,12 @@ void CCountry::UpdateUnitsDaily()
   CUnit* const* const units = s_DailyUnits.data();
   size_t const count = s_DailyUnits.size();
   uint32_t const removals = m_nUnitRemovals;
-  auto const update = [computer, state](CUnit* unit) {
+  // Who controls the country is asked only of an empty army (few days see one); no update
+  // changes it.
+  auto const update = [this, state](CUnit* unit) {
     if (!StandsQuietToday(*unit))
       unit->DailyUpdate();
-    if (computer && unit->GetNumSubUnits() == 0 && unit->IsArmy())
+    if (unit->GetNumSubUnits() == 0 && unit->IsArmy() && !IsHumanControlled())
       state->DeleteUnit(unit);
   };
   // While none was taken out, every unit of the copy is still listed: the list need not be

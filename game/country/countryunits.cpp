@@ -208,19 +208,20 @@ bool CCountry::CanDisbandUnit(CUnit* unit)
 
 bool CCountry::CanTransferSubunit(CSubUnit* subUnit, CUnit* target)
 {
-  if (subUnit == nullptr || target == nullptr || target->InCombat())
+  if (subUnit == nullptr || target == nullptr || target->CUnit::InCombat())
     return false;
   if (subUnit->IsRegiment() != target->IsArmy())
     return false;
   CUnit const* from = subUnit->GetUnit();
   if (from == nullptr)
     return true;
-  return !from->InCombat() && from->GetLocation() == target->GetLocation();
+  return !from->CUnit::InCombat() && from->GetLocation() == target->GetLocation();
 }
 
 namespace
 {
-// The same rules for a list of units and for units held in an array.
+// The same rules for a list of units and for units held in an array. The combat and the
+// retreat are the unit class's own, read in place (no kind of unit answers them otherwise).
 template <class Units>
 bool MergeableTogether(Units const& units, int count)
 {
@@ -228,7 +229,7 @@ bool MergeableTogether(Units const& units, int count)
     return false;
   CProvince const* location = (*units.begin())->GetLocation();
   for (CUnit const* unit : units)
-    if (unit->InCombat() || unit->IsRetreating() || unit->GetLocation() != location)
+    if (unit->CUnit::InCombat() || unit->CUnit::IsRetreating() || unit->GetLocation() != location)
       return false;
   return true;
 }
@@ -239,7 +240,7 @@ bool ReinforceableTogether(Units const& units, int count)
   if (count == 0)
     return false;
   for (CUnit const* unit : units)
-    if (unit->InCombat())
+    if (unit->CUnit::InCombat())
       return false;
   return true;
 }

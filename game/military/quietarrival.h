@@ -26,15 +26,31 @@ inline bool QuietArrivalOutOfCombat(CUnit const& unit, CProvince const& province
   return std::memcmp(own.GetTag(), "NAT", 3) != 0 && std::memcmp(own.GetTag(), "REB", 3) != 0;
 }
 
-// Whether the unit's daily update would leave everything as it is: an army (no fleet) with no
-// march, exile, figure to renew nor retreat, in no combat or siege, whose arrival where it
-// stands is quiet (so it is no rebel either). Nearly every unit stands so on nearly every day:
-// the walk over a country's units spares them the call. The checks read what CUnit::DailyUpdate
-// reads, the unit's own members first; the arrival's test is asked where the update asks it.
+// Whether a fleet that stands quiet (see below) has nothing else to do today: no port it may
+// no longer use, nobody aboard who could be thrown overboard, and not empty at sea. The
+// fleet's tail of CUnit::DailyUpdate, in its order.
+inline bool FleetRestsToday(CNavy const& fleet, CProvince const& location)
+{
+  if (!fleet.GetUnitsOnBoard().IsEmpty())
+    return false;
+  if (!location.IsLand())
+    return !fleet.IsEmpty();
+  return !location.HasPort() || fleet.HaveAccess(&location);
+}
+
+// Whether the unit's daily update would leave everything as it is: a unit with no march,
+// exile, figure to renew nor retreat, in no combat or siege, whose arrival where it stands is
+// quiet (so it is no rebel either), and a fleet that also rests (above). Nearly every unit
+// stands so on nearly every day: the walk over a country's units spares them the call. The
+// checks read what CUnit::DailyUpdate reads, the unit's own members first; the arrival's test
+// is asked where the update asks it.
 inline bool StandsQuietToday(CUnit const& unit)
 {
   CProvince const* location = unit.GetLocation();
-  return unit.GetPath().IsEmpty() && !unit.IsExiled() && !unit.NeedsAvatarRefresh() && !unit.CUnit::IsRetreating() &&
-         !unit.IsFleet() && !unit.InSiege() && !unit.CUnit::InCombat() && location != nullptr &&
-         location->GetID() != 0 && QuietArrivalOutOfCombat(unit, *location);
+  if (!unit.GetPath().IsEmpty() || unit.IsExiled() || unit.NeedsAvatarRefresh() || unit.CUnit::IsRetreating() ||
+      unit.InSiege() || unit.CUnit::InCombat() || location == nullptr || location->GetID() == 0 ||
+      !QuietArrivalOutOfCombat(unit, *location))
+    return false;
+  // Only a fleet's record is a navy's (the kind never changes).
+  return !unit.IsFleet() || FleetRestsToday(static_cast<CNavy const&>(unit), *location);
 }

@@ -19,6 +19,7 @@
 
 #include "engine/foundation/fixedpoint.h"
 #include "engine/foundation/list.h"
+#include "engine/foundation/prefetch.h"
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/string.h"
 #include "engine/foundation/vector.h"
@@ -238,8 +239,18 @@ public:
   // owner's terms it looked up once (gathered here when not given or not the unit's owner's).
   void MonthlyUpdate(CAttritionTally* tally = nullptr, SUnitMonthTerms const* terms = nullptr);
   // A memory hint for a walk over many units (reads and changes nothing): the record's lines
-  // the daily pass reads.
-  void PrefetchDailyPass() const;
+  // the daily pass reads. In line: the walk asks it of every unit, and its span is fixed.
+  void PrefetchDailyPass() const
+  {
+    // The base record from its head to its first flags (the march's state only for the few
+    // units that move); a fleet's own part after it is read by few. One hint a line, and the
+    // span's last byte for a record that does not start a line.
+    char const* const head = reinterpret_cast<char const*>(this);
+    char const* const end = reinterpret_cast<char const*>(&m_bAvatarRefresh + 1);
+    for (char const* line = head; line < end; line += CACHE_LINE_BYTES)
+      __builtin_prefetch(line);
+    __builtin_prefetch(end - 1);
+  }
 
   // --- movement
   void AddMovement(CPath const& path, bool replace);

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "engine/foundation/log.h"
-#include "engine/foundation/prefetch.h"
 #include "game/country/country.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -93,19 +92,6 @@ void CUnit::DailyUpdate()
     if ((player && !IsSelected()) || (state->IsCalendarMachine() && state->IsControllerAI(m_Country)))
       PostDisband(state->GetSession(), this);
   }
-}
-
-void CUnit::PrefetchDailyPass() const
-{
-  // The base record is read from its head to its first flags (the march's state only for the
-  // few units that move); a fleet's own part after it is read by few. The span's length is
-  // fixed, so the hints are too: one a line, and the span's last byte for a record that does
-  // not start a line (no loop).
-  char const* const head = reinterpret_cast<char const*>(this);
-  char const* const end = reinterpret_cast<char const*>(&m_bAvatarRefresh + 1);
-  for (char const* line = head; line < end; line += CACHE_LINE_BYTES)
-    __builtin_prefetch(line);
-  __builtin_prefetch(end - 1);
 }
 
 void CUnit::MonthlyUpdate(CAttritionTally* tally, SUnitMonthTerms const* terms)

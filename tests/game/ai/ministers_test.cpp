@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/array.h"
@@ -552,6 +555,66 @@ TEST_F(Ministers, ACardinalIsBribedFromAThirtyThreePercentChanceOnly)
     King("VAR").SetSpendableMoney(10000.0f);
     EXPECT_EQ(OrdersOf([&] { minister->GetCardinals(); }), c.orders) << c.chance;
     EXPECT_EQ(King("VAR").GetSpendableMoney() < 10000.0f, c.orders == 1) << "the price is set aside";
+  }
+}
+
+// Money at or below the least price skips the walk: over changes of the college and of the
+// terms, no cardinal's price falls below it, and money there buys nobody while a little more
+// than the cheapest price buys one.
+TEST_F(Ministers, NoCardinalIsPricedBelowTheLeastBribePrice)
+{
+  CCountry& country = *Country("VAR");
+  CAIReligionMinister* minister = MinisterOf<CAIReligionMinister>("VAR");
+  ASSERT_NE(minister, nullptr);
+  CList<CCardinal*> const& cardinals = State().GetPapacy().GetCardinals();
+  ASSERT_GE(cardinals.GetSize(), 2);
+  SetYearly(country, MT_missionaries, 4);
+  country.SetBadboy(CFixedPoint(-100));
+  CCardinal* first = cardinals.GetHeadData();
+  CCardinal* second = *++cardinals.GetHead();
+  struct SCase
+  {
+    char const* name;
+    std::function<void()> change;
+  };
+  SCase const cases[] = {
+      {"as the game starts", [] {}},
+      {"a cardinal changed hands", [&] {
+         for (char const* owner : {"VAR", "VAR", "VAR"})
+           first->SetNewController(Tag(owner));
+         second->SetNewController(Tag("VAR"));
+       }},
+      {"a cardinal held by nobody", [&] { first->SetNewController(CCountryTag()); }},
+      {"a dearer missionary", [&] { SetYearly(country, MT_missionary_cost, 3); }},
+  };
+  for (SCase const& c : cases)
+  {
+    c.change();
+    CCardinal::SBribeTerms const terms = CCardinal::GetBribeTerms(country.GetTag());
+    std::optional<CFixedPoint> const least = CAIReligionMinister::LeastBribePrice(terms, cardinals);
+    ASSERT_TRUE(least.has_value()) << c.name;
+    CFixedPoint cheapest = CFixedPoint(1000000);
+    for (CCardinal const* cardinal : cardinals)
+      if (cardinal->GetController() != country.GetTag())
+      {
+        EXPECT_FALSE(cardinal->GetBribePrice(terms) < *least) << c.name << ": " << cardinal->GetName().GetCharPtr();
+        cheapest = std::min(cheapest, cardinal->GetBribePrice(terms));
+      }
+    King("VAR").SetSpendableMoney(least->Get());
+    EXPECT_EQ(OrdersOf([&] { minister->GetCardinals(); }), 0) << c.name;
+    King("VAR").SetSpendableMoney(cheapest.Get() + 1.0f);
+    EXPECT_EQ(OrdersOf([&] { minister->GetCardinals(); }), 1) << c.name;
+  }
+  // Terms that could wrap or turn a step about give no bound.
+  CCardinal::SBribeTerms terms = CCardinal::GetBribeTerms(country.GetTag());
+  for (auto const& bad : {std::pair{&CCardinal::SBribeTerms::perChange, CFixedPoint(-1)},
+                          std::pair{&CCardinal::SBribeTerms::factor, CFixedPoint(-1)},
+                          std::pair{&CCardinal::SBribeTerms::homePrice, CFixedPoint(-1)},
+                          std::pair{&CCardinal::SBribeTerms::factor, CFixedPoint(2000000)}})
+  {
+    CCardinal::SBribeTerms odd = terms;
+    odd.*bad.first = bad.second;
+    EXPECT_FALSE(CAIReligionMinister::LeastBribePrice(odd, cardinals).has_value()) << bad.second.GetRaw();
   }
 }
 

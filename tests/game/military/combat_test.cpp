@@ -211,8 +211,8 @@ TEST(CombatArrivalTest, AUnitStandsQuietOnlyWhereItsDailyUpdateHasNothingToDo)
 {
   enum EChange
   {
-    NOTHING, MARCHING, EXILED, FIGURE_TO_RENEW, RETREATING, FLEET, REBELS, BESIDE_AN_ENEMY, ABROAD, IN_BATTLE,
-    BESIDE_A_FRIEND,
+    NOTHING, MARCHING, EXILED, FIGURE_TO_RENEW, RETREATING, FLEET, EMPTY_FLEET, FLEET_CARRYING, MARCHING_FLEET,
+    LOST_PORT, REBELS, BESIDE_AN_ENEMY, ABROAD, IN_BATTLE, BESIDE_A_FRIEND,
   };
   struct SCase
   {
@@ -226,7 +226,11 @@ TEST(CombatArrivalTest, AUnitStandsQuietOnlyWhereItsDailyUpdateHasNothingToDo)
       {"exiled", EXILED, false},
       {"with a figure to renew", FIGURE_TO_RENEW, false},
       {"retreating", RETREATING, false},
-      {"a fleet in its port", FLEET, false},
+      {"a fleet in its port", FLEET, true},
+      {"an empty fleet in its port", EMPTY_FLEET, true},
+      {"a fleet with an army aboard", FLEET_CARRYING, false},
+      {"a fleet setting sail", MARCHING_FLEET, false},
+      {"a fleet in a port it may no longer use", LOST_PORT, false},
       {"rebels in their own province", REBELS, false},
       {"beside an enemy", BESIDE_AN_ENEMY, false},
       {"in a neighbour's province at peace", ABROAD, false},
@@ -250,14 +254,21 @@ TEST(CombatArrivalTest, AUnitStandsQuietOnlyWhereItsDailyUpdateHasNothingToDo)
     if (c.change == BESIDE_A_FRIEND)
       world.Army("AAA", id, 1);
     char const* const tag = c.change == REBELS ? "REB" : "AAA";
-    CUnit* unit = c.change == FLEET ? static_cast<CUnit*>(world.NewUnit<CNavy>(tag, id, SUBUNIT_BIG_SHIP, 1))
-                                    : world.Army(tag, id, 2);
+    bool const fleet = c.change == FLEET || c.change == EMPTY_FLEET || c.change == FLEET_CARRYING ||
+                       c.change == MARCHING_FLEET || c.change == LOST_PORT;
+    // A port of its own that its country no longer knows (at war with nobody) opens to no fleet.
+    if (c.change == LOST_PORT)
+      province->SetDiscoveredBy(CCombatWorld::Tag("AAA"), false);
+    CUnit* unit = fleet ? static_cast<CUnit*>(world.NewUnit<CNavy>(tag, id, SUBUNIT_TRANSPORT, c.change == EMPTY_FLEET ? 0 : 2))
+                        : world.Army(tag, id, 2);
+    if (c.change == FLEET_CARRYING)
+      static_cast<CNavy*>(unit)->Load(world.Army(tag, id, 1));
     if (c.change == IN_BATTLE)
       CCombatWorld::Manager().NewUnitArrived(unit, province);
-    if (c.change == MARCHING)
+    if (c.change == MARCHING || c.change == MARCHING_FLEET)
     {
       CPath path;
-      path.Append(3);
+      path.Append(c.change == MARCHING_FLEET ? 7 : 3);
       unit->AddMovement(path, true);
     }
     if (c.change == EXILED)
@@ -274,7 +285,8 @@ TEST(CombatArrivalTest, AUnitStandsQuietOnlyWhereItsDailyUpdateHasNothingToDo)
       return std::vector<int>{unit->GetPath().IsEmpty(),  unit->IsExiled(),      unit->NeedsAvatarRefresh(),
                               unit->IsRetreating(),       unit->InCombat(),      unit->InSiege(),
                               province->GetController().GetIndex(), province->HasCombat(), province->HasSiege(),
-                              CCombatWorld::Manager().GetCombats().GetSize(), province->GetUnits().GetSize()};
+                              CCombatWorld::Manager().GetCombats().GetSize(), province->GetUnits().GetSize(),
+                              unit->GetNumSubUnits(), unit->GetLocation()->GetID()};
     };
     std::vector<int> const before = look();
     unit->DailyUpdate();
