@@ -202,6 +202,21 @@ void CheckQuiet([[maybe_unused]] CProvince const& province, [[maybe_unused]] May
 #endif
 }
 
+// The walk leaves the quiet provinces aside: none names a front.
+template <class MayFace>
+void CheckFrontless([[maybe_unused]] std::vector<CProvince*> const& provinces,
+                    [[maybe_unused]] CQuietProvinces const& quiet, [[maybe_unused]] MayFace const& mayFace)
+{
+#ifndef NDEBUG
+  for (std::size_t at = 0; at < provinces.size(); ++at)
+  {
+    assert(provinces[at]->GetFront() == nullptr);
+    if (quiet.IsQuiet(at))
+      CheckQuiet(*provinces[at], mayFace);
+  }
+#endif
+}
+
 // Read from our row of relation cells, whose alliance bit the status keeps in step.
 bool HasAllianceWith(CCountry& own, CCountryTag const& tag)
 {
@@ -353,19 +368,34 @@ void CAIKing::UpdateFronts()
   // Our provinces facing an enemy: each holds a front, and fronts it joins are merged.
   // Copied first, area by area in the allied areas' order: the steps below change fronts and
   // armies, never the areas.
-  CStackedCopy<CProvince*> const provinces(CAlliedArea::ProvincesOf(*own));
+  std::vector<CProvince*> const& areaProvinces = CAlliedArea::ProvincesOf(*own);
   // Only the neighbours of provinces that are not quiet are read, unless the marks are weighed
   // again on this walk.
   CQuietProvinces& quiet = CQuietProvinces::Of(key.own);
-  bool const weighing = !quiet.Holds(provinces, key);
+  bool const weighing = !quiet.Holds(areaProvinces, key);
+  // Without fronts of ours, a quiet province that names no front is left as it is: the fronts
+  // the walk opens hold only the loud ones it walks. When every province named none after the
+  // last walk and none has been made to name a front since, only the loud ones are walked, and
+  // the walk is spared when none is.
+  std::uint64_t const namings = CFront::GetNamings();
+  bool const loudOnly = !weighing && m_Fronts.IsEmpty() && quiet.StaysFrontless(namings);
+  if (loudOnly)
+    CheckFrontless(areaProvinces, quiet, mayFace);
+  if (loudOnly && quiet.GetLoud().empty())
+    return;
+  quiet.ForgetFrontless();
+  CStackedCopy<CProvince*> const provinces(areaProvinces);
   if (weighing)
     quiet.Start(provinces, key);
   // Read in place: nothing the walk does walks the fronts again, nor changes the marks. Held
   // as a span, so that the calls of the walk do not make its size and start be read again.
   std::span<std::size_t const> const looked(quiet.GetLoud());
+  // The positions walked, by their step.
+  std::size_t const steps = loudOnly ? looked.size() : provinces.size();
+  auto positionOf = [&](std::size_t step) { return loudOnly ? looked[step] : step; };
   // The walk's first provinces, which nothing fetches ahead there.
-  for (std::size_t at = 0; at < FETCHED_AHEAD && at < provinces.size(); ++at)
-    provinces[at]->PrefetchFrontLook();
+  for (std::size_t step = 0; step < FETCHED_AHEAD && step < steps; ++step)
+    provinces[positionOf(step)]->PrefetchFrontLook();
   // The walk waits on memory, a chain of three loads a province: its record, then its list of
   // land neighbours, then their controller lines. Each is fetched ahead of its turn, one
   // province further for each link; the lists are asked once, kept in a ring by place among
@@ -385,10 +415,11 @@ void CAIKing::UpdateFronts()
   if (looked.size() > 0)
     fetchControllers(0);
   std::size_t nextLooked = 0;
-  for (std::size_t at = 0; at < provinces.size(); ++at)
+  for (std::size_t step = 0; step < steps; ++step)
   {
-    if (at + FETCHED_AHEAD < provinces.size())
-      provinces[at + FETCHED_AHEAD]->PrefetchFrontLook();
+    std::size_t const at = positionOf(step);
+    if (step + FETCHED_AHEAD < steps)
+      provinces[positionOf(step + FETCHED_AHEAD)]->PrefetchFrontLook();
     // The ring's place of this province, if its neighbours are read.
     bool const loud = nextLooked < looked.size() && looked[nextLooked] == at;
     std::size_t const nth = nextLooked;
@@ -491,6 +522,14 @@ void CAIKing::UpdateFronts()
   }
   if (weighing)
     quiet.Finish();
+  // Without fronts left and none named meanwhile, the provinces the walk left aside still name
+  // none: only those it walked are asked.
+  auto namesNone = [&](std::size_t step) { return provinces[positionOf(step)]->GetFront() == nullptr; };
+  bool frontless = m_Fronts.IsEmpty() && CFront::GetNamings() == namings;
+  for (std::size_t step = 0; frontless && step < steps; ++step)
+    frontless = namesNone(step);
+  if (frontless)
+    quiet.NoteFrontless(namings);
 }
 
 bool CAIKing::HandOutArmies()

@@ -353,6 +353,72 @@ TEST_F(KingWar, FrontsFollowEachChangeOfControlWarAndSiegeAsThePlainRuleDoes)
     CAIWorld::State().DeleteUnit(besieger);
 }
 
+// Without fronts of ours a pass walks only the loud provinces, or none, while no province has
+// been made to name a front since the last pass. Each step changes what that rests on (another
+// king's front naming our provinces, or land that is not ours) or keeps two provinces loud
+// without a front (facing an ally), then lets them face. After each pass the fronts are the
+// plain rule's and no province of ours is left naming the other king's front, as a full walk
+// leaves them.
+TEST_F(KingWar, PassesOverQuietLandWithoutFrontsEndAsTheFullWalk)
+{
+  Hold("AA-ABA");
+  CCountry* own = CAIWorld::Country("AAA");
+  CWarKing stranger(CAIWorld::Tag("CCC"));
+  CFront* foreign = CFront::Open(stranger, nullptr);
+  CAlliance alliance;
+  auto name = [&](std::vector<int> const& ids) {
+    for (int id : ids)
+      foreign->AddProvince(*m_World.Province(id));
+  };
+  auto ally = [&](bool allied) { own->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(allied ? &alliance : nullptr); };
+  struct SStep
+  {
+    char const* what;
+    std::function<void()> change;
+    std::vector<int> fronts;
+    std::vector<int> foreign;  // the provinces the other king's front holds after the pass
+  };
+  std::vector<SStep> const steps = {
+      {"the first pass", [] {}, {}, {}},
+      {"nothing changed", [] {}, {}, {}},
+      {"the other front names 2", [&] { name({2}); }, {}, {}},
+      {"nothing changed since", [] {}, {}, {}},
+      {"it names 1, 6 and the island 3", [&] { name({1, 6, 3}); }, {}, {3}},
+      {"war with an ally", [&] { ally(true); StartWars({"BBB"}); }, {}, {3}},
+      {"the war goes on", [] {}, {}, {3}},
+      {"the alliance ends", [&] { ally(false); }, {4, 6}, {3}},
+      {"peace", [&] { EndWars(); }, {}, {3}},
+      {"the other front names 4", [&] { name({4}); }, {}, {3}},
+      {"at war again with the ally", [&] { ally(true); StartWars({"BBB"}); }, {}, {3}},
+      {"the other front names 6, facing the ally", [&] { name({6}); }, {}, {3}},
+  };
+  for (SStep const& step : steps)
+  {
+    step.change();
+    m_King.UpdateFronts();
+    std::vector<int> fronts;
+    for (int id : {1, 2, 4, 6})
+    {
+      bool const held = FrontOf(id) != nullptr && m_King.GetFrontList().Contains(FrontOf(id));
+      EXPECT_EQ(held, FacesByThePlainRule(id)) << step.what << ", province " << id;
+      EXPECT_TRUE(FrontOf(id) == nullptr || held) << step.what << ", province " << id;
+      if (held)
+        fronts.push_back(id);
+    }
+    EXPECT_EQ(fronts, step.fronts) << step.what;
+    std::vector<int> named;
+    for (int id = 1; id <= 6; ++id)
+      if (foreign->GetFrontProvince(id) != nullptr)
+        named.push_back(id);
+    EXPECT_EQ(named, step.foreign) << step.what;
+  }
+  EndWars();
+  ally(false);
+  m_King.UpdateFronts();
+  m_King.DeleteKilledAgents();
+  stranger.DeleteKilledAgents();
+}
+
 TEST_F(KingWar, ArmiesMissingFromTheirAgentsListOrWithAGoneAgentAreListedOnceByTheirHolder)
 {
   // No war: the pass only sets the armies' lists right. The king's list lost two of its
