@@ -189,7 +189,7 @@ void CAIKing::NotifyTick()
     for (int type = 0; type < AI_RESOURCE_TYPES; ++type)
       if (HasPendingRequests(static_cast<AIResourceType>(type)))
         m_bHandle[type] = true;
-    UpdateFronts();
+    UpdateFronts(&sieve);
     BalanceArmies();
     RetrieveArmies(&sieve);
     PlanInvasions();

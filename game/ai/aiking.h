@@ -173,7 +173,7 @@ public:
   // first to walk them all, sifts them into it. Without one each walks all units.
 
   // Forms fronts over the provinces facing an enemy, moves drifted ones, merges and ends them.
-  void UpdateFronts();
+  void UpdateFronts(CKingUnitSieve const* sieve = nullptr);
   // Hands the king's armies out, then moves regiments between fronts and the garrison.
   void BalanceArmies();
   // Armies standing in a neutral or allied country's land are brought home.
@@ -253,6 +253,9 @@ protected:
 private:
   // RebuildEnemies' walk over the roster, into the fresh lists.
   void WeighEnemies();
+  // UpdateFronts' first step over those units, in their order (defined where it is used).
+  template <class Units>
+  void SetListingsRight(Units const& units);
   // FindInvasionTarget with the candidates' regiments asked of a callable, only once a port's
   // need is weighed against them (defined where PlanInvasions uses it).
   template <class Regiments>

@@ -106,7 +106,13 @@ void CAIKing::UpdateUnitBuilds(CKingUnitSieve* sieve)
     if (army != nullptr)
     {
       if (agent == nullptr)
+      {
         AssignArmy(*army);
+        if (sieve != nullptr)
+          sieve->ListsChanged();
+      }
+      if (sieve != nullptr)
+        sieve->TakeListing(*unit);
       continue;
     }
     if (CNavy* navy = unit->GetNavy(); navy != nullptr && (agent == nullptr || agent == this) && m_pAdmiral != nullptr)
@@ -114,6 +120,10 @@ void CAIKing::UpdateUnitBuilds(CKingUnitSieve* sieve)
     else if (navy != nullptr && agent != nullptr && agent == m_pTransport &&
              !m_pTransport->GetFleetList()->Contains(static_cast<CUnit*>(navy)))
       m_pTransport->AssignFleet(*navy);
+    else
+      continue;
+    if (sieve != nullptr)
+      sieve->ListsChanged();
   }
   if (sieve != nullptr)
     sieve->Close();

@@ -17,6 +17,8 @@
 #include "engine/foundation/stackedcopy.h"
 #include "game/ai/aigarrison.h"
 #include "game/ai/aiking.h"
+#include "game/ai/aikinglistmembers.h"
+#include "game/ai/aikingunitsieve.h"
 #include "game/ai/front.h"
 #include "game/ai/frontmap.h"
 #include "game/ai/frontprovince.h"
@@ -80,113 +82,6 @@ bool HoldsProvince(CList<CFront*> const& fronts, CProvince const& province)
   return false;
 }
 
-// Whether a list holds a unit, each list read once until Forget: for a walk that asks many
-// units of the same few lists and seldom changes one. The members read are kept as (list,
-// unit) keys in one open table, beside a key (list, null) marking the list as read; Forget
-// starts a new round, which leaves every slot of the old one free without clearing it.
-class CListMembers
-{
-public:
-  // The unit is not null.
-  bool Holds(CUnitList const& list, CUnit* unit)
-  {
-    // A short list is asked as it stands: cheaper than reading it into the table.
-    if (list.GetSize() <= SHORT_LIST)
-      return list.Contains(unit);
-    bool held = Find(&list, unit);
-    if (!held && !Find(&list, nullptr))
-    {
-      Read(list);
-      held = Find(&list, unit);
-    }
-    assert(held == list.Contains(unit));
-    return held;
-  }
-  // A list may have changed.
-  void Forget()
-  {
-    m_nUsed = 0;
-    if (++m_nRound == 0)
-    {
-      // Round 0 is that of a fresh slot.
-      m_Slots.assign(m_Slots.size(), SSlot{});
-      m_nRound = 1;
-    }
-  }
-
-private:
-  static constexpr int SHORT_LIST = 16;
-  struct SSlot
-  {
-    CUnitList const* list = nullptr;
-    CUnit const* unit = nullptr;
-    uint32_t round = 0;  // the slot is taken in this round only
-  };
-
-  std::size_t SlotOf(CUnitList const* list, CUnit const* unit) const
-  {
-    auto const key = reinterpret_cast<std::uintptr_t>(unit) ^ (reinterpret_cast<std::uintptr_t>(list) >> 3);
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_Slots.size() - 1);
-  }
-  bool Find(CUnitList const* list, CUnit const* unit) const
-  {
-    if (m_Slots.empty())
-      return false;
-    for (std::size_t at = SlotOf(list, unit);; at = (at + 1) & (m_Slots.size() - 1))
-    {
-      SSlot const& slot = m_Slots[at];
-      if (slot.round != m_nRound)
-        return false;
-      if (slot.list == list && slot.unit == unit)
-        return true;
-    }
-  }
-  void Add(CUnitList const* list, CUnit const* unit)
-  {
-    for (std::size_t at = SlotOf(list, unit);; at = (at + 1) & (m_Slots.size() - 1))
-    {
-      SSlot& slot = m_Slots[at];
-      if (slot.round != m_nRound)
-      {
-        slot = SSlot{list, unit, m_nRound};
-        ++m_nUsed;
-        return;
-      }
-      if (slot.list == list && slot.unit == unit)
-        return;
-    }
-  }
-  // The list's members and its mark, the table kept at most half full.
-  void Read(CUnitList const& list)
-  {
-    std::size_t const wanted = 2 * (m_nUsed + static_cast<std::size_t>(list.GetSize()) + 1);
-    if (wanted > m_Slots.size())
-      Grow(wanted);
-    for (CUnit* member : list)
-      if (member != nullptr)
-        Add(&list, member);
-    Add(&list, nullptr);
-  }
-  void Grow(std::size_t wanted)
-  {
-    std::size_t size = m_Slots.empty() ? 64 : m_Slots.size();
-    while (size < wanted)
-      size *= 2;
-    std::vector<SSlot> old(size);
-    old.swap(m_Slots);
-    uint32_t const round = m_nRound;
-    m_nRound = 1;
-    m_nUsed = 0;
-    for (SSlot const& slot : old)
-      if (slot.round == round)
-        Add(slot.list, slot.unit);
-  }
-
-  std::vector<SSlot> m_Slots;
-  std::size_t m_nUsed = 0;
-  uint32_t m_nRound = 1;
-};
-
 // A quiet province's neighbours that could make it face them would walk fronts the marks hide.
 template <class MayFace>
 void CheckQuiet([[maybe_unused]] CProvince const& province, [[maybe_unused]] MayFace const& mayFace)
@@ -202,6 +97,34 @@ void CheckQuiet([[maybe_unused]] CProvince const& province, [[maybe_unused]] May
 #endif
 }
 
+// The walk leaves the quiet provinces aside: none names a front.
+template <class MayFace>
+void CheckFrontless([[maybe_unused]] std::vector<CProvince*> const& provinces,
+                    [[maybe_unused]] CQuietProvinces const& quiet, [[maybe_unused]] MayFace const& mayFace)
+{
+#ifndef NDEBUG
+  for (std::size_t at = 0; at < provinces.size(); ++at)
+  {
+    assert(provinces[at]->GetFront() == nullptr);
+    if (quiet.IsQuiet(at))
+      CheckQuiet(*provinces[at], mayFace);
+  }
+#endif
+}
+
+// The sieve kept the armies a walk over all would set right, in their order.
+void CheckMislisted([[maybe_unused]] CCountry& own, [[maybe_unused]] CKingUnitSieve const& sieve)
+{
+#ifndef NDEBUG
+  CListMembers members;
+  std::vector<CUnit*> fresh;
+  for (CUnit* unit : own.UnitsInOrder())
+    if (unit->GetArmy() != nullptr && CKingUnitSieve::IsMislisted(*unit, members))
+      fresh.push_back(unit);
+  assert(fresh == sieve.Mislisted());
+#endif
+}
+
 // Read from our row of relation cells, whose alliance bit the status keeps in step.
 bool HasAllianceWith(CCountry& own, CCountryTag const& tag)
 {
@@ -209,6 +132,30 @@ bool HasAllianceWith(CCountry& own, CCountryTag const& tag)
   return relation != nullptr && relation->Holds(SRelationCell::ALLIANCE);
 }
 } // namespace
+
+template <class Units>
+void CAIKing::SetListingsRight(Units const& units)
+{
+  CListMembers members;
+  for (std::size_t nth = 0; nth < units.size(); ++nth)
+  {
+    CUnit* unit = units[nth];
+    CArmy* army = unit->GetArmy();
+    CAIAgent* agent = unit->GetAgent();
+    if (army == nullptr || agent == nullptr)
+      continue;
+    if (agent->IsCancelled() || !agent->IsStarted())
+    {
+      AssignArmy(*army);
+      members.Forget();
+    }
+    else if (CUnitList* list = agent->GetArmyList(); list != nullptr && !members.Holds(*list, unit))
+    {
+      list->Append(unit);
+      members.Forget();
+    }
+  }
+}
 
 bool CAIKing::HasFrontsInArea(COwnerArea const* area) const
 {
@@ -244,34 +191,23 @@ CFront* CAIKing::MergeFronts(CFront& a, CFront& b)
   return &survivor;
 }
 
-void CAIKing::UpdateFronts()
+void CAIKing::UpdateFronts(CKingUnitSieve const* sieve)
 {
   CCountry* own = CountryOfTag(GetCountry());
   if (!IsStarted() || own == nullptr)
     return;
   // Armies whose agent is gone or no longer runs come home; lists missing an army take it.
-  // Copied from the block, not the list's nodes: the steps move armies between agents only.
+  // Those the tick's sieve kept, read in place, else all, copied from the block, not the
+  // list's nodes: the steps move armies between agents only.
+  if (sieve != nullptr && sieve->IsSifted())
+  {
+    CheckMislisted(*own, *sieve);
+    SetListingsRight(sieve->Mislisted());
+  }
+  else
   {
     CStackedCopy<CUnit*> const units(own->UnitsInOrder());
-    CListMembers members;
-    for (std::size_t nth = 0; nth < units.size(); ++nth)
-    {
-      CUnit* unit = units[nth];
-      CArmy* army = unit->GetArmy();
-      CAIAgent* agent = unit->GetAgent();
-      if (army == nullptr || agent == nullptr)
-        continue;
-      if (agent->IsCancelled() || !agent->IsStarted())
-      {
-        AssignArmy(*army);
-        members.Forget();
-      }
-      else if (CUnitList* list = agent->GetArmyList(); list != nullptr && !members.Holds(*list, unit))
-      {
-        list->Append(unit);
-        members.Forget();
-      }
-    }
+    SetListingsRight(units);
   }
   // Existing fronts: ended, or their drifted provinces handed to a front of their new area.
   CStackedCopy<CFront*> const fronts(m_Fronts);
@@ -353,19 +289,34 @@ void CAIKing::UpdateFronts()
   // Our provinces facing an enemy: each holds a front, and fronts it joins are merged.
   // Copied first, area by area in the allied areas' order: the steps below change fronts and
   // armies, never the areas.
-  CStackedCopy<CProvince*> const provinces(CAlliedArea::ProvincesOf(*own));
+  std::vector<CProvince*> const& areaProvinces = CAlliedArea::ProvincesOf(*own);
   // Only the neighbours of provinces that are not quiet are read, unless the marks are weighed
   // again on this walk.
   CQuietProvinces& quiet = CQuietProvinces::Of(key.own);
-  bool const weighing = !quiet.Holds(provinces, key);
+  bool const weighing = !quiet.Holds(areaProvinces, key);
+  // Without fronts of ours, a quiet province that names no front is left as it is: the fronts
+  // the walk opens hold only the loud ones it walks. When every province named none after the
+  // last walk and none has been made to name a front since, only the loud ones are walked, and
+  // the walk is spared when none is.
+  std::uint64_t const namings = CFront::GetNamings();
+  bool const loudOnly = !weighing && m_Fronts.IsEmpty() && quiet.StaysFrontless(namings);
+  if (loudOnly)
+    CheckFrontless(areaProvinces, quiet, mayFace);
+  if (loudOnly && quiet.GetLoud().empty())
+    return;
+  quiet.ForgetFrontless();
+  CStackedCopy<CProvince*> const provinces(areaProvinces);
   if (weighing)
     quiet.Start(provinces, key);
   // Read in place: nothing the walk does walks the fronts again, nor changes the marks. Held
   // as a span, so that the calls of the walk do not make its size and start be read again.
   std::span<std::size_t const> const looked(quiet.GetLoud());
+  // The positions walked, by their step.
+  std::size_t const steps = loudOnly ? looked.size() : provinces.size();
+  auto positionOf = [&](std::size_t step) { return loudOnly ? looked[step] : step; };
   // The walk's first provinces, which nothing fetches ahead there.
-  for (std::size_t at = 0; at < FETCHED_AHEAD && at < provinces.size(); ++at)
-    provinces[at]->PrefetchFrontLook();
+  for (std::size_t step = 0; step < FETCHED_AHEAD && step < steps; ++step)
+    provinces[positionOf(step)]->PrefetchFrontLook();
   // The walk waits on memory, a chain of three loads a province: its record, then its list of
   // land neighbours, then their controller lines. Each is fetched ahead of its turn, one
   // province further for each link; the lists are asked once, kept in a ring by place among
@@ -385,10 +336,11 @@ void CAIKing::UpdateFronts()
   if (looked.size() > 0)
     fetchControllers(0);
   std::size_t nextLooked = 0;
-  for (std::size_t at = 0; at < provinces.size(); ++at)
+  for (std::size_t step = 0; step < steps; ++step)
   {
-    if (at + FETCHED_AHEAD < provinces.size())
-      provinces[at + FETCHED_AHEAD]->PrefetchFrontLook();
+    std::size_t const at = positionOf(step);
+    if (step + FETCHED_AHEAD < steps)
+      provinces[positionOf(step + FETCHED_AHEAD)]->PrefetchFrontLook();
     // The ring's place of this province, if its neighbours are read.
     bool const loud = nextLooked < looked.size() && looked[nextLooked] == at;
     std::size_t const nth = nextLooked;
@@ -491,6 +443,14 @@ void CAIKing::UpdateFronts()
   }
   if (weighing)
     quiet.Finish();
+  // Without fronts left and none named meanwhile, the provinces the walk left aside still name
+  // none: only those it walked are asked.
+  auto namesNone = [&](std::size_t step) { return provinces[positionOf(step)]->GetFront() == nullptr; };
+  bool frontless = m_Fronts.IsEmpty() && CFront::GetNamings() == namings;
+  for (std::size_t step = 0; frontless && step < steps; ++step)
+    frontless = namesNone(step);
+  if (frontless)
+    quiet.NoteFrontless(namings);
 }
 
 bool CAIKing::HandOutArmies()

@@ -9,3 +9,4 @@ bool CKingUnitSieve::Matches(std::vector<CUnit*> const& units) const
   fresh.Close();
   return fresh.m_MayDisband == m_MayDisband && fresh.m_Abroad == m_Abroad && fresh.m_InBattle == m_InBattle;
 }
+

@@ -45,6 +45,11 @@ bool IsOwned(CProvince const& province)
 }
 } // namespace frontmap
 
+namespace
+{
+std::uint64_t s_nNamings = 0;
+} // namespace
+
 CFront::CFront(CAIKing& king) : CAIPlan(king) {}
 
 CFront::~CFront()
@@ -165,7 +170,13 @@ CFrontProvince* CFront::AddProvince(CProvince& province)
   auto* record = new CFrontProvince(province.GetID());
   m_Provinces.Append(record);
   province.SetFront(this);
+  ++s_nNamings;
   return record;
+}
+
+std::uint64_t CFront::GetNamings()
+{
+  return s_nNamings;
 }
 
 bool CFront::RemoveProvince(int id)

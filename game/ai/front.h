@@ -12,6 +12,7 @@
 // is cleared whenever the province leaves, the front is cleaned up or deleted. Nothing of a
 // front is saved.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/foundation/id.h"
@@ -68,6 +69,9 @@ public:
   // A record for the province is appended and the province names this front; an existing
   // record is returned as it is.
   CFrontProvince* AddProvince(CProvince& province);
+  // How many times a province was made to name a front, by any front: the only way one comes
+  // to name a front (every other change lets go of it).
+  static std::uint64_t GetNamings();
   // The record goes and the province no longer names this front; whether there was one.
   bool RemoveProvince(int province);
   CList<CFrontProvince*> const& GetProvinces() const { return m_Provinces; }

@@ -45,6 +45,7 @@ void CQuietProvinces::Begin(SKey const& key)
   m_nRead = CControllerChanges::GetChanges().size();
   m_nAdjacencies = CProvinceTemplate::GetAdjacencyVersion();
   m_bWeighing = true;
+  m_bFrontless = false;
   m_Quiet.assign(m_Provinces.size(), 0);
   m_Loud.resize(m_Provinces.size());
   for (std::size_t at = 0; at < m_Loud.size(); ++at)

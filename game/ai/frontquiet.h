@@ -57,6 +57,17 @@ public:
   bool IsQuiet(std::size_t position) const { return m_Quiet[position] != 0; }
   // The positions that are not quiet, in order (every position while a walk weighs them).
   std::vector<std::size_t> const& GetLoud() const { return m_Loud; }
+  // The walk over the marked provinces left every one naming no front, when the fronts had
+  // been named that many times in all (see CFront::GetNamings). Until the marks are weighed
+  // again.
+  void NoteFrontless(std::uint64_t namings)
+  {
+    m_nFrontlessAt = namings;
+    m_bFrontless = true;
+  }
+  void ForgetFrontless() { m_bFrontless = false; }
+  // Whether the provinces still name no front: no front was named since that walk.
+  bool StaysFrontless(std::uint64_t namings) const { return m_bFrontless && m_nFrontlessAt == namings; }
 
 private:
   bool Matches(SKey const& key) const;
@@ -72,4 +83,6 @@ private:
   std::size_t m_nRead = 0;          // changes of that round read
   int m_nAdjacencies = -1;
   bool m_bWeighing = false;         // a walk started the marks and has not finished
+  bool m_bFrontless = false;        // the provinces named no front after a walk over them
+  std::uint64_t m_nFrontlessAt = 0; // CFront::GetNamings() then
 };

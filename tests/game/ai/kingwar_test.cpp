@@ -353,6 +353,72 @@ TEST_F(KingWar, FrontsFollowEachChangeOfControlWarAndSiegeAsThePlainRuleDoes)
     CAIWorld::State().DeleteUnit(besieger);
 }
 
+// Without fronts of ours a pass walks only the loud provinces, or none, while no province has
+// been made to name a front since the last pass. Each step changes what that rests on (another
+// king's front naming our provinces, or land that is not ours) or keeps two provinces loud
+// without a front (facing an ally), then lets them face. After each pass the fronts are the
+// plain rule's and no province of ours is left naming the other king's front, as a full walk
+// leaves them.
+TEST_F(KingWar, PassesOverQuietLandWithoutFrontsEndAsTheFullWalk)
+{
+  Hold("AA-ABA");
+  CCountry* own = CAIWorld::Country("AAA");
+  CWarKing stranger(CAIWorld::Tag("CCC"));
+  CFront* foreign = CFront::Open(stranger, nullptr);
+  CAlliance alliance;
+  auto name = [&](std::vector<int> const& ids) {
+    for (int id : ids)
+      foreign->AddProvince(*m_World.Province(id));
+  };
+  auto ally = [&](bool allied) { own->GetRelation(CAIWorld::Tag("BBB"))->SetAlliance(allied ? &alliance : nullptr); };
+  struct SStep
+  {
+    char const* what;
+    std::function<void()> change;
+    std::vector<int> fronts;
+    std::vector<int> foreign;  // the provinces the other king's front holds after the pass
+  };
+  std::vector<SStep> const steps = {
+      {"the first pass", [] {}, {}, {}},
+      {"nothing changed", [] {}, {}, {}},
+      {"the other front names 2", [&] { name({2}); }, {}, {}},
+      {"nothing changed since", [] {}, {}, {}},
+      {"it names 1, 6 and the island 3", [&] { name({1, 6, 3}); }, {}, {3}},
+      {"war with an ally", [&] { ally(true); StartWars({"BBB"}); }, {}, {3}},
+      {"the war goes on", [] {}, {}, {3}},
+      {"the alliance ends", [&] { ally(false); }, {4, 6}, {3}},
+      {"peace", [&] { EndWars(); }, {}, {3}},
+      {"the other front names 4", [&] { name({4}); }, {}, {3}},
+      {"at war again with the ally", [&] { ally(true); StartWars({"BBB"}); }, {}, {3}},
+      {"the other front names 6, facing the ally", [&] { name({6}); }, {}, {3}},
+  };
+  for (SStep const& step : steps)
+  {
+    step.change();
+    m_King.UpdateFronts();
+    std::vector<int> fronts;
+    for (int id : {1, 2, 4, 6})
+    {
+      bool const held = FrontOf(id) != nullptr && m_King.GetFrontList().Contains(FrontOf(id));
+      EXPECT_EQ(held, FacesByThePlainRule(id)) << step.what << ", province " << id;
+      EXPECT_TRUE(FrontOf(id) == nullptr || held) << step.what << ", province " << id;
+      if (held)
+        fronts.push_back(id);
+    }
+    EXPECT_EQ(fronts, step.fronts) << step.what;
+    std::vector<int> named;
+    for (int id = 1; id <= 6; ++id)
+      if (foreign->GetFrontProvince(id) != nullptr)
+        named.push_back(id);
+    EXPECT_EQ(named, step.foreign) << step.what;
+  }
+  EndWars();
+  ally(false);
+  m_King.UpdateFronts();
+  m_King.DeleteKilledAgents();
+  stranger.DeleteKilledAgents();
+}
+
 TEST_F(KingWar, ArmiesMissingFromTheirAgentsListOrWithAGoneAgentAreListedOnceByTheirHolder)
 {
   // No war: the pass only sets the armies' lists right. The king's list lost two of its
@@ -419,49 +485,67 @@ TEST_F(KingWar, EachArmyIsListedOnceByItsOwnAgentInWhateverOrderTheAgentsComeIn)
   static CJournal journal;
   struct SCase
   {
-    char const* agents;  // K the king, A and B the agents, one letter an army
+    char const* agents;  // K the king, A and B the agents, N nobody, one letter an army
     std::vector<std::size_t> lost;
     bool secondGone;
   };
   std::vector<SCase> const cases = {
       {"KAAK", {}, false},  {"KABK", {3}, false},   {"AABB", {1, 3}, false}, {"ABAB", {0}, false},
       {"BBAA", {2}, false}, {"KBBA", {1}, true},    {"BKB", {2}, true},      {"ABBA", {3}, true},
-      {"BAAB", {}, true},   {"KKAB", {0, 3}, false},
+      {"BAAB", {}, true},   {"KKAB", {0, 3}, false}, {"NKAN", {1}, false},   {"ANBK", {0, 3}, true},
   };
+  // Each row twice: the armies' builds then the fronts' pass over all units, and the same two
+  // steps through the tick's sieve, which must leave the same lists in the same order.
   for (SCase const& row : cases)
   {
-    auto* first = (new CTestAgent(m_King, "A", journal))->Under(m_King);
-    auto* second = (new CTestAgent(m_King, "B", journal))->Under(m_King);
-    auto agentOf = [&](char letter) -> CAIAgent* {
-      return letter == 'K' ? static_cast<CAIAgent*>(&m_King) : letter == 'A' ? first : second;
-    };
-    std::vector<CArmy*> armies;
-    for (char const* letter = row.agents; *letter != 0; ++letter)
-      armies.push_back(Army("AAA", 1 + static_cast<int>(armies.size()) % 2, 1, agentOf(*letter)));
-    for (std::size_t lost : row.lost)
-      agentOf(row.agents[lost])->GetArmyList()->Remove(armies[lost]);
-    if (row.secondGone)
-      second->Cancel();
-    m_King.UpdateFronts();
-    for (std::size_t at = 0; at < armies.size(); ++at)
+    std::vector<std::vector<std::size_t>> listings[2];
+    for (bool const sifted : {false, true})
     {
-      char const letter = row.agents[at];
-      CAIAgent* owner = letter == 'B' && row.secondGone ? &m_King : agentOf(letter);
-      EXPECT_EQ(armies[at]->GetAgent(), owner) << row.agents << ", army " << at;
-      for (CAIAgent* agent : {static_cast<CAIAgent*>(&m_King), static_cast<CAIAgent*>(first),
-                              static_cast<CAIAgent*>(second)})
+      auto* first = (new CTestAgent(m_King, "A", journal))->Under(m_King);
+      auto* second = (new CTestAgent(m_King, "B", journal))->Under(m_King);
+      auto agentOf = [&](char letter) -> CAIAgent* {
+        return letter == 'K' ? static_cast<CAIAgent*>(&m_King) : letter == 'A' ? first : letter == 'B' ? second : nullptr;
+      };
+      std::vector<CArmy*> armies;
+      for (char const* letter = row.agents; *letter != 0; ++letter)
+        armies.push_back(Army("AAA", 1 + static_cast<int>(armies.size()) % 2, 1, agentOf(*letter)));
+      for (std::size_t lost : row.lost)
+        agentOf(row.agents[lost])->GetArmyList()->Remove(armies[lost]);
+      if (row.secondGone)
+        second->Cancel();
+      CKingUnitSieve sieve;
+      sieve.Start(m_King.GetCountry());
+      m_King.UpdateUnitBuilds(sifted ? &sieve : nullptr);
+      m_King.UpdateFronts(sifted ? &sieve : nullptr);
+      std::string const what = std::string(row.agents) + (sifted ? " sifted" : "");
+      for (std::size_t at = 0; at < armies.size(); ++at)
       {
-        int listed = 0;
-        for (CUnit* unit : *agent->GetArmyList())
-          listed += unit == armies[at] ? 1 : 0;
-        EXPECT_EQ(listed, agent == owner ? 1 : 0) << row.agents << ", army " << at;
+        char const letter = row.agents[at];
+        CAIAgent* owner = (letter == 'B' && row.secondGone) || letter == 'N' ? &m_King : agentOf(letter);
+        EXPECT_EQ(armies[at]->GetAgent(), owner) << what << ", army " << at;
+        for (CAIAgent* agent : {static_cast<CAIAgent*>(&m_King), static_cast<CAIAgent*>(first),
+                                static_cast<CAIAgent*>(second)})
+        {
+          int listed = 0;
+          for (CUnit* unit : *agent->GetArmyList())
+            listed += unit == armies[at] ? 1 : 0;
+          EXPECT_EQ(listed, agent == owner ? 1 : 0) << what << ", army " << at;
+        }
       }
+      for (CAIAgent* agent : {static_cast<CAIAgent*>(&m_King), static_cast<CAIAgent*>(first)})
+      {
+        std::vector<std::size_t> order;
+        for (CUnit* unit : *agent->GetArmyList())
+          order.push_back(static_cast<std::size_t>(std::find(armies.begin(), armies.end(), unit) - armies.begin()));
+        listings[sifted ? 1 : 0].push_back(order);
+      }
+      for (CArmy* army : armies)
+        CAIWorld::State().DeleteUnit(army);
+      first->Kill();
+      second->Kill();
+      m_King.DeleteKilledAgents();
     }
-    for (CArmy* army : armies)
-      CAIWorld::State().DeleteUnit(army);
-    first->Kill();
-    second->Kill();
-    m_King.DeleteKilledAgents();
+    EXPECT_EQ(listings[0], listings[1]) << row.agents;
   }
 }
 
@@ -477,7 +561,12 @@ TEST_F(KingWar, ArmiesOfTwoLongListsAskedInTurnAreListedOnceEach)
     armies.push_back(Army("AAA", 1 + count % 2, 1, count % 2 == 0 ? static_cast<CAIAgent*>(&m_King) : agent));
   m_King.GetArmyList()->Remove(armies[78]);
   agent->GetArmyList()->Remove(armies[79]);
-  m_King.UpdateFronts();
+  // Through the tick's sieve, as the tick walks them.
+  CKingUnitSieve sieve;
+  sieve.Start(m_King.GetCountry());
+  m_King.UpdateUnitBuilds(&sieve);
+  EXPECT_EQ(sieve.Mislisted(), (std::vector<CUnit*>{armies[78], armies[79]}));
+  m_King.UpdateFronts(&sieve);
   for (CArmy* army : armies)
   {
     int listed = 0;
