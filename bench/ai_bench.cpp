@@ -4,7 +4,8 @@
 // before) and its opponents' steps, one opponent a frame so that each step is timed alone.
 // Targets: a day under 2 ms on average, no step over 10 ms. Prints the mean and the 99th
 // percentile of both parts, the slowest step, the opponents' report line, the draw count and
-// the state digest. The armed game is made and ended before the large world's.
+// the state digest. Each benchmark makes and ends its own game: the process holds one game at
+// a time, as the game's start clears the state of the last one with the rules it has loaded.
 // A day at war: the armed world with ten wars of neighbouring computer countries declared
 // before the first day, 365 days each timed whole (its tick and every opponent step, one a
 // frame). Target: still under 2 ms a day on average. Prints the mean and the 99th percentile,
@@ -89,32 +90,37 @@ struct SWorld
   std::vector<CProvince*> land;  // land provinces with a land neighbour
 };
 
-SWorld& World()
+// The large world (worldgen large, 200 countries) started in a folder of its own, with its land
+// provinces that have a land neighbour. Its game is the process's only one while it lives: the
+// benchmark that starts it ends it (EndLargeWorld) before the next benchmark starts another.
+void StartLargeWorld(SWorld& world)
 {
-  static SWorld s_World = [] {
-    SWorld world;
-    world.folder = MakeLargeWorldFolder("ai_bench", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES);
-    SHeadlessOptions options;
-    options.dataFolder = world.folder.string();
-    world.game = std::make_unique<CHeadlessGame>(options);
-    world.started = !world.folder.empty() && world.game->Start();
-    CGameState& state = CCurrentGameState::AccessInstance();
-    for (int id = 1; world.started && id < state.GetMaxNumberOfProvinces(); ++id)
-    {
-      CProvince* province = state.GetProvince(id);
-      if (province == nullptr || !province->IsLand() || province->GetTemplate() == nullptr)
-        continue;
-      CProvinceTemplate const* shape = province->GetTemplate();
-      for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
-        if (CProvince* neighbour = state.GetProvince(shape->GetNeighbour(i)); neighbour != nullptr && neighbour->IsLand())
-        {
-          world.land.push_back(province);
-          break;
-        }
-    }
-    return world;
-  }();
-  return s_World;
+  world.folder = MakeLargeWorldFolder("ai_bench", AI_BENCH_DATA_FOLDER, AI_BENCH_WORLDGEN, COUNTRIES);
+  SHeadlessOptions options;
+  options.dataFolder = world.folder.string();
+  world.game = std::make_unique<CHeadlessGame>(options);
+  world.started = !world.folder.empty() && world.game->Start();
+  CGameState& state = CCurrentGameState::AccessInstance();
+  for (int id = 1; world.started && id < state.GetMaxNumberOfProvinces(); ++id)
+  {
+    CProvince* province = state.GetProvince(id);
+    if (province == nullptr || !province->IsLand() || province->GetTemplate() == nullptr)
+      continue;
+    CProvinceTemplate const* shape = province->GetTemplate();
+    for (int i = 0; i < shape->GetNumberOfAdjacencies(); ++i)
+      if (CProvince* neighbour = state.GetProvince(shape->GetNeighbour(i)); neighbour != nullptr && neighbour->IsLand())
+      {
+        world.land.push_back(province);
+        break;
+      }
+  }
+}
+
+void EndLargeWorld(SWorld& world)
+{
+  world.game.reset();
+  if (!world.folder.empty())
+    std::filesystem::remove_all(world.folder);
 }
 
 // One change: the province goes to a land neighbour's controller.
@@ -607,9 +613,11 @@ void BM_SlowestDiplomacy(benchmark::State& state)
 
 void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
 {
-  SWorld& world = World();
+  SWorld world;
+  StartLargeWorld(world);
   if (!world.started || world.land.empty())
   {
+    EndLargeWorld(world);
     state.SkipWithError("the large world did not start");
     return;
   }
@@ -624,6 +632,7 @@ void BM_AreaChangeWithAlliedRebuild(benchmark::State& state)
               "allied areas; %s\n",
               CHANGES, world.land.size(), cpu * 1e6 / static_cast<double>(state.iterations() * CHANGES),
               COwnerArea::GetAllAreas().size(), CAlliedArea::GetNumberOfAlliedAreas(), world.game->Summary().c_str());
+  EndLargeWorld(world);
 }
 
 // A decade: ten years of the armed world with every country an opponent, each day split as in
@@ -684,5 +693,8 @@ BENCHMARK(BM_Decade)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-  return RunBenchmarksOnLargeWorld(argc, argv, &World);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
