@@ -732,8 +732,11 @@ void CAITransportMinister::MainLoop()
   }
   if (!IsStarted())
     return;
-  if (CNavy* first = m_Fleets.GetHeadData()->GetNavy())
-    TryMergeInProv(*first);
+  // The king lists an escort among the fleets too (its agent is this minister), so an escort
+  // going home may have taken the last fleet with it: then there is nothing to merge.
+  if (!m_Fleets.IsEmpty())
+    if (CNavy* first = m_Fleets.GetHeadData()->GetNavy())
+      TryMergeInProv(*first);
   CheckRoutes();
   CountCapacity();
   HandleArmies();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
 
 namespace
@@ -48,12 +49,15 @@ std::string Game(std::string const& arguments)
   return kHeadless + " " + arguments + " '" + ArmedWorld().string() + "'";
 }
 
-// Two processes of one command at once.
+// Two processes of one command at once. Both outputs are read as they come: a journal fills
+// its pipe long before the end, and the second process would wait on it until the first ended.
 std::pair<SRun, SRun> Twice(std::string const& command)
 {
   FILE* first = StartCommand(command);
   FILE* second = StartCommand(command);
-  return {FinishCommand(first), FinishCommand(second)};
+  std::future<SRun> secondRun = std::async(std::launch::async, FinishCommand, second);
+  SRun firstRun = FinishCommand(first);
+  return {std::move(firstRun), secondRun.get()};
 }
 
 // Two processes of some years of the generated world at once, with no script: both end on the

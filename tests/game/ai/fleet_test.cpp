@@ -689,6 +689,42 @@ TEST_F(Fleets, ALoadedFleetWaitsForAnArmyBesideThatFitsItsFreeCapacity)
   EXPECT_EQ(MovedTo(fleet), 7) << "sails to the zone beside the target";
 }
 
+TEST_F(Fleets, AnEscortGoingHomeWithTheLastFleetOfTheMinisterLeavesNothingToMerge)
+{
+  StartWar("OSS", "KEL");
+  CAITransportMinister* minister = Minister();
+  CAIAdmiral* admiral = m_pKing->GetAdmiral();
+  ASSERT_NE(admiral, nullptr);
+  // An invasion of Kelwood on board at 8, away from its zone 7: the admiral's attack fleet
+  // there becomes its escort.
+  CNavy* transports = Fleet("OSS", 8, 0, 4);
+  ASSERT_TRUE(minister->AssignFleet(*transports));
+  CArmy* army = Army("OSS", 2, 2);
+  ASSERT_TRUE(minister->Carry(*army, 3, true));
+  Board(*army, *transports);
+  CNavy* escort = Fleet("OSS", 8, 3);
+  ASSERT_TRUE(admiral->AssignFleet(*escort));
+  minister->MainLoop();
+  ASSERT_TRUE(minister->GetEscorts().Contains(escort));
+  EXPECT_EQ(MovedTo(escort), 7);
+  // The king lists the escort among the minister's fleets again, the transports go back to the
+  // king and the war ends: the escort goes home, and with it the last fleet of the list.
+  m_pKing->UpdateUnitBuilds();
+  ASSERT_TRUE(minister->GetFleetList()->Contains(escort));
+  ASSERT_TRUE(m_pKing->AssignFleet(*transports));
+  CDiplomacyStatus* status = Country("OSS")->GetRelation(Tag("KEL"));
+  CWar* war = status != nullptr ? status->GetWar() : nullptr;
+  ASSERT_NE(war, nullptr);
+  State().GetCurrentWars().Remove(war);
+  war->Disband();
+  delete war;
+  ASSERT_FALSE(Country("OSS")->IsAtWar());
+  minister->MainLoop();
+  EXPECT_EQ(escort->GetAgent(), m_pKing);
+  EXPECT_TRUE(minister->GetFleetList()->IsEmpty());
+  EXPECT_TRUE(minister->GetEscorts().IsEmpty());
+}
+
 TEST_F(Fleets, TransportsTakeEscortsFromTheBaseFleetUntilNoneIsLeftThenGoToTheMinister)
 {
   m_pAdmiral->ComputeBase();
