@@ -61,12 +61,13 @@ function(add_folder_tests)
       set_tests_properties(${exe} PROPERTIES LABELS "gui;${rel}" ENVIRONMENT "${gui_env}" PROCESSORS 2)
     elseif(name MATCHES "_long_test$")
       # Runs of a game's decades: only when asked for (label "long"), each case alone, never
-      # a second time whole.
+      # a second time whole. A century of the generated world in the sanitizer build takes
+      # well over an hour.
       gtest_discover_tests(${exe}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 120
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        PROPERTIES LABELS "long;${rel}" ENVIRONMENT "${ARG_ENV}" TIMEOUT 3600)
+        PROPERTIES LABELS "long;${rel}" ENVIRONMENT "${ARG_ENV}" TIMEOUT 10800)
     else()
       # Listing a sanitized program's cases can take seconds on a loaded two-core machine.
       gtest_discover_tests(${exe}

@@ -171,6 +171,7 @@ void CSession::Init(CString const& name, CServer* server, ESessionBasicType basi
   m_nLastIdentity = 0;
   m_bEndPending = false;
   m_bEnded = false;
+  m_bHolding = false;
   m_pServer = server;
   if (basicType == SESSION_BASIC_LOCAL)
     m_eState = SESSION_RUNNING;
@@ -349,6 +350,11 @@ void CSession::ExecuteBatch()
   {
     if (m_bEndPending)
       return;
+    if (m_bHolding)
+    {
+      holdBack(command);
+      continue;
+    }
     if (command->IsAsynchronous())
     {
       ExecuteFromBatch(command);
@@ -375,7 +381,7 @@ void CSession::ExecuteBatch()
     if (identity != 0)
       m_nLastIdentity = identity;
     ExecuteFromBatch(command);
-    while (!ahead.empty() && !m_bEndPending)
+    while (!ahead.empty() && !m_bEndPending && !m_bHolding)
     {
       CCommand* next = ahead.front();
       if (!isStale(next) && next->GetIdentity() != m_nLastIdentity + 1)
@@ -392,7 +398,7 @@ void CSession::ExecuteBatch()
       ExecuteFromBatch(next);
     }
   }
-  if (holding)
+  if (holding || m_bHolding)
   {
     // What waits behind the held command comes next time, with the commands still to come.
     for (CCommand* command : ahead)
@@ -505,7 +511,8 @@ bool CSession::Update()
     DeleteBatch();
     if (m_bEndPending)
       return FinishEnding();
-    ExecuteAsynchronousCommands();
+    if (!m_bHolding)
+      ExecuteAsynchronousCommands();
     return m_bEndPending ? FinishEnding() : true;
   }
 

@@ -95,6 +95,13 @@ public:
   // Synchronous commands held back because one of them was not due yet (CCommand::IsDue);
   // they run first in a later update.
   CList<CCommand*> const& GetWaitingCommands() const { return m_Waiting; }
+  // From now on (called from a command's Execute: after that command) every command waits
+  // instead of executing, the asynchronous ones too, until ResumeCommands; the server goes on
+  // working. Machines that hold from the same command of the sequence hold the same game,
+  // whatever else each has received: a run that ends on a day.
+  void HoldCommands() { m_bHolding = true; }
+  void ResumeCommands() { m_bHolding = false; }
+  bool IsHoldingCommands() const { return m_bHolding; }
 
   CValueAssociativeArray<CString, void const*> const& GetReaderContext() const { return m_ReaderContext; }
   CVersion const& GetVersion() const { return m_Version; }
@@ -243,6 +250,7 @@ private:
   bool m_bServerLost;
   bool m_bAdmissionClosed = false;                              // the host refuses joining machines
   bool m_bEndPending;                                           // EndSession was called; not yet carried out
+  bool m_bHolding = false;                                      // every command waits (HoldCommands)
   bool m_bEnded;                                                // the session ended for good
   CString m_EndReason;                                          // why, for the player
 };

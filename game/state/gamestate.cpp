@@ -308,6 +308,8 @@ void CGameState::HandleDailyTick(int seed, int randomCount)
       m_pGraphicsOwner->OnYearlyUpdate();
   }
   DeleteQueuedUnits();
+  if (m_pGraphicsOwner != nullptr)
+    m_pGraphicsOwner->OnDailyUpdate();
 }
 
 void CGameState::ReportOutOfStep(int seed, int randomCount)

@@ -28,6 +28,8 @@ public:
   virtual CSession* GetSession() = 0;
   // The fog of war after the day's moves.
   virtual void DetermineFogOfWar() {}
+  // The day's work is done (the daily tick's last step).
+  virtual void OnDailyUpdate() {}
   virtual void OnMonthlyUpdate() {}
   virtual void OnYearlyUpdate() {}
   // The message log's line of a game message; the idler keeps a clone if it keeps the line.

@@ -204,6 +204,7 @@ public:
     if (CEventManager::HasInstance())
       CEventManager::AccessInstance()->UpdateEventWindows();
   }
+  void OnDailyUpdate() override { m_pGame->OnDayDone(); }
   void OnMonthlyUpdate() override { Note("monthly update"); }
   void OnYearlyUpdate() override { Note("yearly update"); }
   void ShowInfoDialog(CString const& layout, CString const& title, CString const&) override
@@ -701,6 +702,12 @@ void CHeadlessGame::Frame(float seconds)
   ++m_nFrames;
 }
 
+void CHeadlessGame::OnDayDone()
+{
+  if (m_nLastNetworkDay > 0 && CCurrentGameState::AccessInstance().GetDate().GetJulianDay() >= m_nLastNetworkDay)
+    m_pSession->HoldCommands();
+}
+
 bool CHeadlessGame::Save(std::string const& path)
 {
   return CCurrentGameState::AccessInstance().Save(CString(path.c_str()));
@@ -752,6 +759,8 @@ void CHeadlessGame::RunDays(int days)
         NETWORK_DAYS_SECONDS + (paced ? days * static_cast<double>(CGameState::GetSecondsPerDay(m_Options.speed)) : 0.0);
     auto const begin = std::chrono::steady_clock::now();
     auto last = begin;
+    m_pSession->ResumeCommands();
+    m_nLastNetworkDay = CCurrentGameState::AccessInstance().GetDate().GetJulianDay() + days;
     while (m_nDays < target && !m_pSession->HasEnded() &&
            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < limit)
     {
@@ -765,6 +774,7 @@ void CHeadlessGame::RunDays(int days)
       if (m_nDays == before)
         std::this_thread::sleep_for(std::chrono::microseconds(paced ? 5000 : 200));
     }
+    m_nLastNetworkDay = 0;
     return;
   }
   // A day needs one frame at the fastest speed, a few more while opponents are queued.

@@ -103,13 +103,18 @@ public:
   std::string HumansLine() const;
   // Summary() as the start command left the game.
   std::string const& StartSummary() const { return m_StartSummary; }
-  // After the last day of a network game: the orders still in flight are executed, then the
-  // host waits for the joined machines to leave and every machine disconnects.
+  // After the last day of a network game: every machine serves the network a moment longer
+  // (the commands held since the last day stay unexecuted), then the host waits for the
+  // joined machines to leave and every machine disconnects.
   void Finish();
   // The commands the host refused from the joined machines, with a log line.
   int Refusals() const;
-  // Frames at the fastest speed until that many more days have been executed.
+  // Frames at the fastest speed until that many more days have been executed. In a network
+  // game every machine then holds its commands from the last day's tick on, so that all of
+  // them end on the same command of the game's sequence, however far each has received.
   void RunDays(int days);
+  // The daily tick's last step: the last day of a network run holds the commands after it.
+  void OnDayDone();
   // One frame of the given length.
   void Frame(float seconds);
   // Writes the game as a saved game (through a temporary file); false when it could not.
@@ -195,6 +200,7 @@ private:
   bool m_bOwnsRules = false;               // the rule databases are released at the end
   bool m_bStarted = false;                 // the start command executed
   long long m_nStartDay = 0;               // the day the start command executed on
+  long long m_nLastNetworkDay = 0;         // the network run's last day while it runs; 0 otherwise
   std::string m_SetupLine;
   std::string m_StartSummary;
 };

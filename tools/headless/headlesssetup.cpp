@@ -29,7 +29,7 @@
 
 namespace
 {
-constexpr double HOST_SETTLE_SECONDS = 1.0; // orders posted with the last day reach every machine
+constexpr double HOST_SETTLE_SECONDS = 1.0; // the last messages reach every machine
 constexpr double JOIN_SETTLE_SECONDS = 2.0;
 constexpr double LEAVE_SECONDS = 20.0;    // the host waits this long for the joined machines to go
 } // namespace

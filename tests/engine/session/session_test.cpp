@@ -279,6 +279,48 @@ TEST_F(SessionTest, UpdateFromInsideExecuteOnlyLetsTheServerWork)
   EXPECT_EQ(JournalValues(), (std::vector<int>{1, 2}));
 }
 
+// A command that holds the session: what follows it in its batch and in later batches, out of
+// sequence or asynchronous, waits unexecuted while the server goes on; resumed, all runs in order.
+TEST_F(SessionTest, HeldCommandsWaitAfterTheHoldingCommandUntilResumed)
+{
+  std::unique_ptr<CSession> session(MakeTestSession(CString("game")));
+  CTestServer& server = TestServerOf(*session);
+
+  class CHoldingOrder : public CTestOrder
+  {
+  public:
+    CHoldingOrder(CSession* session) : CTestOrder(2), m_pSession(session) {}
+    void Execute() override
+    {
+      CTestOrder::Execute();
+      m_pSession->HoldCommands();
+    }
+    CSession* m_pSession;
+  };
+  server.AddCollected(Sequenced(1, 1));
+  CHoldingOrder* hold = new CHoldingOrder(session.get());
+  hold->SetIdentity(2);
+  server.AddCollected(hold);
+  server.AddCollected(Sequenced(4, 4));
+  server.AddCollected(Sequenced(3, 3));
+  session->Update();
+  EXPECT_EQ(JournalValues(), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(session->IsHoldingCommands());
+  int const updatesBefore = server.m_nUpdates;
+  server.AddCollected(Sequenced(5, 5));
+  server.AddAsynchronous(new CTestOrder(10, false, true));
+  session->Update();
+  EXPECT_EQ(server.m_nUpdates, updatesBefore + 1);
+  EXPECT_EQ(JournalValues(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(session->GetLastIdentity(), 2u);
+  EXPECT_FALSE(session->HasEnded()) << "a hold is no gap in the sequence";
+
+  session->ResumeCommands();
+  session->Update();
+  EXPECT_EQ(JournalValues(), (std::vector<int>{1, 2, 3, 4, 5, 10}));
+  EXPECT_TRUE(session->GetWaitingCommands().IsEmpty());
+}
+
 TEST_F(SessionTest, SynchListReplaysIntoAJoiningSession)
 {
   // The host plays alone for a while: kept orders go to its synch list as clones.
