@@ -187,7 +187,7 @@ int main(int argc, char** argv)
     else if (arg == "--log")
       log = true;
     else if (arg == "--report")
-      report = true;
+      report = options.recruitBounds = true;
     else if (arg == "--trace")
       log = options.trace = true;
     else if (!arg.empty() && arg[0] != '-')

@@ -67,7 +67,7 @@ TEST(HeadlessOpponents, TwoYearsOfTheArmedWorldAreAlikeInTwoProcessesWhateverThe
   std::map<std::string, SCountryForces> const forces = CountForces(first.Output);
   ASSERT_FALSE(forces.empty());
   for (auto const& [tag, country] : forces)
-    EXPECT_LE(country.nRegiments, static_cast<int>(1.25f * country.fLandForceLimit) + country.nProvinces / 5 + 1)
+    EXPECT_LE(country.nRegiments, RegimentBound(country))
         << tag << " limit " << country.fLandForceLimit << " provinces " << country.nProvinces;
   // The sliced run took more frames than days.
   EXPECT_NE(first.Line("days"), second.Line("days"));

@@ -29,6 +29,8 @@ std::map<std::string, SCountryForces> CountForces(std::string const& output)
       if (provinces != std::string::npos)
         forces[tag].nProvinces = std::stoi(line.substr(provinces + 11));
     }
+    else if (kind == "recruit_bound")
+      words >> forces[tag].nRecruitBound;
     else if (kind == "unit")
       for (std::size_t at = line.find("Regiment\""); at != std::string::npos; at = line.find("Regiment\"", at + 1))
         ++forces[tag].nRegiments;
@@ -38,6 +40,9 @@ std::map<std::string, SCountryForces> CountForces(std::string const& output)
 
 int RegimentBound(SCountryForces const& country)
 {
+  if (country.nRecruitBound >= 0)
+    return country.nRecruitBound;
+  // Without a bound reported (a country that owns no land has no line): the end's own terms.
   return static_cast<int>(1.25f * country.fLandForceLimit) + country.nProvinces / 5 + 1;
 }
 

@@ -14,13 +14,17 @@ struct SCountryForces
   int nRegiments = 0;
   float fLandForceLimit = 0.0f;
   int nProvinces = 0;
+  int nRecruitBound = -1; // the report's recruit_bound line; -1 when it has none
 };
 
-// Every reported country's regiments (from its unit lines), land force limit and provinces.
+// Every reported country's regiments (from its unit lines), land force limit, provinces and
+// recruiting bound.
 std::map<std::string, SCountryForces> CountForces(std::string const& output);
 
 // The most regiments a country may have: recruiting starts only at or below trunc(1.25 x its
-// land force limit), and one pass adds at most a fifth of its provinces plus one.
+// land force limit), and one pass adds at most a fifth of its provinces plus one. The limit
+// falls with the land a country loses while its regiments stay, so the bound is the highest the
+// run reached (the report's recruit_bound line), else the one of the end's limit and provinces.
 int RegimentBound(SCountryForces const& country);
 
 // The journal's error lines ("--log") of a run that its start's journal does not hold, in order;

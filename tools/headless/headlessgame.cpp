@@ -704,8 +704,28 @@ void CHeadlessGame::Frame(float seconds)
 
 void CHeadlessGame::OnDayDone()
 {
+  if (m_Options.recruitBounds)
+    NoteRecruitBounds();
   if (m_nLastNetworkDay > 0 && CCurrentGameState::AccessInstance().GetDate().GetJulianDay() >= m_nLastNetworkDay)
     m_pSession->HoldCommands();
+}
+
+void CHeadlessGame::NoteRecruitBounds()
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  m_RecruitBounds.resize(static_cast<std::size_t>(std::max(state.GetMaxNumberOfCountries(), 0)), 0);
+  for (int index = 1; index < state.GetMaxNumberOfCountries(); ++index)
+  {
+    CCountry* country = state.GetCountryAt(index);
+    if (country == nullptr || country->GetOwnedProvinces().IsEmpty())
+      continue;
+    // As the recruiting computes it: it starts a pass at or below the first term and adds at
+    // most the rest in one pass.
+    int const bound = static_cast<int>(1.25f * country->GetLandForceLimit().Get()) +
+                      country->GetOwnedProvinces().GetSize() / 5 + 1;
+    int& most = m_RecruitBounds[static_cast<std::size_t>(index)];
+    most = std::max(most, bound);
+  }
 }
 
 bool CHeadlessGame::Save(std::string const& path)
@@ -864,6 +884,10 @@ std::vector<std::string> CHeadlessGame::Report() const
       line << " \"" << leader->GetName().GetStdString() << "\"";
     line << " provinces " << country->GetOwnedProvinces().GetSize();
     lines.push_back(line.str());
+    // Apart from the country's line: it tells of the days this process ran, not of the game.
+    if (m_Options.recruitBounds && static_cast<std::size_t>(index) < m_RecruitBounds.size())
+      lines.push_back("recruit_bound " + std::string(country->GetTag().GetTag()) + " " +
+                      std::to_string(m_RecruitBounds[static_cast<std::size_t>(index)]));
   }
   lines.push_back(COpponentStats::Line());
   CEmpire const& empire = state.GetEmpire();

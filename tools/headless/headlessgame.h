@@ -76,6 +76,7 @@ struct SHeadlessOptions
                                   // this game speed, as a window's do (a window test's player
                                   // keeps up with a headless host); -1: the fastest
   std::vector<std::string> console;  // lines typed into the developer console before the first day
+  bool recruitBounds = false;     // each day, each country's recruiting bound is noted for the report
 };
 
 class CHeadlessGame
@@ -115,6 +116,8 @@ public:
   void RunDays(int days);
   // The daily tick's last step: the last day of a network run holds the commands after it.
   void OnDayDone();
+  // The recruiting bound of every country that owns land, kept where it is the highest yet.
+  void NoteRecruitBounds();
   // One frame of the given length.
   void Frame(float seconds);
   // Writes the game as a saved game (through a temporary file); false when it could not.
@@ -130,7 +133,9 @@ public:
   // The date, the generator's seed and draw count, and the state digest, on one line.
   std::string Summary() const;
   // One line per country that owns land: treasury, inflation, stability, manpower,
-  // technology levels and last year's ledger by type (the non-zero entries).
+  // technology levels and last year's ledger by type (the non-zero entries); with the option
+  // recruitBounds, after it a line of the most regiments its recruiting allowed on the days this
+  // process ran (a country's force limit falls with the land it loses; its regiments stay).
   std::vector<std::string> Report() const;
   // The constructions under way and every unit with its sub-units' names.
   static void AddForcesReport(std::vector<std::string>& lines);
@@ -201,6 +206,9 @@ private:
   bool m_bStarted = false;                 // the start command executed
   long long m_nStartDay = 0;               // the day the start command executed on
   long long m_nLastNetworkDay = 0;         // the network run's last day while it runs; 0 otherwise
+  // By country index: the most regiments its recruiting has allowed so far this game (the
+  // option recruitBounds), trunc(1.25 x land force limit) + owned provinces / 5 + 1.
+  std::vector<int> m_RecruitBounds;
   std::string m_SetupLine;
   std::string m_StartSummary;
 };

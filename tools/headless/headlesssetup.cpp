@@ -156,6 +156,7 @@ void CHeadlessGame::BeginGame()
   m_bStarted = true;
   m_nStartDay = state.GetDate().GetJulianDay();
   m_StartCountries.clear();
+  m_RecruitBounds.clear();
   for (CHuman const& human : state.GetHumans())
     if (human.GetCountry().IsCountry())
       m_StartCountries.push_back(human.GetCountry());
