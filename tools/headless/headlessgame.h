@@ -116,8 +116,6 @@ public:
   void RunDays(int days);
   // The daily tick's last step: the last day of a network run holds the commands after it.
   void OnDayDone();
-  // The recruiting bound of every country that owns land, kept where it is the highest yet.
-  void NoteRecruitBounds();
   // One frame of the given length.
   void Frame(float seconds);
   // Writes the game as a saved game (through a temporary file); false when it could not.
@@ -157,6 +155,8 @@ public:
   void StartEvents();
 
 private:
+  // The recruiting bound of every country that owns land, kept where it is the highest yet.
+  void NoteRecruitBounds();
   // The session of the mode: local, hosting (listening) or joining (not yet connected).
   bool OpenSession();
   // A joining machine connects and replays the host's setup; false (with Error()) when not.
