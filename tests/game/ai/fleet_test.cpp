@@ -156,6 +156,17 @@ protected:
     Country(a)->UpdateWarStatus();
     Country(b)->UpdateWarStatus();
   }
+  // The war between the two removed as a peace removes it; the first is then at peace.
+  static void EndWar(char const* a, char const* b)
+  {
+    CDiplomacyStatus* status = Country(a)->GetRelation(Tag(b));
+    CWar* war = status != nullptr ? status->GetWar() : nullptr;
+    ASSERT_NE(war, nullptr);
+    State().GetCurrentWars().Remove(war);
+    war->Disband();
+    delete war;
+    ASSERT_FALSE(Country(a)->IsAtWar());
+  }
   // A unit of the country in the province with one sub-unit of each type named, counted by the
   // opponent, at that strength.
   template <class Unit>
@@ -359,15 +370,7 @@ TEST_F(Fleets, ABlockadeEndsAtPeaceOrWhenItsFleetIsSunk)
       }
     }
     else
-    {
-      CDiplomacyStatus* status = Country("OSS")->GetRelation(Tag("VAR"));
-      CWar* war = status != nullptr ? status->GetWar() : nullptr;
-      ASSERT_NE(war, nullptr);
-      State().GetCurrentWars().Remove(war);
-      war->Disband();
-      delete war;
-      ASSERT_FALSE(Country("OSS")->IsAtWar());
-    }
+      ASSERT_NO_FATAL_FAILURE(EndWar("OSS", "VAR"));
     plan->NotifyTick();
     EXPECT_TRUE(plan->IsCancelled()) << (sunk ? "sunk" : "peace");
     EXPECT_EQ(fleet->GetAgent(), m_pAdmiral);
@@ -712,13 +715,7 @@ TEST_F(Fleets, AnEscortGoingHomeWithTheLastFleetOfTheMinisterLeavesNothingToMerg
   m_pKing->UpdateUnitBuilds();
   ASSERT_TRUE(minister->GetFleetList()->Contains(escort));
   ASSERT_TRUE(m_pKing->AssignFleet(*transports));
-  CDiplomacyStatus* status = Country("OSS")->GetRelation(Tag("KEL"));
-  CWar* war = status != nullptr ? status->GetWar() : nullptr;
-  ASSERT_NE(war, nullptr);
-  State().GetCurrentWars().Remove(war);
-  war->Disband();
-  delete war;
-  ASSERT_FALSE(Country("OSS")->IsAtWar());
+  ASSERT_NO_FATAL_FAILURE(EndWar("OSS", "KEL"));
   minister->MainLoop();
   EXPECT_EQ(escort->GetAgent(), m_pKing);
   EXPECT_TRUE(minister->GetFleetList()->IsEmpty());
