@@ -50,6 +50,7 @@ function(add_folder_tests)
       PROJECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
     if(name MATCHES "_gui_test$")
+      target_link_libraries(${exe} PRIVATE test_ocr)
       add_test(NAME ${exe}
         COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${exe}>)
       # A window test runs a program and its display server at once: two processors each, so

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "tests/game/app/gamewindow.h"
+#include "tests/game/app/ocr.h"
 
 namespace
 {
@@ -107,6 +108,11 @@ TEST(FrontEndProgram, OpensOnTheMenuTakesScreenshotsShowsTheCreditsAndExits)
   }
   EXPECT_GT(Share(menu, kMenuX, kMenuY, kMenuX + 18, kMenuY + 336, kMenuPanel), 0.95) << "the panel beside the buttons";
   EXPECT_LT(Share(menu, 0, 0, 400, 700, kButton) + Share(menu, 0, 0, 400, 700, kMenuPanel), 0.01);
+  // What a player reads: the six captions, and no localisation key drawn raw.
+  std::vector<ocr::SWord> const words = ocr::ReadWords(menu, {kMenuX, kMenuY, kMenuX + 200, kMenuY + 336});
+  for (char const* caption : {"Single player", "Multiplayer", "Tutorial", "Settings", "Credits", "Exit"})
+    EXPECT_TRUE(ocr::FindPhrase(words, caption)) << caption << " in: " << ocr::Text(words);
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
 
   // F11 on two frames in a row writes one file; once more well after the cooldown, the next.
   Keys("F11 F11");
