@@ -50,6 +50,7 @@ CInstantTextObject::CInstantTextObject(CGraphics& graphics, CString const& font,
 void CInstantTextObject::ChangeString(CString const& text)
 {
   m_Text = text;
+  m_bDrawnStale = true;
   if (m_Text.IsEmpty() || !m_bFixedSize || m_pFont == nullptr)
     return;
   CString fitted = m_Text;
@@ -58,10 +59,25 @@ void CInstantTextObject::ChangeString(CString const& text)
   m_Text = fitted;
 }
 
+CString const& CInstantTextObject::GetDrawnText()
+{
+  if (!m_bDrawnStale)
+    return m_Drawn;
+  m_bDrawnStale = false;
+  m_Drawn = m_Text;
+  if (m_Text.IsEmpty() || m_pFont == nullptr)
+    return m_Drawn;
+  // Fitted once per change, not per frame: a text that changes often costs nothing until drawn.
+  CVector2<unsigned int> border(static_cast<unsigned int>(m_nBorderX), static_cast<unsigned int>(m_nBorderY));
+  m_pFont->GetRequiredSize(m_Text, m_Drawn, m_nMaxWidth, m_nMaxHeight, border);
+  return m_Drawn;
+}
+
 void CInstantTextObject::SetText(CGraphics&, CString const& text, CFont* font, FontFormatting format)
 {
   if (font != nullptr)
     m_pFont = font;
+  m_bDrawnStale = true;
   m_eFormat = format;
   ChangeString(text);
 }
@@ -96,7 +112,7 @@ void CInstantTextObject::Render(CGraphics*, Windows::IDirect3DDevice9*, CMatrix4
   m_Rect = CRect<int>(m_nX, m_nY, m_nMaxWidth, m_nMaxHeight);
   CVector2<int> parentSize(m_nParentWidth, m_nParentHeight);
   m_pFont->SetColor(m_Color);
-  m_pFont->RenderToScreen(m_Text, m_eFormat, m_eOrientation, m_Rect, CVector2<int>(m_nBorderX, m_nBorderY), parentSize);
+  m_pFont->RenderToScreen(GetDrawnText(), m_eFormat, m_eOrientation, m_Rect, CVector2<int>(m_nBorderX, m_nBorderY), parentSize);
   m_pFont->ResetColor();
   ++m_nRendered;
 }
