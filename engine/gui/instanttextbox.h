@@ -12,6 +12,7 @@
 #include "engine/graphics/object2d.h"
 #include "engine/gui/guiobject.h"
 #include "engine/gui/guiorientation.h"
+#include "platform/win32/types.h"
 
 class CFont;
 class CGraphics;
@@ -63,6 +64,10 @@ public:
   int GetRenderCount() const { return m_nRendered; }
 
 private:
+  // The box on the back buffer as the device's scissor counts it; false when it is off the
+  // screen or the orientation places the text apart from it.
+  bool ScreenBox(Windows::RECT& box);
+
   CGraphics* m_pGraphics;
   CString m_Text;
   CString m_Drawn;            // GetDrawnText, fitted when first drawn after a change

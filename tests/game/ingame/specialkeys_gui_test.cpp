@@ -182,3 +182,25 @@ TEST(SpecialKeys, TheMessageSettingsRowsDrawTheirNamesInsideTheirBoxes)
   }
   EXPECT_GE(read, 3);
 }
+
+// A layout whose windows nest 16,000 deep (1.2 MB) in the interface folder: the game starts
+// without the record and says where it stands.
+TEST(SpecialKeys, AGameWithALayoutNestedSixteenThousandDeepStartsWithoutItAndSaysWhere)
+{
+  CGameRun game([](fs::path const& data) {
+    std::string text = "guitypes = {\n";
+    for (int level = 0; level < 16000; ++level)
+      text += "windowType = { name = \"deep" + std::to_string(level) + "\" position = { x = 1 y = 1 } size = { x = 10 y = 10 }\n";
+    text += std::string(16000, '}') + "\n}\n";
+    WriteAll(data / "interface" / "zz_deep.gui", text);
+  });
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--frames", "40"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  EXPECT_EQ(game.Wait(), 0) << ReadAll(game.root / "stderr.txt");
+  std::string logs;
+  for (fs::directory_entry const& file : fs::directory_iterator(game.data / "logs"))
+    logs += ReadAll(file.path());
+  size_t const at = logs.find("a block nested deeper than 64 levels, near line: 65");
+  ASSERT_NE(at, std::string::npos) << logs.substr(0, 4000);
+  EXPECT_NE(logs.find("zz_deep.gui", at), std::string::npos);
+}
