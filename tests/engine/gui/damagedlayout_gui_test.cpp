@@ -149,4 +149,19 @@ TEST_F(DamagedLayouts, WindowsNestedBeyondTheLimitAreRefusedWithTheirLineHowever
     EXPECT_EQ(LinesWith({"A record holding a block nested too deep is dropped", file + " # 2"}).size(), 1u);
   }
 }
+// The shipped layouts hold none of these faults: reading them logs no warning (the game's own
+// dialog records, which only the game's interface object knows, are no concern here).
+TEST_F(DamagedLayouts, TheShippedLayoutsReadWithoutAWarning)
+{
+  int files = 0;
+  for (auto const& entry : std::filesystem::directory_iterator(PROJECT_SOURCE_DIR "/data/interface"))
+    if (entry.path().extension() == ".gui")
+    {
+      ReadPath(entry.path().string());
+      ++files;
+    }
+  EXPECT_GT(files, 3);
+  for (std::string const& line : logger->lines)
+    EXPECT_EQ(line.find("Warning:"), std::string::npos) << line;
+}
 } // namespace
