@@ -60,7 +60,7 @@ void CArrowType::InitForDevice(CGraphics& graphics)
   {
     CEffectHandler& effects = m_pGraphics != nullptr ? m_pGraphics->GetEffectHandler() : graphics.GetEffectHandler();
     m_nEffectIndex = effects.AddEffect(m_EffectFile, CString("ArrowEffect"), m_pDevice);
-    m_pEffect = effects.GetEffect(static_cast<int>(m_nEffectIndex));
+    m_pEffect = effects.GetEffect(m_nEffectIndex);
   }
 }
 
