@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include <SDL2/SDL.h>
+#include <sanitizer/lsan_interface.h>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
@@ -46,6 +48,8 @@ CGraphics& Graphics()
   static CGraphics* s_pGraphics = [] {
     if (std::getenv("DISPLAY") == nullptr)
       setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Mesa's software rasteriser draws on this thread, as the window tests have it.
+    setenv("LP_NUM_THREADS", "0", 0);
     CLogger::SetInstance(nullptr);
     Halvik::setLayerLogPath((std::filesystem::temp_directory_path() / "qldx-layout-fuzz.txt").c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -72,23 +76,53 @@ CGraphics& Graphics()
   }();
   return *s_pGraphics;
 }
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+// The layout read from the reader, its records completed and every window record made.
+void ReadAndMake(CReader& reader)
 {
-  CGraphics& graphics = Graphics();
   static CGUISettings settings;
-  CBlob blob;
-  blob.Append(reinterpret_cast<char const*>(data), static_cast<unsigned long>(size));
-  CGui gui(graphics, settings);
-  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-  gui.Read(reader);
+  auto gui = std::make_unique<CGui>(Graphics(), settings);
+  gui->Read(reader);
   // Every level the reading entered it has left again.
   if (reader.GetRecordDepth() != 0)
     std::abort();
-  gui.InitGUI();
-  for (CGuiType* type : gui.GetTypes())
+  gui->InitGUI();
+  for (CGuiType* type : gui->GetTypes())
     if (dynamic_cast<CWindowType*>(type) != nullptr)
-      gui.CreateFixedWindow(type->GetName());
+      gui->CreateFixedWindow(type->GetName());
+}
+}  // namespace
+
+// Leaks inside system libraries we do not own (Mesa's drivers, fontconfig, X11), as
+// tests/lsan.supp has them for the test programs; a leak of ours is still found.
+extern "C" char const* __lsan_default_suppressions()
+{
+  return "leak:libX11\nleak:libGLX\nleak:libdbus\nleak:dri\nleak:libfontconfig\nleak:<unknown module>\n";
+}
+
+// The device, its drivers and what they make once on first use (the shipped layouts made
+// once) come before the first input, so what the drivers keep for good is not taken for a leak
+// of that input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  // What the drivers make for good at their start is no leak of an input.
+  __lsan_disable();
+  Graphics();
+  __lsan_enable();
+  for (auto const& entry : std::filesystem::directory_iterator("interface"))
+    if (entry.path().extension() == ".gui")
+    {
+      CReader reader(new CTextLexer(CString(entry.path().string().c_str())), "UNNAMED_SESSION");
+      ReadAndMake(reader);
+    }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+  CBlob blob;
+  blob.Append(reinterpret_cast<char const*>(data), static_cast<unsigned long>(size));
+  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+  ReadAndMake(reader);
   return 0;
 }
