@@ -51,7 +51,6 @@ CInstantTextObject::CInstantTextObject(CGraphics& graphics, CString const& font,
 void CInstantTextObject::ChangeString(CString const& text)
 {
   m_Text = text;
-  m_bDrawnStale = true;
   if (m_Text.IsEmpty() || !m_bFixedSize || m_pFont == nullptr)
     return;
   CString fitted = m_Text;
@@ -60,25 +59,10 @@ void CInstantTextObject::ChangeString(CString const& text)
   m_Text = fitted;
 }
 
-CString const& CInstantTextObject::GetDrawnText()
-{
-  if (!m_bDrawnStale)
-    return m_Drawn;
-  m_bDrawnStale = false;
-  m_Drawn = m_Text;
-  if (m_Text.IsEmpty() || m_pFont == nullptr)
-    return m_Drawn;
-  // Fitted once per change, not per frame: a text that changes often costs nothing until drawn.
-  CVector2<unsigned int> border(static_cast<unsigned int>(m_nBorderX), static_cast<unsigned int>(m_nBorderY));
-  m_pFont->GetRequiredSize(m_Text, m_Drawn, m_nMaxWidth, m_nMaxHeight, border);
-  return m_Drawn;
-}
-
 void CInstantTextObject::SetText(CGraphics&, CString const& text, CFont* font, FontFormatting format)
 {
   if (font != nullptr)
     m_pFont = font;
-  m_bDrawnStale = true;
   m_eFormat = format;
   ChangeString(text);
 }
@@ -113,8 +97,8 @@ void CInstantTextObject::Render(CGraphics*, Windows::IDirect3DDevice9*, CMatrix4
   m_Rect = CRect<int>(m_nX, m_nY, m_nMaxWidth, m_nMaxHeight);
   CVector2<int> parentSize(m_nParentWidth, m_nParentHeight);
   m_pFont->SetColor(m_Color);
-  // The glyphs themselves are held to the box too (a descender, a word too long to cut): the
-  // device's scissor around the box where the font places it.
+  // What is drawn is held to the box (a word too long for it, a line below it, a descender):
+  // the device's scissor around the box where the font places it.
   Windows::IDirect3DDevice9* device = m_pGraphics->GetDevice();
   Windows::RECT box{};
   bool const clip = device != nullptr && ScreenBox(box);
@@ -127,7 +111,7 @@ void CInstantTextObject::Render(CGraphics*, Windows::IDirect3DDevice9*, CMatrix4
     device->SetScissorRect(&box);
     device->SetRenderState(Windows::D3DRS_SCISSORTESTENABLE, 1);
   }
-  m_pFont->RenderToScreen(GetDrawnText(), m_eFormat, m_eOrientation, m_Rect, CVector2<int>(m_nBorderX, m_nBorderY), parentSize);
+  m_pFont->RenderToScreen(m_Text, m_eFormat, m_eOrientation, m_Rect, CVector2<int>(m_nBorderX, m_nBorderY), parentSize);
   if (clip)
   {
     device->SetScissorRect(&kept);

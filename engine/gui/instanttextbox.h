@@ -39,22 +39,12 @@ public:
   void SetText(CGraphics& graphics, CString const& text, CFont* font, FontFormatting format) override;
   C2dObjectType* GetType() override { return nullptr; }
 
-  // The text becomes text, cut to the box when the size is fixed. Either way what is drawn is
-  // held to the box: a text that does not fit is drawn cut, ending "...".
+  // The text becomes text, cut to the box when the size is fixed. Either way it is drawn
+  // clipped to the box.
   void ChangeString(CString const& text);
   void ChangeColor(CColor const& colour) { m_Color = colour; }
-  void SetMaxWidth(int width)
-  {
-    m_nMaxWidth = width;
-    m_bDrawnStale = true;
-  }
-  void SetMaxHeight(int height)
-  {
-    m_nMaxHeight = height;
-    m_bDrawnStale = true;
-  }
-  // The text as drawn: the text cut to the box when it does not fit.
-  CString const& GetDrawnText();
+  void SetMaxWidth(int width) { m_nMaxWidth = width; }
+  void SetMaxHeight(int height) { m_nMaxHeight = height; }
   // The object under which it is drawn; its translation offsets the text.
   void SetParentObject(C2dObject* parent) { m_pParentObject = parent; }
   CString const& GetText() const { return m_Text; }
@@ -70,8 +60,6 @@ private:
 
   CGraphics* m_pGraphics;
   CString m_Text;
-  CString m_Drawn;            // GetDrawnText, fitted when first drawn after a change
-  bool m_bDrawnStale = true;
   CColor m_Color;
   int m_nX, m_nY;
   int m_nBorderX, m_nBorderY;
