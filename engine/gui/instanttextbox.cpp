@@ -116,6 +116,11 @@ void CInstantTextObject::Render(CGraphics*, Windows::IDirect3DDevice9*, CMatrix4
   {
     device->SetScissorRect(&kept);
     device->SetRenderState(Windows::D3DRS_SCISSORTESTENABLE, wasOn);
+    // A viewport smaller than the target clips with the scissor too: set again, it takes its
+    // own back.
+    Windows::D3DVIEWPORT9 viewport{};
+    if (device->GetViewport(&viewport) == 0)
+      device->SetViewport(&viewport);
   }
   m_pFont->ResetColor();
   ++m_nRendered;
