@@ -610,22 +610,19 @@ SScriptTotals CheckScriptFiles()
   return totals;
 }
 
-int Usage()
-{
-  return ProgramUsageError(kUsage, "a bad command line");
-}
-
-}  // namespace
-
-namespace
-{
 SProgramUsage const kUsage{
     "datacheck",
     {"datacheck [--mod <name>] [--key <key>]... [data folder]"},
     {{"--mod", "NAME", "resolve the data folders with the mod"},
      {"--key", "KEY", "look the localisation key up and print its text (repeatable)"},
      {"--help", "", "print this and exit"}}};
-} // namespace
+
+int Usage()
+{
+  return ProgramUsageError(kUsage, "a bad command line");
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -29,7 +29,7 @@ std::vector<SProgram> const kPrograms = {
       "--peer-timeout", "--idle-opponents", "--speed", "--ai-slice", "--rand-draws", "--log", "--report", "--trace"}},
     {"/tools/worldgen", {}},
     {"/tools/datacheck", {"--mod", "--key"}},
-    {"/tools/devtool", {"rules", "country", "province", "siege"}},
+    {"/tools/devtool/devtool", {"rules", "country", "province", "siege"}},
     {"/tools/widgetgallery", {"--list", "--show", "--script", "--size", "--rows"}},
     {"/tools/gfxview", {"--frames", "--page", "--size"}},
     {"/tools/netpeer",

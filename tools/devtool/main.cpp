@@ -23,6 +23,7 @@ SProgramUsage MakeUsage()
   SProgramUsage usage{"devtool", {"devtool <subcommand> [arguments]", "devtool --help"}, {}};
   for (DevCommand const* command : Commands())
     usage.options.push_back({command->m_Name, "", command->m_Summary});
+  usage.options.push_back({"--help", "", "print this and exit"});
   return usage;
 }
 

@@ -1,8 +1,8 @@
 // The game started on a data folder made read-only, as an installed one is: it reaches the main
 // menu (its six captions read from the screen), a real click on Exit ends it with status 0, and
-// its logs are in the user's folder, none in the data folder. The only file the game may write
-// into the data folder on that path is settings.txt at its exit; where the process may write
-// anyway (a test run as root), everything else it changed there is a failure.
+// its logs are in the user's folder, none in the data folder. The game may write into the data
+// folder only settings.txt at its exit and the animated models' caches; where the process may
+// write anyway (a test run as root), anything else it changed there is a failure.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -83,13 +83,19 @@ TEST(ReadOnlyData, TheMenuOpensExitQuitsAndTheLogsAreInTheUsersFolder)
     EXPECT_TRUE(fs::exists(game.LogFolder() / name)) << name;
   EXPECT_NE(game.Log("system.log").find("Qrv Version"), std::string::npos) << game.Log("system.log");
   EXPECT_FALSE(fs::exists(game.data / "logs"));
+  // Beside settings.txt, the animated models' caches (the model's name plus "b") are written
+  // next to their models when the folder lets them; a read-only folder reads the models' text.
+  auto const mayWrite = [](std::string const& name) {
+    return name == "settings.txt" || (name.size() > 6 && name.compare(name.size() - 6, 6, ".mvlab") == 0);
+  };
   std::string changed;
   for (auto const& [name, file] : Files(game.data))
-    if (name != "settings.txt" && (before.count(name) == 0 || before.at(name) != file))
+    if (!mayWrite(name) && (before.count(name) == 0 || before.at(name) != file))
       changed += name + "\n";
   EXPECT_EQ(changed, "") << "written into the data folder";
   // The log lines name their source files inside the project, never the build machine's folders.
   std::string const setup = game.Log("setup.log") + game.Log("system.log") + game.Log("system_error.log");
+  EXPECT_NE(setup.find("Kernel Release[engine/frame/"), std::string::npos) << setup;
   EXPECT_EQ(setup.find("[/"), std::string::npos) << setup;
   EXPECT_EQ(setup.find("[../"), std::string::npos) << setup;
 }
