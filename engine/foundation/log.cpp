@@ -126,12 +126,21 @@ std::string ProjectPrefix()
 }
 } // namespace
 
-CString CLogger::FilePart(CString const& sourceFile)
+CString CLogger::ProjectPath(CString const& sourceFile)
 {
   static std::string const prefix = ProjectPrefix();
   std::string const name = sourceFile.GetCharPtr();
   if (!prefix.empty() && name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
     return CString(name.c_str() + prefix.size());
+  return sourceFile;
+}
+
+CString CLogger::FilePart(CString const& sourceFile)
+{
+  CString const inProject = ProjectPath(sourceFile);
+  if (inProject != sourceFile)
+    return inProject;
+  std::string const name = sourceFile.GetCharPtr();
   size_t const backslash = name.rfind('\\');
   if (backslash != std::string::npos)
     return CString(name.c_str() + backslash + 1);
