@@ -198,7 +198,7 @@ TEST(SpecialKeys, AGameWithALayoutNestedSixteenThousandDeepStartsWithoutItAndSay
   ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
   EXPECT_EQ(game.Wait(), 0) << ReadAll(game.root / "stderr.txt");
   std::string logs;
-  for (fs::directory_entry const& file : fs::directory_iterator(game.data / "logs"))
+  for (fs::directory_entry const& file : fs::directory_iterator(game.LogFolder()))
     logs += ReadAll(file.path());
   size_t const at = logs.find("a block nested deeper than 64 levels, near line: 65");
   ASSERT_NE(at, std::string::npos) << logs.substr(0, 4000);
