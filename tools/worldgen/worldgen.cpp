@@ -44,6 +44,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -84,6 +85,7 @@ struct SWorld
 {
   int countries = 0;                // generated countries (tags from AAA); 0: none written
   bool armed = false;               // every generated country starts with a general
+  bool taxed = false;               // its land pays direct taxes (the armed world's too)
   int width = 0, height = 0;
   std::vector<SProvince> provinces; // by id; 0 unused
   std::vector<int> pixels;          // id per pixel; 0 an unlisted colour, -1 black
@@ -100,6 +102,8 @@ struct SWorld
   std::vector<int> countryCultures;
   std::vector<SCulture> cultures;
   std::vector<SCulture> cultureGroups; // key and name
+  // The countries the two bookmarks suggest: the first at 1500.1.1, the second at the first start.
+  std::vector<int> laterBookmark, earlyBookmark;
 };
 
 void Put(std::vector<uint8_t>& out, uint32_t value, int bytes)
@@ -934,6 +938,18 @@ SWorld MakeWorld(uint32_t seed)
       world.climate += " " + std::to_string(id);
   world.climate += " }\n";
   world.terrainText = std::string(TERRAIN_TEXT) + "left_out = {\n\tcolor = { 255 }\n\tmovement_cost = 1.0\n}\n";
+  // An economy the computer countries can build, trade and borrow on: richer and poorer land,
+  // direct taxes, a fortress in every capital and a centre of trade in every sixth.
+  world.taxed = true;
+  for (int id = 1; id <= landCount; ++id)
+    world.provinces[static_cast<std::size_t>(id)].baseTax = 3 + (id * 5) % 8;
+  for (std::size_t i = 0; i < capitals.size(); ++i)
+  {
+    SProvince& capital = world.provinces[static_cast<std::size_t>(ids[capitals[i]])];
+    capital.history += "fortress = yes\n";
+    if (i % 6 == 0)
+      capital.history += "cot = yes\n";
+  }
   return world;
 }
 
@@ -1227,6 +1243,18 @@ void WriteNames(SWorld const& world, std::filesystem::path const& folder)
   for (int i = 0; i < world.countries && static_cast<std::size_t>(i) < world.countryNames.size(); ++i)
     text += TextLine(Tag(i), world.countryNames[static_cast<std::size_t>(i)]) +
             TextLine(Tag(i) + "_ADJ", world.countryAdjectives[static_cast<std::size_t>(i)]);
+  auto listed = [&](std::vector<int> const& countries) {
+    std::string names;
+    for (std::size_t i = 0; i < countries.size(); ++i)
+      names += (i == 0 ? "" : i + 1 == countries.size() ? " and " : ", ") +
+               world.countryNames[static_cast<std::size_t>(countries[i])];
+    return names;
+  };
+  if (!world.laterBookmark.empty() && !world.earlyBookmark.empty())
+    text += TextLine("WORLD_BM_CROWNS", "The Crowns of the Age") +
+            TextLine("WORLD_BM_CROWNS_DESC", listed(world.laterBookmark) + " contend for the straits and the trade.") +
+            TextLine("WORLD_BM_DAWN", "The Dawn of the Realms") +
+            TextLine("WORLD_BM_DAWN_DESC", listed(world.earlyBookmark) + ", the greatest realms, rise side by side.");
   for (SCulture const& group : world.cultureGroups)
     text += TextLine(group.key, group.name);
   for (SCulture const& culture : world.cultures)
@@ -1260,6 +1288,39 @@ void WriteNames(SWorld const& world, std::filesystem::path const& folder)
     }
   std::filesystem::create_directories(folder / "localisation");
   WriteText(folder / "localisation" / "worldnames.csv", text);
+}
+
+// The bookmarks' countries: the later start suggests the first country and the three largest
+// others, the early start the four largest (by provinces owned, then by tag).
+void ChooseBookmarks(SWorld& world)
+{
+  std::vector<int> size(static_cast<std::size_t>(world.countries), 0);
+  for (SProvince const& province : world.provinces)
+    if (province.land && !province.owner.empty() && TagIndex(province.owner) < size.size())
+      ++size[TagIndex(province.owner)];
+  std::vector<int> order;
+  for (int i = 0; i < world.countries; ++i)
+    order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return size[static_cast<std::size_t>(a)] > size[static_cast<std::size_t>(b)]; });
+  world.laterBookmark = {0};
+  for (int country : order)
+    if (country != 0 && world.laterBookmark.size() < 4 && size[static_cast<std::size_t>(country)] > 0)
+      world.laterBookmark.push_back(country);
+  world.earlyBookmark.clear();
+  for (int country : order)
+    if (world.earlyBookmark.size() < 4 && size[static_cast<std::size_t>(country)] > 0)
+      world.earlyBookmark.push_back(country);
+}
+
+// The rules' events that name no country of their own, for the world's countries and provinces.
+void CopyEvents(std::filesystem::path const& folder, std::filesystem::path const& rules)
+{
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(folder / "events");
+  for (char const* name : {"country.txt", "province.txt"})
+    if (fs::exists(rules / "events" / name))
+      fs::copy_file(rules / "events" / name, folder / "events" / name, fs::copy_options::overwrite_existing, error);
 }
 
 // The base game's folders a world needs besides its own map, rules and histories.
@@ -1426,8 +1487,8 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
   }
 }
 
-// The armed world's economy: the copied rules' tax factor starts from nothing and only a
-// capital building pays direct taxes, so every land province gets a tax factor and pays a
+// The armed and the generated world's economy: the copied rules' tax factor starts from nothing
+// and only a capital building pays direct taxes, so every land province gets a tax factor and pays a
 // share of its tax straight into the treasury each year, the money the computer countries
 // spend on buildings, colonists, missionaries and merchants.
 char const* const ARMED_PROVINCE_ECONOMY = "\tlocal_tax_modifier = 2\n\tdirect_tax_percentage = 0.5\n";
@@ -1482,7 +1543,7 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
     std::fprintf(stderr, "worldgen: cannot copy the rules of %s: %s\n", rules.string().c_str(), error.message().c_str());
     return false;
   }
-  if (world.armed && !WriteArmedEconomy(folder))
+  if ((world.armed || world.taxed) && !WriteArmedEconomy(folder))
   {
     std::fprintf(stderr, "worldgen: cannot read the static modifiers of %s\n", folder.string().c_str());
     return false;
@@ -1576,9 +1637,20 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
   }
   WriteText(folder / "common" / "countries.txt", list);
   // The rules' bookmarks name the rules' own countries; the generated world suggests its first two.
-  WriteText(folder / "common" / "bookmarks.txt",
-            "bookmark = {\n\tname = \"BM_TWO_CROWNS\"\n\tdesc = \"BM_TWO_CROWNS_DESC\"\n\tdate = \"1500.1.1\"\n"
-            "\tcountry = " + Tag(0) + "\n\tcountry = " + Tag(world.countries > 1 ? 1 : 0) + "\n}\n");
+  // The rules' bookmarks name the rules' own countries; the world's suggest its own (their
+  // titles in the world's text table).
+  std::string bookmarks;
+  for (auto const& [key, date, suggested] :
+       {std::tuple{"WORLD_BM_CROWNS", "1500.1.1", &world.laterBookmark}, std::tuple{"WORLD_BM_DAWN", "1453.5.30", &world.earlyBookmark}})
+  {
+    if (suggested->empty())
+      continue;
+    bookmarks += std::string("bookmark = {\n\tname = \"") + key + "\"\n\tdesc = \"" + key + "_DESC\"\n\tdate = \"" + date + "\"\n";
+    for (int country : *suggested)
+      bookmarks += "\tcountry = " + Tag(country) + "\n";
+    bookmarks += "}\n";
+  }
+  WriteText(folder / "common" / "bookmarks.txt", bookmarks);
   std::ofstream(folder / "common" / "country_colors.txt", std::ios::app) << colours;
   return true;
 }
@@ -1606,6 +1678,7 @@ int main(int argc, char** argv)
     AssignGroups(world, groups);
     Discover(world, groups);
     NameWorld(world, seed, true);
+    ChooseBookmarks(world);
     Write(world, folder);
     if (!WriteCountries(world, folder, rules) || !CopyBaseFolders(folder, rules))
       return 1;
@@ -1621,10 +1694,12 @@ int main(int argc, char** argv)
     AssignGroups(world, groups);
     Discover(world, groups);
     NameWorld(world, seed, false);
+    ChooseBookmarks(world);
     Write(world, folder);
     WriteProvinceNames(world, folder);
     if (!WriteCountries(world, folder, base) || !CopyBaseFolders(folder, base))
       return 1;
+    CopyEvents(folder, base);
     WriteNames(world, folder);
   }
   else
