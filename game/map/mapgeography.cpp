@@ -48,6 +48,7 @@ public:
 
   void ReadMember(CReader& reader, int token) override
   {
+    m_Province.MarkListed(token);
     switch (token)
     {
     case KW_city: reader.Read(m_Province.GetCityPosition()); break;
@@ -436,13 +437,12 @@ bool CMap::WritePositions()
                                                      << std::endl;
     return false;
   }
+  std::string text;
+  for (int id = 1; id < m_nMaxProvinces; ++id)
+    if (m_Templates[id] != nullptr)
+      text += m_Templates[id]->PositionsEntry();
   CBlob blob;
-  {
-    CWriter writer(new CMemoryFile(&blob, true, FILE_TYPE_TEXT));
-    for (int id = 1; id < m_nMaxProvinces; ++id)
-      if (m_Templates[id] != nullptr)
-        m_Templates[id]->Write(writer);
-  }
+  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
   if (CSaveGame::WriteFileSafely(m_Positions, blob))
     return true;
   Log(__FILE__, __LINE__, LOG_ERROR) << "The positions file " << m_Positions << " could not be written"

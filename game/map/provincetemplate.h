@@ -237,9 +237,13 @@ public:
   // The unit in a slot of a stack; null when the slot is empty.
   TStackUnit* GetSlotUnit(UNIT_STACK stack, int slot) const { return m_Slots[stack][slot].unit; }
 
-  // The province's entry of the positions file; nothing when no anchor differs from the
-  // default.
-  void Write(CWriter& writer) override;
+  // The province's entry of the positions file, in the file's own layout (an anchor a line,
+  // positions at one decimal, rounded in place); empty when no anchor differs from the default.
+  std::string PositionsEntry();
+  // A key the positions file listed for the province (a keyword token): written back whatever
+  // its value, so that a file read and saved keeps its lines.
+  void MarkListed(int key);
+  bool IsListed(int key) const;
 
 private:
   // Whether every neighbour is known and of the other kind than this one (true without any).
@@ -263,9 +267,8 @@ private:
   void ClearSlotOf(UNIT_STACK stack, TStackShield* shield);
   SStacked* FindStacked(TStackUnit const* unit);
   SStacked const* FindStacked(TStackUnit const* unit) const;
-  void WritePositionKeys(CWriter& writer);
-  class CPositionsBlock;
 
+  std::vector<int> m_ListedKeys;
   bool m_bLake = false;
   // Whether the neighbours are all of the other kind (sea around land, land around sea), as
   // last found: for this adjacency version and map.

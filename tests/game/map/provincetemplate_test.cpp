@@ -394,10 +394,9 @@ TEST(ProvinceTemplate, PositionsEntriesOnlyForMovedAnchors)
   // A sea zone with only its text moved.
   map.Province(S).GetTextPosition() = CMapPoint(20.04f, 25.0f);
 
-  std::string const text = WriteWith(false, [&map](CWriter& writer) {
-    for (int id = 1; id < map.GetMaxNumberOfProvinces(); ++id)
-      map.Province(id).Write(writer);
-  });
+  std::string text;
+  for (int id = 1; id < map.GetMaxNumberOfProvinces(); ++id)
+    text += map.Province(id).PositionsEntry();
   std::string const golden = SourceGolden("positions.txt");
   EXPECT_EQ(text, golden);
   EXPECT_EQ(a.GetCityPosition(), CMapPoint(3.1f, 6.0f)) << "writing rounds the positions in place";
