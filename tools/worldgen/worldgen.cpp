@@ -1323,6 +1323,64 @@ void CopyEvents(std::filesystem::path const& folder, std::filesystem::path const
       fs::copy_file(rules / "events" / name, folder / "events" / name, fs::copy_options::overwrite_existing, error);
 }
 
+// The minimap's picture (gfx/interface/minimap_pic.tga, 128 x 64, 32-bit, top row first): the
+// world in small, each texel the sea or the land of most of the map pixels under it, land in
+// the colour of its commonest terrain.
+void WriteMinimap(SWorld const& world, std::filesystem::path const& folder)
+{
+  int const w = 128, h = 64;
+  auto colourOf = [](int terrain) -> SColour {
+    if (terrain >= 10 && terrain < 20)
+      return {40, 110, 50};   // forest
+    if (terrain >= 20 && terrain < 30)
+      return {150, 130, 80};  // hills
+    if (terrain >= 30 && terrain < 40)
+      return {170, 170, 165}; // mountains
+    if (terrain == 40)
+      return {220, 200, 130}; // desert
+    if (terrain == 50)
+      return {90, 120, 80};   // marsh
+    if (terrain == 3 || terrain == 4)
+      return {150, 180, 80};  // farmland
+    return {110, 160, 70};    // plains
+  };
+  std::vector<unsigned char> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<unsigned char>(w), 0,
+                                    static_cast<unsigned char>(h), 0, 32, 0x28};
+  for (int ty = 0; ty < h; ++ty)
+    for (int tx = 0; tx < w; ++tx)
+    {
+      int const x0 = tx * world.width / w, x1 = (tx + 1) * world.width / w;
+      int const y0 = ty * world.height / h, y1 = (ty + 1) * world.height / h;
+      int water = 0, lake = 0, land = 0;
+      std::vector<int> kinds(256, 0);
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+          std::size_t const at = static_cast<std::size_t>(y) * world.width + x;
+          int const id = world.pixels[at];
+          int const terrain = !world.terrain.empty() ? world.terrain[at] : id > 0 ? world.provinces[static_cast<std::size_t>(id)].terrain : OCEAN;
+          if (terrain == OCEAN || (id > 0 && !world.provinces[static_cast<std::size_t>(id)].land && terrain != LAKE))
+            ++water;
+          else if (terrain == LAKE)
+            ++lake;
+          else
+          {
+            ++land;
+            ++kinds[static_cast<std::size_t>(terrain)];
+          }
+        }
+      SColour c{20, 50, 120}; // sea
+      if (lake > water && lake >= land)
+        c = {70, 110, 170};
+      else if (land > water + lake)
+        c = colourOf(static_cast<int>(std::max_element(kinds.begin(), kinds.end()) - kinds.begin()));
+      out.insert(out.end(), {c.b, c.g, c.r, 255});
+    }
+  std::filesystem::create_directories(folder / "gfx" / "interface");
+  std::ofstream(folder / "gfx" / "interface" / "minimap_pic.tga", std::ios::binary)
+      .write(reinterpret_cast<char const*>(out.data()), static_cast<std::streamsize>(out.size()));
+}
+
 // The base game's folders a world needs besides its own map, rules and histories.
 bool CopyBaseFolders(std::filesystem::path const& folder, std::filesystem::path const& base)
 {
@@ -1684,6 +1742,7 @@ int main(int argc, char** argv)
       return 1;
     WriteProvinceNames(world, folder);
     WriteNames(world, folder);
+    WriteMinimap(world, folder);
   }
   else if (kind == "world")
   {
@@ -1700,6 +1759,7 @@ int main(int argc, char** argv)
     if (!WriteCountries(world, folder, base) || !CopyBaseFolders(folder, base))
       return 1;
     CopyEvents(folder, base);
+    WriteMinimap(world, folder);
     WriteNames(world, folder);
   }
   else
