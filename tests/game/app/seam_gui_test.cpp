@@ -1,14 +1,17 @@
 // Land across the map's east-west seam, in the game's program on the generated world (its
 // land crosses x = 0 in one band of rows): real clicks on the minimap's first and last columns
 // bring the camera over the seam from either side, and the land that lies across it is drawn
-// whole, with no channel of water along the seam, for the country that owns it.
+// whole, with no channel of water along the seam, for the country that owns it; the tooltip
+// over that land names a province that lies across the seam, and over the sea beside it a sea.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/game/app/gamerun.h"
+#include "tests/game/app/ocr.h"
 
 namespace
 {
@@ -27,6 +30,9 @@ std::string OwnerOf(fs::path const& game, int id)
   return std::string();
 }
 
+// The map's tooltip, at the lower right of the map's view.
+ocr::SRegion const kTooltip{640, 540, 1024, 640};
+
 // Water drawn on the map: blue well above red and green.
 bool Water(SScreenshot const& shot, int x, int y)
 {
@@ -39,8 +45,18 @@ TEST(Seam, LandAcrossTheSeamIsDrawnWholeFromEitherSide)
 {
   fs::path const world = MakeGeneratedWorld("/tmp/seamworldXXXXXX");
   ASSERT_FALSE(world.empty());
-  // Province 120 lies across the seam in the generated world of seed 7.
+  // Provinces 89, 120, 121, 152, 153, 182 and 207 lie across the seam in the generated world
+  // of seed 7.
   std::string const owner = OwnerOf(world / "game", 120);
+  std::vector<std::string> seamNames;
+  std::string const names = ReadAll(world / "game" / "localisation" / "worldprovinces.csv");
+  for (int id : {89, 120, 121, 152, 153, 182, 207})
+  {
+    std::size_t const at = names.find("\nPROV" + std::to_string(id) + ";");
+    ASSERT_NE(at, std::string::npos) << id;
+    std::size_t const from = names.find(';', at) + 1;
+    seamNames.push_back(names.substr(from, names.find(';', from) - from));
+  }
   ASSERT_EQ(owner.size(), 3u);
   CGameRun game([](fs::path const&) {}, world / "game");
   std::error_code error;
@@ -78,6 +94,40 @@ TEST(Seam, LandAcrossTheSeamIsDrawnWholeFromEitherSide)
       for (int column = at - 50; column < at + 50; ++column, ++all)
         water += Water(shot, column, row) ? 1 : 0;
     EXPECT_LT(water, all / 20) << "water along the seam at " << at << ", the camera at " << camera;
+
+    // The tooltip over the land on the seam names one of the provinces that lie across it.
+    ASSERT_EQ(x11::OnWindow("xdotool mousemove --window $id " + std::to_string(at) + " 350"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    SScreenshot const hovered =
+        x11::Window(TakeScreenshot(fs::path(TEST_BINARY_DIR) / ("seam-tip-" + std::to_string(column) + ".xwd")), window);
+    ASSERT_GT(hovered.width, 0);
+    std::vector<ocr::SWord> const land = ocr::ReadWords(hovered, kTooltip);
+    bool named = false;
+    for (std::string const& name : seamNames)
+      named = named || ocr::FindPhrase(land, name);
+    EXPECT_TRUE(named) << ocr::Text(land);
+
+    // Over the sea nearest it, 20 pixels into the water every way, away from the window's
+    // edges, the tooltip names a sea.
+    int seaX = -1, seaY = -1, nearest = 1 << 30;
+    auto open = [&](int x, int y) {
+      for (int dy = -20; dy <= 20; dy += 10)
+        for (int dx = -20; dx <= 20; dx += 10)
+          if (!Water(hovered, x + dx, y + dy))
+            return false;
+      return true;
+    };
+    for (int y = 200; y < 500; y += 5)
+      for (int x = 80; x < 944; x += 5)
+        if (int const d = std::abs(x - at) + std::abs(y - 350); d < nearest && open(x, y))
+          nearest = d, seaX = x, seaY = y;
+    ASSERT_GE(seaX, 0) << "no sea in view";
+    ASSERT_EQ(x11::OnWindow("xdotool mousemove --window $id " + std::to_string(seaX) + " " + std::to_string(seaY)), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    SScreenshot const overSea =
+        x11::Window(TakeScreenshot(fs::path(TEST_BINARY_DIR) / ("seam-sea-" + std::to_string(column) + ".xwd")), window);
+    std::vector<ocr::SWord> const seaWords = ocr::ReadWords(overSea, kTooltip);
+    EXPECT_TRUE(ocr::FindPhrase(seaWords, "Sea of")) << ocr::Text(seaWords) << " at " << seaX << "," << seaY;
   }
   EXPECT_FALSE(game.Ended()) << ReadAll(game.root / "stderr.txt");
 }
