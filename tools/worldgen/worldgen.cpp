@@ -86,6 +86,7 @@ struct SWorld
   int countries = 0;                // generated countries (tags from AAA); 0: none written
   bool armed = false;               // every generated country starts with a general
   bool taxed = false;               // its land pays direct taxes (the armed world's too)
+  bool sparseTrees = false;         // a tree on about every fourth forest pixel, the ground between
   int width = 0, height = 0;
   std::vector<SProvince> provinces; // by id; 0 unused
   std::vector<int> pixels;          // id per pixel; 0 an unlisted colour, -1 black
@@ -941,6 +942,7 @@ SWorld MakeWorld(uint32_t seed)
   // An economy the computer countries can build, trade and borrow on: richer and poorer land,
   // direct taxes, a fortress in every capital and a centre of trade in every sixth.
   world.taxed = true;
+  world.sparseTrees = true;
   for (int id = 1; id <= landCount; ++id)
     world.provinces[static_cast<std::size_t>(id)].baseTax = 3 + (id * 5) % 8;
   for (std::size_t i = 0; i < capitals.size(); ++i)
@@ -1487,8 +1489,10 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
   WriteBitmap(map / "topology.bmp", world.width, world.height, 8, topology);
   WriteBitmap(map / "rivers.bmp", world.width, world.height, 8, world.rivers);
   WriteText(map / "terrain.txt", world.terrainText.empty() ? std::string(TERRAIN_TEXT) : world.terrainText);
-  WriteText(map / "trees.txt", "leaftree = { texture = \"leaftree.dds\" tree_density = 1.0 }\n"
-                               "pinetree = { texture = \"pinetree.dds\" tree_density = 0.8 }\n");
+  WriteText(map / "trees.txt", world.sparseTrees ? "leaftree = { texture = \"leaftree.dds\" tree_density = 0.3 }\n"
+                                                   "pinetree = { texture = \"pinetree.dds\" tree_density = 0.25 }\n"
+                                                 : "leaftree = { texture = \"leaftree.dds\" tree_density = 1.0 }\n"
+                                                   "pinetree = { texture = \"pinetree.dds\" tree_density = 0.8 }\n");
   WriteText(map / "continent.txt", world.continents);
   WriteText(map / "climate.txt", world.climate);
   std::string adjacencies = "From;To;Type;Through;Comment\n";
