@@ -82,7 +82,11 @@ void LoadLocalisation()
   try
   {
     Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Blobing files" << std::endl;
-    JoinLocalisationTables(joined);
+    // A table that cannot be read is told and left out; the game goes on with the others.
+    JoinLocalisationTables(joined, [](CString const& table) {
+      Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Localisation table " << table << " cannot be read; left out"
+                                                       << std::endl;
+    });
   }
   catch (CFileException const& exception)
   {
@@ -92,6 +96,7 @@ void LoadLocalisation()
   }
   if (joined.GetSize() == 0)
   {
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "No localisation table could be read" << std::endl;
     Box("The game can't find 'QRV Data Files' folder. Confirm that the game bundle is launched from correct folder.",
         "Error");
     EndProcess(1);
