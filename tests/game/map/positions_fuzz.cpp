@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include <sanitizer/lsan_interface.h>
 #include <unistd.h>
 
 #include "engine/foundation/log.h"
@@ -47,6 +48,16 @@ bool Sound(CMapPoint const& point)
   return Sound(point.x) && Sound(point.y);
 }
 }  // namespace
+
+// The map is loaded before the first input: it lives for the whole run, and the leak check must not
+// count it.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  __lsan_disable();
+  Map();
+  __lsan_enable();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
