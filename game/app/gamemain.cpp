@@ -97,7 +97,8 @@ void LoadLocalisation()
   if (joined.GetSize() == 0)
   {
     Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "No localisation table could be read" << std::endl;
-    Box("The game can't find 'QRV Data Files' folder. Confirm that the game bundle is launched from correct folder.",
+    Box("The game can't find a localisation table in the localisation folder of 'QRV Data Files'. Confirm that the "
+        "game bundle is complete and launched from the correct folder.",
         "Error");
     EndProcess(1);
   }
