@@ -50,6 +50,10 @@ void CCombat::ReadMember(CReader& reader, int token)
     int phase = PHASE_SHOCK;
     reader.Read(phase);
     m_ePhase = phase == PHASE_FIRE ? PHASE_FIRE : PHASE_SHOCK;
+    if (phase != PHASE_FIRE && phase != PHASE_SHOCK)
+      Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Combat phase " << phase << " reads as " << m_ePhase << ", in "
+                                                       << reader.GetFileName() << " # " << reader.GetLineNumber()
+                                                       << std::endl;
     return;
   }
   case KW_day:

@@ -421,7 +421,8 @@ TEST_F(SiegeTest, SavedCountersBeyondTheirRangeReadAsTheirBoundsWithALine)
   {
     char const* key;
     char const* value;
-  } const cases[] = {{"day", "2147483647"}, {"total", "2147483647"}, {"breach", "2147483647"}, {"result", "-2147483648"}};
+  } const cases[] = {{"day", "2147483647"},   {"total", "2147483647"}, {"breach", "2147483647"},
+                     {"result", "-2147483648"}, {"phase", "7"}};
   for (SCase const& c : cases)
   {
     std::string const key = std::string(c.key) + "=";
@@ -439,7 +440,8 @@ TEST_F(SiegeTest, SavedCountersBeyondTheirRangeReadAsTheirBoundsWithALine)
   auto const loaded = std::dynamic_pointer_cast<CSiegeCombat>(manager.GetCombats().GetHeadData());
   ASSERT_NE(loaded, nullptr);
   for (char const* part : {"Combat day 2147483647 reads as 30", "Siege total 2147483647 reads as 1000000",
-                           "Siege breach 2147483647 reads as 1000000", "Siege result -2147483648 reads as 0"})
+                           "Siege breach 2147483647 reads as 1000000", "Siege result -2147483648 reads as 0",
+                           "Combat phase 7 reads as "})
     EXPECT_TRUE(m_World.m_pLogger->Contains(part)) << part;
   EXPECT_EQ(loaded->GetTotalDays(), CSiegeCombat::MAX_TOTAL_DAYS);
   // The day past the roll's rolls at once, as any later day would; the total stays at its end.
