@@ -129,7 +129,9 @@ public:
   void Log(int category, CString const&, int, CString const& text) override
   {
     std::string_view body(text.GetStdString());
-    if (body.find(" refused from machine ") != std::string_view::npos)
+    // A sender's refusal, a refusal on arrival of what could not run, and one at execution.
+    if (body.find(" refused from machine ") != std::string_view::npos ||
+        body.find(" refused on arrival: ") != std::string_view::npos)
       ++s_nRefusals;
     if (!m_bTrace && category != LogCategory::GAME_ERROR && category != LogCategory::UNITS)
       return;
