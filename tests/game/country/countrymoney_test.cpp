@@ -342,6 +342,7 @@ TEST_F(CountryMoneyTest, OrdersActOnlyOnTheirCountrysOwnLoansAndHoldTheirValues)
 
   other.ChangeTreasury(CFixedPoint(200));
   other.GetDistribution()[1]->SetValue(Thousandths(250));
+  EXPECT_FALSE(CBoostCommand(Tag("BBB"), "nonsense").IsValid()) << "a slider the country lacks boosts nothing";
   CBoostCommand boost(Tag("BBB"), "stability");
   EXPECT_TRUE(boost.IsValid());
   boost.Execute();
