@@ -783,7 +783,8 @@ void CHeadlessGame::RunDays(int days)
     auto last = begin;
     m_pSession->ResumeCommands();
     m_nLastNetworkDay = CCurrentGameState::AccessInstance().GetDate().GetJulianDay() + days;
-    while (m_nDays < target && !m_pSession->HasEnded() &&
+    // A machine the host let go (kicked) gets no more days.
+    while (m_nDays < target && !m_pSession->HasEnded() && m_pSession->GetState() != SESSION_KICKED &&
            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < limit)
     {
       // A machine that dies: no goodbye reaches the others.
