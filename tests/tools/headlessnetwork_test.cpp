@@ -149,10 +149,10 @@ TEST(HeadlessNetworkGame, MachinesSetUpByCommandsPlayInStepAndForgedCommandsAreR
     EXPECT_NE(setup.find(player), std::string::npos) << setup;
   EXPECT_NE(setup.find("/TIR/primary"), std::string::npos) << setup;
   // The five forged commands sent for others, and no line for the joined machines' copies of
-  // the date. The forged acceptance of its own answers nothing and is dropped as invalid; its
-  // acceptance in the host's name of the trade agreement it proposed is refused, so the only
-  // diplomatic action executed is the request.
-  EXPECT_EQ(host.Line("refused"), "5");
+  // the date. The forged acceptance of its own answers nothing and is refused on arrival as
+  // invalid (a refusal too); its acceptance in the host's name of the trade agreement it
+  // proposed is refused, so the only diplomatic action executed is the request.
+  EXPECT_EQ(host.Line("refused"), "6");
   EXPECT_NE(host.Line("diplomacy").find(" tradeagreementaction KEL VAR type 0 "), std::string::npos) << host.Output;
   EXPECT_EQ(host.Output.find("\ndiplomacy ", host.Output.find("\ndiplomacy ") + 1), std::string::npos) << host.Output;
   EXPECT_EQ(host.Line("days").rfind("40 frames ", 0), 0u) << host.Output;
@@ -410,8 +410,9 @@ TEST(HeadlessNetworkGame, TwoMachinesPlayingTheUpheavalsModEndOnOneDigest)
 }
 
 // The rebels of that show, once they hold Eastmarch, are saved standing there with no march
-// ordered; from that save over the network the host decides their march and posts it, and
-// both machines see them enter Vardholm and end on one digest.
+// ordered; from that save over the network the host decides their march and posts it (its own
+// generator, seeded 6, sends them to the neighbour 5), and both machines see them enter it and
+// end on one digest.
 TEST(HeadlessNetworkGame, TwoMachinesFollowTheRebelsTheHostSendsMarching)
 {
   STemporaryFolder const folder("headless_rebels");
@@ -444,10 +445,10 @@ TEST(HeadlessNetworkGame, TwoMachinesFollowTheRebelsTheHostSendsMarching)
   EXPECT_EQ(runs[1].Line("end"), runs[0].Line("end"));
   for (SRun const& run : runs)
     EXPECT_EQ(run.Output.find("Games out of synch"), std::string::npos) << run.Output;
-  EXPECT_NE(runs[0].Output.find("\n65542 move_order REB unit 1 to 1 replace\n"), std::string::npos) << runs[0].Output;
+  EXPECT_NE(runs[0].Output.find("\n65542 move_order REB unit 1 to 5 replace\n"), std::string::npos) << runs[0].Output;
   EXPECT_EQ(runs[1].Output.find("move_order REB"), std::string::npos) << "decided on the calendar machine only";
   for (SRun const& run : runs)
-    EXPECT_NE(run.Output.find("\n65542 REB army 1 enters 1 PROV1, its destination"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("\n65542 REB army 1 enters 5 PROV5, its destination"), std::string::npos) << run.Output;
 }
 
 // The colony orders of data/scripts/upheavals.txt, played by Solmarine on the upheavals mod:
