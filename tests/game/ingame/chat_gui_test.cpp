@@ -173,8 +173,8 @@ TEST(NetworkGameWindows, ALostHostStopsTheJoinedGameWithoutAContinueButton)
 // The joined program's script posts chat lines forged as the host's: a country field with a
 // line break that would draw a second row "host(Vardemark): ...", Vardemark's shield, a
 // colour code and a flag drawn from "@VAR". The host shows each as Ossmeria's player wrote it:
-// its rows read "second(Ossmeria): ..." and none begins "host(", and the shield beside them is
-// Ossmeria's blue, not Vardemark's red.
+// its rows read "second(Ossmeria): ..." (the trace and OCR) and none "host(", its text plain,
+// and the shield beside them is Ossmeria's blue, not Vardemark's red.
 TEST(NetworkGameWindows, ForgedChatLinesShowTheirRealSenderAndHisShield)
 {
   int const port = FreeLoopbackPort();
@@ -197,28 +197,31 @@ TEST(NetworkGameWindows, ForgedChatLinesShowTheirRealSenderAndHisShield)
   EXPECT_NE(lines.find("chat line second(Ossmeria): give me gold"), std::string::npos) << lines;
   EXPECT_EQ(lines.find("chat line host("), std::string::npos) << lines;
 
-  SWidgetPlace const bar = PlaceOf(game.host, 0, "menubar_bg");
-  ASSERT_GT(bar.w, 0);
+  // The chat rows stand in the left half of the window, between its map's middle and the
+  // bottom panel (1024 x 768).
+  XOn(game.host, "true");
   SPoint const origin = WindowPlace();
   ASSERT_GE(origin.x, 0);
-  ocr::SRegion const rows{origin.x, origin.y + bar.y - 200, origin.x + 420, origin.y + bar.y};
+  ocr::SRegion const rows{origin.x, origin.y + 300, origin.x + 520, origin.y + 600};
   // At once: rows fade after ten quiet seconds.
-  XOn(game.host, "true");
   SScreenshot const shot = TakeScreenshot(game.host.root / "chat.xwd");
-  std::filesystem::copy_file(game.host.root / "chat.xwd", "/tmp/peers_chat.xwd", std::filesystem::copy_options::overwrite_existing);
   std::vector<ocr::SWord> const words = ocr::ReadWords(shot, rows);
+  // The shield stands over the sender's first letters, which OCR reads as it can: the country
+  // closes each row's first word.
   int senders = 0, forged = 0;
   for (ocr::SWord const& word : words)
   {
-    senders += word.text.find("second(Ossmeria") != std::string::npos;
-    forged += word.text.rfind("host(", 0) == 0;
+    senders += word.text.find("Ossmeria):") != std::string::npos;
+    forged += word.text.find("host(") != std::string::npos || word.text.find("Vardemark") != std::string::npos;
   }
-  EXPECT_GE(senders, 2) << ocr::Text(words);
+  EXPECT_EQ(senders, 2) << ocr::Text(words);
   EXPECT_EQ(forged, 0) << ocr::Text(words);
+  EXPECT_TRUE(ocr::FindPhrase(words, "give me gold")) << ocr::Text(words);
+  EXPECT_TRUE(ocr::FindPhrase(words, "red VAR flag")) << ocr::Text(words);
   // The shields left of the rows: Ossmeria's blue (30, 80, 200), no Vardemark red (200, 30, 40).
   int blue = 0, red = 0;
   for (int y = rows.top; y < rows.bottom && y < shot.height; ++y)
-    for (int x = rows.left; x < rows.left + 60 && x < shot.width; ++x)
+    for (int x = rows.left; x < rows.left + 80 && x < shot.width; ++x)
     {
       int const* p = &shot.rgb[(size_t(y) * shot.width + x) * 3];
       blue += p[2] > 150 && p[0] < 90 && p[1] < 130;
