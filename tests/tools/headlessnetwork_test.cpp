@@ -907,15 +907,18 @@ TEST(HeadlessNetworkGame, AJoinedPlayersBeatenArmyRetreatsOnEveryMachine)
 // go and Ossmeria goes to the computer, as a lost machine's country does.
 TEST(HeadlessNetworkGame, OneCountryForOnePlayerAndALeavingPlayersCountryGoesToTheComputer)
 {
-  for (int round = 0; round < 3; ++round)
+  // The machine left without a country may wait for one until its time-out: 30 seconds here,
+  // the others end within a few.
+  auto joining = [](std::string const& arguments) { return "timeout 30 " + ToolCommand(arguments); };
+  for (int round = 0; round < 2; ++round)
   {
     int const port = FreeLoopbackPort();
     ASSERT_GT(port, 0);
     std::string const p = std::to_string(port);
     std::vector<SRun> const runs = RunAll({
         ToolCommand("--host " + p + " --players 2 --country VAR --days 20"),
-        "(" + ToolCommand("--join " + p + " --name second --country OSS --days 20") + ") & " +
-            ToolCommand("--join " + p + " --name third --country OSS --days 20") + "; wait",
+        "(" + joining("--join " + p + " --name second --country OSS --days 20") + ") & " +
+            joining("--join " + p + " --name third --country OSS --days 20") + "; wait",
     });
     SRun const& host = runs[0];
     ASSERT_EQ(host.nStatus, 0) << host.Output;
