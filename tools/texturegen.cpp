@@ -334,19 +334,22 @@ Bytes Button2Frames() {
   return b;
 }
 
-// A four-frame button, 256 x 24, 32-bit, top row first, each frame 64 x 24 of one opaque
+// A four-frame button, 4 x width by 24, 32-bit, top row first, each frame width x 24 of one opaque
 // colour so that a screenshot tells the state shown: up blue, down red, over green, disabled
 // yellow (drawn grey by the disabled technique).
-Bytes Button4Frames() {
+Bytes ButtonFrames(int width) {
   static const uint8_t colours[4][3] = {{40, 80, 160}, {200, 60, 40}, {40, 160, 60}, {160, 160, 40}};
-  Bytes b = TgaHeader(2, 256, 24, 32, 0x28);
+  Bytes b = TgaHeader(2, static_cast<uint32_t>(4 * width), 24, 32, 0x28);
   for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 256; ++x) {
-      const uint8_t* c = colours[x / 64];
+    for (int x = 0; x < 4 * width; ++x) {
+      const uint8_t* c = colours[x / width];
       U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, 255);
     }
   return b;
 }
+
+// The sample button, 256 x 24.
+Bytes Button4Frames() { return ButtonFrames(64); }
 
 // The main menu's button, 640 x 32, four frames of 160 x 32 of one opaque colour each: up gold,
 // down brown, over light gold, disabled grey.
@@ -551,6 +554,10 @@ int main(int argc, char** argv) {
   const std::string interface = std::string(argc > 1 ? argv[1] : "data") + "/gfx/interface/";
   const File interfaceFiles[] = {{"tile_64x32.tga", Tile64x32()}, {"button_2frames.tga", Button2Frames()},
                                  {"button_4frames.tga", Button4Frames()},
+                                 // The same frames wide enough for the pop-ups' buttons and
+                                 // for the longest option of an event.
+                                 {"dialog_button.tga", ButtonFrames(120)},
+                                 {"option_button.tga", ButtonFrames(456)},
                                  {"checkbox_4frames.tga", CheckBox4Frames()}, {"icon_3frames.tga", Icon3Frames()},
                                  {"diplomessage_icons.tga", DiploIcons13Frames()},
                                  // The running game's panels, one flat colour each so that a

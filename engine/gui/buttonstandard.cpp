@@ -67,6 +67,8 @@ CButtonStandard::CButtonStandard(CButtonType* type, CGraphics& graphics, CGui& g
   }
   else if (!sprite.IsEmpty() && graphics.GetSpriteType(sprite) != nullptr)
   {
+    m_SpriteName = sprite;
+    m_bTextSprite = caption;
     if (caption)
       m_pSprite = graphics.CreateTextSprite(sprite, text, font, CString(), 0, 0, CVector2<unsigned int>(0, 0), parent,
                                             FONT_FORMAT_CENTRE, true);
@@ -298,10 +300,20 @@ void CButtonStandard::SetExclusive(bool exclusive)
 
 void CButtonStandard::SetText(CString const& text, CFont* font)
 {
+  if (m_pFont == nullptr)
+    m_pFont = font;
   CFont* const used = font != nullptr ? font : m_pFont;
   m_Text = text;
   if (used == nullptr || m_pSprite == nullptr)
     return;
+  // A button whose layout names a font but no caption was made over a plain sprite, which
+  // draws no text: it is made again over a text sprite of the same type.
+  if (!m_bTextSprite && !m_bCaptionOnly && !text.IsEmpty() && !m_SpriteName.IsEmpty())
+  {
+    ChangeSprite(m_SpriteName);
+    if (m_bTextSprite)
+      return;
+  }
   m_pSprite->SetText(*m_pGraphics, text, used, m_pButtonType != nullptr ? m_pButtonType->GetFormat() : FONT_FORMAT_CENTRE);
   m_pSprite->UpdateTextSprite();
 }
@@ -312,7 +324,9 @@ void CButtonStandard::ChangeSprite(CString const& name)
     return;
   ForgetSprite();
   m_bCaptionOnly = false;
-  if (!m_Text.IsEmpty() && m_pFont != nullptr)
+  m_SpriteName = name;
+  m_bTextSprite = !m_Text.IsEmpty() && m_pFont != nullptr;
+  if (m_bTextSprite)
     m_pSprite = m_pGraphics->CreateTextSprite(name, m_Text, m_pFont->GetName(), CString(), 0, 0,
                                               CVector2<unsigned int>(0, 0), m_pParent, FONT_FORMAT_CENTRE, true);
   else
