@@ -349,12 +349,20 @@ private:
   TKeyUses& m_Uses;
 };
 
-// The functions whose first argument is a text key, by the names the sources call them.
-char const* const KEY_FUNCTIONS[] = {
-    "GetLocalisedText", "GetRuleText", "Localised", "LocalisedText", "Text", "Say", "OutlinerText",
-    "TriggerText", "CEffectText", "ShowSaveMessage", "ShowLoadText", "SetupString", "SetupText",
-    "TextOf", "TooltipLine", "TextWith", "FormatText", "Line", "GetLocalizedTitle", "CNumberedText",
-    "NamedEntry", "Keys", "CreateText", "ActionText", "SetupLine", "Caption", "Tr", "Localise"};
+// The functions that look a key up, by the names the sources call them, and which of their
+// arguments hold keys: the first unless told.
+struct SKeyFunction
+{
+  char const* name;
+  int first = 0;  // the first argument holding a key, from 0
+  int count = 1;  // the arguments holding keys from there
+};
+SKeyFunction const KEY_FUNCTIONS[] = {
+    {"GetLocalisedText"}, {"GetRuleText"}, {"Localised"}, {"LocalisedText"}, {"Text"}, {"Say"},
+    {"OutlinerText"}, {"TriggerText"}, {"CEffectText"}, {"ShowSaveMessage"}, {"ShowLoadText"},
+    {"SetupString"}, {"SetupText"}, {"TextOf"}, {"TooltipLine"}, {"TextWith"}, {"FormatText"}, {"Line"},
+    {"GetLocalizedTitle"}, {"CNumberedText"}, {"NamedEntry"}, {"CreateText"}, {"PanelText"},
+    {"MerchantText"}, {"FilledText"}, {"Filled"}, {"Keys", 0, 2}, {"SetButtonText", 1}, {"AddText", 2}};
 
 bool IsKeyText(std::string const& text)
 {
@@ -363,9 +371,10 @@ bool IsKeyText(std::string const& text)
   return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
-// The literal keys of one argument list: the text from the opening parenthesis to the comma
-// or parenthesis that ends its first argument (the second too for Keys, which takes two).
-void ArgumentKeys(std::string const& text, std::size_t open, int arguments, std::vector<std::pair<std::size_t, std::string>>& found)
+// The literal keys of the arguments first to first + count - 1 of one argument list, read from
+// its opening parenthesis to the parenthesis that closes it.
+void ArgumentKeys(std::string const& text, std::size_t open, SKeyFunction const& function,
+                  std::vector<std::pair<std::size_t, std::string>>& found)
 {
   int depth = 0;
   int argument = 0;
@@ -385,7 +394,7 @@ void ArgumentKeys(std::string const& text, std::size_t open, int arguments, std:
       while (after < text.size() && text[after] == ' ')
         ++after;
       bool const joined = (before > 0 && text[before - 1] == '+') || (after < text.size() && text[after] == '+');
-      if (IsKeyText(literal) && !joined)
+      if (argument >= function.first && IsKeyText(literal) && !joined)
         found.emplace_back(at, literal);
       at = end;
     }
@@ -397,7 +406,7 @@ void ArgumentKeys(std::string const& text, std::size_t open, int arguments, std:
         return;
       --depth;
     }
-    else if (c == ',' && depth == 0 && ++argument >= arguments)
+    else if (c == ',' && depth == 0 && ++argument >= function.first + function.count)
       return;
     else if (c == ';')
       return;
@@ -422,17 +431,17 @@ void SourceKeys(fs::path const& path, std::string const& name, TKeyUses& uses)
     {
       std::size_t const functor = text.rfind("CCreateText(", end);
       if (functor != std::string::npos && text.find(')', functor) == end - 1)
-        ArgumentKeys(text, at, 1, found);
+        ArgumentKeys(text, at, SKeyFunction{"CCreateText"}, found);
       continue;
     }
     std::size_t begin = end;
     while (begin > 0 && IsWordChar(text[begin - 1]))
       --begin;
     std::string const called = text.substr(begin, end - begin);
-    for (char const* function : KEY_FUNCTIONS)
-      if (called == function)
+    for (SKeyFunction const& function : KEY_FUNCTIONS)
+      if (called == function.name)
       {
-        ArgumentKeys(text, at, called == "Keys" ? 2 : 1, found);
+        ArgumentKeys(text, at, function, found);
         break;
       }
   }

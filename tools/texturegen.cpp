@@ -530,11 +530,12 @@ int main(int argc, char** argv) {
     }
     std::printf("%s%s: %zu bytes\n", folder.c_str(), f.name, f.bytes.size());
   }
-  // The static meshes' textures: the material texture of the sample cube, two colour maps,
-  // a flat normal map, and ten tints for the render benchmark.
+  // The static meshes' textures: the material texture of the sample cube with the normal map
+  // its name gives, two colour maps, a flat normal map, and ten tints for the render benchmark.
   const std::string models = std::string(argc > 1 ? argv[1] : "data") + "/gfx/models/";
   std::vector<File> modelFiles;
-  modelFiles.push_back({"cube.dds", Solid32(200, 200, 200, true)});
+  modelFiles.push_back({"cube_color.dds", Solid32(200, 200, 200, true)});
+  modelFiles.push_back({"cube_normal.dds", Solid32(128, 128, 255, false)});
   modelFiles.push_back({"mesh_red_color.dds", Solid32(230, 40, 30, true)});
   modelFiles.push_back({"mesh_blue_color.dds", Solid32(40, 80, 230, true)});
   modelFiles.push_back({"mesh_normal.dds", Solid32(128, 128, 255, false)});
@@ -565,7 +566,12 @@ int main(int argc, char** argv) {
                                  {"ingame_topbar.tga", FlatPanel(150, 30, 120)},
                                  {"ingame_menubar.tga", FlatPanel(170, 90, 200)},
                                  {"ingame_log.tga", FlatPanel(90, 200, 200)},
-                                 {"ingame_pause.tga", FlatPanel(240, 240, 240)},
+                                 // The pause's backdrop, dark under its white text.
+                                 {"ingame_pause.tga", PatternTga(128, 28, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{40u, 40u, 50u, 255u};
+                                  })},
+                                 // The tooltip's backdrop, tiled under its text.
+                                 {"tooltip_bg.tga", FlatPanel(30, 30, 45)},
                                  {"ingame_minimap.tga", FlatPanel(20, 40, 90)},
                                  {"ingame_dialog.tga", FlatPanel(110, 70, 40)},
                                  // The minimap's picture: 128 x 64, its colour rising to the

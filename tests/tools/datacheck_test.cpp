@@ -308,8 +308,8 @@ TEST_F(DataCheckTest, EveryKeyTheDataAndTheCodeNameHasAText)
   EXPECT_TRUE(Has(run, "text keys: 6 of ")) << run.Line("text keys:");
 }
 
-// The code's keys: a literal key in the first argument of a look-up, both branches of a choice,
-// and not a literal joined into a key made at run time nor one in a later argument.
+// The code's keys: a literal key in the argument of a look-up that holds it, both branches of a
+// choice, and not a literal joined into a key made at run time nor one in another argument.
 TEST_F(DataCheckTest, TheCodesKeysAreItsLiteralLookUps)
 {
   fs::path const sources = m_Root / "sources";
@@ -320,15 +320,18 @@ TEST_F(DataCheckTest, TheCodesKeysAreItsLiteralLookUps)
          "CString B(bool b) { return GetRuleText(b ? \"SAMPLE_YES\" : \"SAMPLE_NO\"); }\n"
          "CString C(CString n) { return GetRuleText(n + \"_SAMPLE_SUFFIX\"); }\n"
          "CText D() { return CCreateText(__FILE__, __LINE__)(\"SAMPLE_FUNCTOR\"); }\n"
-         "void E(CText& t) { t.Set(\"SAMPLE_VALUE_NAME\", Say(\"SAMPLE_SAID\")); }\n";
+         "void E(CText& t) { t.Set(\"SAMPLE_VALUE_NAME\", Say(\"SAMPLE_SAID\")); }\n"
+         "void F(CList<CMessageValue>& v) { AddText(v, \"SAMPLE_NAMED\", \"SAMPLE_THIRD\"); }\n";
   SRun const run = RunOnCopy("--sources '" + sources.string() + "'");
   for (char const* key : {"SAMPLE_ONE\" has no text; used at game/rules/sample.cpp:1",
                           "SAMPLE_YES\" has no text; used at game/rules/sample.cpp:2",
                           "SAMPLE_NO\" has no text; used at game/rules/sample.cpp:2",
                           "SAMPLE_FUNCTOR\" has no text; used at game/rules/sample.cpp:4",
-                          "SAMPLE_SAID\" has no text; used at game/rules/sample.cpp:5"})
+                          "SAMPLE_SAID\" has no text; used at game/rules/sample.cpp:5",
+                          "SAMPLE_THIRD\" has no text; used at game/rules/sample.cpp:6"})
     EXPECT_TRUE(Has(run, key)) << key << "\n" << run.Output;
   EXPECT_FALSE(Has(run, "_SAMPLE_SUFFIX")) << run.Output;
   EXPECT_FALSE(Has(run, "SAMPLE_VALUE_NAME")) << run.Output;
-  EXPECT_TRUE(Has(run, "text keys: 5 of ")) << run.Line("text keys:");
+  EXPECT_FALSE(Has(run, "SAMPLE_NAMED")) << run.Output;
+  EXPECT_TRUE(Has(run, "text keys: 6 of ")) << run.Line("text keys:");
 }
