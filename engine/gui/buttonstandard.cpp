@@ -68,8 +68,10 @@ CButtonStandard::CButtonStandard(CButtonType* type, CGraphics& graphics, CGui& g
   else if (!sprite.IsEmpty() && graphics.GetSpriteType(sprite) != nullptr)
   {
     m_SpriteName = sprite;
-    m_bTextSprite = caption;
-    if (caption)
+    // A font without a caption still makes a text sprite: the caption comes at run time (an
+    // event's option, a pop-up's answer) and is drawn over the frames.
+    m_bTextSprite = !font.IsEmpty();
+    if (m_bTextSprite)
       m_pSprite = graphics.CreateTextSprite(sprite, text, font, CString(), 0, 0, CVector2<unsigned int>(0, 0), parent,
                                             FONT_FORMAT_CENTRE, true);
     else
@@ -306,8 +308,8 @@ void CButtonStandard::SetText(CString const& text, CFont* font)
   m_Text = text;
   if (used == nullptr || m_pSprite == nullptr)
     return;
-  // A button whose layout names a font but no caption was made over a plain sprite, which
-  // draws no text: it is made again over a text sprite of the same type.
+  // A button whose layout names no font was made over a plain sprite, which draws no text:
+  // given a font now, it is made again over a text sprite of the same type.
   if (!m_bTextSprite && !m_bCaptionOnly && !text.IsEmpty() && !m_SpriteName.IsEmpty())
   {
     ChangeSprite(m_SpriteName);

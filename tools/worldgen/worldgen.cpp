@@ -1251,9 +1251,10 @@ int main(int argc, char** argv)
     std::filesystem::path const base = std::filesystem::path(WORLDGEN_RULES);
     SWorld const world = MakeWorld(seed);
     Write(world, folder);
-    WriteProvinceNames(world, folder);
     if (!WriteCountries(world, folder, base) || !CopyBaseFolders(folder, base))
       return 1;
+    // After the copy: the world's names take the place of the sample's table of the same name.
+    WriteProvinceNames(world, folder);
   }
   else
   {

@@ -622,16 +622,15 @@ TEST_F(Buttons, ACaptionSetAtRunTimeIsDrawnOnAButtonMadeWithoutOne)
   window->Show();
   mouse.at = kOff;
   Frame();
-  ASSERT_NE(button->AccessSprite(), nullptr);
-  EXPECT_EQ(dynamic_cast<CTextSprite*>(button->AccessSprite()), nullptr) << "made over the plain sprite";
-  CVector2<float> const made = button->AccessSprite()->GetScreenPosition();
-  EXPECT_EQ(made, (CVector2<float>(110, 80)));
+  auto* caption = dynamic_cast<CTextSprite*>(button->AccessSprite());
+  ASSERT_NE(caption, nullptr) << "a text sprite waiting for its caption";
+  EXPECT_EQ(caption->GetScreenPosition(), (CVector2<float>(110, 80)));
 
-  // Moved down the window, as a pop-up's button row is, then given its caption.
+  // Moved down the window, as a pop-up's button row is, then given its caption: clicked at once,
+  // before a frame is drawn, it is where it stands.
   button->MoveTo(CVector2<short>(10, 60));
   button->SetText(CString("Good"), nullptr);
-  auto* caption = dynamic_cast<CTextSprite*>(button->AccessSprite());
-  ASSERT_NE(caption, nullptr) << "drawn over a text sprite now";
+  EXPECT_EQ(button->AccessSprite(), caption);
   EXPECT_EQ(caption->GetText().GetStdString(), "Good");
   Frame();
   EXPECT_EQ(caption->GetScreenPosition(), (CVector2<float>(110, 120)));
@@ -658,6 +657,23 @@ TEST_F(Buttons, ACaptionSetAtRunTimeIsDrawnOnAButtonMadeWithoutOne)
   EXPECT_EQ(button->AccessSprite(), caption);
   EXPECT_EQ(caption->GetText().GetStdString(), "Bad");
   window->KillWindow();
+
+  // A record without a font is made over the plain sprite; a font given with the caption makes
+  // it again over a text sprite, where the button stands.
+  Load(R"(guitypes = {
+    guiButtonType = { name = "no_font" quadTextureSprite = "GFX_test_button" position = { x = 100 y = 100 } }
+  })");
+  CButtonStandard* plain = Watch(gui->CreateButtonStandard(CString("no_font")));
+  ASSERT_NE(plain->AccessSprite(), nullptr);
+  EXPECT_EQ(dynamic_cast<CTextSprite*>(plain->AccessSprite()), nullptr);
+  Frame();
+  plain->SetText(CString("AI"), graphics->GetFont(CString("Sample_BitmapFont")));
+  auto* late = dynamic_cast<CTextSprite*>(plain->AccessSprite());
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->GetText().GetStdString(), "AI");
+  Frame();
+  EXPECT_EQ(late->GetScreenPosition(), (CVector2<float>(100, 100)));
+  TearDownWatched();
 }
 
 TEST_F(Buttons, ADragButtonReportsEveryFrameThePositionChangedAndHoldsTheKeys)
