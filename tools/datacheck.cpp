@@ -48,6 +48,7 @@
 #include "engine/frame/version.h"
 #include "game/screens/dialoglayouts.h"
 #include "platform/win32/path.h"
+#include "engine/foundation/programusage.h"
 #include "tools/datacheckkeys.h"
 
 #ifndef DATACHECK_DEFAULT_FOLDER
@@ -616,10 +617,17 @@ SScriptTotals CheckScriptFiles()
   return totals;
 }
 
+SProgramUsage const kUsage{
+    "datacheck",
+    {"datacheck [--mod <name>] [--key <key>]... [--sources <folder>] [data folder]"},
+    {{"--mod", "NAME", "resolve the data folders with the mod"},
+     {"--key", "KEY", "look the localisation key up and print its text (repeatable)"},
+     {"--sources", "FOLDER", "the game's source tree whose literal keys are checked (default: the one built from)"},
+     {"--help", "", "print this and exit"}}};
+
 int Usage()
 {
-  std::fprintf(stderr, "usage: datacheck [--mod <name>] [--key <key>]... [--sources <folder>] [data folder]\n");
-  return 2;
+  return ProgramUsageError(kUsage, "a bad command line");
 }
 
 // Every key the folder's files and the sources name must have a text; each missing one is a
@@ -658,6 +666,8 @@ int CheckTextKeys(std::filesystem::path const& data, std::string const& sources)
 
 int main(int argc, char** argv)
 {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   std::string folder = DATACHECK_DEFAULT_FOLDER;
   std::string mod;
   std::vector<std::string> keys;
