@@ -378,6 +378,19 @@ Bytes CheckBox4Frames() {
   return b;
 }
 
+// A four-frame row of a list that ticks like a check box, 4 x width by 24, in the check box's
+// colours: unticked slate, ticked gold, under the mouse slate again, disabled grey.
+Bytes RowFrames(int width) {
+  static const uint8_t colours[4][3] = {{70, 80, 110}, {240, 200, 40}, {70, 80, 110}, {150, 150, 150}};
+  Bytes b = TgaHeader(2, static_cast<uint32_t>(4 * width), 24, 32, 0x28);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 4 * width; ++x) {
+      const uint8_t* c = colours[x / width];
+      U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, 255);
+    }
+  return b;
+}
+
 // A three-frame icon, 96 x 32, 32-bit, top row first, each frame 32 x 32 of one opaque
 // colour: red, white, green; a tint shows plainly on the white one.
 Bytes Icon3Frames() {
@@ -569,6 +582,8 @@ int main(int argc, char** argv) {
                                  // for the longest option of an event.
                                  {"dialog_button.tga", ButtonFrames(120)},
                                  {"option_button.tga", ButtonFrames(456)},
+                                 // A list's row that ticks, a name wide.
+                                 {"list_row.tga", RowFrames(300)},
                                  {"checkbox_4frames.tga", CheckBox4Frames()}, {"icon_3frames.tga", Icon3Frames()},
                                  {"diplomessage_icons.tga", DiploIcons13Frames()},
                                  // The running game's panels, one flat colour each so that a
