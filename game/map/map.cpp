@@ -365,11 +365,7 @@ bool CMap::GenerateBoundingBoxes(SMapGeography const* cached)
         }
         else
         {
-          SPixelSums& sums = m_UnlistedPixels[static_cast<std::size_t>(id)];
-          int64_t const run = end - x;
-          sums.count += run;
-          sums.x += run * (x + end - 1) / 2; // x + (x + 1) + ... + (end - 1)
-          sums.y += run * y;
+          m_UnlistedPixels[static_cast<std::size_t>(id)].Add(x, end, y, m_nWidth);
         }
         SBox& box = boxes[static_cast<std::size_t>(id)];
         if (box.right < box.left)

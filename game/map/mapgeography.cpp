@@ -48,6 +48,7 @@ public:
 
   void ReadMember(CReader& reader, int token) override
   {
+    m_Province.MarkListed(token);
     switch (token)
     {
     case KW_city: reader.Read(m_Province.GetCityPosition()); break;
@@ -273,7 +274,7 @@ void CMap::ReAlignPixels()
     AlignUnlistedPixels();
   else
     for (auto const& province : m_Templates)
-      province->ReAlignPixels();
+      province->ReAlignPixels(m_nWidth);
   // A land province bordering the sea is coastal, and so is that sea.
   for (auto const& province : m_Templates)
     for (int n = 0; n < province->GetNumberOfAdjacencies(); ++n)
@@ -288,11 +289,12 @@ void CMap::AlignUnlistedPixels()
 {
   std::size_t const provinces = m_Templates.size();
   std::vector<CPixel> means(provinces), centers(provinces, CPixel(0, 0));
-  std::vector<int> best(provinces, CProvinceTemplate::FAR_FROM_MEAN);
+  std::vector<int> best(provinces, CProvinceTemplate::FAR_FROM_MEAN), shifts(provinces, 0);
   for (std::size_t id = 0; id < provinces; ++id)
   {
     SPixelSums const& sums = m_UnlistedPixels[id];
-    means[id] = CProvinceTemplate::MeanOf(sums.x, sums.y, sums.count);
+    means[id] = sums.Mean(m_nWidth);
+    shifts[id] = sums.Shift(m_nWidth);
   }
   // The pixels in the order their lists would hold them: row by row, left to right.
   uint32_t const* const cells = m_PixelTable.GetCells();
@@ -305,7 +307,12 @@ void CMap::AlignUnlistedPixels()
       if (id < 0)
         continue;
       CPixel const& mean = means[static_cast<std::size_t>(id)];
-      int const dx = x - mean.x;
+      // Across the seam, as the listed pixels count (the centre on the side of the most).
+      int const shift = shifts[static_cast<std::size_t>(id)];
+      int const at = CProvinceTemplate::Unwrapped(x, shift, m_nWidth);
+      if (shift != 0 && (at < 0 || at >= m_nWidth))
+        continue;
+      int const dx = at - mean.x;
       int const dy = y - mean.y;
       int const distance = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
       if (distance < best[static_cast<std::size_t>(id)])
@@ -436,13 +443,12 @@ bool CMap::WritePositions()
                                                      << std::endl;
     return false;
   }
+  std::string text;
+  for (int id = 1; id < m_nMaxProvinces; ++id)
+    if (m_Templates[id] != nullptr)
+      text += m_Templates[id]->PositionsEntry();
   CBlob blob;
-  {
-    CWriter writer(new CMemoryFile(&blob, true, FILE_TYPE_TEXT));
-    for (int id = 1; id < m_nMaxProvinces; ++id)
-      if (m_Templates[id] != nullptr)
-        m_Templates[id]->Write(writer);
-  }
+  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
   if (CSaveGame::WriteFileSafely(m_Positions, blob))
     return true;
   Log(__FILE__, __LINE__, LOG_ERROR) << "The positions file " << m_Positions << " could not be written"

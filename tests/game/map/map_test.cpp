@@ -368,7 +368,7 @@ TEST_F(MapFolder, PositionsAreWrittenWholeAtOneDecimalAndAReadOnlyFileIsKept)
   EXPECT_FLOAT_EQ(x * 10.0f, std::floor(x * 10.0f + 0.5f)) << "rounded in memory too";
   EXPECT_FLOAT_EQ(y * 10.0f, std::floor(y * 10.0f + 0.5f));
   char expected[96];
-  std::snprintf(expected, sizeof expected, "1={\ncity={\n    x=%f\n    y=%f\n}", x, y);
+  std::snprintf(expected, sizeof expected, "\n1 = {\n\tcity = { x = %.1f y = %.1f }\n", x, y);
   EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << first.substr(0, 300);
 
   // A file made read-only stays as it was, whoever runs the tool.
