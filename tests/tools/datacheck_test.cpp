@@ -341,3 +341,15 @@ TEST_F(DataCheckTest, TheCodesKeysAreItsLiteralLookUps)
   EXPECT_FALSE(Has(run, "SAMPLE_NAMED")) << run.Output;
   EXPECT_TRUE(Has(run, "text keys: 6 of ")) << run.Line("text keys:");
 }
+
+// A world tools/worldgen writes names every key it uses too: its provinces, countries, cultures
+// and continents come with their texts.
+TEST_F(DataCheckTest, AGeneratedWorldHasATextForEveryKey)
+{
+  fs::path const world = m_Root / "world";
+  SRun const made = RunProgram("/tools/worldgen", "world '" + world.string() + "' 7");
+  ASSERT_EQ(made.nStatus, 0) << made.Output;
+  SRun const run = Run("'" + world.string() + "'");
+  EXPECT_TRUE(Has(run, "text keys: 0 of ")) << run.Line("text keys:") << "\n" << run.Output;
+  EXPECT_FALSE(Has(run, "has no text")) << run.Output;
+}
