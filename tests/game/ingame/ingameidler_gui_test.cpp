@@ -476,7 +476,7 @@ TEST_F(InGame, TheTooltipBoxAndANoticeAreDrawnAtTheirPlaces)
   ASSERT_NE(dialog->GetWindow(), nullptr);
   EXPECT_TRUE(dialog->GetWindow()->IsVisible());
   CVector2<short> const at = dialog->GetPosition();
-  EXPECT_EQ(at.x, kWidth / 2 - 160);
+  EXPECT_EQ(at.x, kWidth / 2 - 190);
   EXPECT_EQ(at.y, kHeight / 2 - 60);
   EXPECT_EQ(Drawn(CPoint<int>(at.x + 30, at.y + 12)), 0x2850A0u) << "the dialog's background";
   EXPECT_NE(empty, 0x2850A0u);
