@@ -369,10 +369,10 @@ TEST(HeadlessNetworkGame, TheUpheavalsModsPiratesRebelsAndNativesAlikeInTwoRuns)
   // revolt, the rebels' siege won and their march, decided on the calendar machine and sent as
   // a move order, then the natives of the colony on the first of a month.
   std::size_t at = 0;
-  for (char const* line : {"\nmessage PIRATES PIR 3 January, 1500 ", "\nmessage REVOLT REB 1 August, 1500 Revolt in PROV6!",
+  for (char const* line : {"\nmessage PIRATES PIR 3 January, 1500 ", "\nmessage REVOLT REB 1 August, 1500 Revolt in Eastmarch!",
                            "\nmessage SIEGEOVER REB 30 December, 1500 ", "\n65542 move_order REB unit 1 to 1 replace\n",
-                           "\n65542 REB army 1 enters 1 PROV1, its destination",
-                           "\nmessage COLONYDAMAGED OSS 1 April, 1501 Natives have damaged our colony in PROV3.",
+                           "\n65542 REB army 1 enters 1 Vardholm, its destination",
+                           "\nmessage COLONYDAMAGED OSS 1 April, 1501 Natives have damaged our colony in Kelwood.",
                            "\nmessage NATIVERISING OSS 1 April, 1501 "})
   {
     std::size_t const next = run.Output.find(line, at);
@@ -448,7 +448,7 @@ TEST(HeadlessNetworkGame, TwoMachinesFollowTheRebelsTheHostSendsMarching)
   EXPECT_NE(runs[0].Output.find("\n65542 move_order REB unit 1 to 5 replace\n"), std::string::npos) << runs[0].Output;
   EXPECT_EQ(runs[1].Output.find("move_order REB"), std::string::npos) << "decided on the calendar machine only";
   for (SRun const& run : runs)
-    EXPECT_NE(run.Output.find("\n65542 REB army 1 enters 5 PROV5, its destination"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("\n65542 REB army 1 enters 5 Solmara, its destination"), std::string::npos) << run.Output;
 }
 
 // The colony orders of data/scripts/upheavals.txt, played by Solmarine on the upheavals mod:
@@ -474,7 +474,7 @@ TEST(HeadlessNetworkGame, TheColonyOrdersSeizeBurnAndFightNativesAlikeInTwoRuns)
   std::size_t at = 0;
   for (char const* line : {"\nmessage NATIVERISING OSS 23 March, 1500 ", "\nmessage COLONYTAKENUS SOL 11 April, 1500 ",
                            "\nmessage COLONYBURNEDUS SOL 21 April, 1500 ", "\nmessage ATTACKUS NAT 22 April, 1500 ",
-                           "\nmessage LANDBATTLEOVER SOL 28 April, 1500 The Battle of PROV3 is over: Victory."})
+                           "\nmessage LANDBATTLEOVER SOL 28 April, 1500 The Battle of Kelwood is over: Victory."})
   {
     std::size_t const next = run.Output.find(line, at);
     ASSERT_NE(next, std::string::npos) << line << "\n" << run.Output;
@@ -525,8 +525,8 @@ TEST(HeadlessNetworkGame, TheUnitOrdersPlayAlikeAloneAndOnBothMachinesOfANetwork
   ASSERT_EQ(alone[0].nStatus, 0) << alone[0].Output;
   EXPECT_EQ(alone[1].Line("end"), alone[0].Line("end"));
   // The starting army is the first and holds Vardholm's first regiment.
-  EXPECT_NE(alone[0].Output.find("\nunit VAR \"5th Army\" at 1: \"2nd PROV1 Regiment\" \"3rd PROV1 Regiment\" "
-                                 "\"4th PROV1 Regiment\"\n"),
+  EXPECT_NE(alone[0].Output.find("\nunit VAR \"5th Army\" at 1: \"2nd Vardholm Regiment\" \"3rd Vardholm Regiment\" "
+                                 "\"4th Vardholm Regiment\"\n"),
             std::string::npos)
       << alone[0].Output;
   EXPECT_NE(alone[0].Output.find("\n  strength 3,000\n"), std::string::npos) << alone[0].Output;
@@ -584,11 +584,11 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
   EXPECT_EQ(runs[1].Output, run.Output) << "two runs alike";
   // The starting army keeps the first name and Vardholm's first regiment, and the galley is
   // the second fleet beside the starting one.
-  for (char const* line : {"\nsiege \"Siege of PROV4\" 1453.10.", "\nmessage SIEGETHEM VAR ",
-                           "\nbattle \"Battle of PROV4\": Shock phase 1453.9.", "\nbattle \"Battle of PROV4\": Fire phase 1453.10.",
-                           "\nunit VAR \"4th Army\" at 4: \"Jorund 1st Foot\" (hired) \"2nd PROV1 Regiment\"\n  strength 1,877\n"
+  for (char const* line : {"\nsiege \"Siege of Tirena\" 1453.10.", "\nmessage SIEGETHEM VAR ",
+                           "\nbattle \"Battle of Tirena\": Shock phase 1453.9.", "\nbattle \"Battle of Tirena\": Fire phase 1453.10.",
+                           "\nunit VAR \"4th Army\" at 4: \"Jorund 1st Foot\" (hired) \"2nd Vardholm Regiment\"\n  strength 1,877\n"
                            "  tooltip @VAR(Vardemark) - 4th Army (No leader)\n  tooltip  (Men: 0 / 1,877 / 0)\n",
-                           "\nunit VAR \"1st Army\" at 1: \"1st PROV1 Regiment\"\n",
+                           "\nunit VAR \"1st Army\" at 1: \"1st Vardholm Regiment\"\n",
                            "\nunit VAR \"2nd Fleet\" at 6: ", "\n  tooltip  (Ships: 0 / 0 / 1 / 0)\n"})
     EXPECT_NE(run.Output.find(line), std::string::npos) << line << "\n" << run.Output;
   // The report as its window reads it, from our side.
@@ -615,7 +615,7 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
   ASSERT_EQ(host.nStatus, 0) << host.Output;
   EXPECT_EQ(host.Line("refused"), "0");
   EXPECT_NE(host.Output.find("\nmessage LANDBATTLEOVER VAR "), std::string::npos) << host.Output;
-  EXPECT_NE(host.Output.find("\nsiege \"Siege of PROV4\" "), std::string::npos) << host.Output;
+  EXPECT_NE(host.Output.find("\nsiege \"Siege of Tirena\" "), std::string::npos) << host.Output;
   for (size_t i = 1; i < machines.size(); ++i)
   {
     ASSERT_EQ(machines[i].nStatus, 0) << machines[i].Output;
