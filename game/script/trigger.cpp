@@ -30,6 +30,9 @@ bool IsScriptBlockValue(CReader& reader)
   return reader.GetValue().Match(TOKEN_OPEN_BRACE);
 }
 
+static_assert(CScriptBlockDepth::MAX_DEPTH + 8 < CReader::MAX_RECORD_DEPTH,
+              "a script block too deep must be skipped by the script reader, not the record reader");
+
 bool SkipScriptBlockTooDeep(CReader& reader, char const* what)
 {
   if (!IsScriptBlockValue(reader) || !CScriptBlockDepth::IsTooDeep())

@@ -81,11 +81,14 @@ bool IsScriptBlockValue(CReader& reader);
 
 // Blocks of conditions and effects nest by recursion, in reading and in running alike; one
 // guard per block being read counts the nesting of both languages together. Deeper blocks
-// than MAX_DEPTH come only from broken or hostile files, and the readers skip them whole.
+// than MAX_DEPTH come only from broken or hostile files, and the readers skip them whole. The
+// limit stays below the reader's own (CReader::MAX_RECORD_DEPTH, counted from the file's top
+// record), so that a deep script block is skipped here, with its key named, and the event
+// around it is kept.
 class CScriptBlockDepth
 {
 public:
-  static constexpr int MAX_DEPTH = 200;
+  static constexpr int MAX_DEPTH = 48;
 
   CScriptBlockDepth() { ++s_nDepth; }
   ~CScriptBlockDepth() { --s_nDepth; }
