@@ -893,11 +893,11 @@ TEST(HeadlessNetworkGame, AJoinedPlayersBeatenArmyRetreatsOnEveryMachine)
   ASSERT_EQ(runs[1].nStatus, 0) << runs[1].Output;
   EXPECT_EQ(host.Line("refused"), "0") << host.Output;
   EXPECT_EQ(host.Output.find("refused from machine 1 (move_order VAR)"), std::string::npos) << host.Output;
-  std::size_t const battle = host.Output.find(" SOL army 69 enters 6 PROV6");
+  std::size_t const battle = host.Output.find(" SOL army 69 enters 6 Eastmarch");
   std::size_t const order = host.Output.find(" move_order VAR unit 24 to 1 replace", battle);
   ASSERT_NE(order, std::string::npos) << host.Output;
   for (SRun const& run : runs)
-    EXPECT_NE(run.Output.find(" VAR army 24 enters 1 PROV1, its destination"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find(" VAR army 24 enters 1 Vardholm, its destination"), std::string::npos) << run.Output;
   EXPECT_EQ(runs[1].Line("end"), host.Line("end"));
 }
 
