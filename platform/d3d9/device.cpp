@@ -101,12 +101,16 @@ HRESULT IDirect3DDeviceImp::Reset(D3DPRESENT_PARAMETERS* p) {
                           p->BackBufferFormat == D3DFMT_R5G6B5 ? 16 : 32, p->Windowed == 0,
                           int32_t(p->FullScreen_RefreshRateInHz),
                           p->PresentationInterval == D3DPRESENT_INTERVAL_ONE, p->MultiSampleType ? 4 : 0, false);
-    // The back buffer is the size the window got: the display's mode in full screen, a window
-    // no larger than the screen.
-    if (const ScreenState* now = window->GetNow(); now && now->mWide > 0 && now->mHigh > 0) {
+    // The first back buffer is the size the window got (the display's mode in full screen, a
+    // window no larger than the screen); later resets keep the size the interface was laid
+    // out for, and the window stretches it over itself.
+    const ScreenState* now = window->GetNow();
+    if (!mOpened && now && now->mWide > 0 && now->mHigh > 0) {
       p->BackBufferWidth = UINT(now->mWide);
       p->BackBufferHeight = UINT(now->mHigh);
     }
+    mOpened = true;
+    window->SetBackBufferSize(int32_t(p->BackBufferWidth), int32_t(p->BackBufferHeight));
     if (auto* game = dynamic_cast<CGameWindow*>(window)) {
       if (game->Context() != gWindowContext.context || game->Window() != gWindowContext.window ||
           GetSharedContext() != &gWindowContext) {

@@ -239,6 +239,7 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   Windows::D3DVIEWPORT9 mViewport = {};
   IDirect3DVertexDeclarationImp* mDeclaration = nullptr;
   Windows::HWND mFocusWindow;
+  bool mOpened = false;  // the first reset, at creation, has been made
   DWORD mBehaviourFlags;
   uint32_t mDisplay;
   Windows::D3DCAPS9 mCaps = {};

@@ -268,7 +268,7 @@ void CGameWindow::Present() {
   if (!mWindow) return;
   int drawableWide = 0, drawableHigh = 0;
   SDL_GL_GetDrawableSize(mWindow, &drawableWide, &drawableHigh);
-  if (mNow.mWide > 0 && mNow.mHigh > 0 && (drawableWide != mNow.mWide || drawableHigh != mNow.mHigh))
+  if (mBackWide > 0 && mBackHigh > 0 && (drawableWide != mBackWide || drawableHigh != mBackHigh))
     PresentScaled(drawableWide, drawableHigh);
   SDL_GL_SwapWindow(mWindow);
 }
@@ -299,7 +299,7 @@ void CGameWindow::PresentScaled(int drawableWide, int drawableHigh) {
   if (!mScaleTexture) glGenTextures(1, &mScaleTexture);
   glBindTexture(GL_TEXTURE_2D, mScaleTexture);
   glReadBuffer(GL_BACK);
-  const int wide = std::min(mNow.mWide, drawableWide), high = std::min(mNow.mHigh, drawableHigh);
+  const int wide = std::min(mBackWide, drawableWide), high = std::min(mBackHigh, drawableHigh);
   if (wide != mScaleTextureWide || high != mScaleTextureHigh) {
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 0, 0, wide, high, 0);
     mScaleTextureWide = wide;
@@ -359,9 +359,9 @@ bool CGameWindow::ViewSizeChanged() const {
 void CGameWindow::ToBackBuffer(float& x, float& y) const {
   int w = 0, h = 0;
   if (mWindow) SDL_GetWindowSize(mWindow, &w, &h);
-  if (w <= 0 || h <= 0 || mNow.mWide <= 0 || mNow.mHigh <= 0) return;
-  if (w != mNow.mWide) x = x * static_cast<float>(mNow.mWide) / static_cast<float>(w);
-  if (h != mNow.mHigh) y = y * static_cast<float>(mNow.mHigh) / static_cast<float>(h);
+  if (w <= 0 || h <= 0 || mBackWide <= 0 || mBackHigh <= 0) return;
+  if (w != mBackWide) x = x * static_cast<float>(mBackWide) / static_cast<float>(w);
+  if (h != mBackHigh) y = y * static_cast<float>(mBackHigh) / static_cast<float>(h);
 }
 
 bool CGameWindow::GetFrame(Windows::RECT& frame) const {

@@ -7,9 +7,11 @@
 // size and full-screen mode in place. Full screen switches the display to the state's mode;
 // every reset passes through windowed mode, where SDL restores the desktop mode; a full-screen
 // state at the desktop's own size takes the desktop without a mode change. A window is never
-// larger than the display's usable area. The back buffer is the state's size: when the player
-// resizes the window the device is told (ViewSizeChanged) and, until its back buffer is made
-// at the new size, the picture is stretched over the window and the mouse mapped alike.
+// larger than the display's usable area. The device makes its first back buffer at the size the
+// window got; whenever the window's drawable differs from the back buffer later (the player
+// resized the window, or full screen found no mode of the back buffer's size) the picture is
+// stretched over the whole window and the mouse mapped alike, and a resize tells the device to
+// reset (ViewSizeChanged).
 // Temporary windowed states (message boxes, a hidden application) stack up to three deep.
 //
 // The desktop's separate full-screen context, display capture, the wait panel with its
@@ -47,6 +49,10 @@ class CGameWindow : public TGameWindow, public TViewHost {
   bool GetFrame(Windows::RECT& frame) const override;
   void GetMousePosition(int32_t& x, int32_t& y) const override;
   bool ViewSizeChanged() const override;
+  void SetBackBufferSize(int32_t wide, int32_t high) override {
+    mBackWide = wide;
+    mBackHigh = high;
+  }
   // The mouse in the window's own pixels.
   void ViewMousePosition(int32_t& x, int32_t& y) const;
   void SetCursorVisible(bool visible) override { mView.SetCursorVisible(visible); }
@@ -93,6 +99,7 @@ class CGameWindow : public TGameWindow, public TViewHost {
   std::string mName;            // code page 1252
   uint32_t mFlags;              // Win32 window style; WS_VISIBLE follows ShowIt
   int32_t mOpenedWide = 0, mOpenedHigh = 0;  // the window's size when last opened
+  int32_t mBackWide = 0, mBackHigh = 0;      // the device's back buffer
   unsigned mScaleTexture = 0;   // the copy of the back buffer a scaled present draws
   int32_t mScaleTextureWide = 0, mScaleTextureHigh = 0;
   bool mFirstTimeEver = true;

@@ -50,6 +50,9 @@ class TGameWindow {
   // True when the player gave the window another size since the last opening: the device
   // then reports itself lost until it is reset.
   virtual bool ViewSizeChanged() const { return false; }
+  // The device's back buffer after each opening: the mouse is reported in its pixels and the
+  // picture stretched over the window when the sizes differ.
+  virtual void SetBackBufferSize(int32_t /*wide*/, int32_t /*high*/) {}
   // The two cursor-visibility wishes: Win32 `ShowCursor` and the Direct3D device's.
   virtual void SetCursorVisible(bool visible) = 0;
   virtual bool CursorVisible() const = 0;

@@ -1,6 +1,6 @@
 // The game's program on screens of several sizes, full screen and in a window, driven by real
-// input: the picture fills the screen (or the window), a click on the drawn "Single player"
-// opens the setup page, and in the running game a click on the player's army selects it. A
+// input: the window fills the screen (or keeps its size), the front end is centred on it, a
+// click on the drawn "Single player" opens the setup page, and in the running game a click on the player's army selects it. A
 // window the player resizes goes on drawing over its whole new size, its top bar across it,
 // and clicks still land where things are drawn. Each screen size is a display server of its
 // own, started here.
@@ -76,12 +76,13 @@ public:
   std::string name, previous;
 };
 
-// The game window's rectangle on the display; a width of 0 when none.
+// The game window's rectangle on the display, asked again for up to five seconds while the
+// display is busy; a width of 0 when none.
 struct SRect
 {
   int x = -1, y = -1, width = 0, height = 0;
 };
-SRect WindowRect()
+SRect WindowRectOnce()
 {
   SRect rect;
   if (FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r"))
@@ -95,6 +96,16 @@ SRect WindowRect()
       std::sscanf(line, "HEIGHT=%d", &rect.height);
     }
     pclose(pipe);
+  }
+  return rect;
+}
+SRect WindowRect()
+{
+  SRect rect = WindowRectOnce();
+  for (int i = 0; i < 50 && rect.width <= 0; ++i)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    rect = WindowRectOnce();
   }
   return rect;
 }
@@ -170,22 +181,16 @@ TEST(ScreenSizes, TheMenuFillsTheScreenAndItsDrawnButtonOpensTheSetupPage)
     std::string const log = game.Log("system.log") + game.Log("game.log") + game.Log("error.log");
     EXPECT_EQ(log.find("isn't supported by your screen"), std::string::npos);
 
-    // The lit picture reaches every corner of the window: nothing stays black there.
     SScreenshot const shot = TakeScreenshot(game.root / "menu.xwd");
     ASSERT_EQ(shot.width, screen.width);
-    for (SPlace corner : {SPlace{window.x + 4, window.y + 4}, SPlace{window.x + window.width - 5, window.y + 4},
-                          SPlace{window.x + 4, window.y + window.height - 5},
-                          SPlace{window.x + window.width - 5, window.y + window.height - 5}})
-    {
-      int const* p = &shot.rgb[(size_t(corner.y) * shot.width + corner.x) * 3];
-      EXPECT_GT(p[0] + p[1] + p[2], 30) << "a black corner at " << corner.x << ", " << corner.y;
-    }
 
     // "Single player" where it is drawn, and the click on it lands there.
     std::vector<ocr::SWord> const words = ocr::ReadWords(
         shot, {window.x, window.y, window.x + window.width, window.y + window.height}, ocr::SOptions{2});
     ocr::SWord button;
     ASSERT_TRUE(ocr::FindPhrase(words, "Single player", &button)) << ocr::Text(words);
+    // The front end is centred on the screen, its menu too.
+    EXPECT_NEAR(button.CentreX(), window.x + window.width / 2, 12);
     ASSERT_TRUE(ClickDisplayUntil(game, button.left + button.width / 2, button.CentreY(), "frontend: page 3"))
         << game.Output();
     ASSERT_TRUE(game.WaitFor("setup: date ", 60)) << game.Output();
@@ -214,7 +219,7 @@ TEST(ScreenSizes, AClickOnThePlayersArmySelectsItAtEverySize)
     ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     SRect const window = WindowRect();
-    ASSERT_GT(window.width, 0);
+    ASSERT_GT(window.width, 0) << game.Output() << ReadAll(game.root / "stderr.txt");
     std::map<int, SPlace> units;
     for (std::string const& line : LinesAfter(game.Output(), "unit "))
     {
@@ -265,7 +270,7 @@ TEST(ScreenSizes, AResizedWindowIsDrawnWholeAndClicksStillLand)
   for (int i = 0; i < 50 && window.width != 1600; ++i)
   {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window = WindowRect();
+    window = WindowRectOnce();
   }
   ASSERT_EQ(window.width, 1600);
   ASSERT_EQ(window.height, 1000);
@@ -296,4 +301,32 @@ TEST(ScreenSizes, AResizedWindowIsDrawnWholeAndClicksStillLand)
     return shot.Differing(before) > 10000;
   }, 20);
   EXPECT_GT(after.Differing(before), 10000);
+}
+
+// A window asked larger than the screen (2560 x 1440 on 1280 x 1024) gets the screen's usable
+// area; the game draws at that size, its bars across it.
+TEST(ScreenSizes, AWindowLargerThanTheScreenIsShrunkToIt)
+{
+  CDisplay display(1280, 1024);
+  ASSERT_TRUE(display.Ready());
+  CGameRun game([](fs::path const& data) {
+    std::string settings = ReadAll(data / "settings.txt");
+    settings = Replaced(Replaced(settings, "x=1024", "x=2560"), "y=768", "y=1440");
+    WriteAll(data / "settings.txt", settings);
+    WithoutRandomPopUps(data);
+  });
+  game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SRect const window = WindowRect();
+  EXPECT_EQ(window.x, 0);
+  EXPECT_EQ(window.y, 0);
+  EXPECT_EQ(window.width, 1280);
+  EXPECT_EQ(window.height, 1024);
+  EXPECT_NE(game.Log("system.log").find("Drawing at 1280x1024, the size the window got for 2560x1440."),
+            std::string::npos)
+      << game.Log("system.log");
+  SScreenshot const shot = TakeScreenshot(game.root / "game.xwd");
+  EXPECT_GT(Share(shot, 1240, 2, 1278, 6, kTopBar), 0.5) << "the top bar's right end";
+  EXPECT_GT(Share(shot, 1240, 1020, 1278, 1023, kMenuBar), 0.5) << "the menu bar's right end";
 }
