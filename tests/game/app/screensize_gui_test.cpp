@@ -150,6 +150,10 @@ std::function<void(fs::path const&)> Settings(bool fullScreen)
 
 constexpr SScreen kScreens[] = {{1024, 768, true},   {1024, 768, false},  {1280, 1024, true},
                                 {1280, 1024, false}, {1920, 1080, true}, {1920, 1080, false}};
+// The running game also on the largest screen laid out for (its screenshots need no OCR).
+constexpr SScreen kGameScreens[] = {{1024, 768, true},   {1024, 768, false},  {1280, 1024, true},
+                                    {1280, 1024, false}, {1920, 1080, true}, {1920, 1080, false},
+                                    {2560, 1440, true}};
 } // namespace
 
 TEST(ScreenSizes, TheMenuFillsTheScreenAndItsDrawnButtonOpensTheSetupPage)
@@ -209,7 +213,7 @@ TEST(ScreenSizes, TheMenuFillsTheScreenAndItsDrawnButtonOpensTheSetupPage)
 
 TEST(ScreenSizes, AClickOnThePlayersArmySelectsItAtEverySize)
 {
-  for (SScreen const& screen : kScreens)
+  for (SScreen const& screen : kGameScreens)
   {
     SCOPED_TRACE(Describe(screen));
     CDisplay display(screen.width, screen.height);
