@@ -334,3 +334,33 @@ TEST(ScreenSizes, AWindowLargerThanTheScreenIsShrunkToIt)
   EXPECT_GT(Share(shot, 1240, 2, 1278, 6, kTopBar), 0.5) << "the top bar's right end";
   EXPECT_GT(Share(shot, 1240, 1020, 1278, 1023, kMenuBar), 0.5) << "the menu bar's right end";
 }
+
+// The settings screen's resolution list holds the screen's own size, and at a size the screen
+// has no mode for (1024 x 768 full screen on 1920 x 1080) it shows the size the game is drawn
+// at.
+TEST(ScreenSizes, TheSettingsScreenShowsTheScreensOwnSize)
+{
+  CDisplay display(1920, 1080);
+  ASSERT_TRUE(display.Ready());
+  CGameRun game(Settings(true));
+  game.Start("");
+  ASSERT_TRUE(game.WaitFor("frontend: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SScreenshot const menu = TakeScreenshot(game.root / "menu.xwd");
+  std::vector<ocr::SWord> const words = ocr::ReadWords(menu, {448, 156, 1472, 924}, ocr::SOptions{2});
+  ocr::SWord settings;
+  ASSERT_TRUE(ocr::FindPhrase(words, "Settings", &settings)) << ocr::Text(words);
+  ASSERT_TRUE(ClickDisplayUntil(game, settings.CentreX(), settings.CentreY(), "frontend: page 2")) << game.Output();
+  // The settings window, 500 x 400, stands in the middle of the screen; its video tab.
+  int const left = 1920 / 2 - 250, top = 1080 / 2 - 200;
+  ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(left + 84 + 32) + " " + std::to_string(top + 32 + 12) +
+                         " && sleep 0.5 && xdotool click 1 && sleep 1")
+                            .c_str()),
+            0);
+  SScreenshot const video = ScreenshotWhen(game.root / "video.xwd", [&](SScreenshot const& shot) {
+    return ocr::FindPhrase(ocr::ReadWords(shot, {left, top + 64, left + 500, top + 140}, ocr::SOptions{2}),
+                           "1920x1080");
+  }, 20);
+  std::vector<ocr::SWord> const pane = ocr::ReadWords(video, {left, top + 64, left + 500, top + 140}, ocr::SOptions{2});
+  EXPECT_TRUE(ocr::FindPhrase(pane, "1920x1080")) << ocr::Text(pane);
+}
