@@ -1,9 +1,10 @@
 // The game's program on screens of several sizes, full screen and in a window, driven by real
 // input: the window fills the screen (or keeps its size), the front end is centred on it, a
-// click on the drawn "Single player" opens the setup page, and in the running game a click on the player's army selects it. A
-// window the player resizes goes on drawing over its whole new size, its top bar across it,
-// and clicks still land where things are drawn. Each screen size is a display server of its
-// own, started here.
+// click on the drawn "Single player" opens the setup page, and in the running game the bars
+// reach across and a click on the player's army selects it. A window the player resizes goes on
+// drawing over its whole new size and clicks still land where things are drawn; a window asked
+// larger than the screen is shrunk to it. Each screen size is a display server of its own,
+// started here.
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
