@@ -65,8 +65,14 @@ void CGameWindow::ResetToState(const ScreenState& requested, uint32_t display) {
   state.mWindowHidden = mNow.mWindowHidden;
   if (mWindow && display == mDisplay && !mNow.mFullscreen && state == mNow) {
     // The same window state again (a reset after the player resized the window): the window
-    // keeps the size and place the player gave it.
+    // keeps the size and place the player gave it, but never less than the back buffer, which
+    // a smaller window would cut.
     SDL_GetWindowSize(mWindow, &mOpenedWide, &mOpenedHigh);
+    if (mOpenedWide < mBackWide || mOpenedHigh < mBackHigh) {
+      mOpenedWide = std::max(mOpenedWide, mBackWide);
+      mOpenedHigh = std::max(mOpenedHigh, mBackHigh);
+      SDL_SetWindowSize(mWindow, mOpenedWide, mOpenedHigh);
+    }
     SDL_GL_MakeCurrent(mWindow, mContext);
     SDL_GL_SetSwapInterval(mNow.mForceSync ? 1 : 0);
     endOSAccess();

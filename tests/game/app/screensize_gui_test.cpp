@@ -306,6 +306,21 @@ TEST(ScreenSizes, AResizedWindowIsDrawnWholeAndClicksStillLand)
     return shot.Differing(before) > 10000;
   }, 20);
   EXPECT_GT(after.Differing(before), 10000);
+
+  // Made smaller than the picture, the window is given the picture's size back.
+  ASSERT_TRUE(RunXdotool("xdotool windowsize $id 800 600"));
+  for (int i = 0; i < 100 && window.width != 1024; ++i)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    window = WindowRectOnce();
+  }
+  EXPECT_EQ(window.width, 1024);
+  EXPECT_EQ(window.height, 768);
+  SScreenshot const restored = ScreenshotWhen(game.root / "restored.xwd", [&](SScreenshot const& shot) {
+    return Share(shot, 1024 - 40, 2, 1024 - 2, 6, kTopBar) > 0.5;
+  }, 30);
+  EXPECT_GT(Share(restored, 1024 - 40, 2, 1024 - 2, 6, kTopBar), 0.5) << "the top bar's right end";
+  EXPECT_GT(Share(restored, 1024 - 40, 768 - 4, 1024 - 2, 768 - 1, kMenuBar), 0.5) << "the menu bar's right end";
 }
 
 // A window asked larger than the screen (2560 x 1440 on 1280 x 1024) gets the screen's usable
