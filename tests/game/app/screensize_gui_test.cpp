@@ -83,10 +83,13 @@ struct SRect
 {
   int x = -1, y = -1, width = 0, height = 0;
 };
-SRect WindowRectOnce()
+SRect WindowRectOnce(pid_t pid = -1)
 {
   SRect rect;
-  if (FILE* pipe = popen("xdotool search --sync --name '^QRV$' getwindowgeometry --shell 2>/dev/null", "r"))
+  // By its title, else by the process that made it.
+  std::string const search = pid > 0 ? "--pid " + std::to_string(pid) : std::string("--name '^QRV$'");
+  std::string const command = "xdotool search " + search + " getwindowgeometry --shell 2>/dev/null";
+  if (FILE* pipe = popen(command.c_str(), "r"))
   {
     char line[128];
     while (std::fgets(line, sizeof line, pipe) != nullptr)
@@ -100,13 +103,13 @@ SRect WindowRectOnce()
   }
   return rect;
 }
-SRect WindowRect()
+SRect WindowRect(pid_t pid = -1)
 {
   SRect rect = WindowRectOnce();
-  for (int i = 0; i < 50 && rect.width <= 0; ++i)
+  for (int i = 0; i < 200 && rect.width <= 0; ++i)
   {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    rect = WindowRectOnce();
+    rect = WindowRectOnce(i % 2 == 1 ? pid : -1);
   }
   return rect;
 }
@@ -168,7 +171,7 @@ TEST(ScreenSizes, TheMenuFillsTheScreenAndItsDrawnButtonOpensTheSetupPage)
     game.Start("");
     ASSERT_TRUE(game.WaitFor("frontend: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    SRect const window = WindowRect();
+    SRect const window = WindowRect(game.pid);
     // Full screen covers the display; a window keeps the size asked for, inside the display.
     if (screen.fullScreen)
     {
@@ -223,7 +226,7 @@ TEST(ScreenSizes, AClickOnThePlayersArmySelectsItAtEverySize)
     game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace"});
     ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    SRect const window = WindowRect();
+    SRect const window = WindowRect(game.pid);
     ASSERT_GT(window.width, 0) << game.Output() << ReadAll(game.root / "stderr.txt");
     std::map<int, SPlace> units;
     for (std::string const& line : LinesAfter(game.Output(), "unit "))
@@ -338,7 +341,7 @@ TEST(ScreenSizes, AWindowLargerThanTheScreenIsShrunkToIt)
   game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace"});
   ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  SRect const window = WindowRect();
+  SRect const window = WindowRect(game.pid);
   EXPECT_EQ(window.x, 0);
   EXPECT_EQ(window.y, 0);
   EXPECT_EQ(window.width, 1280);
