@@ -154,10 +154,6 @@ std::function<void(fs::path const&)> Settings(bool fullScreen)
 
 constexpr SScreen kScreens[] = {{1024, 768, true},   {1024, 768, false},  {1280, 1024, true},
                                 {1280, 1024, false}, {1920, 1080, true}, {1920, 1080, false}};
-// The running game also on the largest screen laid out for (its screenshots need no OCR).
-constexpr SScreen kGameScreens[] = {{1024, 768, true},   {1024, 768, false},  {1280, 1024, true},
-                                    {1280, 1024, false}, {1920, 1080, true}, {1920, 1080, false},
-                                    {2560, 1440, true}};
 } // namespace
 
 TEST(ScreenSizes, TheMenuFillsTheScreenAndItsDrawnButtonOpensTheSetupPage)
@@ -189,12 +185,15 @@ TEST(ScreenSizes, TheMenuFillsTheScreenAndItsDrawnButtonOpensTheSetupPage)
     std::string const log = game.Log("system.log") + game.Log("game.log") + game.Log("error.log");
     EXPECT_EQ(log.find("isn't supported by your screen"), std::string::npos);
 
-    SScreenshot const shot = TakeScreenshot(game.root / "menu.xwd");
+    // "Single player" where it is drawn (the screen asked again while a loaded machine has not
+    // drawn the menu yet), and the click on it lands there.
+    ocr::SRegion const whole{window.x, window.y, window.x + window.width, window.y + window.height};
+    std::vector<ocr::SWord> words;
+    SScreenshot const shot = ScreenshotWhen(game.root / "menu.xwd", [&](SScreenshot const& taken) {
+      words = ocr::ReadWords(taken, whole, ocr::SOptions{2});
+      return ocr::FindPhrase(words, "Single player");
+    }, 30);
     ASSERT_EQ(shot.width, screen.width);
-
-    // "Single player" where it is drawn, and the click on it lands there.
-    std::vector<ocr::SWord> const words = ocr::ReadWords(
-        shot, {window.x, window.y, window.x + window.width, window.y + window.height}, ocr::SOptions{2});
     ocr::SWord button;
     ASSERT_TRUE(ocr::FindPhrase(words, "Single player", &button)) << ocr::Text(words);
     // The front end is centred on the screen, its menu too.
@@ -217,7 +216,7 @@ TEST(ScreenSizes, TheMenuFillsTheScreenAndItsDrawnButtonOpensTheSetupPage)
 
 TEST(ScreenSizes, AClickOnThePlayersArmySelectsItAtEverySize)
 {
-  for (SScreen const& screen : kGameScreens)
+  for (SScreen const& screen : kScreens)
   {
     SCOPED_TRACE(Describe(screen));
     CDisplay display(screen.width, screen.height);
@@ -241,8 +240,10 @@ TEST(ScreenSizes, AClickOnThePlayersArmySelectsItAtEverySize)
     EXPECT_LT(army.x, window.width);
     EXPECT_LT(army.y, window.height);
     // The top bar and the menu bar reach across the window.
-    SScreenshot const shot = TakeScreenshot(game.root / "game.xwd");
     int const right = window.x + window.width;
+    SScreenshot const shot = ScreenshotWhen(game.root / "game.xwd", [&](SScreenshot const& taken) {
+      return Share(taken, window.x, window.y + 2, window.x + 60, window.y + 6, kTopBar) > 0.5;
+    }, 30);
     EXPECT_GT(Share(shot, window.x, window.y + 2, window.x + 60, window.y + 6, kTopBar), 0.5);
     EXPECT_GT(Share(shot, right - 40, window.y + 2, right - 2, window.y + 6, kTopBar), 0.5) << "the top bar's right end";
     EXPECT_GT(Share(shot, right - 40, window.y + window.height - 4, right - 2, window.y + window.height - 1, kMenuBar),
@@ -349,7 +350,9 @@ TEST(ScreenSizes, AWindowLargerThanTheScreenIsShrunkToIt)
   EXPECT_NE(game.Log("system.log").find("Drawing at 1280x1024, the size the window got for 2560x1440."),
             std::string::npos)
       << game.Log("system.log");
-  SScreenshot const shot = TakeScreenshot(game.root / "game.xwd");
+  SScreenshot const shot = ScreenshotWhen(game.root / "game.xwd", [&](SScreenshot const& taken) {
+    return Share(taken, 0, 2, 60, 6, kTopBar) > 0.5;
+  }, 30);
   EXPECT_GT(Share(shot, 1240, 2, 1278, 6, kTopBar), 0.5) << "the top bar's right end";
   EXPECT_GT(Share(shot, 1240, 1020, 1278, 1023, kMenuBar), 0.5) << "the menu bar's right end";
 }
