@@ -204,8 +204,12 @@ bool CApplication::MidRun()
   // 5. Sound's own frame.
   CSound::AccessInstance()->Update(static_cast<float>(m_pSystem->GetTime()));
 
-  // 6. The mouse speed setting (0 to 100) as a sensitivity of 1 to 5, truncated.
+  // 6. The mouse speed setting (0 to 100) as a sensitivity of 1 to 5, truncated. The mouse
+  // reaches every pixel of the back buffer, whatever size the screen gave it.
   m_pMouse->SetSensitivity(static_cast<int>(m_pSettings->GetMouseSpeed() * 0.01 * 4 + 1));
+  if (_pGraphics)
+    if (CPoint<int> const screen = _pGraphics->GetBackBufferSize(); screen.x > 0 && screen.y > 0)
+      m_pMouse->SetConstraint(screen);
 
   // 7. The frame of the current idler.
   m_pIdler->Idle();

@@ -56,6 +56,8 @@ public:
   virtual ~TGraphicsDeviceState() = default;
   // False while the device is lost and not yet reset.
   virtual bool IsDeviceOK() const = 0;
+  // The back buffer's size, which the mouse is read in; 0 x 0 when not known.
+  virtual CPoint<int> GetBackBufferSize() const { return CPoint<int>(0, 0); }
 };
 
 // The game's window procedure: forwards to the application that receives window messages.

@@ -362,13 +362,34 @@ void CGraphicsSettings::AddResolution(int width, int height, int refresh)
     for (int i = 0; i < _Resolutions.GetSize(); ++i) {
         CResolution& resolution = _Resolutions[i];
         if (resolution.GetWidth() == width && resolution.GetHeight() == height) {
-            resolution.GetRefreshRates().Add(refresh);
+            CArray<int>& rates = resolution.GetRefreshRates();
+            for (int r = 0; r < rates.GetSize(); ++r)
+                if (rates[r] == refresh)
+                    return;
+            rates.Add(refresh);
             return;
         }
     }
     CResolution resolution(width, height);
     resolution.GetRefreshRates().Add(refresh);
     _Resolutions.Add(resolution);
+}
+
+void CGraphicsSettings::AddDesktopResolution(int width, int height, int refresh)
+{
+    if (width < MIN_WIDTH || height < MIN_HEIGHT)
+        return;
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
+        << "Screen size: " << width << " " << height << " " << refresh << std::endl;
+    AddResolution(width, height, refresh);
+}
+
+bool CGraphicsSettings::OffersNear(CPoint<int> const& wanted) const
+{
+    for (int i = 0; i < _Resolutions.GetSize(); ++i)
+        if (_Resolutions[i].GetWidth() == wanted.x || _Resolutions[i].GetHeight() == wanted.y)
+            return true;
+    return false;
 }
 
 CPoint<int> CGraphicsSettings::FindBestResolution(CPoint<int> const& wanted, bool safest)

@@ -146,9 +146,16 @@ public:
 
     // Fills the resolutions from the probe's display modes (1024 x 768 and more, 50 Hz and more).
     void EnumerateDisplayModes(CGraphicsProbe& probe);
+    // A rate already listed for the size is not listed twice.
     void AddResolution(int width, int height, int refresh);
+    // The screen's own size and rate, listed (under the same limits as the modes) so that the
+    // desktop's size can be chosen where the screen offers no mode change.
+    void AddDesktopResolution(int width, int height, int refresh);
     // The nearest offered size to the wanted one; sets the refresh rate for it.
     CPoint<int> FindBestResolution(CPoint<int> const& wanted, bool safest);
+    // True when FindBestResolution finds an offered size for the wanted one (the same size,
+    // or one of the same height or width) rather than keeping the wanted size.
+    bool OffersNear(CPoint<int> const& wanted) const;
     void FindSafestRefresh(CResolution& resolution);
     void FindBestRefresh(CResolution& resolution);
 

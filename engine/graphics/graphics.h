@@ -94,6 +94,7 @@ public:
   CGraphicsSettings* GetSettings() { return m_pSettings; }
   CPoint<int> GetResolution() const { return m_Resolution; }
   bool IsDeviceOK() const override { return m_bDeviceOK; }
+  CPoint<int> GetBackBufferSize() const override { return m_Resolution; }
   // True when the frame may be drawn; notices a lost device and resets it (see above).
   bool CheckDevice();
   bool HasResetOccured() const { return m_bResetOccured; }

@@ -82,7 +82,26 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings& settings)
   }
   if (CGraphicsProbe* probe = CGraphicsSettings::GetProbe())
     settings.EnumerateDisplayModes(*probe);
-  m_Resolution = settings.FindBestResolution(m_Resolution, false);
+  Halvik::SDisplayMode desktop;
+  Halvik::TWindowBackend* backend = Halvik::GetWindowBackend();
+  bool const knowsDesktop =
+    backend != nullptr && backend->DisplayServices().CurrentMode(Halvik::getDisplay(), desktop) && desktop.width > 0;
+  if (knowsDesktop)
+    settings.AddDesktopResolution(desktop.width, desktop.height, desktop.refreshRate);
+  // A window takes any size; full screen takes an offered mode, or else the screen's own size
+  // (a window over the whole desktop), never a smaller picture in a corner of the screen.
+  if (m_bFullScreen)
+  {
+    if (knowsDesktop && !settings.OffersNear(m_Resolution))
+    {
+      Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
+        << "Full screen: " << m_Resolution.x << "x" << m_Resolution.y << " is no mode of the screen, using its own size "
+        << desktop.width << "x" << desktop.height << "." << std::endl;
+      m_Resolution = settings.FindBestResolution(CPoint<int>(desktop.width, desktop.height), false);
+    }
+    else
+      m_Resolution = settings.FindBestResolution(m_Resolution, false);
+  }
 
   D3DPRESENT_PARAMETERS& p = m_PresentParameters;
   p = D3DPRESENT_PARAMETERS{};
@@ -118,6 +137,16 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings& settings)
     throw CGraphicsDeviceError("Failed to create a graphics device.");
   }
   Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Done creating device.\n";
+  // The back buffer is what the window got (a window shrunk to the screen, say): the interface
+  // is laid out for it.
+  CPoint<int> const made(static_cast<int>(p.BackBufferWidth), static_cast<int>(p.BackBufferHeight));
+  if (made.x > 0 && made.y > 0 && !(made == m_Resolution))
+  {
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
+      << "Drawing at " << made.x << "x" << made.y << ", the size the window got for " << m_Resolution.x << "x"
+      << m_Resolution.y << "." << std::endl;
+    m_Resolution = made;
+  }
   if (p.FullScreen_RefreshRateInHz != 0)
     settings.SetRefreshRate(static_cast<int>(p.FullScreen_RefreshRateInHz));
 
@@ -547,6 +576,7 @@ bool CGraphics::CheckDevice()
     if (FAILED(m_pDevice->Reset(&m_PresentParameters)))
       return false;
     RecreateAfterReset();
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Reset after a lost device." << std::endl;
   }
   // The first frame after a reset is not drawn.
   return false;

@@ -80,6 +80,13 @@ void ShowSavedUnits(CCurrentGameState& state)
       }
 }
 
+// A bar along a screen edge reaches across the whole width, whatever the screen's size.
+void SpanWidth(CFixedWindow* bar, int width)
+{
+  if (bar != nullptr && bar->GetSize().x < width)
+    bar->SetSize(CVector2<short>(static_cast<short>(width), bar->GetSize().y));
+}
+
 template <class T>
 T* Hidden(T* object)
 {
@@ -198,6 +205,7 @@ void CInGameIdler::BuildInterface()
 
   // The top bar: the speed buttons work on the machine that hosts the game (or alone).
   m_pTopBar = gui.CreateFixedWindow(CString("topbar"), m_Set);
+  SpanWidth(m_pTopBar, m_Graphics.GetResolution().x);
   if (m_pTopBar != nullptr)
   {
     m_pTopBar->Show();
@@ -216,6 +224,7 @@ void CInGameIdler::BuildInterface()
 
   // The menu bar at the back, with the message log at its end.
   m_pMenuBar = gui.CreateFixedWindow(CString("menubar"), m_Set);
+  SpanWidth(m_pMenuBar, m_Graphics.GetResolution().x);
   CFixedWindow* log = nullptr;
   if (m_pMenuBar != nullptr)
   {

@@ -79,15 +79,38 @@ HRESULT IDirect3DDeviceImp::GetDisplayMode(UINT swapChain, D3DDISPLAYMODE* out) 
   return 0;
 }
 
+HRESULT IDirect3DDeviceImp::TestCooperativeLevel() {
+  constexpr HRESULT kDeviceNotReset = int32_t(0x88760869);
+  auto* window = reinterpret_cast<TGameWindow*>(mFocusWindow);
+  return window && window->ViewSizeChanged() ? kDeviceNotReset : 0;
+}
+
 HRESULT IDirect3DDeviceImp::Reset(D3DPRESENT_PARAMETERS* p) {
   if (p->BackBufferFormat == 0) p->BackBufferFormat = D3DFMT_X8R8G8B8;
   auto* window = reinterpret_cast<TGameWindow*>(mFocusWindow);
+  if (window && p->Windowed && (p->BackBufferWidth == 0 || p->BackBufferHeight == 0)) {
+    // A windowed back buffer of no size is the window's size.
+    RECT frame{0, 0, window->GetWidth(), window->GetHeight()};
+    window->GetFrame(frame);
+    p->BackBufferWidth = UINT(frame.right - frame.left);
+    p->BackBufferHeight = UINT(frame.bottom - frame.top);
+  }
   if (window) {
     const unsigned scale = 1;  // the game window is never smaller than its back buffer here
     window->OpenOnAdapter(mDisplay, float(p->BackBufferWidth / scale), float(p->BackBufferHeight / scale),
                           p->BackBufferFormat == D3DFMT_R5G6B5 ? 16 : 32, p->Windowed == 0,
                           int32_t(p->FullScreen_RefreshRateInHz),
                           p->PresentationInterval == D3DPRESENT_INTERVAL_ONE, p->MultiSampleType ? 4 : 0, false);
+    // The first back buffer is the size the window got (the display's mode in full screen, a
+    // window no larger than the screen); later resets keep the size the interface was laid
+    // out for, and the window stretches it over itself.
+    const ScreenState* now = window->GetNow();
+    if (!mOpened && now && now->mWide > 0 && now->mHigh > 0) {
+      p->BackBufferWidth = UINT(now->mWide);
+      p->BackBufferHeight = UINT(now->mHigh);
+    }
+    mOpened = true;
+    window->SetBackBufferSize(int32_t(p->BackBufferWidth), int32_t(p->BackBufferHeight));
     if (auto* game = dynamic_cast<CGameWindow*>(window)) {
       if (game->Context() != gWindowContext.context || game->Window() != gWindowContext.window ||
           GetSharedContext() != &gWindowContext) {

@@ -34,7 +34,9 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   ~IDirect3DDeviceImp() override;
 
   // Frame and presentation.
-  HRESULT TestCooperativeLevel() override { return 0; }
+  // The device is lost while the player's window has another size than the one it was
+  // opened at: a reset makes the back buffer again.
+  HRESULT TestCooperativeLevel() override;
   UINT GetAvailableTextureMem() override { return 0; }
   HRESULT EvictManagedResources() override { return 0; }
   HRESULT GetDirect3D(Windows::IDirect3D9**) override { return 0; }
@@ -237,6 +239,7 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   Windows::D3DVIEWPORT9 mViewport = {};
   IDirect3DVertexDeclarationImp* mDeclaration = nullptr;
   Windows::HWND mFocusWindow;
+  bool mOpened = false;  // the first reset, at creation, has been made
   DWORD mBehaviourFlags;
   uint32_t mDisplay;
   Windows::D3DCAPS9 mCaps = {};

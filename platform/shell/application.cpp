@@ -238,7 +238,7 @@ void CShellApplication::WatchMouse() {
   CGameWindow* window = GameWindow();
   if (!window || !window->Window()) return;
   int32_t x = 0, y = 0;
-  window->GetMousePosition(x, y);
+  window->ViewMousePosition(x, y);
   window->View().WatchMouse(static_cast<float>(x), static_cast<float>(y),
                             DesktopModifierFlags(SDL_GetModState()));
 }
@@ -360,7 +360,7 @@ void CShellApplication::RouteWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_ENTER:
     case SDL_WINDOWEVENT_LEAVE: {
       int32_t x = 0, y = 0;
-      window->GetMousePosition(x, y);
+      window->ViewMousePosition(x, y);
       window->View().MouseMoved(static_cast<float>(x), static_cast<float>(y));
       break;
     }

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "platform/shell/textconversion.h"
 #include "platform/win32/debug.h"
 
@@ -37,15 +39,47 @@ bool CGameWindow::OpenOnAdapter(uint32_t display, float wide, float high, int32_
   ScreenState state = MakeRequestedScreenState(wide, high, colorBits, fullscreen, refreshRate,
                                                sync, samples, stretched,
                                                (mFlags & Windows::WS_VISIBLE) == 0);
+  if (!state.mFullscreen) {
+    mDisplay = display;
+    FitToDisplay(state);
+  }
   if (!PrepareScreenStateForUse(state, display, backend->DisplayServices())) return false;
   ResetToState(state, display);
   return true;
 }
 
+void CGameWindow::FitToDisplay(ScreenState& state) const {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(static_cast<int>(mDisplay), &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    return;
+  if (state.mWide <= usable.w && state.mHigh <= usable.h) return;
+  QLDX_Log(20, "window %dx%d larger than the screen: %dx%d", state.mWide, state.mHigh,
+           std::min(state.mWide, usable.w), std::min(state.mHigh, usable.h));
+  state.mWide = std::min(state.mWide, usable.w);
+  state.mHigh = std::min(state.mHigh, usable.h);
+}
+
 void CGameWindow::ResetToState(const ScreenState& requested, uint32_t display) {
   beginOSAccess();
-  PrepareForReset();
   ScreenState state = requested;
+  state.mWindowHidden = mNow.mWindowHidden;
+  if (mWindow && display == mDisplay && !mNow.mFullscreen && state == mNow) {
+    // The same window state again (a reset after the player resized the window): the window
+    // keeps the size and place the player gave it, but never less than the back buffer, which
+    // a smaller window would cut.
+    SDL_GetWindowSize(mWindow, &mOpenedWide, &mOpenedHigh);
+    if (mOpenedWide < mBackWide || mOpenedHigh < mBackHigh) {
+      mOpenedWide = std::max(mOpenedWide, mBackWide);
+      mOpenedHigh = std::max(mOpenedHigh, mBackHigh);
+      SDL_SetWindowSize(mWindow, mOpenedWide, mOpenedHigh);
+    }
+    SDL_GL_MakeCurrent(mWindow, mContext);
+    SDL_GL_SetSwapInterval(mNow.mForceSync ? 1 : 0);
+    endOSAccess();
+    return;
+  }
+  state = requested;
+  PrepareForReset();
   mDisplay = display;
   const bool made = mWindow ? ChangeToState(state) : MakeToState(state);
   if (!made) {
@@ -67,6 +101,8 @@ void CGameWindow::ResetToState(const ScreenState& requested, uint32_t display) {
     SDL_ShowWindow(mWindow);
   }
   mFirstTimeEver = false;
+  SDL_SetWindowResizable(mWindow, mNow.mFullscreen ? SDL_FALSE : SDL_TRUE);
+  SDL_GetWindowSize(mWindow, &mOpenedWide, &mOpenedHigh);
   SDL_GL_MakeCurrent(mWindow, mContext);
   SDL_GL_SetSwapInterval(mNow.mForceSync ? 1 : 0);
 
@@ -93,7 +129,8 @@ bool CGameWindow::MakeToState(ScreenState& state) {
   const std::string title = Cp1252ToUtf8(mName.c_str());
   const int position = SDL_WINDOWPOS_CENTERED_DISPLAY(static_cast<int>(mDisplay));
   mWindow = SDL_CreateWindow(title.c_str(), position, position, state.mWide, state.mHigh,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
+                                 (state.mFullscreen ? 0 : SDL_WINDOW_RESIZABLE));
   if (!mWindow) {
     QLDX_Log(15, "Unable to find a pixel format matching these specifications");
     return false;
@@ -116,8 +153,20 @@ bool CGameWindow::ChangeToState(const ScreenState& state) {
 }
 
 bool CGameWindow::EnterFullscreen(const ScreenState& state) {
-  QLDX_Log(20, "switching display mode...");
   SDL_DisplayMode mode{};
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(static_cast<int>(mDisplay), &desktop) == 0 &&
+      desktop.w == state.mFullMode.width && desktop.h == state.mFullMode.height) {
+    // The desktop's own size: a window over the whole screen, no mode change.
+    QLDX_Log(20, "full screen at the desktop's size %dx%d", desktop.w, desktop.h);
+    if (SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      QLDX_Log(15, "Unable to go full screen. (%s)", SDL_GetError());
+      return false;
+    }
+    mView.ResetSystemCursorFlagTo(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE);
+    return true;
+  }
+  QLDX_Log(20, "switching display mode...");
   SDL_GetCurrentDisplayMode(static_cast<int>(mDisplay), &mode);
   mode.w = state.mFullMode.width;
   mode.h = state.mFullMode.height;
@@ -191,7 +240,10 @@ void CGameWindow::DoneTemporaryWindowedMode() {
 
 void CGameWindow::UnhideOpenGL() {
   if (!mNow.mFullscreen || !mWindow) return;
-  SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN);
+  SDL_DisplayMode desktop{};
+  const bool atDesktop = SDL_GetDesktopDisplayMode(static_cast<int>(mDisplay), &desktop) == 0 &&
+                         desktop.w == mNow.mWide && desktop.h == mNow.mHigh;
+  SDL_SetWindowFullscreen(mWindow, atDesktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_FULLSCREEN);
   SDL_RaiseWindow(mWindow);
 }
 
@@ -200,6 +252,11 @@ void CGameWindow::Close() {
   PrepareForReset();
   beginOSAccess();
   if (mContext) {
+    if (mScaleTexture) {
+      SDL_GL_MakeCurrent(mWindow, mContext);
+      glDeleteTextures(1, &mScaleTexture);
+      mScaleTexture = 0;
+    }
     SDL_GL_MakeCurrent(mWindow, nullptr);
     SDL_GL_DeleteContext(mContext);
     mContext = nullptr;
@@ -214,7 +271,103 @@ void CGameWindow::Close() {
 }
 
 void CGameWindow::Present() {
-  if (mWindow) SDL_GL_SwapWindow(mWindow);
+  if (!mWindow) return;
+  int drawableWide = 0, drawableHigh = 0;
+  SDL_GL_GetDrawableSize(mWindow, &drawableWide, &drawableHigh);
+  if (mBackWide > 0 && mBackHigh > 0 && (drawableWide != mBackWide || drawableHigh != mBackHigh))
+    PresentScaled(drawableWide, drawableHigh);
+  SDL_GL_SwapWindow(mWindow);
+}
+
+void CGameWindow::PresentScaled(int drawableWide, int drawableHigh) {
+  // Every state the quad touches is put back: the device layer keeps its own record of them.
+  GLint readBinding = 0, drawBinding = 0, program = 0, activeTexture = 0, texture = 0, matrixMode = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+  glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glUseProgram(0);
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  GLint units = 1;
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  for (GLint unit = std::min<GLint>(units, 8) - 1; unit >= 0; --unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glDisable(GL_TEXTURE_1D);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_3D);
+    glDisable(GL_TEXTURE_CUBE_MAP);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+  }
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+  if (!mScaleTexture) glGenTextures(1, &mScaleTexture);
+  glBindTexture(GL_TEXTURE_2D, mScaleTexture);
+  glReadBuffer(GL_BACK);
+  const int wide = std::min(mBackWide, drawableWide), high = std::min(mBackHigh, drawableHigh);
+  if (wide != mScaleTextureWide || high != mScaleTextureHigh) {
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 0, 0, wide, high, 0);
+    mScaleTextureWide = wide;
+    mScaleTextureHigh = high;
+  } else {
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, wide, high);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_CLIP_PLANE0);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glViewport(0, 0, drawableWide, drawableHigh);
+  for (GLenum mode : {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE}) {
+    glMatrixMode(mode);
+    glPushMatrix();
+    glLoadIdentity();
+  }
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0); glVertex2f(-1, -1);
+  glTexCoord2f(1, 0); glVertex2f(1, -1);
+  glTexCoord2f(1, 1); glVertex2f(1, 1);
+  glTexCoord2f(0, 1); glVertex2f(-1, 1);
+  glEnd();
+  for (GLenum mode : {GL_TEXTURE, GL_MODELVIEW, GL_PROJECTION}) {
+    glMatrixMode(mode);
+    glPopMatrix();
+  }
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+  glPopAttrib();
+  glActiveTexture(static_cast<GLenum>(activeTexture));
+  glMatrixMode(static_cast<GLenum>(matrixMode));
+  glUseProgram(static_cast<GLuint>(program));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
+}
+
+bool CGameWindow::ViewSizeChanged() const {
+  if (!mWindow || mNow.mFullscreen || mOpenedWide <= 0) return false;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(mWindow, &w, &h);
+  return w != mOpenedWide || h != mOpenedHigh;
+}
+
+void CGameWindow::ToBackBuffer(float& x, float& y) const {
+  int w = 0, h = 0;
+  if (mWindow) SDL_GetWindowSize(mWindow, &w, &h);
+  if (w <= 0 || h <= 0 || mBackWide <= 0 || mBackHigh <= 0) return;
+  if (w != mBackWide) x = x * static_cast<float>(mBackWide) / static_cast<float>(w);
+  if (h != mBackHigh) y = y * static_cast<float>(mBackHigh) / static_cast<float>(h);
 }
 
 bool CGameWindow::GetFrame(Windows::RECT& frame) const {
@@ -227,6 +380,14 @@ bool CGameWindow::GetFrame(Windows::RECT& frame) const {
 }
 
 void CGameWindow::GetMousePosition(int32_t& x, int32_t& y) const {
+  ViewMousePosition(x, y);
+  float backX = static_cast<float>(x), backY = static_cast<float>(y);
+  ToBackBuffer(backX, backY);
+  x = static_cast<int32_t>(backX);
+  y = static_cast<int32_t>(backY);
+}
+
+void CGameWindow::ViewMousePosition(int32_t& x, int32_t& y) const {
   x = y = 0;
   if (!mWindow) return;
   // Over the window the pointer is where its last motion event put it. SDL's global state is

@@ -5,8 +5,14 @@
 // completed against the display (Halvik::PrepareScreenStateForUse) and then made: the first
 // opening creates the window with a pixel format for the state's buffers, later ones change
 // size and full-screen mode in place. Full screen switches the display to the state's mode;
-// every reset passes through windowed mode, where SDL restores the desktop mode. Temporary
-// windowed states (message boxes, a hidden application) stack up to three deep.
+// every reset passes through windowed mode, where SDL restores the desktop mode; a full-screen
+// state at the desktop's own size takes the desktop without a mode change. A window is never
+// larger than the display's usable area. The device makes its first back buffer at the size the
+// window got; whenever the window's drawable differs from the back buffer later (the player
+// resized the window, or full screen found no mode of the back buffer's size) the picture is
+// stretched over the whole window and the mouse mapped alike, and a resize tells the device to
+// reset (ViewSizeChanged).
+// Temporary windowed states (message boxes, a hidden application) stack up to three deep.
 //
 // The desktop's separate full-screen context, display capture, the wait panel with its
 // spinner and the fades around movies have no counterpart a caller can see with SDL: one
@@ -42,6 +48,13 @@ class CGameWindow : public TGameWindow, public TViewHost {
   void Present() override;
   bool GetFrame(Windows::RECT& frame) const override;
   void GetMousePosition(int32_t& x, int32_t& y) const override;
+  bool ViewSizeChanged() const override;
+  void SetBackBufferSize(int32_t wide, int32_t high) override {
+    mBackWide = wide;
+    mBackHigh = high;
+  }
+  // The mouse in the window's own pixels.
+  void ViewMousePosition(int32_t& x, int32_t& y) const;
   void SetCursorVisible(bool visible) override { mView.SetCursorVisible(visible); }
   bool CursorVisible() const override { return mView.CursorVisible(); }
   void SetCursorVisibleDX(bool visible) override { mView.SetCursorVisibleDX(visible); }
@@ -64,11 +77,16 @@ class CGameWindow : public TGameWindow, public TViewHost {
   void SetArrowCursor() override;
   void SetDesktopCursor(HDesktopCursor cursor) override;
   void ShowSystemCursor(bool show) override;
+  void ToBackBuffer(float& x, float& y) const override;
 
  private:
   bool MakeToState(ScreenState& state);
   bool ChangeToState(const ScreenState& state);
   bool EnterFullscreen(const ScreenState& state);
+  // A windowed state no larger than the display's usable area.
+  void FitToDisplay(ScreenState& state) const;
+  // The back buffer (the lower left of the drawable) stretched over the whole drawable.
+  void PresentScaled(int drawableWide, int drawableHigh);
 
   uint32_t mDisplay = 0;
   SDL_Window* mWindow = nullptr;
@@ -80,6 +98,10 @@ class CGameWindow : public TGameWindow, public TViewHost {
   int32_t mWidth, mHeight;      // the size given at creation
   std::string mName;            // code page 1252
   uint32_t mFlags;              // Win32 window style; WS_VISIBLE follows ShowIt
+  int32_t mOpenedWide = 0, mOpenedHigh = 0;  // the window's size when last opened
+  int32_t mBackWide = 0, mBackHigh = 0;      // the device's back buffer
+  unsigned mScaleTexture = 0;   // the copy of the back buffer a scaled present draws
+  int32_t mScaleTextureWide = 0, mScaleTextureHigh = 0;
   bool mFirstTimeEver = true;
   bool mApplicationHidden = false;
 };

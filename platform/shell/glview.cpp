@@ -26,6 +26,11 @@ LPARAM CGameOpenGLView::PackPoint(float x, float y) {
   return static_cast<LPARAM>(static_cast<int32_t>(packed));
 }
 
+LPARAM CGameOpenGLView::Point(float x, float y) const {
+  mHost.ToBackBuffer(x, y);
+  return PackPoint(x, y);
+}
+
 WPARAM CGameOpenGLView::ButtonFlags() const {
   return (mIsLeftDown ? MK_LBUTTON : 0) | (mIsRightDown ? MK_RBUTTON : 0) |
          (mIsMiddleDown ? MK_MBUTTON : 0);
@@ -64,11 +69,11 @@ void CGameOpenGLView::UpdateMouseTo(float x, float y) {
   }
   mLastX = x;
   mLastY = y;
-  Post(WM_MOUSEMOVE, ButtonFlags(), PackPoint(x, y));
+  Post(WM_MOUSEMOVE, ButtonFlags(), Point(x, y));
 }
 
 void CGameOpenGLView::MouseDown(float x, float y, int clickCount, bool control) {
-  const LPARAM point = PackPoint(x, y);
+  const LPARAM point = Point(x, y);
   if (control) {
     // Control+click stands for the right button, press and release alike.
     mWasRightClick = true;
@@ -86,7 +91,7 @@ void CGameOpenGLView::MouseDown(float x, float y, int clickCount, bool control) 
 }
 
 void CGameOpenGLView::MouseUp(float x, float y) {
-  const LPARAM point = PackPoint(x, y);
+  const LPARAM point = Point(x, y);
   if (mWasRightClick) {
     mIsRightDown = false;
     mWasRightClick = false;
@@ -101,22 +106,22 @@ void CGameOpenGLView::MouseUp(float x, float y) {
 
 void CGameOpenGLView::RightMouseDown(float x, float y) {
   mIsRightDown = true;
-  Post(WM_RBUTTONDOWN, MK_RBUTTON, PackPoint(x, y));
+  Post(WM_RBUTTONDOWN, MK_RBUTTON, Point(x, y));
 }
 
 void CGameOpenGLView::RightMouseUp(float x, float y) {
   mIsRightDown = false;
-  Post(WM_RBUTTONUP, 0, PackPoint(x, y));
+  Post(WM_RBUTTONUP, 0, Point(x, y));
 }
 
 void CGameOpenGLView::OtherMouseDown(float x, float y) {
   mIsMiddleDown = true;
-  Post(WM_MBUTTONDOWN, MK_MBUTTON, PackPoint(x, y));
+  Post(WM_MBUTTONDOWN, MK_MBUTTON, Point(x, y));
 }
 
 void CGameOpenGLView::OtherMouseUp(float x, float y) {
   mIsMiddleDown = false;
-  Post(WM_MBUTTONUP, 0, PackPoint(x, y));
+  Post(WM_MBUTTONUP, 0, Point(x, y));
 }
 
 void CGameOpenGLView::MouseMoved(float x, float y) { UpdateMouseTo(x, y); }

@@ -45,6 +45,9 @@ class TViewHost {
   virtual void ShowSystemCursor(bool show) = 0;
   // Super+F asks for this; the view does not depend on what it does.
   virtual void ToggleFullscreen() {}
+  // A view point in the pixels of the game's back buffer, which the messages carry: the same
+  // point unless the picture is drawn scaled to the view.
+  virtual void ToBackBuffer(float& /*x*/, float& /*y*/) const {}
 };
 
 class CGameOpenGLView {
@@ -85,6 +88,8 @@ class CGameOpenGLView {
   static Windows::LPARAM PackPoint(float x, float y);
 
  private:
+  // A view point packed for a message, in back-buffer pixels.
+  Windows::LPARAM Point(float x, float y) const;
   void Post(Windows::UINT message, Windows::WPARAM wParam, Windows::LPARAM lParam);
   Windows::WPARAM ButtonFlags() const;
 

@@ -45,8 +45,14 @@ class TGameWindow {
   virtual void Present() = 0;
   // The window frame in desktop pixels; false when there is no desktop window yet.
   virtual bool GetFrame(Windows::RECT& frame) const = 0;
-  // The mouse in client pixels, y counting down from the top of the drawing area.
+  // The mouse in the back buffer's pixels, y counting down from the top of the drawing area.
   virtual void GetMousePosition(int32_t& x, int32_t& y) const = 0;
+  // True when the player gave the window another size since the last opening: the device
+  // then reports itself lost until it is reset.
+  virtual bool ViewSizeChanged() const { return false; }
+  // The device's back buffer after each opening: the mouse is reported in its pixels and the
+  // picture stretched over the window when the sizes differ.
+  virtual void SetBackBufferSize(int32_t /*wide*/, int32_t /*high*/) {}
   // The two cursor-visibility wishes: Win32 `ShowCursor` and the Direct3D device's.
   virtual void SetCursorVisible(bool visible) = 0;
   virtual bool CursorVisible() const = 0;

@@ -115,7 +115,8 @@ void CGalleryIdler::Idle()
 
 void CGalleryIdler::Render()
 {
-  if (m_Graphics.IsDeviceOK() && m_Graphics.CheckDevice())
+  // CheckDevice resets a lost device (a resized window): asked every frame.
+  if (m_Graphics.CheckDevice())
   {
     m_Graphics.BeginScene(false);
     m_Graphics.ClearScene();

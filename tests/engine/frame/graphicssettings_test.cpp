@@ -177,3 +177,37 @@ TEST(GraphicsSettings, FindBestResolution)
     settings.FindBestResolution(CPoint<int>(1280, 1024), false);
     EXPECT_EQ(settings.GetRefreshRate(), 0);
 }
+
+// Whether a full-screen size can be met by an offered mode, or the screen's own size must
+// stand in; a mode listed twice keeps one entry per rate, and the desktop's size joins the list
+// under the modes' own limits.
+TEST(GraphicsSettings, OffersNearAndTheDesktopsSize)
+{
+    CGraphicsSettings settings;
+    settings.AddResolution(1280, 1024, 60);
+    settings.AddResolution(1280, 1024, 60);
+    settings.AddResolution(1920, 1080, 60);
+    ASSERT_EQ(settings.GetResolutions().GetSize(), 2);
+    EXPECT_EQ(settings.GetResolutions()[0].GetRefreshRates().GetSize(), 1);
+
+    struct SCase {
+        int width, height;
+        bool offered;
+    } const cases[] = {
+        {1280, 1024, true},   // a mode
+        {1280, 768, true},    // same width: FindBestResolution takes 1280 x 1024
+        {1600, 1080, true},   // same height
+        {1024, 768, false},   // nothing near: the desktop's size stands in
+        {2560, 1440, false},
+    };
+    for (SCase const& c : cases)
+        EXPECT_EQ(settings.OffersNear(CPoint<int>(c.width, c.height)), c.offered) << c.width << "x" << c.height;
+
+    settings.AddDesktopResolution(800, 600, 60);  // below the smallest size the game lays out
+    EXPECT_EQ(settings.GetResolutions().GetSize(), 2);
+    settings.AddDesktopResolution(1920, 1080, 60);  // already a mode
+    EXPECT_EQ(settings.GetResolutions().GetSize(), 2);
+    settings.AddDesktopResolution(1024, 768, 0);  // a virtual screen without a rate
+    ASSERT_EQ(settings.GetResolutions().GetSize(), 3);
+    EXPECT_TRUE(settings.OffersNear(CPoint<int>(1024, 768)));
+}

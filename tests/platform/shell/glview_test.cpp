@@ -24,7 +24,12 @@ class CFakeHost : public TViewHost {
   void SetDesktopCursor(HDesktopCursor) override { cursors.push_back("device"); }
   void ShowSystemCursor(bool show) override { cursors.push_back(show ? "show" : "hide"); }
   void ToggleFullscreen() override { ++toggles; }
+  void ToBackBuffer(float& x, float& y) const override {
+    x *= scale;
+    y *= scale;
+  }
 
+  float scale = 1;
   bool key = true;
   int toggles = 0;
   std::vector<std::string> cursors;
@@ -208,4 +213,17 @@ TEST(TextConversion, CodePage1252AndUtf8) {
 TEST_F(ViewInput, TypedTextPostsOneCharacterEach) {
   view.TypeText("\xE9" "a");
   EXPECT_EQ(Drain(), (std::vector<SMessage>{{258, 0xE9, 0}, {258, 'a', 0}}));
+}
+
+TEST_F(ViewInput, PointsAreSentInTheBackBuffersPixels) {
+  // A 640 x 480 view over a back buffer twice its size: every point doubles, and a pointer
+  // outside the view is reported at the back buffer's centre.
+  host.scale = 2;
+  view.MouseDown(10, 20, 1, false);
+  view.MouseUp(10, 20);
+  view.RightMouseDown(5, 6);
+  view.MouseMoved(-1, 6);
+  EXPECT_EQ(Drain(), (std::vector<SMessage>{{512, 1, 0x00280014}, {513, 1, 0x00280014}, {512, 0, 0x00280014},
+                                            {514, 0, 0x00280014}, {516, 2, 0x000C000A},
+                                            {512, 2, int32_t(640 | 480 << 16)}}));
 }
