@@ -44,6 +44,9 @@ public:
   virtual void ShowMessagePopup(CMessage* message);
   // A text rising from the province on the map; an idler without a map shows none.
   virtual void AddMapText(CProvince const* /*province*/, CString const& /*text*/) {}
+  // A day's loss of one side of a battle the player fights in, rising from the province and
+  // shifted by the side's shift along both horizontal axes; an idler without a map shows none.
+  virtual void AddCombatLossText(CProvince const* /*province*/, CString const& /*text*/, float /*shift*/) {}
   // True when the game is played over the network (a message then never pauses it).
   virtual bool IsMultiplayer() const { return false; }
   // Centres the map view on the province.
