@@ -295,6 +295,7 @@ public:
   // combat view, a panel per selected unit, the single- and multi-unit panels, and the row of
   // request icons placed beside whichever of them is open.
   void SetCityView(CProvince* province) override;
+  CProvince const* GetShownProvince() const override;
   virtual void SetCityView(int province);
   virtual void HideCityView();
   void ShowProvinceView();

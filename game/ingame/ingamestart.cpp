@@ -35,6 +35,7 @@
 #include "game/screens/diplomessagehandler.h"
 #include "game/screens/outliner.h"
 #include "game/country/mercenarypool.h"
+#include "game/rules/gamelog.h"
 #include "game/state/gamestate.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/qrvcamera.h"
@@ -298,6 +299,13 @@ void CInGameIdler::BuildInterface()
   }
   m_pConsole = std::make_unique<CConsoleWindow>(*this, m_Graphics, gui);
   m_pConsole->SetListener([](CString const& line) { std::printf("console: %s\n", line.GetCharPtr()); });
+  // The city view behind its own loading text, before the province view that holds it.
+  ShowLoad(m_Graphics, "LOAD_CITY");
+  double const cityStart = GetClock() != nullptr ? GetClock()->GetTime() : 0.0;
+  m_Graphics.LoadCityView();
+  Log(__FILE__, __LINE__, LOG_TIMING) << "Loading City <"
+                                       << (GetClock() != nullptr ? GetClock()->GetTime() - cityStart : 0.0) << ">"
+                                       << std::endl;
   BuildPanels();
   BuildMenuInterface();
   if (IsMultiplayer())

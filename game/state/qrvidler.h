@@ -85,6 +85,8 @@ public:
   // A province the player came to know by the monthly spread, for the map to refresh.
   virtual void AddDiscoveredProvince(CProvince*) {}
   virtual void SetCityView(CProvince*) {}
+  // The province the open province view shows; null while it is closed or where there is none.
+  virtual CProvince const* GetShownProvince() const { return nullptr; }
   // A province took a new name: the map's text for it is made and placed again.
   virtual void ChangeProvinceName(int /*id*/, CString const& /*name*/) {}
   // Plays a sound of the sound list unless it is already playing; an idler without sound
