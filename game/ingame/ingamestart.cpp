@@ -300,7 +300,12 @@ void CInGameIdler::BuildInterface()
   m_pConsole = std::make_unique<CConsoleWindow>(*this, m_Graphics, gui);
   m_pConsole->SetListener([](CString const& line) { std::printf("console: %s\n", line.GetCharPtr()); });
   // The city view behind its own loading text, before the province view that holds it.
-  ShowLoad(m_Graphics, "LOAD_CITY");
+  // The program's own loading step where the idler draws on its graphics (traced, and held for
+  // a screenshot when asked), the bare text otherwise.
+  if (m_Application.GetGraphics() == &m_Graphics)
+    m_Application.ShowLoadText("LOAD_CITY", false);
+  else
+    ShowLoad(m_Graphics, "LOAD_CITY");
   double const cityStart = GetClock() != nullptr ? GetClock()->GetTime() : 0.0;
   m_Graphics.LoadCityView();
   Log(__FILE__, __LINE__, LOG_TIMING) << "Loading City <"
