@@ -12,6 +12,7 @@
 #include "game/state/qrvidler.h"
 #include "game/rules/technology.h"
 #include "game/rules/terrain.h"
+#include "game/state/gamecommand.h"
 #include "game/state/gamestate.h"
 
 namespace
@@ -280,6 +281,7 @@ void CCombatant::Retreat()
     {
       bool const forbidden = CRandom::IsForbidden();
       CRandom::SetForBidden(true);
+      CRuleDrivenOrders const rules; // the retreat is the game's, whoever plays the army
       unit->PerformAction(destination, false);
       CRandom::SetForBidden(forbidden);
     }
