@@ -7,6 +7,7 @@
 #include "engine/session/session.h"
 #include "game/ingame/fogofwar.h"
 #include "game/ingame/ingameidler.h"
+#include "game/map/province.h"
 #include "game/script/eventmanager.h"
 #include "game/state/gamestate.h"
 #include "game/state/ingamempcommands.h"
@@ -16,7 +17,7 @@
 
 namespace
 {
-// How far above the ground the tax texts start.
+// How far above the ground the tax texts and a battle's losses start.
 constexpr float TAX_TEXT_LIFT = 3.0f;
 } // namespace
 
@@ -79,4 +80,34 @@ void CInGameIdler::AddTaxTexts(char const* typeName, std::vector<std::pair<int, 
       }
       Trace("map text %s %d %s", typeName, id, text.GetCharPtr());
     }
+}
+
+void CInGameIdler::AddCombatLossText(CProvince const* province, CString const& text, float shift)
+{
+  CQRVGraphicalMap* map = GetGraphicalMap();
+  if (map == nullptr || province == nullptr)
+    return;
+  auto* type = dynamic_cast<CAnimatedMapTextType*>(m_Graphics.GetType(CString("CombatLoss")));
+  if (type == nullptr)
+  {
+    if (!m_bMissingCombatLossLogged)
+      Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No map text type \"CombatLoss\"" << std::endl;
+    m_bMissingCombatLossLogged = true;
+    return;
+  }
+  CProvinceInterface* shown = map->GetProvince(province->GetID());
+  if (shown == nullptr)
+    return;
+  CTextBlock block = type->GetTextBlock();
+  block.SetText(text);
+  // Both sides' numbers rise at once, not one after the other.
+  if (CAnimatedMapText* rising = shown->AddText(type, *map, false, block))
+  {
+    CMatrix4<float> place = rising->GetRelativeMatrix();
+    place.m[3][0] += shift;
+    place.m[3][1] += TAX_TEXT_LIFT;
+    place.m[3][2] += shift;
+    rising->SetWorldMatrix(place);
+  }
+  Trace("map text CombatLoss %d %s", province->GetID(), text.GetCharPtr());
 }

@@ -162,6 +162,7 @@ void CInGameIdler::FreeDeviceObjects()
   // The panels (the outliner takes its rows out of its list) and the icons go before the
   // windows they stand in.
   FreePanels();
+  m_Graphics.UnloadCityView();
   m_pDiplomessageHandler.reset();
   m_pConsole.reset();
   DisconnectChat();

@@ -119,6 +119,9 @@ public:
   // A renamed province: the map's name record takes the new name (its letters follow when the
   // name is next built).
   void ChangeProvinceName(int id, CString const& name) override;
+  // A battle's day's loss: the map's "CombatLoss" at the province's interface, 3 above the
+  // ground and moved by the shift along both horizontal axes (calendarhooks.cpp).
+  void AddCombatLossText(CProvince const* province, CString const& text, float shift) override;
   std::vector<CAnimatedMapText*> const& GetMapTexts() const { return m_MapTexts; }
   // A request (true) arms the autosave for one frame and writes it the next, on the host only;
   // false cancels it.
@@ -292,6 +295,7 @@ public:
   // combat view, a panel per selected unit, the single- and multi-unit panels, and the row of
   // request icons placed beside whichever of them is open.
   void SetCityView(CProvince* province) override;
+  CProvince const* GetShownProvince() const override;
   virtual void SetCityView(int province);
   virtual void HideCityView();
   void ShowProvinceView();
@@ -631,6 +635,7 @@ private:
 
   // The calendar hooks' map texts of a type, at the provinces' interfaces.
   void AddTaxTexts(char const* typeName, std::vector<std::pair<int, CString>> const& texts);
+  bool m_bMissingCombatLossLogged = false;  // the missing type is reported once
   std::unique_ptr<CTutorial> m_pTutorial;
   // The landscape's ambience, set up and torn down with the device objects.
   std::unique_ptr<CBackgroundSound> m_pBackgroundSound;

@@ -35,6 +35,7 @@
 #include "game/screens/diplomessagehandler.h"
 #include "game/screens/outliner.h"
 #include "game/country/mercenarypool.h"
+#include "game/rules/gamelog.h"
 #include "game/state/gamestate.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/qrvcamera.h"
@@ -307,6 +308,18 @@ void CInGameIdler::BuildInterface()
   }
   m_pConsole = std::make_unique<CConsoleWindow>(*this, m_Graphics, gui);
   m_pConsole->SetListener([](CString const& line) { std::printf("console: %s\n", line.GetCharPtr()); });
+  // The city view behind its own loading text, before the province view that holds it.
+  // The program's own loading step where the idler draws on its graphics (traced, and held for
+  // a screenshot when asked), the bare text otherwise.
+  if (m_Application.GetGraphics() == &m_Graphics)
+    m_Application.ShowLoadText("LOAD_CITY", false);
+  else
+    ShowLoad(m_Graphics, "LOAD_CITY");
+  double const cityStart = GetClock() != nullptr ? GetClock()->GetTime() : 0.0;
+  m_Graphics.LoadCityView();
+  Log(__FILE__, __LINE__, LOG_TIMING) << "Loading City <"
+                                       << (GetClock() != nullptr ? GetClock()->GetTime() - cityStart : 0.0) << ">"
+                                       << std::endl;
   BuildPanels();
   BuildMenuInterface();
   if (IsMultiplayer())

@@ -85,7 +85,7 @@ void CInGameIdler::BuildPanels()
   panels.papacy = std::make_unique<CPapacyView>();
   panels.peace = std::make_unique<CPeaceView>(this);
   panels.outliner = std::make_unique<COutLiner>();
-  panels.provinceView = std::make_unique<CProvinceView>(this, nullptr);
+  panels.provinceView = std::make_unique<CProvinceView>(this, m_Graphics.GetCityView());
   panels.singleUnitPanel = std::make_unique<CSingleUnitPanel>(this);
   panels.reorgPanel = std::make_unique<CReorgPanel>(this);
   if (CStandardlistbox* chat = ChatList(m_pMenuBar))

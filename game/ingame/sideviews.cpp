@@ -153,12 +153,23 @@ void CInGameIdler::ShowCombatOrSiegeView(CFixedWindow* window)
   PlaceRequestIconsBeside(window);
 }
 
+CProvince const* CInGameIdler::GetShownProvince() const
+{
+  SInGamePanels const* panels = m_pPanels.get();
+  if (panels == nullptr || panels->provinceView == nullptr || !panels->provinceView->IsShown())
+    return nullptr;
+  return panels->provinceView->GetProvince();
+}
+
 void CInGameIdler::HideCityView()
 {
   SInGamePanels* panels = m_pPanels.get();
   if (panels == nullptr)
     return;
   panels->provinceView->Hide();
+  // The diplomatic colours follow the player again.
+  if (m_nMapMode == 5)
+    SetMapMode(5);
   if (panels->siegeView == nullptr)
     return;
   CSiegeCombat const* siege = panels->siegeView->GetSiege();
@@ -193,6 +204,8 @@ void CInGameIdler::HideProvinceView()
     return;
   panels->provinceView->PreformHide();
   PlaceRequestIconsAtBottom(false);
+  if (m_nMapMode == 5)
+    SetMapMode(5);
 }
 
 void CInGameIdler::ForceCoTView(CProvince* province)

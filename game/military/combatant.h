@@ -14,6 +14,7 @@
 #include "game/rules/subunitdefinition.h"
 
 class CLeader;
+class CQRVIdler;
 class CProvince;
 class CSubUnit;
 
@@ -67,10 +68,13 @@ public:
 
   // --- texts (combattext.cpp)
   // The day's loss as it is to float over the battle on the map of a player who fights in it:
-  // "-" and its whole part; nothing below 1. The map's province texts that show it are to come.
+  // "-" and its whole part; nothing below 1.
   static CString GetLossesText(CFixedPoint loss);
   // How far the side's number is shifted along both horizontal axes, so the two do not overlap.
   float GetLossesTextShift() const { return m_bAttacker ? -0.8f : 0.8f; }
+  // Floats the day's loss over the province through the idler (which draws it when it has a
+  // map); nothing below 1. A drawing only: no draw, no order, no game state.
+  void ShowLossesText(CProvince const* province, CQRVIdler* idler, CFixedPoint loss) const;
 
   void GainTradition(CFixedPoint amount, CombatType type);
   void GainPrestige(CFixedPoint amount, CombatType type);

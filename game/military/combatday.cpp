@@ -9,6 +9,7 @@
 #include "game/military/combatant.h"
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/state/qrvidler.h"
 #include "game/rules/technology.h"
 #include "game/rules/terrain.h"
 #include "game/state/gamecommand.h"
@@ -68,7 +69,7 @@ int CrossingModifier(CUnitList const& units)
 }
 } // namespace
 
-bool CCombat::DailyUpdate(CQRVIdler*)
+bool CCombat::DailyUpdate(CQRVIdler* idler)
 {
   UpdateWar();
   CCombatant& attacker = *m_pAttacker;
@@ -115,10 +116,20 @@ bool CCombat::DailyUpdate(CQRVIdler*)
   defender.DetermineGlobalModifiers(m_ePhase, &attacker);
   attacker.DailyUpdate(&defender, m_ePhase);
   defender.DailyUpdate(&attacker, m_ePhase);
-  attacker.ApplyDamage();
-  defender.ApplyDamage();
+  CFixedPoint const attackerLoss = attacker.ApplyDamage();
+  CFixedPoint const defenderLoss = defender.ApplyDamage();
   attacker.DeleteEmptySubUnits();
   defender.DeleteEmptySubUnits();
+  // The player sees the day's losses of a battle the player's country fights in.
+  if (idler != nullptr)
+  {
+    CCountryTag const player = idler->GetPlayer();
+    if (attacker.HasParticipant(player) || defender.HasParticipant(player))
+    {
+      attacker.ShowLossesText(m_pLocation, idler, attackerLoss);
+      defender.ShowLossesText(m_pLocation, idler, defenderLoss);
+    }
+  }
   if (attacker.WillLose())
   {
     if (Overwhelmed(attacker, defender))

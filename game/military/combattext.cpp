@@ -4,6 +4,7 @@
 #include "game/map/province.h"
 #include "game/military/combat.h"
 #include "game/military/combatant.h"
+#include "game/state/qrvidler.h"
 
 CString CCombat::GetName() const
 {
@@ -44,4 +45,12 @@ CString CCombatant::GetLossesText(CFixedPoint loss)
   if (loss < CFixedPoint(1))
     return CString();
   return CString("-") + CString(loss.GetTruncated());
+}
+
+void CCombatant::ShowLossesText(CProvince const* province, CQRVIdler* idler, CFixedPoint loss) const
+{
+  CString const text = GetLossesText(loss);
+  if (idler == nullptr || province == nullptr || text.IsEmpty())
+    return;
+  idler->AddCombatLossText(province, text, GetLossesTextShift());
 }

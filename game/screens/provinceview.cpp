@@ -5,7 +5,10 @@
 
 #include "game/ingame/ingameidler.h"
 
-CProvinceView::CProvinceView(CInGameIdler* idler, CCityView*) : m_Window(idler, CString("province_view")) {}
+CProvinceView::CProvinceView(CInGameIdler* idler, CCityView* cityView)
+    : m_pCityView(cityView), m_Window(idler, CString("province_view"))
+{
+}
 
 bool CProvinceView::IsMouseOver() const
 {

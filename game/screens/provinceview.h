@@ -44,8 +44,11 @@ public:
   CFixedWindow* GetWindow() const { return m_Window.GetWindow(); }
   // The tooltip of one of its pages' widgets; nothing until it has pages.
   CToolTip GetToolTip(CGuiObject*) const { return CToolTip(); }
+  // The town view the graphics made for the game (not owned).
+  CCityView* GetCityView() const { return m_pCityView; }
 
 private:
   CProvince* m_pProvince = nullptr;
+  CCityView* m_pCityView = nullptr;
   CStandInWindow m_Window;
 };

@@ -44,6 +44,9 @@ public:
   virtual void ShowMessagePopup(CMessage* message);
   // A text rising from the province on the map; an idler without a map shows none.
   virtual void AddMapText(CProvince const* /*province*/, CString const& /*text*/) {}
+  // A day's loss of one side of a battle the player fights in, rising from the province and
+  // shifted by the side's shift along both horizontal axes; an idler without a map shows none.
+  virtual void AddCombatLossText(CProvince const* /*province*/, CString const& /*text*/, float /*shift*/) {}
   // True when the game is played over the network (a message then never pauses it).
   virtual bool IsMultiplayer() const { return false; }
   // Centres the map view on the province.
@@ -82,6 +85,8 @@ public:
   // A province the player came to know by the monthly spread, for the map to refresh.
   virtual void AddDiscoveredProvince(CProvince*) {}
   virtual void SetCityView(CProvince*) {}
+  // The province the open province view shows; null while it is closed or where there is none.
+  virtual CProvince const* GetShownProvince() const { return nullptr; }
   // A province took a new name: the map's text for it is made and placed again.
   virtual void ChangeProvinceName(int /*id*/, CString const& /*name*/) {}
   // Plays a sound of the sound list unless it is already playing; an idler without sound

@@ -10,6 +10,7 @@
 #include "game/map/provincetemplate.h"
 #include "game/rules/gamelog.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvidler.h"
 #include "game/worldmap/borders.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/provinceinterface.h"
@@ -29,9 +30,15 @@ CCountryTag PlayerTag()
   return state != nullptr ? state->GetPlayer() : CCountryTag();
 }
 
-// The owner of the province the province view shows, while it is open; none until that view
-// exists, so the diplomatic colours follow the player.
-CCountryTag ProvinceViewOwner() { return CCountryTag(); }
+// The owner of the province the province view shows, while it is open; none while it is
+// closed, so the diplomatic colours follow the player.
+CCountryTag ProvinceViewOwner()
+{
+  CCurrentGameState* state = CCurrentGameState::GetInstance();
+  CQRVIdler* owner = state != nullptr ? state->GetGraphicsOwner() : nullptr;
+  CProvince const* shown = owner != nullptr ? owner->GetShownProvince() : nullptr;
+  return shown != nullptr ? shown->GetOwner() : CCountryTag();
+}
 }  // namespace
 
 void CProvinceManager::ApplyColourRule(int rule)
@@ -193,7 +200,6 @@ void CProvinceManager::UpdateMap(unsigned int mask, std::deque<int> const& provi
         if (tree.quad >= 0 && tree.quad < GetNumQuads() && touched[static_cast<std::size_t>(tree.quad)])
           tree.quad = -1;
     }
-    // The trees refill the freed buffers once they exist.
   }
   CCountryTag const player = PlayerTag();
   if ((mask & 6u) != 0 && player.GetIndex() != 0)
@@ -209,6 +215,10 @@ void CProvinceManager::UpdateMap(unsigned int mask, std::deque<int> const& provi
                                               : province->HasFOW()            ? VISIBILITY_FOG_OF_WAR
                                                                               : VISIBILITY_VISIBLE);
     }
+  // The freed tree buffers refill after the visibility step: newly discovered land shows its
+  // forest at once rather than when its quad next leaves the view.
+  if ((mask & 12u) != 0)
+    UpdateProvinceTrees();
   if ((mask & 4u) != 0 && player.GetIndex() != 0 && _pQuads != nullptr)
     for (int q = 0; q < GetNumQuads(); ++q)
       for (SProvinceText& text : _pQuads[static_cast<std::size_t>(q)].texts)

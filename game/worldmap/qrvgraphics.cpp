@@ -1,5 +1,6 @@
 #include "game/worldmap/qrvgraphics.h"
 
+#include "game/worldmap/cityview.h"
 #include "engine/foundation/system.h"
 #include "engine/graphics/font.h"
 #include "platform/d3d9/d3d9.h"
@@ -32,12 +33,27 @@ CQRVGraphics::CQRVGraphics(HWND window, CGraphicsSettings& settings) : CGraphics
 
 CQRVGraphics::~CQRVGraphics()
 {
+  UnloadCityView();
   for (int i = 0; i < m_LoadingScreens.GetSize(); ++i)
     if (m_LoadingScreens[i] != nullptr)
       m_LoadingScreens[i]->Release();
   m_LoadingScreens.RemoveAll();
   if (_pQRVGraphics == this)
     _pQRVGraphics = nullptr;
+}
+
+void CQRVGraphics::LoadCityView()
+{
+  UnloadCityView();
+  _pCityView = new CCityView(this);
+  _pCityView->LoadViews();
+  _pCityView->Hide();
+}
+
+void CQRVGraphics::UnloadCityView()
+{
+  delete _pCityView;
+  _pCityView = nullptr;
 }
 
 void CQRVGraphics::LoadLoadingScreens()

@@ -8,6 +8,9 @@
 // banners, shields and the bitmap fonts' inline flags read.
 // _pQRVGraphics points at the one object from its construction to its destruction.
 
+#include <set>
+#include <string>
+
 #include "engine/foundation/array.h"
 #include "engine/foundation/list.h"
 #include "engine/foundation/string.h"
@@ -15,6 +18,7 @@
 #include "game/map/pixel.h"
 #include "game/worldmap/flagatlas.h"
 
+class CCityView;
 class CCountryTag;
 class CDisplayWindow;
 class CFlagObject;
@@ -81,9 +85,11 @@ public:
   // naming the first one the interface files lack (or give another kind of record).
   void CheckMapTypes() const;
 
-  // The city view comes with the province screens; until then these do nothing.
-  void LoadCityView() {}
-  void UnloadCityView() {}
+  // The running game's city view: made, its views loaded and hidden; deleted again (the member
+  // null) with the game's device objects.
+  void LoadCityView();
+  void UnloadCityView();
+  CCityView* GetCityView() const { return _pCityView; }
 
   // The names of gfx/loadingscreens/*.dds and one texture each (null where a file did not load).
   void LoadLoadingScreens();
@@ -113,5 +119,7 @@ private:
   bool m_bMissingProvinceTypeLogged = false;  // a missing record is reported once
   bool m_bMissingWaterTypeLogged = false;
   bool m_bMissingFlagTypeLogged = false;
+  std::set<std::string> m_MissingProjectionTypes;  // the names reported missing
   CFlagTexturemap m_FlagTexturemap{64, 64};
+  CCityView* _pCityView = nullptr;  // owned
 };

@@ -113,7 +113,9 @@ CProjectionObject* CQRVGraphics::CreateProjectionObject(CGraphicsSet& set, CStri
   auto* type = dynamic_cast<CProjectionType*>(GetType(typeName));
   if (type == nullptr)
   {
-    Log(__FILE__, __LINE__, LOG_ERROR) << "No projectionType \"" << typeName << "\" in the interface files" << std::endl;
+    // Asked for every frame by some callers: each missing name is reported once.
+    if (m_MissingProjectionTypes.insert(typeName.GetStdString()).second)
+      Log(__FILE__, __LINE__, LOG_ERROR) << "No projectionType \"" << typeName << "\" in the interface files" << std::endl;
     return nullptr;
   }
   auto* projection = new CProjectionObject(type, object);

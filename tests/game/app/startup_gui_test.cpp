@@ -96,7 +96,8 @@ TEST(StartupWindow, LoadsBehindTheLoadingScreenAndOpensTheRunningGame)
             (std::vector<std::string>{"LOADING_MAP_SPRITES picture 1", "LOADING_GUI_DEF picture 1",
                                       "LOADING_DATABASES picture 1", "INIT_MAP_LOGIC picture 1",
                                       "LOADING_HISTORY picture 1", "LOAD_EVENTS picture 1",
-                                      "LOADING_SOUNDS picture 1", "CREATING_CHKSUM picture 2"}));
+                                      "LOADING_SOUNDS picture 1", "CREATING_CHKSUM picture 2",
+                                      "LOAD_CITY picture 2"}));
   // Without options the first bookmark and its first country, paused.
   EXPECT_EQ(LinesAfter(output, "ingame: first frame "), std::vector<std::string>{"1500.1.1 VAR paused 1"}) << output;
   EXPECT_EQ(LinesAfter(output, "ingame: 150 frames").size(), 1u);

@@ -24,6 +24,9 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/system.h"
 #include "engine/foundation/textdatabase.h"
+#include "game/worldmap/cityview.h"
+#include "game/ingame/ingamepanels.h"
+#include "game/screens/provinceview.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/graphicssettings.h"
@@ -823,6 +826,27 @@ TEST_F(InGame, TheFramesRunTheCalendarOnlyUnpausedAndNotPastItsLastYear)
   EXPECT_TRUE(idler.IsPaused()) << "nothing resumes after the last year";
   EXPECT_EQ(state.GetDate(), CQRVDate(CString("1822.1.1")));
   idler.FreeDeviceObjects();
+}
+
+// The city view is loaded behind its own loading text before the province view, which holds
+// it, and goes with the device objects.
+TEST_F(InGame, TheCityViewLoadsWithTheInterfaceAndGoesWithIt)
+{
+  CMultiplayerConfiguration configuration;
+  CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  CString expected("LOAD_CITY");
+  if (CTextDatabase* texts = CTextDatabase::AccessInstance())
+    expected = texts->CreateText(CString("LOAD_CITY")).GetString(CSettings::AccessInstance()->GetTextFormatCondition());
+  EXPECT_EQ(sGraphics->GetLastLoadText().GetStdString(), expected.GetStdString());
+  CCityView* view = sGraphics->GetCityView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->IsShown());
+  ASSERT_NE(idler.GetPanels(), nullptr);
+  EXPECT_EQ(idler.GetPanels()->provinceView->GetCityView(), view);
+  idler.FreeDeviceObjects();
+  EXPECT_EQ(sGraphics->GetCityView(), nullptr);
 }
 
 // An autosave arms in one frame and is written in the next; the old file becomes the backup

@@ -493,3 +493,51 @@ TEST_F(MapNamesOnScreen, SelectionRingOnTheGroundUntilItEnds)
   sGraphics->Delete3dObject(onSea, sGraphicalMap->GetArrowSet());
   brief->DeInitForDevice(*sGraphics);
 }
+
+TEST_F(MapNamesOnScreen, AMapRefreshRefillsTheFreedTreeBuffersBeforeItReturns)
+{
+  int best = -1;
+  for (int q = 0; q < Manager().GetNumQuads(); ++q)
+    if (best < 0 || Manager().GetQuad(q).treeCount > Manager().GetQuad(best).treeCount)
+      best = q;
+  ASSERT_GE(best, 0);
+  SProvincesQuad const& quad = Manager().GetQuad(best);
+  ASSERT_FALSE(quad.treeLookup.empty());
+  int const id = quad.treeLookup.begin()->second;
+  CQRVCamera camera(*sGraphics);
+  camera.SetHeight(40.0f);
+  camera.Set2dFocus(CVector2<float>(static_cast<float>(50 * (best % Manager().GetQuadsX()) + 25),
+                                    static_cast<float>(50 * (best / Manager().GetQuadsX()) + 25)));
+  Draw(camera, TREES);
+  Draw(camera, TREES);
+  // The trees the buffers hold, no frame drawn in between.
+  auto held = [&] {
+    int vertices = 0;
+    for (STreeQuad const& buffer : Manager().AccessTreeQuads())
+      if (buffer.quad >= 0)
+        for (int count : buffer.vertexCount)
+          vertices += count;
+    return vertices;
+  };
+  int const full = held();
+  ASSERT_GT(full, 0);
+
+  struct SCase
+  {
+    unsigned mask;
+    int listed;
+    VISIBILITY visibility;
+    bool all;
+  };
+  // Winter for the whole map; then a discovery refresh of the province hidden, and shown again.
+  for (SCase const c : {SCase{8, -1, VISIBILITY_VISIBLE, true}, SCase{4, id, VISIBILITY_UNDISCOVERED, false},
+                        SCase{4, id, VISIBILITY_VISIBLE, true}})
+  {
+    Manager().GetProvince(id)->GetTemplate()->SetVisibility(c.visibility);
+    Manager().UpdateMap(c.mask, std::deque<int>{c.listed});
+    if (c.all)
+      EXPECT_EQ(held(), full) << "mask " << c.mask;
+    else
+      EXPECT_LT(held(), full) << "the hidden province's trees left out";
+  }
+}

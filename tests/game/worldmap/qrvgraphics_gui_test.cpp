@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "engine/foundation/system.h"
+#include "engine/graphics/graphicsset.h"
+#include "game/worldmap/cityview.h"
+#include "tests/engine/foundation/textlogcapture.h"
 #include "engine/frame/graphicssettings.h"
 #include "engine/frame/platformsystem.h"
 #include "engine/graphics/graphicsprobe.h"
@@ -165,4 +168,44 @@ TEST_F(LoadingScreen, WithNoPictureTheFrameIsStillDrawnAndPresented)
   graphics->ShowLoadText(CString("nothing to show"), true, true);
   EXPECT_EQ(graphics->GetFrameNumber(), frames + 1);
   EXPECT_EQ(graphics->GetShownLoadingScreen(), -1);
+}
+
+TEST_F(LoadingScreen, AMissingProjectionTypeIsReportedOncePerName)
+{
+  std::unique_ptr<CQRVGraphics> graphics = Make(1);
+  auto* log = new CTextLogCapture;
+  CLogger::SetInstance(log);
+  CGraphicsSet set;
+  for (char const* name : {"NoSuch", "NoSuch", "NoSuch", "NorThis"})
+    EXPECT_EQ(graphics->CreateProjectionObject(set, CString(name), nullptr), nullptr) << name;
+  int noSuch = 0, norThis = 0;
+  for (auto const& line : log->m_Lines)
+  {
+    noSuch += line.second.find("\"NoSuch\"") != std::string::npos;
+    norThis += line.second.find("\"NorThis\"") != std::string::npos;
+  }
+  CLogger::SetInstance(nullptr);
+  EXPECT_EQ(noSuch, 1);
+  EXPECT_EQ(norThis, 1);
+}
+
+TEST_F(LoadingScreen, TheCityViewIsMadeHiddenAndFreedAgain)
+{
+  std::unique_ptr<CQRVGraphics> graphics = Make(1);
+  EXPECT_EQ(graphics->GetCityView(), nullptr);
+  graphics->LoadCityView();
+  CCityView* view = graphics->GetCityView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->IsShown());
+  EXPECT_EQ(view->GetGraphics(), graphics.get());
+  // A second load (the device objects restored again) replaces the view.
+  graphics->LoadCityView();
+  ASSERT_NE(graphics->GetCityView(), nullptr);
+  EXPECT_FALSE(graphics->GetCityView()->IsShown());
+  graphics->UnloadCityView();
+  EXPECT_EQ(graphics->GetCityView(), nullptr);
+  graphics->UnloadCityView();
+  // Left loaded, the view goes with the graphics.
+  graphics->LoadCityView();
+  graphics.reset();
 }
