@@ -4,6 +4,7 @@
 // notice, the hand-over when a launch is asked, the tooltip placement and the exit.
 #include "tests/game/frontend/frontendwindow.h"
 #include "game/app/nudgeidler.h"
+#include "game/map/map.h"
 #include "game/worldmap/provinceinterface.h"
 
 namespace
