@@ -54,6 +54,7 @@ void CCorneredTileSpriteType::ReadMember(CReader& reader, int token)
     break;
   case KW_size:
     reader.Read(m_Size);
+    m_FileSize = m_Size;
     break;
   case KW_borderSize:
     reader.Read(m_BorderSize);
@@ -260,7 +261,7 @@ CCorneredTileSprite::CCorneredTileSprite(CVector2<unsigned short> screen, CCorne
     : C2dVisibleObject(screen), m_pType(type)
 {
   CGraphicalObject::m_pType = type;
-  CPoint<int> size = type->GetSize();
+  CPoint<int> size = type->GetFileSize();
   m_Size = CVector2<short>(static_cast<short>(size.x), static_cast<short>(size.y));
 }
 
