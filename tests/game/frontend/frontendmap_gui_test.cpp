@@ -9,6 +9,7 @@
 
 #include "tests/game/app/gamewindow.h"
 #include "tests/game/app/ocr.h"
+#include "tests/game/frontend/landpatches.h"
 
 namespace
 {
@@ -17,8 +18,7 @@ using namespace gamerun;
 // The main menu's panel (the rest of the window is the map's) and its first button.
 constexpr int kMenuLeft = 412, kMenuTop = 180, kMenuRight = 612, kMenuBottom = 516;
 constexpr int kSinglePlayerX = 412 + 20 + 80, kSinglePlayerY = 180 + 20 + 16;
-// The setup page's panel covers the window right of this column.
-constexpr int kSetupLeft = 612;
+using landpatches::kSetupLeft;
 
 bool IsBlack(int const* p)
 {
@@ -94,42 +94,6 @@ TEST(FrontEndMap, TheMenuStandsOverTheMapOnTheSampleTheGeneratedAndTheLargeWorld
   fs::remove_all(root, error);
 }
 
-// A point of the window's map left of the setup page inside a patch of one land colour (no
-// water blue, no border), for each of the patch colours found, the largest first.
-std::vector<SPlace> LandPatches(SScreenshot const& shot)
-{
-  std::map<int, std::pair<int, SPlace>> found;  // colour: pixels, a point
-  constexpr int kStep = 8, kRadius = 12;
-  for (int y = 60; y + kRadius < 560; y += kStep)
-    for (int x = kRadius; x + kRadius < kSetupLeft; x += kStep)
-    {
-      int const* p = &shot.rgb[(size_t(y) * shot.width + x) * 3];
-      bool const water = p[2] > p[0] + 40 && p[2] > p[1] + 20;
-      if (IsBlack(p) || water)
-        continue;
-      bool uniform = true;
-      for (int dy = -kRadius; dy <= kRadius && uniform; dy += 4)
-        for (int dx = -kRadius; dx <= kRadius && uniform; dx += 4)
-        {
-          int const* q = &shot.rgb[(size_t(y + dy) * shot.width + x + dx) * 3];
-          uniform = std::abs(q[0] - p[0]) <= 10 && std::abs(q[1] - p[1]) <= 10 && std::abs(q[2] - p[2]) <= 10;
-        }
-      if (!uniform)
-        continue;
-      auto& entry = found[(p[0] / 16) * 256 + (p[1] / 16) * 16 + p[2] / 16];
-      if (entry.first++ == 0)
-        entry.second = {x, y};
-    }
-  std::vector<std::pair<int, SPlace>> patches;
-  for (auto const& [colour, entry] : found)
-    patches.push_back(entry);
-  std::sort(patches.begin(), patches.end(), [](auto const& a, auto const& b) { return a.first > b.first; });
-  std::vector<SPlace> points;
-  for (auto const& patch : patches)
-    points.push_back(patch.second);
-  return points;
-}
-
 // The last "setup: country TAG" line's tag.
 std::string ChosenCountry(CGameRun& game)
 {
@@ -159,12 +123,12 @@ TEST(FrontEndMap, AProvinceClickedOnTheSetupPageChoosesItsOwnerAndTheGameStartsW
   SPlace const place = WindowPlace();
   SScreenshot const page = Window(TakeScreenshot(game.root / "page.xwd"), place);
   ASSERT_FALSE(page.rgb.empty());
-  std::vector<SPlace> const patches = LandPatches(page);
+  std::vector<landpatches::SPatch> const patches = landpatches::LandPatches(page);
   ASSERT_GE(patches.size(), 2u) << "two countries' land left of the page";
 
   // Each of two patches chooses a country of its own; the first again chooses its country again.
   std::vector<std::string> chosen;
-  for (SPlace const at : {patches[0], patches[1], patches[0]})
+  for (landpatches::SPatch const at : {patches[0], patches[1], patches[0]})
   {
     size_t const mark = game.Output().size();
     std::string const before = ChosenCountry(game);
