@@ -39,10 +39,7 @@ bool OnMap(CVector2<float> const& at, SGroundSpan const& span, int mapWidth, int
   return at.x >= 0.0f && at.x < static_cast<float>(mapWidth) && Fits(span, mapWidth, mapHeight) &&
          at.y + span.low >= 0.0f && at.y + span.high <= static_cast<float>(mapHeight);
 }
-} // namespace
 
-namespace
-{
 // The camera's frame at a height, as its left-handed look-at builds it: +z of the world (the
 // map's rows) is up on screen.
 struct SFrame
