@@ -61,7 +61,6 @@ fs::path PrepareFolder(fs::path const& folder, bool largeWorld)
     fs::copy_file(sample / "settings.txt", folder / "settings.txt", fs::copy_options::overwrite_existing);
   }
   fs::remove_all(folder / "movies");
-  fs::remove_all(folder / "logs");
   std::string settings = ReadAll(folder / "settings.txt");
   size_t const at = settings.find("fullScreen=yes");
   if (at != std::string::npos)

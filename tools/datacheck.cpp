@@ -45,6 +45,7 @@
 #include "engine/frame/version.h"
 #include "game/screens/dialoglayouts.h"
 #include "platform/win32/path.h"
+#include "engine/foundation/programusage.h"
 
 #ifndef DATACHECK_DEFAULT_FOLDER
 #define DATACHECK_DEFAULT_FOLDER "data"
@@ -609,16 +610,24 @@ SScriptTotals CheckScriptFiles()
   return totals;
 }
 
+SProgramUsage const kUsage{
+    "datacheck",
+    {"datacheck [--mod <name>] [--key <key>]... [data folder]"},
+    {{"--mod", "NAME", "resolve the data folders with the mod"},
+     {"--key", "KEY", "look the localisation key up and print its text (repeatable)"},
+     {"--help", "", "print this and exit"}}};
+
 int Usage()
 {
-  std::fprintf(stderr, "usage: datacheck [--mod <name>] [--key <key>]... [data folder]\n");
-  return 2;
+  return ProgramUsageError(kUsage, "a bad command line");
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   std::string folder = DATACHECK_DEFAULT_FOLDER;
   std::string mod;
   std::vector<std::string> keys;

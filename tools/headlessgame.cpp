@@ -49,6 +49,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/foundation/programusage.h"
 #include "game/state/gamestate.h"
 #include "tools/headless/headlessgame.h"
 
@@ -58,15 +59,41 @@
 
 namespace
 {
+SProgramUsage const kUsage{
+    "headlessgame",
+    {"headlessgame [options] [data folder]"},
+    {{"--days", "N", "days to play (800 by default)"},
+     {"--start", "Y.M.D", "the start date (the first bookmark's by default)"},
+     {"--seed", "S", "the synchronised generator's seed"},
+     {"--script", "FILE", "dated orders posted on their days"},
+     {"--console", "LINE", "a developer console line typed before the first day (repeatable)"},
+     {"--load", "FILE", "start from a saved game"},
+     {"--save", "FILE", "write a saved game after the run"},
+     {"--mod", "NAME", "play with the mod"},
+     {"--provinces", "N", "N placeholder provinces in place of the world map"},
+     {"--generate", "COUNTRIES PROVINCES", "deal a generated map's provinces out to the countries"},
+     {"--host", "PORT", "host a network game on 127.0.0.1"},
+     {"--players", "N", "the players the host waits for, itself included"},
+     {"--join", "PORT", "join the network game at the port on 127.0.0.1"},
+     {"--name", "NAME", "the player's name in a network game"},
+     {"--country", "TAG", "the country the player chooses"},
+     {"--player", "TAG", "play the country (the same as --country)"},
+     {"--forge", "", "a joined machine also posts orders only others may give (a test of the host)"},
+     {"--setup-pause", "MS", "a joined machine serves nothing that long once its country is chosen"},
+     {"--crash-at-day", "N", "the process kills itself on the day"},
+     {"--peer-timeout", "MS", "a silent peer is dropped after MS to twice that"},
+     {"--idle-opponents", "", "the computer countries only answer requests"},
+     {"--speed", "S", "the game speed 0-3 (the fastest by default)"},
+     {"--ai-slice", "N", "at most N computer opponents step a frame"},
+     {"--rand-draws", "N", "draw the process-wide rand() N times a frame"},
+     {"--log", "", "print each event fired and option taken, each diplomatic action"},
+     {"--report", "", "print a report of every country, centre of trade, construction and unit at the end"},
+     {"--trace", "", "print every order posted and executed (implies --log)"},
+     {"--help", "", "print this and exit"}}};
+
 int Usage()
 {
-  std::fprintf(stderr, "usage: headlessgame [--days N] [--start Y.M.D] [--seed S] [--script FILE] [--mod NAME]\n"
-                       "                    [--provinces N] [--generate COUNTRIES PROVINCES] [--load FILE]\n"
-                       "                    [--save FILE] [--log] [--trace] [--report] [--console LINE]...\n"
-                       "                    [--host PORT --players N | --join PORT [--forge]] [--name NAME]\n"
-                       "                    [--setup-pause MS] [--crash-at-day N] [--peer-timeout MS]\n"
-                       "                    [--rand-draws N] [--speed 0..3]\n"
-                       "                    [--country TAG | --player TAG] [data folder]\n");
+  PrintProgramUsage(stderr, kUsage);
   return 2;
 }
 
@@ -89,6 +116,8 @@ int main(int argc, char** argv)
   bool log = false;
   bool report = false;
   std::string save;
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   for (int i = 1; i < argc; ++i)
   {
     std::string const arg = argv[i];

@@ -10,8 +10,20 @@
 #include "platform/shell/movieplayer.h"
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/window.h"
+#include "engine/foundation/programusage.h"
+
+namespace {
+SProgramUsage const kUsage{
+    "movieplayer",
+    {"movieplayer [--fullscreen] [--size W H] FILE..."},
+    {{"--fullscreen", "", "play in a full-screen window"},
+     {"--size", "W H", "the window's size"},
+     {"--help", "", "print this and exit"}}};
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   bool fullscreen = false;
   int width = 1024, height = 768;
   int first = 1;
@@ -26,8 +38,7 @@ int main(int argc, char** argv) {
     }
   }
   if (first >= argc || width <= 0 || height <= 0) {
-    std::fprintf(stderr, "usage: movieplayer [--fullscreen] [--size W H] FILE...\n");
-    return 2;
+    return ProgramUsageError(kUsage, "no movie file, or a bad size");
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "movieplayer: no display: %s\n", SDL_GetError());

@@ -50,6 +50,7 @@
 #include "engine/session/sessiontiming.h"
 #include "engine/session/transfercommands.h"
 #include "platform/win32/time.h"
+#include "engine/foundation/programusage.h"
 
 namespace
 {
@@ -796,8 +797,38 @@ int RunScan(SOptions const& options)
 }
 }
 
+namespace
+{
+SProgramUsage const kUsage{
+    "netpeer",
+    {"netpeer host|join|garbage|scan --port P [options]"},
+    {{"--port", "P", "the session's port on 127.0.0.1"},
+     {"--clients", "K", "host: the joining machines it waits for"},
+     {"--orders", "N", "the orders each machine posts"},
+     {"--per-frame", "B", "orders posted a frame"},
+     {"--blob-bytes", "S", "host: a large transfer of S bytes to every machine"},
+     {"--blob-repetitive", "", "host: the transfer's bytes repeat"},
+     {"--ban-first", "", "host: ban the first machine that joins"},
+     {"--game-host", "", "host: answer as a hosted game of the game's menu"},
+     {"--serve-seconds", "T", "host: serve the session T seconds"},
+     {"--name", "NAME", "the machine's name"},
+     {"--data-version", "V", "the data version it announces"},
+     {"--expect-file", "", "join: wait for the host's file"},
+     {"--leave-after", "M", "join: leave after M orders"},
+     {"--wait-seconds", "T", "join: wait T seconds before joining"},
+     {"--save-folder", "DIR", "join: where received saved games go"},
+     {"--seed", "S", "garbage: the generator's seed"},
+     {"--network", "PREFIX", "scan: the network probed (127.0.0. by default)"},
+     {"--sweep", "", "scan: probe every address of the network"},
+     {"--log", "FILE", "every log line to the file"},
+     {"--timing", "FILE", "the session's timestamps to the file"},
+     {"--help", "", "print this and exit"}}};
+} // namespace
+
 int main(int argc, char** argv)
 {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   SOptions options;
   if (!ParseOptions(argc, argv, options))
   {

@@ -37,6 +37,7 @@
 #include "game/state/savetransfersteps.h"
 #include "game/state/statedigest.h"
 #include "tools/headless/headlessgame.h"
+#include "engine/foundation/programusage.h"
 
 #ifndef SAVETRANSFERPEER_DEFAULT_FOLDER
 #define SAVETRANSFERPEER_DEFAULT_FOLDER "data"
@@ -259,8 +260,29 @@ bool Number(char const* text, int& value)
 }
 } // namespace
 
+namespace
+{
+SProgramUsage const kUsage{
+    "savetransferpeer",
+    {"savetransferpeer --host PORT --players N --save-folder DIR --send NAME [--announce NAME] [--flip-byte K] "
+     "[--seconds S] [--generate COUNTRIES PROVINCES] [data folder]",
+     "savetransferpeer --join PORT --save-folder DIR [--seconds S] [--generate COUNTRIES PROVINCES] [data folder]"},
+    {{"--host", "PORT", "host the session on 127.0.0.1"},
+     {"--join", "PORT", "join the session at the port"},
+     {"--players", "N", "host: the machines it waits for"},
+     {"--save-folder", "DIR", "the folder saved games are read from and written to"},
+     {"--send", "NAME", "host: the saved game sent"},
+     {"--announce", "NAME", "host: the name the saved game is sent under"},
+     {"--flip-byte", "K", "host: change byte K of the compressed stream (a test seam)"},
+     {"--seconds", "S", "end with TIMEOUT after S seconds"},
+     {"--generate", "COUNTRIES PROVINCES", "a generated world in place of the data folder's"},
+     {"--help", "", "print this and exit"}}};
+} // namespace
+
 int main(int argc, char** argv)
 {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   SPeerOptions options;
   SHeadlessOptions world;
   world.dataFolder = SAVETRANSFERPEER_DEFAULT_FOLDER;
@@ -297,9 +319,7 @@ int main(int argc, char** argv)
       ok = false;
     if (!ok)
     {
-      std::fprintf(stderr, "usage: savetransferpeer --host PORT --players N --save-folder DIR --send NAME "
-                           "[--announce NAME] [--flip-byte K] | --join PORT --save-folder DIR [data folder]\n");
-      return 2;
+      return ProgramUsageError(kUsage, std::string("a bad or incomplete option ") + arg);
     }
   }
   if ((options.hostPort > 0) == (options.joinPort > 0) || options.folder.empty() ||

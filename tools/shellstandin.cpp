@@ -17,6 +17,7 @@
 #include "platform/win32/messagequeue.h"
 #include "platform/win32/time.h"
 #include "platform/win32/window.h"
+#include "engine/foundation/programusage.h"
 
 namespace {
 std::FILE* gLog = stdout;
@@ -78,7 +79,19 @@ Windows::LRESULT gameWindProc(Windows::HWND, Windows::UINT message, Windows::WPA
   return 0;
 }
 
+namespace {
+SProgramUsage const kUsage{
+    "shellstandin",
+    {"shellstandin [--log FILE] [--size WIDTHxHEIGHT] [--fullscreen]"},
+    {{"--log", "FILE", "write every window message the stand-in game gets to the file"},
+     {"--size", "WIDTHxHEIGHT", "the window's size"},
+     {"--fullscreen", "", "a full-screen window"},
+     {"--help", "", "print this and exit"}}};
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
       gLog = std::fopen(argv[++i], "w");
@@ -94,8 +107,7 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--fullscreen") == 0) {
       gFullscreen = true;
     } else {
-      std::fprintf(stderr, "usage: shellstandin [--log FILE] [--size WIDTHxHEIGHT] [--fullscreen]\n");
-      return 2;
+      return ProgramUsageError(kUsage, std::string("unknown option ") + argv[i]);
     }
   }
   return ShellMain(argc, argv);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "engine/foundation/programusage.h"
 
 namespace
 {
@@ -298,11 +299,21 @@ bool WriteDefinitions(std::string const& path)
 }
 }  // namespace
 
+namespace
+{
+SProgramUsage const kUsage{
+    "soundgen",
+    {"soundgen <data folder> [song seconds]"},
+    {{"--help", "", "print this and exit"}}};
+} // namespace
+
 int main(int argc, char** argv)
 {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   if (argc < 2)
   {
-    std::fprintf(stderr, "usage: soundgen <data folder> [song seconds]\n");
+    PrintProgramUsage(stderr, kUsage);
     return 2;
   }
   std::string const data = argv[1];

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "engine/foundation/programusage.h"
 
 namespace {
 
@@ -510,7 +511,16 @@ Bytes AnimatedCursor(uint32_t r, uint32_t g, uint32_t bl) {
 
 }  // namespace
 
+namespace {
+SProgramUsage const kUsage{
+    "texturegen",
+    {"texturegen [data folder]"},
+    {{"--help", "", "print this and exit"}}};
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   const std::string folder = std::string(argc > 1 ? argv[1] : "data") + "/gfx/test/";
   struct File {
     const char* name;

@@ -1,5 +1,7 @@
 #include "engine/foundation/exception.h"
 
+#include "engine/foundation/log.h"
+
 CException::CException(int line, CString const& sourceFile, CString description)
   : m_nLine(line), m_SourceFile(sourceFile), m_Description(std::move(description))
 {
@@ -9,7 +11,8 @@ CException::~CException() = default;
 
 CString CException::GetInfo() const
 {
-  return CString("Exception in: ") + m_SourceFile + CString(", line: ") + CString(static_cast<int>(m_nLine)) +
+  // The text reaches the logs and the alert box: the file's path inside the project only.
+  return CString("Exception in: ") + CLogger::ProjectPath(m_SourceFile) + CString(", line: ") + CString(static_cast<int>(m_nLine)) +
          CString(". Description: ") + m_Description;
 }
 

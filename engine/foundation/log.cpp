@@ -1,5 +1,7 @@
 #include "engine/foundation/log.h"
 
+#include <string>
+
 #include "engine/foundation/logcapture.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/loggers.h"
@@ -110,11 +112,42 @@ void CLogger::AddCategory(CLogCategory& category)
   AccessCategories().Add(category);
 }
 
+namespace
+{
+// The project's folder as the compiler spelt this file's name (absolute, or relative to the
+// build folder when the compile ran with relative paths): every file of the project starts so.
+std::string ProjectPrefix()
+{
+  std::string const self = __FILE__;
+  std::string const tail = "engine/foundation/log.cpp";
+  if (self.size() < tail.size() || self.compare(self.size() - tail.size(), tail.size(), tail) != 0)
+    return std::string();
+  return self.substr(0, self.size() - tail.size());
+}
+} // namespace
+
+CString CLogger::ProjectPath(CString const& sourceFile)
+{
+  static std::string const prefix = ProjectPrefix();
+  std::string const name = sourceFile.GetCharPtr();
+  if (!prefix.empty() && name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
+    return CString(name.c_str() + prefix.size());
+  return sourceFile;
+}
+
 CString CLogger::FilePart(CString const& sourceFile)
 {
-  int slash = sourceFile.FindLast('\\', -1);
-  if (slash < 0) return sourceFile;
-  return sourceFile.GetSubstring(slash + 1, sourceFile.GetSize());
+  CString const inProject = ProjectPath(sourceFile);
+  if (inProject != sourceFile)
+    return inProject;
+  std::string const name = sourceFile.GetCharPtr();
+  size_t const backslash = name.rfind('\\');
+  if (backslash != std::string::npos)
+    return CString(name.c_str() + backslash + 1);
+  // Outside the project: the file's name alone, never the folders of the machine that built it.
+  if (name.rfind('/', 0) == 0 || name.rfind("../", 0) == 0)
+    return CString(name.c_str() + name.rfind('/') + 1);
+  return sourceFile;
 }
 
 CString CLogger::FormatLine(CString const& name, CString const& sourceFile, int line,

@@ -127,8 +127,11 @@ public:
   static CLogCategoryRegistry& AccessCategories();
   static void AddCategory(CLogCategory& category);
 
-  // The part of a source file name the lines show: after its last "\", or all of it.
+  // The part of a source file name the lines show: its path inside the project; else after its
+  // last "\"; else the name alone for a path outside the project; else all of it.
   static CString FilePart(CString const& sourceFile);
+  // The source file's path inside the project when it lies there, else the name unchanged.
+  static CString ProjectPath(CString const& sourceFile);
   // "<name>[<file part>:<line>]: <text>", the form of a file line.
   static CString FormatLine(CString const& name, CString const& sourceFile, int line,
                             CString const& text);

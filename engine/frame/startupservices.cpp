@@ -1,5 +1,6 @@
 #include "engine/frame/startupservices.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/foundation/exception.h"
@@ -8,22 +9,23 @@
 #include "engine/foundation/loggers.h"
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/version.h"
+#include "platform/win32/path.h"
 
 namespace
 {
 struct SLogFile
 {
-  char const* path;
+  char const* name;
   CFileLogger* pLogger;
 };
 
 // In the order they are opened; only four categories have a file of their own, the other
 // seven files stay empty.
 SLogFile g_LogFiles[] = {
-    {"logs\\game.log", nullptr},   {"logs\\ai.log", nullptr},      {"logs\\setup.log", nullptr},
-    {"logs\\error.log", nullptr},  {"logs\\system.log", nullptr},  {"logs\\memory.log", nullptr},
-    {"logs\\time.log", nullptr},   {"logs\\message.log", nullptr}, {"logs\\text.log", nullptr},
-    {"logs\\random.log", nullptr}, {"logs\\system_error.log", nullptr},
+    {"game.log", nullptr},   {"ai.log", nullptr},      {"setup.log", nullptr},
+    {"error.log", nullptr},  {"system.log", nullptr},  {"memory.log", nullptr},
+    {"time.log", nullptr},   {"message.log", nullptr}, {"text.log", nullptr},
+    {"random.log", nullptr}, {"system_error.log", nullptr},
 };
 
 void AddChecksumFolder(CVersion& version, int folder, std::vector<char const*> const& patterns, bool files)
@@ -46,21 +48,37 @@ void AddChecksumFolder(CVersion& version, int folder, std::vector<char const*> c
 }
 } // namespace
 
+std::string UserLogFolder()
+{
+  std::string folder;
+  if (Halvik::hasUserDataPath())
+    folder = std::string(Halvik::userDataPath()) + "logs/";
+  else if (*Halvik::userCachePath() != '\0')
+    folder = std::string(Halvik::userCachePath()) + "logs/";
+  else
+    return std::string();
+  Halvik::CreatePathIfNeeded(folder.c_str());
+  return folder;
+}
+
 void InstallStartupLoggers(std::function<void(char const*)> const& onFailure)
 {
   CFilterLogger* filter = new CFilterLogger();
+  std::string const folder = UserLogFolder();
   for (SLogFile& file : g_LogFiles)
   {
+    std::string const path = (folder.empty() ? std::string("(no user folder)/") : folder) + file.name;
+    file.pLogger = nullptr;
     try
     {
-      file.pLogger = new CFileLogger(new CDiscFile(file.path, FILE_TYPE_TEXT, true, ""));
+      if (!folder.empty())
+        file.pLogger = new CFileLogger(new CDiscFile(path.c_str(), FILE_TYPE_TEXT, true, ""));
     }
     catch (CFileException const&)
     {
-      file.pLogger = nullptr;
-      if (onFailure)
-        onFailure(file.path);
     }
+    if (file.pLogger == nullptr && onFailure)
+      onFailure(path.c_str());
   }
   CFilterLogger::SetDefault(new CDebugWindowLogger());
   int const routes[][2] = {{LogCategory::KERNEL_RELEASE, 4}, {LogCategory::GAME, 0},

@@ -5,16 +5,23 @@
 // database, and the data checksum over the files that must agree between machines.
 
 #include <functional>
+#include <string>
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/string.h"
 
 class CVersion;
 
-// Opens the eleven files of "logs\" (game, ai, setup, error, system, memory, time, message,
+// The folder the logs go to, ending with "/", created when missing: "logs/" in the user's data
+// folder, else in the user's cache folder (the rule of the map caches); empty without either.
+// Never the data folder, which may be read-only or shared by several users.
+std::string UserLogFolder();
+
+// Opens the eleven files of UserLogFolder() (game, ai, setup, error, system, memory, time, message,
 // text, random, system_error), routes Kernel Release, Game, Keldane Error and Setup to theirs
 // and everything else to the debug output, and installs the filter as the logger. A file that
-// cannot be created is told to onFailure (its path) and its route stays empty.
+// cannot be created is told to onFailure (its path) and its route stays empty; without a log
+// folder every file is told so.
 void InstallStartupLoggers(std::function<void(char const*)> const& onFailure = {});
 // Removes the logger and closes the files.
 void RemoveStartupLoggers();

@@ -13,6 +13,7 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/mathtables.h"
+#include "engine/foundation/programusage.h"
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/system.h"
 #include "engine/foundation/textdatabase.h"
@@ -163,6 +164,33 @@ void InitApplication(CQRVApplication& application)
   }
 }
 
+// Every option of the game program, one line each (`grandstrategy --help`).
+SProgramUsage const kGameUsage{
+    "grandstrategy",
+    {"grandstrategy [options] [data folder]"},
+    {{"--new-game", "Y.M.D TAG", "start a new game on the date as the country, skipping the menu"},
+     {"--load", "FILE TAG", "play a saved game (relative to the data folder) as the country"},
+     {"--speed", "S", "run at speed 0-4 from the first frame"},
+     {"--frames", "N", "quit with status 0 after N frames"},
+     {"--screenshot", "FILE", "write the last frame as a TGA"},
+     {"--save", "FILE", "write a saved game before the quit of --frames"},
+     {"--positions", "", "print the player's units' and the provinces' screen places after the first frame"},
+     {"--dialog", "TAG", "open a request dialog with the country on the first frame (repeatable)"},
+     {"--message", "TYPE", "send the player a message of the type on the first frame (repeatable)"},
+     {"--console", "LINE", "type the line into the developer console on the first frame (repeatable)"},
+     {"--script", "FILE", "post the file's dated orders on their days"},
+     {"--until", "Y.M.D", "pause once the game's date reaches the day"},
+     {"--trace", "", "print a line per selection change, map mode and order"},
+     {"--frame-times", "", "print each frame's times"},
+     {"--nudge", "[TAG]", "run the map-object nudge tool in place of the game"},
+     {"--host", "PORT", "host a network game on 127.0.0.1 (with --new-game and --players)"},
+     {"--players", "N", "the players a hosted game waits for, the host included"},
+     {"--join", "PORT", "join the network game on 127.0.0.1 at the port (with --new-game and --name)"},
+     {"--name", "NAME", "the player's name in a network game"},
+     {"--bind", "ADDRESS", "the address a hosted game listens on in place of every interface"},
+     {"--scan-network", "PREFIX", "the network the multiplayer page's scan probes"},
+     {"--help", "", "print this and exit"}}};
+
 int WinMain()
 {
   // The shell left the working directory in the user's folder; the game reads its data folder.
@@ -177,7 +205,7 @@ int WinMain()
   CMath::Init();
   CSystem::SetInstance(new CMSWIN_DX_System);
   CQRVApplication::MarkProgramStart(CSystem::AccessInstance()->GetTime());
-  CSystem::AccessInstance()->CreatePath(CString("logs"));
+  // The logs go to the user's folder: the data folder may be read-only or shared.
   InstallStartupLoggers();
   Log(__FILE__, __LINE__, LogCategory::MEMORY) << "Not compiled with _DEBUG. Memory usage info will be limited."
                                                << std::endl;
@@ -291,18 +319,11 @@ Windows::LRESULT gameWindProc(Windows::HWND window, Windows::UINT message, Windo
 int GameMain(int argc, char** argv)
 {
   (void)g_GameLogCategories[0];
+  if (int const status = CheckProgramOptions(argc, argv, kGameUsage); status >= 0)
+    return status;
   std::string folder, error;
   if (!g_LaunchOptions.Parse(argc, argv, folder, error))
-  {
-    std::fprintf(stderr,
-                 "grandstrategy: %s\nusage: grandstrategy [--new-game Y.M.D TAG] [--speed S] [--frames N] "
-                 "[--screenshot FILE] [--positions] [--dialog TAG]... [--message TYPE]... [--console LINE]... "
-                 "[--save FILE] [--load FILE TAG] [--trace] [--frame-times] [--script FILE] [--until Y.M.D] [--nudge [TAG]] "
-                 "[--host PORT --players N | --join PORT --name NAME] "
-                 "[data folder]\n",
-                 error.c_str());
-    return 2;
-  }
+    return ProgramUsageError(kGameUsage, error);
   g_DataFolder = std::filesystem::absolute(!folder.empty() ? folder : std::string(GAME_DEFAULT_FOLDER)).string();
   // A screenshot's name is the caller's, before the game enters its data folder.
   if (!g_LaunchOptions.screenshot.empty())

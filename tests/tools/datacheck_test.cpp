@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -101,10 +102,15 @@ TEST_F(DataCheckTest, BaseGameChecksOutWithStartUpServices)
   EXPECT_TRUE(Has(run, "result: OK (0 errors)")) << run.Output;
   EXPECT_GT(Checksum(run), 0) << run.Output;
 
-  // The log files of start-up, the routed ones written, the others created empty.
-  EXPECT_NE(ReadFile("logs/system.log").find("Kernel Release["), std::string::npos);
-  EXPECT_TRUE(fs::exists(m_Data / "logs" / "ai.log"));
-  EXPECT_EQ(fs::file_size(m_Data / "logs" / "ai.log"), 0u);
+  // The log files of start-up in the user's folder, the routed ones written, the others created
+  // empty; none in the data folder.
+  fs::path const logs = fs::path(std::getenv("XDG_DATA_HOME")) / "grandstrategy" / "logs";
+  std::ifstream system(logs / "system.log", std::ios::binary);
+  std::string const systemLog((std::istreambuf_iterator<char>(system)), std::istreambuf_iterator<char>());
+  EXPECT_NE(systemLog.find("Kernel Release["), std::string::npos);
+  EXPECT_TRUE(fs::exists(logs / "ai.log"));
+  EXPECT_EQ(fs::file_size(logs / "ai.log"), 0u);
+  EXPECT_FALSE(fs::exists(m_Data / "logs"));
 }
 
 // The N of the "localisation: N tables" line; -1 when there is none.

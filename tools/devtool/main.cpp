@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/programusage.h"
 #include "tools/devtool/devcommand.h"
 
 namespace {
@@ -16,11 +17,19 @@ std::vector<DevCommand const*>& Commands()
   return commands;
 }
 
+// The subcommands take the place of options in the shared usage text.
+SProgramUsage MakeUsage()
+{
+  SProgramUsage usage{"devtool", {"devtool <subcommand> [arguments]", "devtool --help"}, {}};
+  for (DevCommand const* command : Commands())
+    usage.options.push_back({command->m_Name, "", command->m_Summary});
+  usage.options.push_back({"--help", "", "print this and exit"});
+  return usage;
+}
+
 int Usage()
 {
-  std::fprintf(stderr, "usage: devtool <subcommand> [arguments]\n");
-  for (DevCommand const* command : Commands())
-    std::fprintf(stderr, "  %-12s %s\n", command->m_Name, command->m_Summary);
+  PrintProgramUsage(stderr, MakeUsage());
   return 2;
 }
 
@@ -45,6 +54,13 @@ int main(int argc, char** argv)
 {
   if (argc < 2)
     return Usage();
+  if (IsProgramHelp(argv[1]))
+  {
+    PrintProgramUsage(stdout, MakeUsage());
+    return 0;
+  }
+  if (argv[1][0] == '-')
+    return ProgramUsageError(MakeUsage(), std::string("unknown option ") + argv[1]);
   for (DevCommand const* command : Commands())
   {
     if (std::strcmp(command->m_Name, argv[1]) == 0)

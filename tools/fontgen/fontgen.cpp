@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "engine/foundation/programusage.h"
 
 namespace
 {
@@ -43,8 +44,18 @@ void WriteTga(std::string const& path, std::vector<uint8_t> const& alpha, int kP
 }
 } // namespace
 
+namespace
+{
+SProgramUsage const kUsage{
+    "fontgen",
+    {"fontgen [font folder] [face.ttf] [size] [name]"},
+    {{"--help", "", "print this and exit"}}};
+} // namespace
+
 int main(int argc, char** argv)
 {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   std::string const folder = argc > 1 ? argv[1] : "data/gfx/fonts";
   std::string const face = argc > 2 ? argv[2] : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   int const size = argc > 3 ? std::atoi(argv[3]) : 16;

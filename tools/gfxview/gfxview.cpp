@@ -39,6 +39,7 @@
 #include "tools/gfxview/shadowspage.h"
 #include "tools/gfxview/textpage.h"
 #include "tools/gfxview/twodpage.h"
+#include "engine/foundation/programusage.h"
 
 namespace
 {
@@ -91,8 +92,21 @@ int RunEmptyFrames(CGraphics& graphics, int frames)
 }
 } // namespace
 
+namespace
+{
+SProgramUsage const kUsage{
+    "gfxview",
+    {"gfxview [--frames N] [--size WxH] [--page mesh|2d|text|effects|models|shadows] [data folder]"},
+    {{"--frames", "N", "frames to run (120 by default; 0: until the window is closed)"},
+     {"--size", "WxH", "the window's size (1024x768 by default)"},
+     {"--page", "NAME", "the page shown: mesh, 2d, text, effects, models or shadows"},
+     {"--help", "", "print this and exit"}}};
+} // namespace
+
 int main(int argc, char** argv)
 {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   int frames = 120, width = 1024, height = 768;
   std::string page;
   std::filesystem::path data = GFXVIEW_DEFAULT_FOLDER;

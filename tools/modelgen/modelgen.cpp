@@ -14,6 +14,7 @@
 #include "platform/d3dxfile/storage.h"
 #include "tools/modelgen/modelwriter.h"
 #include "tools/modelgen/mvlamodels.h"
+#include "engine/foundation/programusage.h"
 
 namespace {
 
@@ -46,10 +47,18 @@ std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
 
 }  // namespace
 
+namespace {
+SProgramUsage const kUsage{
+    "modelgen",
+    {"modelgen <data folder> <seed folder>"},
+    {{"--help", "", "print this and exit"}}};
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   if (argc != 3) {
-    std::fprintf(stderr, "usage: modelgen <data folder> <seed folder>\n");
-    return 2;
+    return ProgramUsageError(kUsage, "a data folder and a seed folder");
   }
   const std::string models = std::string(argv[1]) + "/gfx/models/";
   const std::string seeds = std::string(argv[2]) + "/";

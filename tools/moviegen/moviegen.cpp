@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/moviegen/moviewriter.h"
+#include "engine/foundation/programusage.h"
 
 namespace {
 
@@ -21,7 +22,17 @@ bool Write(const std::string& path, const SMovieLayout& layout) {
 
 }  // namespace
 
+namespace {
+SProgramUsage const kUsage{
+    "moviegen",
+    {"moviegen <data folder>", "moviegen --large <file>"},
+    {{"--large", "FILE", "write a 1024x576 movie of 4 s to the file"},
+     {"--help", "", "print this and exit"}}};
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   if (argc == 3 && std::strcmp(argv[1], "--large") == 0) {
     SMovieLayout layout;
     layout.width = 1024;
@@ -35,8 +46,7 @@ int main(int argc, char** argv) {
     return Write(argv[2], layout) ? 0 : 1;
   }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: moviegen <data folder> | moviegen --large <file>\n");
-    return 2;
+    return ProgramUsageError(kUsage, "one data folder, or --large and a file");
   }
   const std::string movies = std::string(argv[1]) + "/movies/";
   // Small 16:9 movies, a colour per second: a porter's and a maker's logo, then the intro.

@@ -62,6 +62,7 @@
 #include "tools/widgetgallery/galleryprobe.h"
 #include "tools/widgetgallery/galleryscrollbars.h"
 #include "tools/widgetgallery/gallerylists.h"
+#include "engine/foundation/programusage.h"
 
 Windows::LRESULT gameWindProc(Windows::HWND window, Windows::UINT message, Windows::WPARAM wParam,
                               Windows::LPARAM lParam)
@@ -363,8 +364,23 @@ bool Tick()
 }
 } // namespace
 
+namespace
+{
+SProgramUsage const kUsage{
+    "widgetgallery",
+    {"widgetgallery [--list] [--show NAME] [--script FILE] [--size WIDTHxHEIGHT] [--rows N] [data folder]"},
+    {{"--list", "", "print every layout record"},
+     {"--show", "NAME", "make the record's widgets and print where they are"},
+     {"--script", "FILE", "play the file's steps of real input on the window, then quit"},
+     {"--size", "WIDTHxHEIGHT", "the window's size"},
+     {"--rows", "N", "the rows of list_demo and overlap_demo"},
+     {"--help", "", "print this and exit"}}};
+} // namespace
+
 int main(int argc, char** argv)
 {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   for (int i = 1; i < argc; ++i)
   {
     if (std::strcmp(argv[i], "--list") == 0)
@@ -393,9 +409,7 @@ int main(int argc, char** argv)
     }
     else if (argv[i][0] == '-')
     {
-      std::fprintf(stderr,
-                   "usage: widgetgallery [--list] [--show NAME] [--script FILE] [--size WIDTHxHEIGHT] [--rows N] [data]\n");
-      return 2;
+      return ProgramUsageError(kUsage, std::string("unknown option ") + argv[i]);
     }
     else
       gOptions.data = argv[i];

@@ -40,6 +40,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "engine/foundation/programusage.h"
 
 namespace
 {
@@ -1223,13 +1224,22 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
 }
 }
 
+namespace
+{
+SProgramUsage const kUsage{
+    "worldgen",
+    {"worldgen sample <folder>", "worldgen large <folder> [seed] [countries] [rule folder]",
+     "worldgen armed <folder> [seed] [countries] [rule folder]", "worldgen world <folder> [seed]"},
+    {{"--help", "", "print this and exit"}}};
+} // namespace
+
 int main(int argc, char** argv)
 {
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
   if (argc < 3)
   {
-    std::fprintf(stderr, "usage: worldgen sample <folder> | worldgen large <folder> [seed] [countries] [rule folder] | "
-                         "worldgen armed <folder> [seed] [countries] [rule folder] | worldgen world <folder> [seed]\n");
-    return 2;
+    return ProgramUsageError(kUsage, "a kind and a folder");
   }
   std::string const kind = argv[1];
   std::filesystem::path const folder = argv[2];

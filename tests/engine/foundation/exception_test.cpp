@@ -15,6 +15,13 @@ TEST(Exception, GetInfoFramesFileLineAndDescription)
     EXPECT_EQ(CException(c.line, c.file, c.description).GetInfo().GetString(), c.info);
 }
 
+// A thrown exception names its file inside the project, never the build machine's folders.
+TEST(Exception, GetInfoNamesTheFileInsideTheProject)
+{
+  EXPECT_EQ(CException(3, __FILE__, "d").GetInfo().GetString(),
+            "Exception in: tests/engine/foundation/exception_test.cpp, line: 3. Description: d");
+}
+
 TEST(Exception, CopiesAndSubclassesReportTheSameText)
 {
   CFileException original(7, "disc.cpp", "cannot open");

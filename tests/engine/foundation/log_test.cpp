@@ -64,6 +64,15 @@ TEST_F(LogTest, FileLinesShowCategoryFilePartLineAndText) {
                     "Kernel Release[c.cpp:3]: no line end"));
 }
 
+// A line names its source file inside the project, never the folders of the machine that built it.
+TEST_F(LogTest, FilePartIsThePathInsideTheProject) {
+  EXPECT_EQ(CLogger::FilePart(CString(__FILE__)), CString("tests/engine/foundation/log_test.cpp"));
+  EXPECT_EQ(CLogger::FilePart(CString("/usr/src/other/x.cpp")), CString("x.cpp"));
+  EXPECT_EQ(CLogger::FilePart(CString("../other/y.cpp")), CString("y.cpp"));
+  EXPECT_EQ(CLogger::FilePart(CString("C:\\src\\z.cpp")), CString("z.cpp"));
+  EXPECT_EQ(CLogger::FilePart(CString("game/map/w.cpp")), CString("game/map/w.cpp"));
+}
+
 TEST_F(LogTest, EveryStatementDeliversExactlyOneLine) {
   std::vector<SLine> lines;
   CLogger::SetInstance(new CCollectingLogger(&lines));

@@ -216,7 +216,6 @@ public:
     root = mkdtemp(pattern);
     data = root / "data";
     fs::copy(source, data, fs::copy_options::recursive);
-    fs::remove_all(data / "logs");
     fs::create_directories(root / "user" / "grandstrategy");
     WriteAll(root / "user" / "grandstrategy" / "preferences.plist",
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
@@ -275,7 +274,9 @@ public:
   }
 
   std::string Output() const { return ReadAll(root / "stdout.txt"); }
-  std::string Log(char const* name) const { return ReadAll(data / "logs" / name); }
+  // The game's logs are in the user's folder, never in the data folder.
+  fs::path LogFolder() const { return root / "user" / "grandstrategy" / "logs"; }
+  std::string Log(char const* name) const { return ReadAll(LogFolder() / name); }
 
   // Waits until the output holds the text (false when the game ended or time ran out).
   bool WaitFor(std::string const& text, int seconds = 180) { return WaitForOutput(*this, text, seconds); }

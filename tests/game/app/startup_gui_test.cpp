@@ -105,7 +105,7 @@ TEST(StartupWindow, LoadsBehindTheLoadingScreenAndOpensTheRunningGame)
   // The eleven logs; the setup log lists the databases in the load order, then the checksum.
   for (char const* name : {"game.log", "ai.log", "setup.log", "error.log", "system.log", "memory.log", "time.log",
                            "message.log", "text.log", "random.log", "system_error.log"})
-    EXPECT_TRUE(fs::exists(game.data / "logs" / name)) << name;
+    EXPECT_TRUE(fs::exists(game.LogFolder() / name)) << name;
   std::string const setup = game.Log("setup.log");
   std::string missing;
   EXPECT_TRUE(InOrder(setup,

@@ -146,13 +146,13 @@ TEST_F(CGeneratedWorld, StartsOnItsProvincesAndReadsTheMapCacheAtTheSecondStart)
   ASSERT_LT(provinces, 600);
   std::string const first = Run("generatedworld-ingame.xwd");
   EXPECT_NE(first.find("ingame: first frame "), std::string::npos) << first;
-  std::string const setup = ReadAll(sRoot / "world" / "logs" / "setup.log");
+  std::string const setup = ReadAll(sRoot / "user" / "grandstrategy" / "logs" / "setup.log");
   EXPECT_NE(setup.find("map.bin calculated, written to"), std::string::npos) << setup;
-  EXPECT_EQ(ReadAll(sRoot / "world" / "logs" / "error.log").find("Terrain bitmap has invalid color"), std::string::npos);
+  EXPECT_EQ(ReadAll(sRoot / "user" / "grandstrategy" / "logs" / "error.log").find("Terrain bitmap has invalid color"), std::string::npos);
 
   std::string const second = Run("generatedworld-ingame-2.xwd");
   EXPECT_NE(second.find("ingame: first frame "), std::string::npos) << second;
-  std::string const again = ReadAll(sRoot / "world" / "logs" / "setup.log");
+  std::string const again = ReadAll(sRoot / "user" / "grandstrategy" / "logs" / "setup.log");
   EXPECT_NE(again.find("map.bin read from"), std::string::npos) << again;
   EXPECT_EQ(again.find("map.bin calculated"), std::string::npos);
 }
