@@ -24,6 +24,7 @@
 #include "engine/frame/settings.h"
 #include "engine/graphics/displaywindow.h"
 #include "game/map/map.h"
+#include "game/rules/terrain.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
@@ -55,7 +56,37 @@ std::string GeneratedMapFolder() { return MapBench::GeneratedMapFolder("worldmap
 
 SWorld& World(std::string const& folder) { return MapBench::World(*Graphics().graphics, folder); }
 
-void Frames(benchmark::State& state, std::string const& folder, char const* name)
+// Where the camera looks: the map's middle, or (ground 1) the point of the most forest pixels
+// around it or (ground 2) of the most land without a tree, on a grid of 16 pixels.
+CVector2<float> Focus(CMap const& map, int ground)
+{
+  CVector2<float> middle(static_cast<float>(map.GetWidth() / 2), static_cast<float>(map.GetHeight() / 2));
+  if (ground == 0)
+    return middle;
+  int best = -1;
+  for (int y = 32; y + 32 < map.GetHeight(); y += 16)
+    for (int x = 0; x < map.GetWidth(); x += 16)
+    {
+      int forest = 0, open = 0;
+      for (int dy = -16; dy <= 16; dy += 4)
+        for (int dx = -24; dx <= 24; dx += 4)
+        {
+          CTerrain const* terrain = map.GetTerrain(CPixel(x + dx, y + dy));
+          if (terrain == nullptr || terrain->IsWater())
+            continue;
+          ++(terrain->GetTree().IsEmpty() ? open : forest);
+        }
+      int const score = ground == 1 ? forest : forest == 0 ? open : -1;
+      if (score > best)
+      {
+        best = score;
+        middle = CVector2<float>(static_cast<float>(x), static_cast<float>(y));
+      }
+    }
+  return middle;
+}
+
+void Frames(benchmark::State& state, std::string const& folder, char const* name, int ground = 0)
 {
   TBenchGraphics<CQRVGraphics>& graphics = Graphics();
   if (graphics.graphics == nullptr)
@@ -72,8 +103,7 @@ void Frames(benchmark::State& state, std::string const& folder, char const* name
   options->SetMapOptions(~0u);
   CQRVCamera camera(*graphics.graphics);
   camera.SetHeight(height);
-  camera.Set2dFocus(CVector2<float>(static_cast<float>(world.map->GetWidth() / 2),
-                                    static_cast<float>(world.map->GetHeight() / 2)));
+  camera.Set2dFocus(Focus(*world.map, ground));
   CDisplayWindow window(CVector2<int>(kWidth, kHeight));
   CProvinceManager const& manager = world.graphicalMap->GetProvinceManager();
   long frames = 0, draws = 0;
@@ -96,9 +126,10 @@ void Frames(benchmark::State& state, std::string const& folder, char const* name
       digest = (digest ^ static_cast<uint32_t>(q)) * 16777619u;
   }
   double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%s, height %.0f, %s, %s: %.1f fps, %zu visible quads, %ld draw calls a frame, buffers %.1f MB, "
+  std::printf("%s%s, height %.0f, %s, %s: %.1f fps, %zu visible quads, %ld draw calls a frame, buffers %.1f MB, "
               "load %.2f s; draws %d digest %08x\n",
-              name, height, political ? "political" : "terrain", panning ? "panning" : "still",
+              name, ground == 1 ? " over forest" : ground == 2 ? " over open land" : "", height,
+              political ? "political" : "terrain", panning ? "panning" : "still",
               seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0, manager.GetVisibleQuads().size(),
               frames > 0 ? draws / frames : 0, static_cast<double>(world.bytes) / 1048576.0, world.loadSeconds,
               CSystem::_nRandomCount, digest);
@@ -121,6 +152,18 @@ void BM_GeneratedWorldFrame(benchmark::State& state)
   Frames(state, GeneratedMapFolder(), "generated world");
 }
 BENCHMARK(BM_GeneratedWorldFrame)->Apply(Cases)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The near frame over the generated world's forest and over its open land: the forest's trees
+// stand apart, so that it draws at least as fast as the open land.
+void BM_GeneratedWorldNearGround(benchmark::State& state)
+{
+  Frames(state, GeneratedMapFolder(), "generated world", static_cast<int>(state.range(3)));
+}
+BENCHMARK(BM_GeneratedWorldNearGround)
+    ->Args({40, 0, 0, 1})
+    ->Args({40, 0, 0, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 // The large world's frame: within 20 % of the generated one's (the visible quads are as many).
 void BM_LargeWorldFrame(benchmark::State& state)

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -215,7 +216,9 @@ bool CDiscFile::Flush()
 
 int CDiscFile::GetSize()
 {
-  return static_cast<int>(Halvik::filelength(m_pFile));
+  // Not a regular file, or beyond what an int counts: no length a caller may size a buffer by.
+  long const length = Halvik::filelength(m_pFile);
+  return length < 0 || length > INT_MAX ? -1 : static_cast<int>(length);
 }
 
 FILE* CDiscFile::GetFilePointer()

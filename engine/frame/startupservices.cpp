@@ -5,6 +5,7 @@
 
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
+#include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/loggers.h"
 #include "engine/frame/directorysettings.h"
@@ -112,7 +113,18 @@ int JoinLocalisationTables(CBlob& joined, std::function<void(CString const&)> co
       CDiscFile file(*it, FILE_TYPE_BINARY, false, "");
       CBlob bytes;
       file.ReadData(bytes);
-      joined.Append(bytes);
+      // The joined text ends at a zero byte: one table's would hide every later table.
+      char const* data = bytes.GetSize() > 0 ? static_cast<char const*>(bytes.GetData()) : "";
+      unsigned long length = 0;
+      while (length < bytes.GetSize() && data[length] != '\0')
+        ++length;
+      if (length < bytes.GetSize())
+        Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Localisation table " << *it << " holds a zero byte at "
+                                                            << length << "; it is read up to there" << std::endl;
+      joined.Append(data, length);
+      // A last row without its line feed would run into the next table's first.
+      if (length > 0 && data[length - 1] != '\n')
+        joined.Append("\n", 1);
       ++count;
     }
     catch (CFileException const&)

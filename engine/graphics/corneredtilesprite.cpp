@@ -1,5 +1,6 @@
 #include "engine/graphics/corneredtilesprite.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/foundation/keywords.h"
@@ -10,6 +11,7 @@
 #include "platform/d3d9/primitives.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
 #include "platform/d3dxmath/d3dxmath.h"
+#include "engine/graphics/spritelimits.h"
 
 using namespace Windows;
 
@@ -51,13 +53,16 @@ void CCorneredTileSpriteType::ReadMember(CReader& reader, int token)
     break;
   case KW_noOfFrames:
     reader.Read(m_nFrames);
+    SpriteLimits::ClampFrames(reader, m_nFrames);
     break;
   case KW_size:
     reader.Read(m_Size);
+    SpriteLimits::ClampExtent(reader, m_Size, "size");
     m_FileSize = m_Size;
     break;
   case KW_borderSize:
     reader.Read(m_BorderSize);
+    SpriteLimits::ClampExtent(reader, m_BorderSize, "border size");
     break;
   case KW_effectFile:
     reader.Read(m_EffectFile);
@@ -101,10 +106,8 @@ void CCorneredTileSpriteType::DeInitForDevice(CGraphics& graphics)
 
 void CCorneredTileSpriteType::SetSize(CPoint<int> size)
 {
-  if (size.x < 0)
-    size.x = 0;
-  if (size.y < 0)
-    size.y = 0;
+  size.x = std::clamp(size.x, 0, SpriteLimits::MAX_EXTENT);
+  size.y = std::clamp(size.y, 0, SpriteLimits::MAX_EXTENT);
   if (size.x == m_Size.x && size.y == m_Size.y)
     return;
   m_Size = size;
@@ -160,25 +163,30 @@ void CCorneredTileSpriteType::InitSprite(IDirect3DDevice9*, unsigned short state
   auto X = [](int a, int b) { return CVector2<float>(static_cast<float>(a), static_cast<float>(b)); };
 
   int count = 0;
+  // False once the vertices are full: the loops stop at what can be drawn, not at the tiles asked.
   auto add = [&](CVector2<float> xs, CVector2<float> ys, CVector2<float> u, CVector2<float> v) {
-    if (count + 6 < MAX_VERTICES)
-    {
-      AddRectangle(xs, ys, 1.0f, g_Scratch, count, u, v);
-      count += 6;
-    }
+    if (count + 6 >= MAX_VERTICES)
+      return false;
+    AddRectangle(xs, ys, 1.0f, g_Scratch, count, u, v);
+    count += 6;
+    return true;
   };
   // A horizontal run of nx full tiles and the cut one, in the row ys.
   auto row = [&](CVector2<float> ys, CVector2<float> v, bool cutWhenPositive) {
     for (int i = 0; i < nx; ++i)
-      add(X(bx + i * tileW, bx + (i + 1) * tileW), ys, innerU, v);
+      if (!add(X(bx + i * tileW, bx + (i + 1) * tileW), ys, innerU, v))
+        return false;
     if (cutWhenPositive ? rx > 0 : rx != 0)
-      add(X(bx + nx * tileW, w - bx), ys, cutU, v);
+      return add(X(bx + nx * tileW, w - bx), ys, cutU, v);
+    return true;
   };
   auto column = [&](CVector2<float> xs, CVector2<float> u) {
     for (int k = 0; k < ny; ++k)
-      add(xs, X(by + k * tileH, by + (k + 1) * tileH), u, innerV);
+      if (!add(xs, X(by + k * tileH, by + (k + 1) * tileH), u, innerV))
+        return false;
     if (ry != 0)
-      add(xs, X(by + ny * tileH, h - by), u, cutV);
+      return add(xs, X(by + ny * tileH, h - by), u, cutV);
+    return true;
   };
 
   add(X(0, bx), X(-1, by), leftU, topV);
@@ -195,9 +203,10 @@ void CCorneredTileSpriteType::InitSprite(IDirect3DDevice9*, unsigned short state
     column(X(0, bx), leftU);
     column(X(w - bx, w), rightU);
   }
-  for (int k = 0; k < ny; ++k)
-    row(X(by + k * tileH, by + (k + 1) * tileH), innerV, true);
-  if (w >= f)
+  bool room = true;
+  for (int k = 0; k < ny && room; ++k)
+    room = row(X(by + k * tileH, by + (k + 1) * tileH), innerV, true);
+  if (w >= f && room)
     row(X(by + ny * tileH, h - by), cutV, false);
 
   if (count != m_nVertices)

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
 #include "engine/foundation/mathtables.h"
 #include "engine/foundation/reader.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/spritelimits.h"
 #include "engine/gui/textbuffer.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/device.h"
@@ -93,8 +95,12 @@ void CD3dFont::ReadMember(CReader& reader, int token)
     reader.Read(m_FaceName);
     break;
   case KW_height:
+  {
+    // A glyph higher than any screen would only size the glyph cache past the memory.
     reader.Read(m_nHeight);
+    m_nHeight = static_cast<unsigned int>(SpriteLimits::Bounded(reader, m_nHeight, 0, MAX_HEIGHT, "font height"));
     break;
+  }
   case KW_charSet:
     reader.Read(m_CharSet);
     break;
@@ -125,7 +131,8 @@ void CD3dFont::InitPostRead()
   if (FAILED(D3DXCreateFontIndirectA(m_pDevice, &description, &m_pFont)))
   {
     m_pFont = nullptr;
-    std::fprintf(stderr, "Font creation failed for font '%s' - the game will crash!\n", m_FaceName.GetCharPtr());
+    Log(__FILE__, __LINE__, KeldaneError.GetKey()) << "Font '" << GetName() << "' of face '" << m_FaceName
+                                                   << "' could not be made; its texts are not drawn" << std::endl;
   }
   if (_pGlobalSprite == nullptr && SUCCEEDED(D3DXCreateSprite(m_pDevice, &_pGlobalSprite)))
     m_pOwnSprite = _pGlobalSprite;

@@ -78,6 +78,7 @@ private:
   CGraphics* m_pGraphics;
   Windows::ID3DXFont* m_pFont = nullptr;
   CString m_FaceName;
+  static constexpr int MAX_HEIGHT = 1024;  // pixels
   unsigned int m_nHeight = 0;
   CString m_CharSet;
   uint32_t m_nColor = 0xFFFFFFFFu;

@@ -32,6 +32,8 @@ public:
   Windows::ID3DXEffect* CreateEffect(CString const& file, Windows::IDirect3DDevice9* device);
   // Null for 0 and unused indices; may be null for a used one.
   Windows::ID3DXEffect* GetEffect(int index) const;
+  // The same on a handler that is not const: an index is never taken for a name.
+  Windows::ID3DXEffect* GetEffect(int index) { return static_cast<CEffectHandler const*>(this)->GetEffect(index); }
   // The effect under the name, or null; an unknown name is entered with index 0.
   Windows::ID3DXEffect* GetEffect(CString const& name);
   CArray<Windows::ID3DXEffect*> GetEffects() const { return m_Effects; }

@@ -8,6 +8,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/primitives.h"
 #include "platform/d3dxmath/d3dxmath.h"
+#include "engine/graphics/spritelimits.h"
 
 using namespace Windows;
 
@@ -26,6 +27,7 @@ void CProgressbarSpriteType::ReadMember(CReader& reader, int token)
     break;
   case KW_size:
     reader.Read(m_Size);
+    SpriteLimits::ClampExtent(reader, m_Size, "size");
     break;
   case KW_horizontal:
     reader.Read(m_bHorizontal);

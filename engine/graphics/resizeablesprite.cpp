@@ -11,6 +11,7 @@
 #include "engine/graphics/graphics.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/primitives.h"
+#include "engine/graphics/spritelimits.h"
 
 using namespace Windows;
 
@@ -59,6 +60,7 @@ void CResizeableSpriteType::ReadMember(CReader& reader, int token)
     break;
   case KW_noOfFrames:
     reader.Read(m_nFrames);
+    SpriteLimits::ClampFrames(reader, m_nFrames);
     break;
   case KW_defaultAnimationTime:
     reader.Read(m_fAnimationTime);
@@ -67,6 +69,7 @@ void CResizeableSpriteType::ReadMember(CReader& reader, int token)
   {
     CPoint<int> size;
     reader.Read(size);
+    SpriteLimits::ClampExtent(reader, size, "size");
     SetSize(size);
     m_FileSize = m_Size;
     break;

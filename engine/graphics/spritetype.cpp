@@ -8,6 +8,7 @@
 #include "engine/graphics/graphics.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
+#include "engine/graphics/spritelimits.h"
 
 using namespace Windows;
 
@@ -39,6 +40,7 @@ void CSpriteType::ReadMember(CReader& reader, int token)
   {
   case KW_noOfFrames:
     reader.Read(m_nFrames);
+    SpriteLimits::ClampFrames(reader, m_nFrames);
     break;
   case KW_textureFile:
     reader.Read(m_TextureFile);

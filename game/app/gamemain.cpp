@@ -83,7 +83,11 @@ void LoadLocalisation()
   try
   {
     Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Blobing files" << std::endl;
-    JoinLocalisationTables(joined);
+    // A table that cannot be read is told and left out; the game goes on with the others.
+    JoinLocalisationTables(joined, [](CString const& table) {
+      Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Localisation table " << table << " cannot be read; left out"
+                                                       << std::endl;
+    });
   }
   catch (CFileException const& exception)
   {
@@ -93,7 +97,9 @@ void LoadLocalisation()
   }
   if (joined.GetSize() == 0)
   {
-    Box("The game can't find 'QRV Data Files' folder. Confirm that the game bundle is launched from correct folder.",
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "No localisation table could be read" << std::endl;
+    Box("The game can't find a localisation table in the localisation folder of 'QRV Data Files'. Confirm that the "
+        "game bundle is complete and launched from the correct folder.",
         "Error");
     EndProcess(1);
   }

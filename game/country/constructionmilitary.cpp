@@ -3,6 +3,8 @@
 #include "game/country/construction.h"
 
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/text.h"
 #include "engine/foundation/writer.h"
@@ -122,6 +124,23 @@ bool CMilitaryConstruction::OnFinish()
   if (tag.IsReal() && country->GetOwnedProvinces().IsEmpty())
     return true;
 
+  // Ids a unit or regiment already holds (a damaged save's) are not shared: the new ones are fresh.
+  if (CReferenceObject::GetObjectFromID(m_UnitID) != nullptr)
+  {
+    CID const fresh = CUnit::GetNextID();
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "A unit holds id " << m_UnitID.GetNumber()
+                                                     << " already: the one raised takes " << fresh.GetNumber()
+                                                     << std::endl;
+    m_UnitID = fresh;
+  }
+  if (CReferenceObject::GetObjectFromID(m_SubUnitID) != nullptr)
+  {
+    CID const fresh = CUnit::GetNextID();  // the same count on every machine
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "A regiment holds id " << m_SubUnitID.GetNumber()
+                                                     << " already: the one raised takes " << fresh.GetNumber()
+                                                     << std::endl;
+    m_SubUnitID = fresh;
+  }
   bool const ship = m_pDefinition->IsShip();
   CUnit* unit = ship ? static_cast<CUnit*>(new CNavy()) : new CArmy();
   unit->Create(m_UnitID, CString());

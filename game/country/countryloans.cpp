@@ -6,6 +6,7 @@
 #include "game/messages/messagehandler.h"
 #include "game/state/countryorders.h"
 #include "game/state/gamestate.h"
+#include "game/state/opponentstats.h"
 
 namespace
 {
@@ -101,6 +102,8 @@ bool CCountry::ExecuteTakeBankLoan(CID const& id)
   CLoan* loan = new CLoan(CCountryTag(), id, GetBankLoanInterest(), GetLoanSize(), CLoan::BANK_LOAN_MONTHS, true);
   m_Loans.Append(loan);
   AddIncome(INCOME_LOAN, CFixedPoint(loan->GetAmount()));
+  if (COpponentStats::IsComputer(m_Tag))
+    ++COpponentStats::Access().loans;
   if (IsLocalPlayer())
   {
     CList<CMessageValue> values;

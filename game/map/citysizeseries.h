@@ -33,7 +33,11 @@ public:
   // filed as a node).
   static bool Fits(int64_t count, int rank)
   {
-    int64_t const elapsed = count - CDate::nZeroPoint;  // counts before the zero point are negative
+    // Counts before the zero point are negative; a count so far from it that the difference
+    // leaves 64 bits (a damaged year) fits no point.
+    int64_t elapsed = 0;
+    if (__builtin_sub_overflow(count, CDate::nZeroPoint, &elapsed))
+      return false;
     return elapsed >= 0 && elapsed % COUNT_PER_DAY == 0 && elapsed / COUNT_PER_DAY < (int64_t(1) << (32 - RANK_BITS)) &&
            rank >= 0 && rank <= static_cast<int>(RANK_MASK);
   }

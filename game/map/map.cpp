@@ -148,6 +148,9 @@ void CMap::InitPostRead()
     Fail(CString("Map definition gives no valid max_provinces (1 to ") + CString(MAX_PROVINCE_COUNT) + ")");
   if (!m_bSeaStartGiven || m_nSeaStart <= 0 || m_nSeaStart > m_nMaxProvinces)
     Fail(CString("Map definition gives sea_starts out of range: ") + CString(m_nSeaStart));
+  if (m_nSeaStart == m_nMaxProvinces)
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Map definition gives sea_starts = max_provinces: the map has no seas, and"
+                                       << " no fleet can sail" << std::endl;
   char const* const required[] = {"provinces", "definitions", "terrain", "terrain_definition",
                                   "terrain_topology", "rivers", "continent"};
   CString const* const files[] = {&m_ProvinceBitmap, &m_Definitions, &m_TerrainBitmap, &m_TerrainDefinition,
@@ -222,8 +225,14 @@ void CMap::GenerateColorSpace()
   for (std::vector<int>& bucket : m_Buckets)
     bucket.clear();
   std::vector<std::vector<CString>> rows = ReadCellRows(m_Definitions);
-  int const count = std::min(static_cast<int>(rows.size()), m_nMaxProvinces);
-  for (int row = 0; row < count; ++row)
+  // The first row names the columns; a file whose first row is a province is read whole.
+  bool const header = !rows.empty() && !rows[0].empty() && std::atoi(rows[0][0].GetCharPtr()) == 0;
+  if (!header && !rows.empty())
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Map definition file " << m_Definitions
+                                       << " has no header row; its first row is read as a province" << std::endl;
+  int const count = std::min(static_cast<int>(rows.size()), m_nMaxProvinces + (header ? 1 : 0));
+  int listed = 0;
+  for (int row = header ? 1 : 0; row < count; ++row)
   {
     int cells[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4 && i < static_cast<int>(rows[row].size()); ++i)
@@ -234,7 +243,11 @@ void CMap::GenerateColorSpace()
     int const red = cells[1] & 255, green = cells[2] & 255, blue = cells[3] & 255;
     m_Colours[id] = (red << 16) + (green << 8) + blue;
     m_Buckets[(red + green + blue) % NUMBER_OF_BUCKETS].push_back(id);
+    listed += id > 0 ? 1 : 0;
   }
+  // Without one province every pixel would be the unlisted province 0: no world to play.
+  if (listed == 0)
+    Fail(CString("Map definition file lists no province: ") + m_Definitions);
 }
 
 std::unique_ptr<CBitmap> CMap::ReadBitmap(CString const& path, int depth) const
@@ -365,11 +378,7 @@ bool CMap::GenerateBoundingBoxes(SMapGeography const* cached)
         }
         else
         {
-          SPixelSums& sums = m_UnlistedPixels[static_cast<std::size_t>(id)];
-          int64_t const run = end - x;
-          sums.count += run;
-          sums.x += run * (x + end - 1) / 2; // x + (x + 1) + ... + (end - 1)
-          sums.y += run * y;
+          m_UnlistedPixels[static_cast<std::size_t>(id)].Add(x, end, y, m_nWidth);
         }
         SBox& box = boxes[static_cast<std::size_t>(id)];
         if (box.right < box.left)

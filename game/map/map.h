@@ -24,6 +24,7 @@
 #include "game/map/mapgeometry.h"
 #include "game/map/pixel.h"
 #include "game/map/pixeltable.h"
+#include "game/map/provincetemplate.h"
 #include "game/rules/continent.h"
 #include "game/rules/terrainset.h"
 
@@ -234,10 +235,7 @@ private:
   bool m_bKeepPixelLists = true;
   // Without pixel lists: each province's pixel count and coordinate sums, from the boxes' pass
   // to ReAlignPixels.
-  struct SPixelSums
-  {
-    int64_t count = 0, x = 0, y = 0;
-  };
+  using SPixelSums = CProvinceTemplate::SSeamSums;
   std::vector<SPixelSums> m_UnlistedPixels;
   bool m_bNeedsUpdate = true;
   bool m_bGeographyCached = false;

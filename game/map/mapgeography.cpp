@@ -1,5 +1,6 @@
 // The map's geography: borders from the pixels, the adjacencies table, continents, centring,
 // positions with ports and naval indices, climate, distances and the screen-to-map point.
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -48,32 +49,67 @@ public:
 
   void ReadMember(CReader& reader, int token) override
   {
+    m_Province.MarkListed(token);
     switch (token)
     {
-    case KW_city: reader.Read(m_Province.GetCityPosition()); break;
-    case KW_city_nudge: reader.Read(m_Province.GetCityNudge()); break;
+    case KW_city: ReadPoint(reader, m_Province.GetCityPosition()); break;
+    case KW_city_nudge: ReadNumber(reader, m_Province.GetCityNudge()); break;
     case KW_unit: ReadUnit(reader); break;
     case KW_port:
-      reader.Read(m_Province.GetPortPosition());
-      m_Port(m_Province.GetPortPosition());
+      if (ReadPoint(reader, m_Province.GetPortPosition()))
+        m_Port(m_Province.GetPortPosition());
       break;
-    case KW_port_rotation: reader.Read(m_Province.GetPortRotation()); break;
-    case KW_trade: reader.Read(m_Province.GetTradePosition()); break;
-    case KW_trade_nudge: reader.Read(m_Province.GetTradeNudge()); break;
-    case KW_manufactory: reader.Read(m_Province.GetManufactoryPosition()); break;
-    case KW_manufactory_nudge: reader.Read(m_Province.GetManufactoryNudge()); break;
+    case KW_port_rotation: ReadNumber(reader, m_Province.GetPortRotation()); break;
+    case KW_trade: ReadPoint(reader, m_Province.GetTradePosition()); break;
+    case KW_trade_nudge: ReadNumber(reader, m_Province.GetTradeNudge()); break;
+    case KW_manufactory: ReadPoint(reader, m_Province.GetManufactoryPosition()); break;
+    case KW_manufactory_nudge: ReadNumber(reader, m_Province.GetManufactoryNudge()); break;
     case KW_text_position:
-      reader.Read(m_Province.GetTextPosition());
-      if (!m_Province.IsLand())
+      if (ReadPoint(reader, m_Province.GetTextPosition()) && !m_Province.IsLand())
         SetUnitPoint(static_cast<CPixel>(m_Province.GetTextPosition()), "Unit position outside province for seazone #");
       break;
-    case KW_text_rotation: reader.Read(m_Province.GetTextRotation()); break;
-    case KW_text_scale: reader.Read(m_Province.GetTextScale()); break;
+    case KW_text_rotation: ReadNumber(reader, m_Province.GetTextRotation()); break;
+    case KW_text_scale: ReadNumber(reader, m_Province.GetTextScale()); break;
     default: reader.SkipToken(); break;
     }
   }
 
 private:
+  // Far outside any map, yet small enough to turn into a pixel and take a neighbour's offset.
+  static constexpr float MAX_COORDINATE = 1.0e7f;
+
+  static bool IsSound(float value) { return std::isfinite(value) && std::fabs(value) <= MAX_COORDINATE; }
+
+  // A point or number that is not finite (or lies beyond any map) is refused and the province
+  // keeps what it had: later sums and pixel lookups would overflow on it.
+  bool ReadPoint(CReader& reader, CMapPoint& point)
+  {
+    CString const key(reader.GetKey().GetString());
+    CMapPoint read = point;
+    reader.Read(read);
+    if (!IsSound(read.x) || !IsSound(read.y))
+      return Refuse(reader, key);
+    point = read;
+    return true;
+  }
+  void ReadNumber(CReader& reader, float& number)
+  {
+    CString const key(reader.GetKey().GetString());
+    float read = number;
+    reader.Read(read);
+    if (IsSound(read))
+      number = read;
+    else
+      Refuse(reader, key);
+  }
+  bool Refuse(CReader& reader, CString const& key)
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "The " << key << " of province "
+                                       << m_Province.GetID() << " is no finite number on the map; refused, in "
+                                       << reader.GetFileName() << " # " << reader.GetLineNumber() << std::endl;
+    return false;
+  }
+
   void ReadUnit(CReader& reader)
   {
     CPoint<int> pixel(0, 0);
@@ -273,7 +309,7 @@ void CMap::ReAlignPixels()
     AlignUnlistedPixels();
   else
     for (auto const& province : m_Templates)
-      province->ReAlignPixels();
+      province->ReAlignPixels(m_nWidth);
   // A land province bordering the sea is coastal, and so is that sea.
   for (auto const& province : m_Templates)
     for (int n = 0; n < province->GetNumberOfAdjacencies(); ++n)
@@ -288,11 +324,12 @@ void CMap::AlignUnlistedPixels()
 {
   std::size_t const provinces = m_Templates.size();
   std::vector<CPixel> means(provinces), centers(provinces, CPixel(0, 0));
-  std::vector<int> best(provinces, CProvinceTemplate::FAR_FROM_MEAN);
+  std::vector<int> best(provinces, CProvinceTemplate::FAR_FROM_MEAN), shifts(provinces, 0);
   for (std::size_t id = 0; id < provinces; ++id)
   {
     SPixelSums const& sums = m_UnlistedPixels[id];
-    means[id] = CProvinceTemplate::MeanOf(sums.x, sums.y, sums.count);
+    means[id] = sums.Mean(m_nWidth);
+    shifts[id] = sums.Shift(m_nWidth);
   }
   // The pixels in the order their lists would hold them: row by row, left to right.
   uint32_t const* const cells = m_PixelTable.GetCells();
@@ -305,7 +342,12 @@ void CMap::AlignUnlistedPixels()
       if (id < 0)
         continue;
       CPixel const& mean = means[static_cast<std::size_t>(id)];
-      int const dx = x - mean.x;
+      // Across the seam, as the listed pixels count (the centre on the side of the most).
+      int const shift = shifts[static_cast<std::size_t>(id)];
+      int const at = CProvinceTemplate::Unwrapped(x, shift, m_nWidth);
+      if (shift != 0 && (at < 0 || at >= m_nWidth))
+        continue;
+      int const dx = at - mean.x;
       int const dy = y - mean.y;
       int const distance = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
       if (distance < best[static_cast<std::size_t>(id)])
@@ -436,13 +478,12 @@ bool CMap::WritePositions()
                                                      << std::endl;
     return false;
   }
+  std::string text;
+  for (int id = 1; id < m_nMaxProvinces; ++id)
+    if (m_Templates[id] != nullptr)
+      text += m_Templates[id]->PositionsEntry();
   CBlob blob;
-  {
-    CWriter writer(new CMemoryFile(&blob, true, FILE_TYPE_TEXT));
-    for (int id = 1; id < m_nMaxProvinces; ++id)
-      if (m_Templates[id] != nullptr)
-        m_Templates[id]->Write(writer);
-  }
+  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
   if (CSaveGame::WriteFileSafely(m_Positions, blob))
     return true;
   Log(__FILE__, __LINE__, LOG_ERROR) << "The positions file " << m_Positions << " could not be written"

@@ -87,8 +87,9 @@ void CMap::WriteNavalDistances() const
   std::FILE* stream = Windows::fopen_fixed(temporary.c_str(), "wb");
   std::string const& digest = GetMapDigest();
   bool written = stream != nullptr && std::fwrite(digest.data(), 1, digest.size(), stream) == digest.size() &&
-                 std::fwrite(m_NavalDistances.data(), sizeof(float), m_NavalDistances.size(), stream) ==
-                     m_NavalDistances.size();
+                 (m_NavalDistances.empty() ||  // a map without seas has no table to write
+                  std::fwrite(m_NavalDistances.data(), sizeof(float), m_NavalDistances.size(), stream) ==
+                      m_NavalDistances.size());
   if (stream != nullptr)
     written = std::fclose(stream) == 0 && written;
   std::string const from = Windows::GetFileSystemSuitablePath(temporary.c_str());

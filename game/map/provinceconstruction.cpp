@@ -314,5 +314,25 @@ void CProvince::ReadConstruction(CReader& reader, int token)
     delete construction;
     return;
   }
+  // Two works raising one unit would build two armies under one id, and the next load would
+  // keep one of them: the second is refused.
+  if (construction->IsMilitary())
+  {
+    auto const& raised = static_cast<CMilitaryConstruction const&>(*construction);
+    for (CConstruction* other : m_Constructions)
+    {
+      if (!other->IsMilitary())
+        continue;
+      auto const& earlier = static_cast<CMilitaryConstruction const&>(*other);
+      if (earlier.GetUnitID() != raised.GetUnitID() && earlier.GetSubUnitID() != raised.GetSubUnitID())
+        continue;
+      Log(__FILE__, __LINE__, LogCategory::GAME_ERROR)
+          << "Province " << m_nID << ": " << key << " raises unit " << raised.GetUnitID().GetNumber() << " or regiment "
+          << raised.GetSubUnitID().GetNumber() << " another work already raises; dropped, in " << reader.GetFileName()
+          << " # " << reader.GetLineNumber() << std::endl;
+      delete construction;
+      return;
+    }
+  }
   AddConstruction(construction);
 }

@@ -135,22 +135,66 @@ void CProvinceTemplate::SetBoundingBox(CPoint<int> const& topLeft, CPoint<int> c
   m_BoxBottomRight = bottomRight;
 }
 
-void CProvinceTemplate::ReAlignPixels()
+void CProvinceTemplate::SSeamSums::Add(int x0, int end, int y0, int width)
 {
   // Sums in 64 bits: a province may hold millions of pixels with coordinates in the thousands.
-  int64_t sumX = 0;
-  int64_t sumY = 0;
-  for (CPixel const& pixel : m_Pixels)
+  int64_t const run = end - x0;
+  count += run;
+  x += run * (x0 + end - 1) / 2; // x0 + (x0 + 1) + ... + (end - 1)
+  y += run * y0;
+  int const half = width / 2;
+  if (width > 0 && end > half)
   {
-    sumX += pixel.x;
-    sumY += pixel.y;
+    int const from = x0 > half ? x0 : half;
+    int64_t const east = end - from;
+    eastCount += east;
+    eastX += east * (from + end - 1) / 2;
   }
-  CPixel const mean = MeanOf(sumX, sumY, m_Pixels.GetSize());
+  first = first || x0 == 0;
+  last = last || (width > 0 && end == width);
+  middle = middle || (width > 0 && x0 <= half && half < end);
+}
+
+int CProvinceTemplate::SSeamSums::Shift(int width) const
+{
+  if (width <= 1 || !first || !last || middle)
+    return 0;
+  return count - eastCount >= eastCount ? -width : width;
+}
+
+CPixel CProvinceTemplate::SSeamSums::Mean(int width) const
+{
+  int const shift = Shift(width);
+  if (shift == 0 || count <= 0)
+    return MeanOf(x, y, count);
+  int64_t const west = count - eastCount;
+  int64_t const sum = shift < 0 ? x - static_cast<int64_t>(width) * eastCount : x + static_cast<int64_t>(width) * west;
+  CPixel mean = MeanOf(sum, y, count);
+  // On the side of the most pixels, and off the first column.
+  if (shift < 0)
+    mean.x = mean.x < 1 ? 1 : mean.x;
+  else
+    mean.x = mean.x > width - 1 ? width - 1 : mean.x;
+  return mean;
+}
+
+void CProvinceTemplate::ReAlignPixels(int mapWidth)
+{
+  SSeamSums sums;
+  for (CPixel const& pixel : m_Pixels)
+    sums.Add(pixel.x, pixel.x + 1, pixel.y, mapWidth);
+  int const shift = sums.Shift(mapWidth);
+  CPixel const mean = sums.Mean(mapWidth);
   int best = FAR_FROM_MEAN;
   CPixel center(0, 0);
   for (CPixel& pixel : m_Pixels)
   {
+    pixel.x = Unwrapped(pixel.x, shift, mapWidth);
     pixel -= mean;
+    // The centre is a pixel on the side of the most (on the map as it is).
+    int const x = pixel.x + mean.x;
+    if (shift != 0 && (x < 0 || x >= mapWidth))
+      continue;
     int const distance = (pixel.x < 0 ? -pixel.x : pixel.x) + (pixel.y < 0 ? -pixel.y : pixel.y);
     if (distance < best)
     {

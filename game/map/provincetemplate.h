@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/array.h"
@@ -162,8 +163,28 @@ public:
   CPoint<int> const& GetBoundingBoxBottomRight() const { return m_BoxBottomRight; }
   void SetBoundingBox(CPoint<int> const& topLeft, CPoint<int> const& bottomRight);
   // Mean pixel and centre (the province pixel nearest the mean); every anchor back at the
-  // centre.
-  void ReAlignPixels();
+  // centre. On a map of the width, a province across its east-west seam counts its pixels on
+  // the side where most of them lie (see SSeamSums).
+  void ReAlignPixels(int mapWidth = 0);
+  // A province's pixels as the mean needs them: a province with pixels in the map's first and
+  // last columns and none in its middle one lies across the seam; its pixels on the side
+  // where fewer lie count a map width over (shift: -width moves the east half's pixels west,
+  // +width the west half's east, 0 none), and its mean stays on the side of the most, off the
+  // first column.
+  struct SSeamSums
+  {
+    int64_t count = 0, x = 0, y = 0;
+    int64_t eastCount = 0, eastX = 0; // of the pixels at x >= width / 2
+    bool first = false, last = false, middle = false;
+    void Add(int x0, int end, int y0, int width); // the run of pixels x0 .. end - 1 of row y0
+    int Shift(int width) const;
+    CPixel Mean(int width) const;
+  };
+  // The x a pixel counts at under the shift.
+  static int Unwrapped(int x, int shift, int width)
+  {
+    return shift < 0 && x >= width / 2 ? x + shift : shift > 0 && x < width / 2 ? x + shift : x;
+  }
   // The same from the pixels' sums and count and the nearest pixel found without a list (the
   // first of the scan, in the list's order, nearer than FAR_FROM_MEAN and every one before).
   static constexpr int FAR_FROM_MEAN = 200000;
@@ -237,9 +258,13 @@ public:
   // The unit in a slot of a stack; null when the slot is empty.
   TStackUnit* GetSlotUnit(UNIT_STACK stack, int slot) const { return m_Slots[stack][slot].unit; }
 
-  // The province's entry of the positions file; nothing when no anchor differs from the
-  // default.
-  void Write(CWriter& writer) override;
+  // The province's entry of the positions file, in the file's own layout (an anchor a line,
+  // positions at one decimal, rounded in place); empty when no anchor differs from the default.
+  std::string PositionsEntry();
+  // A key the positions file listed for the province (a keyword token): written back whatever
+  // its value, so that a file read and saved keeps its lines.
+  void MarkListed(int key);
+  bool IsListed(int key) const;
 
 private:
   // Whether every neighbour is known and of the other kind than this one (true without any).
@@ -263,9 +288,8 @@ private:
   void ClearSlotOf(UNIT_STACK stack, TStackShield* shield);
   SStacked* FindStacked(TStackUnit const* unit);
   SStacked const* FindStacked(TStackUnit const* unit) const;
-  void WritePositionKeys(CWriter& writer);
-  class CPositionsBlock;
 
+  std::vector<int> m_ListedKeys;
   bool m_bLake = false;
   // Whether the neighbours are all of the other kind (sea around land, land around sea), as
   // last found: for this adjacency version and map.

@@ -50,13 +50,26 @@ void CCombat::ReadMember(CReader& reader, int token)
     int phase = PHASE_SHOCK;
     reader.Read(phase);
     m_ePhase = phase == PHASE_FIRE ? PHASE_FIRE : PHASE_SHOCK;
+    if (phase != PHASE_FIRE && phase != PHASE_SHOCK)
+      Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Combat phase " << phase << " reads as " << m_ePhase << ", in "
+                                                       << reader.GetFileName() << " # " << reader.GetLineNumber()
+                                                       << std::endl;
     return;
   }
   case KW_day:
-    reader.Read(m_nDay);
-    if (m_nDay < -1)
-      m_nDay = -1;
+  {
+    // Every combat starts its count again past its last day (a siege past 30), so a later
+    // saved day acts as this one; read as it, the count can never run over.
+    constexpr int LATEST_DAY = 30;
+    int day = -1;
+    reader.Read(day);
+    m_nDay = day < -1 ? -1 : day > LATEST_DAY ? LATEST_DAY : day;
+    if (m_nDay != day)
+      Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Combat day " << day << " reads as " << m_nDay << ", in "
+                                                       << reader.GetFileName() << " # " << reader.GetLineNumber()
+                                                       << std::endl;
     return;
+  }
   case KW_attacker: reader.Read(*m_pAttacker); return;
   case KW_defender: reader.Read(*m_pDefender); return;
   case KW_terrain:

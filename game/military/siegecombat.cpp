@@ -3,6 +3,7 @@
 // an assault, and the saved siege.
 #include "game/military/siegecombat.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/foundation/keywords.h"
@@ -159,7 +160,8 @@ bool CSiegeCombat::DailyUpdate(CQRVIdler*)
 {
   UpdateWar();
   m_Status = CString();
-  ++m_nTotalDays;
+  if (m_nTotalDays < MAX_TOTAL_DAYS)
+    ++m_nTotalDays;
   if (m_pLocation == nullptr)
     return true;
   // A battle in the province holds the siege for the day; the besiegers are busy.
@@ -312,7 +314,8 @@ bool CSiegeCombat::SiegeRoll()
   else if (z >= 11)
   {
     key = "BREACH";
-    ++m_nBreach;
+    if (m_nBreach < MAX_TOTAL_DAYS)
+      ++m_nBreach;
     m_nResult += 2;
     Trace("breach");
   }
@@ -378,20 +381,31 @@ void CSiegeCombat::WriteMembers(CWriter& writer)
     writer.WriteTokenValue(KW_assault, KW_yes);
 }
 
+namespace
+{
+// A saved count within [low, high]; one beyond reads as its nearest bound, logged.
+int ReadCount(CReader& reader, char const* what, int low, int high)
+{
+  int value = low;
+  reader.Read(value);
+  int const bounded = std::clamp(value, low, high);
+  if (bounded != value)
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Siege " << what << " " << value << " reads as " << bounded
+                                                     << ", in " << reader.GetFileName() << " # "
+                                                     << reader.GetLineNumber() << std::endl;
+  return bounded;
+}
+}  // namespace
+
 void CSiegeCombat::ReadMember(CReader& reader, int token)
 {
   switch (token)
   {
   case KW_morale: reader.Read(m_DefenderMorale); return;
-  case KW_breach:
-    reader.Read(m_nBreach);
-    m_nBreach = m_nBreach < 0 ? 0 : m_nBreach;
-    return;
-  case KW_total: reader.Read(m_nTotalDays); return;
-  case KW_result:
-    reader.Read(m_nResult);
-    ChangeResults(0);
-    return;
+  // Counts from 0, and short of the end of the counter so that the siege can go on counting.
+  case KW_breach: m_nBreach = ReadCount(reader, "breach", 0, MAX_TOTAL_DAYS); return;
+  case KW_total: m_nTotalDays = ReadCount(reader, "total", 0, MAX_TOTAL_DAYS); return;
+  case KW_result: m_nResult = ReadCount(reader, "result", 0, MAX_RESULT); return;
   // The saved day stands: rolling new dice here would leave this machine apart from the host.
   case KW_assault: m_bAssault = reader.GetValue().Match(KW_yes); return;
   default: CCombat::ReadMember(reader, token); return;

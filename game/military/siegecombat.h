@@ -16,6 +16,8 @@ public:
   static constexpr int MAX_RESULT = 14;
   // The days between siege rolls.
   static constexpr int ROLL_DAYS = 30;
+  // The days a siege counts at most, far past any game's length: the count stops there.
+  static constexpr int MAX_TOTAL_DAYS = 1000000;
 
   CSiegeCombat();
 

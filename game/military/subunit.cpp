@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/text.h"
 #include "engine/foundation/writer.h"
@@ -227,6 +229,11 @@ void CSubUnit::ReadMember(CReader& reader, int token)
     reader.Read(name);
     CSubUnitDefinition const* type = CSubUnitDataBase::AccessInstance()->GetSubUnit(name);
     m_pType = type != nullptr ? type : CNullSubUnitDefinition::GetNullSubUnitDefinition();
+    if (type == nullptr)
+      Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "Sub-unit '" << m_Name << "' of unknown type '" << name
+                                                       << "' has no type and is written back as \"---\", in "
+                                                       << reader.GetFileName() << " # " << reader.GetLineNumber()
+                                                       << std::endl;
     break;
   }
   case KW_home:

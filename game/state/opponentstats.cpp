@@ -43,6 +43,7 @@ std::string COpponentStats::Line()
   field("conversions", s.conversions);
   field("merchants", s.merchants);
   field("spies", s.spies);
+  field("loans", s.loans);
   field("orders", s.orders);
   field("refused", s.refused);
   return line;

@@ -24,6 +24,7 @@ struct SOpponentStats
   int conversions = 0;
   int merchants = 0;
   int spies = 0;
+  int loans = 0;    // bank loans taken
   int orders = 0;   // computer orders whose turn to execute came
   int refused = 0;  // of them, refused at execution
 };

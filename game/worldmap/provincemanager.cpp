@@ -344,6 +344,12 @@ bool CProvinceManager::UpdateQuadVisibility(CQRVCamera const& camera, CDisplayWi
       else if (dx < static_cast<float>(halfWidth) - mapWidth)
         quad.inFrustum = true, dx += mapWidth;
     }
+    // Out of view it stands where its copy nearest the camera would: drawn for a neighbour's
+    // provinces across the seam, it lies beside that neighbour.
+    if (!quad.inFrustum && dx > mapWidth / 2.0f)
+      dx -= mapWidth;
+    else if (!quad.inFrustum && dx < -mapWidth / 2.0f)
+      dx += mapWidth;
     if (quad.inFrustum)
     {
       visible.push_back(i);

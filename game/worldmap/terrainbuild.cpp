@@ -252,11 +252,12 @@ void CProvinceManager::CreateMeshes()
       if (std::find(list.begin(), list.end(), q) == list.end())
         list.push_back(q);
     };
-    if (column > 0 && provinceTemplate->GetBoundingBoxTopLeft().x < column * _nQuadWidth - SPILL_PIXELS)
-      spill(q - 1);
-    if (column < _nQuadsX - 1 &&
-        provinceTemplate->GetBoundingBoxBottomRight().x > (column + 1) * _nQuadWidth + SPILL_PIXELS)
-      spill(q + 1);
+    // The neighbours east and west, across the seam too: a province across it reaches from the
+    // first column's quads into the last's, or the other way.
+    if (_nQuadsX > 1 && provinceTemplate->GetBoundingBoxTopLeft().x < column * _nQuadWidth - SPILL_PIXELS)
+      spill(column > 0 ? q - 1 : q + _nQuadsX - 1);
+    if (_nQuadsX > 1 && provinceTemplate->GetBoundingBoxBottomRight().x > (column + 1) * _nQuadWidth + SPILL_PIXELS)
+      spill(column < _nQuadsX - 1 ? q + 1 : q - (_nQuadsX - 1));
   }
 
   _nPixelsWithoutTerrain = 0;

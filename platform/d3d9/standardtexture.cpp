@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -330,6 +331,11 @@ void ID3DXStandardTextureImp::UploadRescaledToPowerOfTwo(MipRecord& level, bool 
 
 namespace Windows {
 
+namespace {
+// No texture the device can make needs more bytes than this in its file.
+constexpr long kMaxTextureFileBytes = 1L << 30;
+}  // namespace
+
 using Halvik::ID3DXStandardTextureImp;
 using Halvik::ID3DXTextureImp;
 
@@ -385,11 +391,19 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path,
                                      PALETTEENTRY* palette, IDirect3DTexture9** out) {
   if (out) *out = nullptr;
   FILE* file = fopen_fixed(path, "rb");
-  if (!file) return kD3DFail;
+  if (!file) {
+    if (errno == EISDIR) QLDX_Log(15, "Texture file %s refused: a folder", path);
+    return kD3DFail;
+  }
   const long length = Halvik::filelength(file);
+  if (length < 0 || length > kMaxTextureFileBytes) {
+    QLDX_Log(15, "Texture file %s refused: %s", path, length < 0 ? "not a regular file" : "larger than 1 GiB");
+    std::fclose(file);
+    return kD3DFail;
+  }
   std::vector<uint8_t> bytes;
   try {
-    bytes.resize(length > 0 ? size_t(length) : 0);
+    bytes.resize(size_t(length));
   } catch (const std::bad_alloc&) {
     std::fclose(file);
     return kD3DFail;

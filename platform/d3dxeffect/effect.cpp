@@ -651,10 +651,14 @@ Windows::HRESULT Windows::D3DXCreateEffectFromFileA(IDirect3DDevice9* device, LP
   ConvertBackslashToSlash(converted);
   FILE* file = std::fopen(Halvik::ResolvePath(converted).c_str(), "rb");
   if (!file) return kD3DFail;
-  std::fseek(file, 0, SEEK_END);
-  const long size = std::ftell(file);
-  std::fseek(file, 0, SEEK_SET);
-  std::vector<char> text(size_t(size > 0 ? size : 0) + 1, '\0');
+  // A folder or a file beyond any effect's size is no effect.
+  const long size = Halvik::filelength(file);
+  if (size < 0 || size > (64L << 20)) {
+    QLDX_Log(15, "Effect file %s refused: %s", converted, size < 0 ? "not a regular file" : "larger than 64 MiB");
+    std::fclose(file);
+    return kD3DFail;
+  }
+  std::vector<char> text(size_t(size) + 1, '\0');
   const bool whole = size >= 0 && std::fread(text.data(), 1, size_t(size), file) == size_t(size);
   std::fclose(file);
   if (!whole) return kD3DFail;

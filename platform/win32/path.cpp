@@ -119,7 +119,15 @@ FILE* fopen_fixed(const char* path, const char* mode) {
   std::string name = Slashed(path);
   if (!name.empty() && name.back() == '.') name.pop_back();
   std::string resolved = Halvik::ResolvePath(name.c_str());
-  return std::fopen(resolved.c_str(), mode);
+  FILE* file = std::fopen(resolved.c_str(), mode);
+  // A folder opens for reading but holds no bytes: its length reads as the largest offset.
+  struct stat info;
+  if (file && ::fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return file;
 }
 
 DIR* opendir_fixed(const char* path) {
@@ -238,6 +246,9 @@ const char* winToMacPathG(const char* path) {
 
 long filelength(FILE* file) {
   if (!file) return 0;
+  // Only a regular file has a length: a folder or a device would give the largest offset.
+  struct stat info;
+  if (::fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
   long position = std::ftell(file);
   std::fseek(file, 0, SEEK_END);
   long length = std::ftell(file);

@@ -34,7 +34,7 @@ void SetDataPath();
 
 // Opens a file for the engine: "\" as separator, one trailing "." dropped, code page 1252
 // converted, case folded where the path does not exist as written. Null when it cannot be
-// opened.
+// opened or names a folder (errno EISDIR).
 FILE* fopen_fixed(const char* path, const char* mode);
 
 // Opens a folder listing with the same path handling (no trailing-point removal).
@@ -68,7 +68,8 @@ const char* winToMacPath(char* path);
 // until the next call.
 const char* winToMacPathG(const char* path);
 
-// Length in bytes of an open file; the file position is kept.
+// Length in bytes of an open file; the file position is kept. -1 for what is not a regular
+// file (a folder, a device, a pipe).
 long filelength(FILE* file);
 
 // Chooses the data folder SetDataPath moves into, in place of the one beside the program.

@@ -3,7 +3,8 @@
 // raise regiments and ships within the force limits, declare wars and send spies, put up
 // buildings, send colonists, missionaries and merchants out of their direct taxes, and a run
 // that lets one opponent step a frame plays the same game as one that lets all step at once,
-// to the digest and every report line.
+// to the digest and every report line; and twenty years of the generated world a player starts
+// on see the opponents build, recruit, trade, borrow and fight without an error line.
 #include "opponentsreport.h"
 #include "toolrun.h"
 
@@ -71,4 +72,25 @@ TEST(HeadlessOpponents, TwoYearsOfTheArmedWorldAreAlikeInTwoProcessesWhateverThe
         << tag << " limit " << country.fLandForceLimit << " provinces " << country.nProvinces;
   // The sliced run took more frames than days.
   EXPECT_NE(first.Line("days"), second.Line("days"));
+}
+
+// The world a player starts on (worldgen world), twenty years with every country but the
+// player's a computer's: the opponents build, recruit, trade, borrow and go to war, and the
+// game logs no error line.
+TEST(HeadlessOpponents, TwentyYearsOfTheGeneratedWorldBuildRecruitTradeBorrowAndFight)
+{
+  fs::path const folder = fs::temp_directory_path() / ("playedworld_" + std::to_string(::getpid()));
+  SRun const made = RunProgram("/tools/worldgen", "world '" + folder.string() + "' 7");
+  ASSERT_EQ(made.nStatus, 0) << made.Output;
+  SRun const run = RunProgram("/tools/headlessgame", "--days 7300 --player AAA --log --report '" + folder.string() + "'");
+  fs::remove_all(folder);
+  ASSERT_EQ(run.nStatus, 0) << run.Output.substr(0, 2000);
+  std::string const opponents = " " + run.Line("opponents");
+  for (char const* field : {"buildings", "regiments", "merchants", "loans", "wars_declared"})
+    EXPECT_GT(OpponentField(opponents, field), 0) << field << ": " << opponents;
+  std::vector<std::string> errors;
+  for (std::string const& line : Lines(run.Output))
+    if (line.rfind("65539 ", 0) == 0 && errors.size() < 20)
+      errors.push_back(line);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }

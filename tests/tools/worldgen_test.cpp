@@ -1,9 +1,12 @@
 // worldgen world: the same folder for the same seed, a whole game folder, and a map whose
-// rivers the game's river tracer can follow from every start into the sea.
+// rivers the game's river tracer can follow from every start into the sea; and each world it
+// writes a start of the game takes without an error line, every country knowing its land and
+// its neighbours, every province, country and people named.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -275,3 +278,211 @@ TEST(ArmedWorld, SeasChartedNativeCoastsUnknownExplorersAndAFifthOfTheMarchCost)
   EXPECT_EQ(Count(terrain, "movement_cost = 1."), 0);
   fs::remove_all(folder);
 }
+
+namespace
+{
+// A generated folder's provinces: the id of each pixel (by the definitions' colours), each
+// province's owner, what its history says discovered it and its culture.
+struct SWorldFiles
+{
+  std::vector<int> ids;
+  int width = 0, height = 0;
+  std::map<int, std::string> owner, culture;
+  std::map<int, std::set<std::string>> discoveredBy;
+
+  explicit SWorldFiles(fs::path const& folder)
+  {
+    std::map<int, int> idOfColour;
+    std::istringstream definitions(Contents((folder / "map" / "definition.csv").string()));
+    std::string line;
+    std::getline(definitions, line);
+    while (std::getline(definitions, line))
+    {
+      std::vector<int> fields;
+      std::istringstream row(line);
+      for (std::string field; fields.size() < 4 && std::getline(row, field, ';');)
+        fields.push_back(std::stoi(field));
+      idOfColour[fields[1] << 16 | fields[2] << 8 | fields[3]] = fields[0];
+    }
+    SBitmap const provinces((folder / "map" / "provinces.bmp").string());
+    width = provinces.width;
+    height = provinces.height;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+      {
+        auto const found = idOfColour.find(provinces.At(x, y));
+        ids.push_back(found == idOfColour.end() ? 0 : found->second);
+      }
+    for (auto const& entry : fs::directory_iterator(folder / "history" / "provinces"))
+    {
+      int const id = std::stoi(entry.path().filename().string());
+      std::istringstream text(Contents(entry.path().string()));
+      for (std::string row; std::getline(text, row);)
+      {
+        std::size_t const equals = row.find(" = ");
+        if (equals == std::string::npos)
+          continue;
+        std::string const key = row.substr(0, equals), value = row.substr(equals + 3);
+        if (key == "owner")
+          owner[id] = value;
+        else if (key == "culture")
+          culture[id] = value;
+        else if (key == "discovered_by")
+          discoveredBy[id].insert(value);
+      }
+    }
+  }
+
+  // Provinces whose pixels touch east, west, north or south, x wrapping.
+  std::map<int, std::set<int>> Neighbours() const
+  {
+    std::map<int, std::set<int>> neighbours;
+    auto link = [&](int a, int b) {
+      if (a > 0 && b > 0 && a != b)
+      {
+        neighbours[a].insert(b);
+        neighbours[b].insert(a);
+      }
+    };
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+      {
+        link(ids[y * width + x], ids[y * width + (x + 1) % width]);
+        if (y + 1 < height)
+          link(ids[y * width + x], ids[(y + 1) * width + x]);
+      }
+    return neighbours;
+  }
+};
+
+// The keys of the text tables of a folder's localisation, with their English text.
+std::map<std::string, std::string> TextTable(fs::path const& folder)
+{
+  std::map<std::string, std::string> keys;
+  for (auto const& entry : fs::directory_iterator(folder / "localisation"))
+  {
+    std::istringstream text(Contents(entry.path().string()));
+    for (std::string line; std::getline(text, line);)
+      if (!line.empty() && line[0] != '#')
+      {
+        std::size_t const first = line.find(';');
+        std::size_t const second = line.find(';', first + 1);
+        keys[line.substr(0, first)] = line.substr(first + 1, second - first - 1);
+      }
+  }
+  return keys;
+}
+
+struct SWorldKind
+{
+  char const* arguments;
+};
+SWorldKind const WORLDS[] = {{"world"}, {"large"}, {"armed"}};
+
+class WorldStart : public ::testing::TestWithParam<SWorldKind>
+{
+protected:
+  void SetUp() override
+  {
+    m_Folder = fs::temp_directory_path() /
+               ("worldstart-" + std::string(GetParam().arguments) + "-" + std::to_string(::getpid()));
+    fs::remove_all(m_Folder);
+    std::string const seed = std::string(GetParam().arguments) == "world" ? " 7" : " 1 200";
+    ASSERT_EQ(RunProgram("/tools/worldgen", std::string(GetParam().arguments) + " '" + m_Folder.string() + "'" + seed).nStatus, 0);
+  }
+  void TearDown() override { fs::remove_all(m_Folder); }
+  fs::path m_Folder;
+};
+} // namespace
+
+// Each country knows its own provinces and every province beside them, land or sea, and no
+// more than that by name: the rest of the world is for it to find. A start of the world, every
+// opponent running, logs no error line.
+TEST_P(WorldStart, EachCountryKnowsItsLandAndItsNeighboursAndTheStartLogsNoError)
+{
+  SWorldFiles const files(m_Folder);
+  std::map<int, std::set<int>> const neighbours = files.Neighbours();
+  ASSERT_FALSE(files.owner.empty());
+  std::set<std::string> countries;
+  int unknownNeighbours = 0;
+  for (auto const& [id, tag] : files.owner)
+  {
+    countries.insert(tag);
+    auto known = [&](int province) {
+      auto const found = files.discoveredBy.find(province);
+      return found != files.discoveredBy.end() && found->second.count(tag) > 0;
+    };
+    EXPECT_TRUE(known(id)) << id << " is unknown to its owner " << tag;
+    for (int neighbour : neighbours.at(id))
+      unknownNeighbours += known(neighbour) ? 0 : 1;
+  }
+  EXPECT_EQ(unknownNeighbours, 0) << "neighbours of owned provinces unknown to the owner";
+  // A province far from a country is not known to it by its tag.
+  std::size_t byTag = 0;
+  for (auto const& [id, tags] : files.discoveredBy)
+    for (std::string const& tag : tags)
+      byTag += countries.count(tag);
+  EXPECT_LT(byTag, countries.size() * files.discoveredBy.size() / 4);
+
+  SRun const start = RunProgram("/tools/headlessgame", "--days 0 --log '" + m_Folder.string() + "'");
+  ASSERT_EQ(start.nStatus, 0) << start.Output.substr(0, 2000);
+  std::vector<std::string> errors;
+  for (std::string const& line : Lines(start.Output))
+    if (line.rfind("65539 ", 0) == 0 && errors.size() < 20)
+      errors.push_back(line);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+// Every province, country, culture, religion and technology group the world names is named in
+// its text tables, in words a player reads, not keys.
+TEST_P(WorldStart, ProvincesCountriesCulturesAndReligionsHaveNames)
+{
+  std::map<std::string, std::string> const text = TextTable(m_Folder);
+  SWorldFiles const files(m_Folder);
+  std::string const definitions = Contents((m_Folder / "map" / "definition.csv").string());
+  int const provinces = Count(definitions, "\n") - 1;
+  std::set<std::string> names;
+  for (int id = 1; id <= provinces; ++id)
+  {
+    auto const found = text.find("PROV" + std::to_string(id));
+    ASSERT_NE(found, text.end()) << id;
+    std::string const& name = found->second;
+    // Neither a key ("PROV108") nor the map's own label ("Land 108", "Sea 1890").
+    EXPECT_EQ(name.find_first_of("0123456789"), std::string::npos) << id << " " << name;
+    names.insert(name);
+  }
+  EXPECT_GT(names.size(), std::size_t(provinces) * 9 / 10) << "names seldom repeat";
+
+  std::set<std::string> used;
+  for (auto const& [id, culture] : files.culture)
+    used.insert(culture);
+  for (auto const& entry : fs::directory_iterator(m_Folder / "history" / "countries"))
+  {
+    std::istringstream history(Contents(entry.path().string()));
+    for (std::string line; std::getline(history, line);)
+      for (char const* key : {"primary_culture = ", "religion = ", "technology_group = "})
+        if (line.rfind(key, 0) == 0)
+          used.insert(line.substr(std::string(key).size()));
+    std::string const tag = entry.path().filename().string().substr(0, 3);
+    for (std::string const& key : {tag, tag + "_ADJ"})
+    {
+      auto const found = text.find(key);
+      ASSERT_NE(found, text.end()) << key;
+      EXPECT_NE(found->second, tag) << key;
+    }
+  }
+  // The world's own peoples, a few bands of them.
+  std::set<std::string> peoples;
+  for (auto const& [id, culture] : files.culture)
+    peoples.insert(culture);
+  EXPECT_GE(peoples.size(), 4u);
+  for (std::string const& key : used)
+  {
+    auto const found = text.find(key);
+    ASSERT_NE(found, text.end()) << key;
+    EXPECT_FALSE(found->second.empty()) << key;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldStart, ::testing::ValuesIn(WORLDS),
+                         [](::testing::TestParamInfo<SWorldKind> const& info) { return std::string(info.param.arguments); });

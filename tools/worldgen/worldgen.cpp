@@ -27,9 +27,13 @@
 //
 // The large world and the generated world are whole game folders: the base game's gfx,
 // interface, localisation and sound folders and its settings.txt are copied in (from the rule
-// folder for the large world), and the generated world adds its provinces' names as the keys
-// "PROV<id>".
+// folder for the large world). Each writes its provinces' names as the keys "PROV<id>", and its
+// countries' names, its cultures (a few peoples of its own, one per band of the map) and what
+// the copied texts do not name. Each country knows its own provinces and every province beside
+// them; the countries share out the rules' technology groups, so that each group has land, and
+// each raises a foot and a horse of the rules' first land level first.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -38,7 +42,9 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 #include "engine/foundation/programusage.h"
 
@@ -66,12 +72,22 @@ struct SProvince
   float textX = 0, textY = 0, textRotation = 0, textScale = 1;
   std::string history;   // further lines of its history file
   int baseTax = 4;
+  bool charted = false;  // known to every technology group from the start
+  std::string title;     // the name the player reads; empty: the name
+};
+
+struct SCulture
+{
+  std::string key, name;
+  int group = 0;
 };
 
 struct SWorld
 {
   int countries = 0;                // generated countries (tags from AAA); 0: none written
   bool armed = false;               // every generated country starts with a general
+  bool taxed = false;               // its land pays direct taxes (the armed world's too)
+  bool sparseTrees = false;         // a tree on about every fourth forest pixel, the ground between
   int width = 0, height = 0;
   std::vector<SProvince> provinces; // by id; 0 unused
   std::vector<int> pixels;          // id per pixel; 0 an unlisted colour, -1 black
@@ -81,6 +97,15 @@ struct SWorld
   // Per pixel when not empty; otherwise every pixel takes its province's terrain and height.
   std::vector<uint8_t> terrain, topology;
   std::string terrainText; // empty: TERRAIN_TEXT
+  std::vector<std::string> groups; // the technology group of each generated country
+  // Names the player reads, of a generator of their own so that the map's files stay as they
+  // are: each generated country's name and adjective and its culture (an index of cultures).
+  std::vector<std::string> countryNames, countryAdjectives;
+  std::vector<int> countryCultures;
+  std::vector<SCulture> cultures;
+  std::vector<SCulture> cultureGroups; // key and name
+  // The countries the two bookmarks suggest: the first at 1500.1.1, the second at the first start.
+  std::vector<int> laterBookmark, earlyBookmark;
 };
 
 void Put(std::vector<uint8_t>& out, uint32_t value, int bytes)
@@ -416,7 +441,7 @@ SWorld MakeLarge(uint32_t seed, int countries, bool armed = false)
   // as the country histories name it) and a centre of trade in every tenth country's. The
   // armies and fleets are the ones every new game raises for its countries.
   for (std::size_t id = static_cast<std::size_t>(landCount) + 1; id < world.provinces.size(); ++id)
-    world.provinces[id].history += "discovered_by = western\n";
+    world.provinces[id].charted = true;
   for (int id = 1; id <= landCount; ++id)
   {
     SProvince& province = world.provinces[static_cast<std::size_t>(id)];
@@ -427,11 +452,11 @@ SWorld MakeLarge(uint32_t seed, int countries, bool armed = false)
     // Richer and poorer land, 4 to 12, so that the larger realms can pay for envoys and
     // buildings out of their direct taxes.
     province.baseTax = 4 + (id * 5) % 9;
-    // Known to the one technology group of the generated countries, so that they see each
+    // Known to every technology group of the generated countries, so that they see each
     // other's capitals and deal with each other.
     // The natives' coasts alone lie off the charts, for the explorers to find.
     if (!province.owner.empty() || !province.hasPort)
-      province.history += "discovered_by = western\n";
+      province.charted = true;
   }
   std::vector<bool> fortified(static_cast<std::size_t>(countries), false);
   for (int id = 1; id <= landCount; ++id)
@@ -915,7 +940,448 @@ SWorld MakeWorld(uint32_t seed)
       world.climate += " " + std::to_string(id);
   world.climate += " }\n";
   world.terrainText = std::string(TERRAIN_TEXT) + "left_out = {\n\tcolor = { 255 }\n\tmovement_cost = 1.0\n}\n";
+  // An economy the computer countries can build, trade and borrow on: richer and poorer land,
+  // direct taxes, a fortress in every capital and a centre of trade in every sixth.
+  world.taxed = true;
+  world.sparseTrees = true;
+  for (int id = 1; id <= landCount; ++id)
+    world.provinces[static_cast<std::size_t>(id)].baseTax = 3 + (id * 5) % 8;
+  for (std::size_t i = 0; i < capitals.size(); ++i)
+  {
+    SProvince& capital = world.provinces[static_cast<std::size_t>(ids[capitals[i]])];
+    capital.history += "fortress = yes\n";
+    if (i % 6 == 0)
+      capital.history += "cot = yes\n";
+  }
   return world;
+}
+
+std::size_t TagIndex(std::string const& tag)
+{
+  return static_cast<std::size_t>((tag[0] - 'A') * 676 + (tag[1] - 'A') * 26 + (tag[2] - 'A'));
+}
+
+std::string ReadAll(std::filesystem::path const& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The words of a rule file at brace depth 0 and 1 (comments skipped), in their order, each
+// once: those of depth 1 only inside the blocks that the word "within" opens (any block when
+// empty).
+std::vector<std::string> RuleWords(std::string const& text, std::string const& within)
+{
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  int depth = 0;
+  bool inside = false;
+  std::string previous;
+  while (at < text.size())
+  {
+    char const c = text[at];
+    if (c == '#')
+    {
+      at = text.find('\n', at);
+      continue;
+    }
+    if (c == '{')
+    {
+      inside = inside || (depth == 0 && (within.empty() || previous == within));
+      ++depth;
+    }
+    else if (c == '}')
+    {
+      depth = std::max(0, depth - 1);
+      inside = inside && depth > 0;
+    }
+    if (c == '{' || c == '}')
+    {
+      previous.clear();
+      ++at;
+      continue;
+    }
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_')
+    {
+      std::size_t const end = text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", at);
+      std::string const word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      bool const wanted = (depth == 0 && within.empty()) || (depth == 1 && inside);
+      if (wanted && std::find(words.begin(), words.end(), word) == words.end())
+        words.push_back(word);
+      previous = word;
+      at = end;
+      continue;
+    }
+    ++at;
+  }
+  return words;
+}
+
+// The technology groups of a rule folder: the names in the "groups" block of its technology
+// file, in their order ("western" when it names none).
+std::vector<std::string> RuleGroups(std::filesystem::path const& rules)
+{
+  std::vector<std::string> groups = RuleWords(ReadAll(rules / "common" / "technology.txt"), "groups");
+  if (groups.empty())
+    groups.push_back("western");
+  return groups;
+}
+
+// Each generated country's technology group: of the countries that own land, in tag order,
+// every group the rules hold gets some (so that every group's advisors find land), the first
+// group most.
+void AssignGroups(SWorld& world, std::vector<std::string> const& groups)
+{
+  std::vector<bool> landed(static_cast<std::size_t>(world.countries), false);
+  for (SProvince const& province : world.provinces)
+    if (province.land && !province.owner.empty() && TagIndex(province.owner) < landed.size())
+      landed[TagIndex(province.owner)] = true;
+  world.groups.assign(static_cast<std::size_t>(world.countries), groups.front());
+  std::size_t const cycle = 2 * groups.size() - 1;
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < landed.size(); ++i)
+    if (landed[i])
+    {
+      std::size_t const slot = k++ % cycle;
+      world.groups[i] = groups[slot < groups.size() ? slot : 0];
+    }
+}
+
+// What each country knows at the start: its own provinces and every province beside them, land
+// or sea (pixels that touch east, west, north or south, x wrapping); charted provinces are known
+// to every technology group besides.
+void Discover(SWorld& world, std::vector<std::string> const& groups)
+{
+  std::size_t const count = world.provinces.size();
+  std::vector<std::vector<int>> neighbours(count);
+  auto link = [&](int a, int b) {
+    if (a <= 0 || b <= 0 || a == b)
+      return;
+    std::vector<int>& list = neighbours[static_cast<std::size_t>(a)];
+    if (std::find(list.begin(), list.end(), b) == list.end())
+    {
+      list.push_back(b);
+      neighbours[static_cast<std::size_t>(b)].push_back(a);
+    }
+  };
+  int const W = world.width, H = world.height;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+    {
+      int const id = world.pixels[static_cast<std::size_t>(y) * W + x];
+      link(id, world.pixels[static_cast<std::size_t>(y) * W + (x + 1) % W]);
+      if (y + 1 < H)
+        link(id, world.pixels[static_cast<std::size_t>(y + 1) * W + x]);
+    }
+  std::vector<std::vector<std::string>> known(count);
+  auto learn = [&](std::size_t id, std::string const& tag) {
+    if (std::find(known[id].begin(), known[id].end(), tag) == known[id].end())
+      known[id].push_back(tag);
+  };
+  for (std::size_t id = 1; id < count; ++id)
+  {
+    std::string const& owner = world.provinces[id].owner;
+    if (!world.provinces[id].land || owner.empty())
+      continue;
+    learn(id, owner);
+    for (int neighbour : neighbours[id])
+      learn(static_cast<std::size_t>(neighbour), owner);
+  }
+  for (std::size_t id = 1; id < count; ++id)
+  {
+    SProvince& province = world.provinces[id];
+    std::string lines;
+    if (province.charted)
+      for (std::string const& group : groups)
+        lines += "discovered_by = " + group + "\n";
+    std::sort(known[id].begin(), known[id].end());
+    for (std::string const& tag : known[id])
+      lines += "discovered_by = " + tag + "\n";
+    province.history = lines + province.history;
+  }
+}
+
+// Names of countries, cultures and their groups: a stem, a joint and an ending.
+struct SNamer
+{
+  std::mt19937 random;
+  std::set<std::string> used;
+  explicit SNamer(uint32_t seed) : random(seed * 2654435761u + 0x9e3779b9u) {}
+
+  std::string Stem()
+  {
+    static char const* const stems[] = {"Ald", "Bel", "Bren", "Cael", "Cor", "Dor", "Dun", "Eld", "Er", "Fal", "Gal",
+                                        "Gar", "Hal", "Hes", "Isen", "Jor", "Kar", "Lin", "Mar", "Mor", "Nor", "Ost",
+                                        "Pel", "Rav", "Sten", "Thal", "Tor", "Ul", "Ves", "Wen", "Yr", "Zan"};
+    static char const* const joints[] = {"", "", "a", "e", "i", "o", "an", "en", "or", "ul"};
+    return std::string(stems[random() % std::size(stems)]) + joints[random() % std::size(joints)];
+  }
+  // A name not given before: a few tries, then the first with a number.
+  template <class F> std::string Unique(F make)
+  {
+    std::string name;
+    for (int attempt = 0; attempt < 50; ++attempt)
+      if (used.insert(name = make()).second)
+        return name;
+    for (int number = 2;; ++number)
+      if (used.insert(name + " " + std::to_string(number)).second)
+        return name + " " + std::to_string(number);
+  }
+};
+
+std::string Lower(std::string text)
+{
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The names the player reads: for the large worlds (whose map files name provinces "Land N" and
+// "Sea N") a name for every province; for every world its countries' names and adjectives and a
+// few cultures in two groups, each country's that of the band of the map its capital lies in,
+// each province's its owner's (unowned land its own band's).
+void NameWorld(SWorld& world, uint32_t seed, bool provinces)
+{
+  SNamer namer(seed);
+  if (provinces)
+    for (std::size_t id = 1; id < world.provinces.size(); ++id)
+    {
+      SProvince& province = world.provinces[id];
+      province.title = namer.Unique([&] { return (province.land ? "" : "Sea of ") + Name(namer.random); });
+    }
+  int const count = std::clamp(world.countries / 4, 4, 12);
+  static char const* const peoples[] = {"ic", "ish", "an", "ese", "ar", "ene"};
+  for (int group = 0; group < 2; ++group)
+  {
+    std::string const stem = namer.Unique([&] { return namer.Stem(); });
+    world.cultureGroups.push_back({Lower(stem) + "_peoples", stem + "ic peoples", group});
+  }
+  for (int i = 0; i < count; ++i)
+  {
+    std::string const name = namer.Unique([&] { return namer.Stem() + peoples[namer.random() % std::size(peoples)]; });
+    world.cultures.push_back({Lower(name), name, i * 2 / count});
+  }
+  auto band = [&](float x) {
+    return std::clamp(static_cast<int>(x * static_cast<float>(count) / static_cast<float>(world.width)), 0, count - 1);
+  };
+  static char const* const endings[][2] = {{"ia", "ian"},   {"land", "ish"}, {"mark", "ish"}, {"ora", "oran"},
+                                           {"heim", "ic"},  {"avia", "avian"}, {"ene", "enic"}, {"ond", "ondic"}};
+  world.countryNames.clear();
+  world.countryAdjectives.clear();
+  world.countryCultures.assign(static_cast<std::size_t>(world.countries), 0);
+  for (int i = 0; i < world.countries; ++i)
+  {
+    std::size_t ending = 0;
+    std::string const stem = namer.Unique([&] {
+      std::string const made = namer.Stem();
+      ending = namer.random() % std::size(endings);
+      return made + endings[ending][0];
+    });
+    world.countryNames.push_back(stem);
+    world.countryAdjectives.push_back(stem.substr(0, stem.size() - std::string(endings[ending][0]).size()) +
+                                      endings[ending][1]);
+  }
+  // The capital: the lowest id a country owns, as the country histories name it.
+  std::vector<bool> placed(static_cast<std::size_t>(world.countries), false);
+  for (std::size_t id = 1; id < world.provinces.size(); ++id)
+  {
+    SProvince const& province = world.provinces[id];
+    if (!province.land || province.owner.empty() || TagIndex(province.owner) >= placed.size() ||
+        placed[TagIndex(province.owner)])
+      continue;
+    placed[TagIndex(province.owner)] = true;
+    world.countryCultures[TagIndex(province.owner)] = band(province.cityX);
+  }
+  for (SProvince& province : world.provinces)
+    if (province.land)
+      province.culture = world.cultures[static_cast<std::size_t>(
+                                            province.owner.empty() || TagIndex(province.owner) >= placed.size()
+                                                ? band(province.cityX)
+                                                : world.countryCultures[TagIndex(province.owner)])]
+                             .key;
+}
+
+// The keys the text tables of a folder's localisation hold.
+std::set<std::string> TextKeys(std::filesystem::path const& localisation)
+{
+  std::set<std::string> keys;
+  std::error_code error;
+  for (auto const& entry : std::filesystem::directory_iterator(localisation, error))
+  {
+    std::ifstream in(entry.path(), std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty() && line[0] != '#')
+        keys.insert(line.substr(0, line.find(';')));
+  }
+  return keys;
+}
+
+std::string TextLine(std::string const& key, std::string const& text)
+{
+  std::string line = key;
+  for (int language = 0; language < 13; ++language)
+    line += ";" + text;
+  return line + "\n";
+}
+
+// The cultures join the copied rules' as groups of their own; the names of the countries, the
+// cultures and their groups go in a text table of the world, with the rules' religions and
+// technology groups where the copied tables lack them.
+void WriteNames(SWorld const& world, std::filesystem::path const& folder)
+{
+  std::string cultures = "\n# The generated world's peoples.\n";
+  for (SCulture const& group : world.cultureGroups)
+  {
+    cultures += group.key + " = {\n";
+    for (SCulture const& culture : world.cultures)
+      if (culture.group == group.group)
+        cultures += "\t" + culture.key + "\n";
+    cultures += "}\n";
+  }
+  std::ofstream(folder / "common" / "cultures.txt", std::ios::app | std::ios::binary) << cultures;
+
+  std::set<std::string> const keys = TextKeys(folder / "localisation");
+  std::string text = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;DUTCH;PORTUGUESE;"
+                     "RUSSIAN;FINNISH\n";
+  for (int i = 0; i < world.countries && static_cast<std::size_t>(i) < world.countryNames.size(); ++i)
+    text += TextLine(Tag(i), world.countryNames[static_cast<std::size_t>(i)]) +
+            TextLine(Tag(i) + "_ADJ", world.countryAdjectives[static_cast<std::size_t>(i)]);
+  auto listed = [&](std::vector<int> const& countries) {
+    std::string names;
+    for (std::size_t i = 0; i < countries.size(); ++i)
+      names += (i == 0 ? "" : i + 1 == countries.size() ? " and " : ", ") +
+               world.countryNames[static_cast<std::size_t>(countries[i])];
+    return names;
+  };
+  if (!world.laterBookmark.empty() && !world.earlyBookmark.empty())
+    text += TextLine("WORLD_BM_CROWNS", "The Crowns of the Age") +
+            TextLine("WORLD_BM_CROWNS_DESC", listed(world.laterBookmark) + " contend for the straits and the trade.") +
+            TextLine("WORLD_BM_DAWN", "The Dawn of the Realms") +
+            TextLine("WORLD_BM_DAWN_DESC", listed(world.earlyBookmark) + ", the greatest realms, rise side by side.");
+  for (SCulture const& group : world.cultureGroups)
+    text += TextLine(group.key, group.name);
+  for (SCulture const& culture : world.cultures)
+    text += TextLine(culture.key, culture.name);
+  // The rules' own words the world shows, named once where the copied tables do not.
+  std::string const religions = ReadAll(folder / "common" / "religion.txt");
+  std::set<std::string> words;
+  for (std::string const& group : RuleGroups(folder))
+    words.insert(group);
+  for (std::string const& culture : RuleWords(ReadAll(folder / "common" / "cultures.txt"), ""))
+    words.insert(culture);
+  for (std::size_t at = religions.find("color"); at != std::string::npos; at = religions.find("color", at + 5))
+  {
+    // A religion is the block that holds a colour: the word before the brace that opens it.
+    std::size_t const open = religions.rfind('{', religions.rfind('\n', at));
+    std::size_t const end = open == std::string::npos ? std::string::npos : religions.find_last_not_of(" \t=", open - 1);
+    if (end == std::string::npos)
+      continue;
+    std::size_t const begin = religions.find_last_of(" \t\n", end);
+    words.insert(religions.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1) + 1));
+  }
+  for (std::string const& word : words)
+    if (!word.empty() && keys.count(word) == 0)
+    {
+      std::string shown = word;
+      for (char& c : shown)
+        if (c == '_')
+          c = ' ';
+      shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+      text += TextLine(word, shown);
+    }
+  std::filesystem::create_directories(folder / "localisation");
+  WriteText(folder / "localisation" / "worldnames.csv", text);
+}
+
+// The bookmarks' countries: the later start suggests the first country and the three largest
+// others, the early start the four largest (by provinces owned, then by tag).
+void ChooseBookmarks(SWorld& world)
+{
+  std::vector<int> size(static_cast<std::size_t>(world.countries), 0);
+  for (SProvince const& province : world.provinces)
+    if (province.land && !province.owner.empty() && TagIndex(province.owner) < size.size())
+      ++size[TagIndex(province.owner)];
+  std::vector<int> order;
+  for (int i = 0; i < world.countries; ++i)
+    order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return size[static_cast<std::size_t>(a)] > size[static_cast<std::size_t>(b)]; });
+  world.laterBookmark = {0};
+  for (int country : order)
+    if (country != 0 && world.laterBookmark.size() < 4 && size[static_cast<std::size_t>(country)] > 0)
+      world.laterBookmark.push_back(country);
+  world.earlyBookmark.clear();
+  for (int country : order)
+    if (world.earlyBookmark.size() < 4 && size[static_cast<std::size_t>(country)] > 0)
+      world.earlyBookmark.push_back(country);
+}
+
+// The rules' events that name no country of their own, for the world's countries and provinces.
+void CopyEvents(std::filesystem::path const& folder, std::filesystem::path const& rules)
+{
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::create_directories(folder / "events");
+  for (char const* name : {"country.txt", "province.txt"})
+    if (fs::exists(rules / "events" / name))
+      fs::copy_file(rules / "events" / name, folder / "events" / name, fs::copy_options::overwrite_existing, error);
+}
+
+// The minimap's picture (gfx/interface/minimap_pic.tga, 128 x 64, 32-bit, top row first): the
+// world in small, each texel the sea or the land of most of the map pixels under it, land in
+// the colour of its commonest terrain.
+void WriteMinimap(SWorld const& world, std::filesystem::path const& folder)
+{
+  int const w = 128, h = 64;
+  auto colourOf = [](int terrain) -> SColour {
+    if (terrain >= 10 && terrain < 20)
+      return {40, 110, 50};   // forest
+    if (terrain >= 20 && terrain < 30)
+      return {150, 130, 80};  // hills
+    if (terrain >= 30 && terrain < 40)
+      return {170, 170, 165}; // mountains
+    if (terrain == 40)
+      return {220, 200, 130}; // desert
+    if (terrain == 50)
+      return {90, 120, 80};   // marsh
+    if (terrain == 3 || terrain == 4)
+      return {150, 180, 80};  // farmland
+    return {110, 160, 70};    // plains
+  };
+  std::vector<unsigned char> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<unsigned char>(w), 0,
+                                    static_cast<unsigned char>(h), 0, 32, 0x28};
+  for (int ty = 0; ty < h; ++ty)
+    for (int tx = 0; tx < w; ++tx)
+    {
+      int const x0 = tx * world.width / w, x1 = (tx + 1) * world.width / w;
+      int const y0 = ty * world.height / h, y1 = (ty + 1) * world.height / h;
+      int water = 0, lake = 0, land = 0;
+      std::vector<int> kinds(256, 0);
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+          std::size_t const at = static_cast<std::size_t>(y) * world.width + x;
+          int const id = world.pixels[at];
+          int const terrain = !world.terrain.empty() ? world.terrain[at] : id > 0 ? world.provinces[static_cast<std::size_t>(id)].terrain : OCEAN;
+          if (terrain == OCEAN || (id > 0 && !world.provinces[static_cast<std::size_t>(id)].land && terrain != LAKE))
+            ++water;
+          else if (terrain == LAKE)
+            ++lake;
+          else
+          {
+            ++land;
+            ++kinds[static_cast<std::size_t>(terrain)];
+          }
+        }
+      SColour c{20, 50, 120}; // sea
+      if (lake > water && lake >= land)
+        c = {70, 110, 170};
+      else if (land > water + lake)
+        c = colourOf(static_cast<int>(std::max_element(kinds.begin(), kinds.end()) - kinds.begin()));
+      out.insert(out.end(), {c.b, c.g, c.r, 255});
+    }
+  std::filesystem::create_directories(folder / "gfx" / "interface");
+  std::ofstream(folder / "gfx" / "interface" / "minimap_pic.tga", std::ios::binary)
+      .write(reinterpret_cast<char const*>(out.data()), static_cast<std::streamsize>(out.size()));
 }
 
 // The base game's folders a world needs besides its own map, rules and histories.
@@ -962,7 +1428,7 @@ void WriteProvinceNames(SWorld const& world, std::filesystem::path const& folder
   {
     text += "PROV" + std::to_string(id);
     for (int language = 0; language < 13; ++language)
-      text += ";" + world.provinces[id].name;
+      text += ";" + (world.provinces[id].title.empty() ? world.provinces[id].name : world.provinces[id].title);
     text += "\n";
   }
   std::filesystem::create_directories(folder / "localisation");
@@ -1024,8 +1490,10 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
   WriteBitmap(map / "topology.bmp", world.width, world.height, 8, topology);
   WriteBitmap(map / "rivers.bmp", world.width, world.height, 8, world.rivers);
   WriteText(map / "terrain.txt", world.terrainText.empty() ? std::string(TERRAIN_TEXT) : world.terrainText);
-  WriteText(map / "trees.txt", "leaftree = { texture = \"leaftree.dds\" tree_density = 1.0 }\n"
-                               "pinetree = { texture = \"pinetree.dds\" tree_density = 0.8 }\n");
+  WriteText(map / "trees.txt", world.sparseTrees ? "leaftree = { texture = \"leaftree.dds\" tree_density = 0.3 }\n"
+                                                   "pinetree = { texture = \"pinetree.dds\" tree_density = 0.25 }\n"
+                                                 : "leaftree = { texture = \"leaftree.dds\" tree_density = 1.0 }\n"
+                                                   "pinetree = { texture = \"pinetree.dds\" tree_density = 0.8 }\n");
   WriteText(map / "continent.txt", world.continents);
   WriteText(map / "climate.txt", world.climate);
   std::string adjacencies = "From;To;Type;Through;Comment\n";
@@ -1073,7 +1541,7 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
     std::string text = "# " + p.name + "\n";
     if (!p.owner.empty())
       text += "owner = " + p.owner + "\ncontroller = " + p.owner + "\nadd_core = " + p.owner + "\n";
-    text += "culture = " + p.culture + "\nreligion = " + p.religion + "\ncapital = \"" + p.name +
+    text += "culture = " + p.culture + "\nreligion = " + p.religion + "\ncapital = \"" + (p.title.empty() ? p.name : p.title) +
             "\"\nbase_tax = " + std::to_string(p.baseTax) + "\nmanpower = 2\ncitysize = 5000\n";
     if (p.owner.empty())
       text += "native_size = 20\nnative_ferocity = 2\nnative_hostileness = 5\n";
@@ -1082,8 +1550,8 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
   }
 }
 
-// The armed world's economy: the copied rules' tax factor starts from nothing and only a
-// capital building pays direct taxes, so every land province gets a tax factor and pays a
+// The armed and the generated world's economy: the copied rules' tax factor starts from nothing
+// and only a capital building pays direct taxes, so every land province gets a tax factor and pays a
 // share of its tax straight into the treasury each year, the money the computer countries
 // spend on buildings, colonists, missionaries and merchants.
 char const* const ARMED_PROVINCE_ECONOMY = "\tlocal_tax_modifier = 2\n\tdirect_tax_percentage = 0.5\n";
@@ -1138,7 +1606,7 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
     std::fprintf(stderr, "worldgen: cannot copy the rules of %s: %s\n", rules.string().c_str(), error.message().c_str());
     return false;
   }
-  if (world.armed && !WriteArmedEconomy(folder))
+  if ((world.armed || world.taxed) && !WriteArmedEconomy(folder))
   {
     std::fprintf(stderr, "worldgen: cannot read the static modifiers of %s\n", folder.string().c_str());
     return false;
@@ -1154,8 +1622,17 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
                             "ship_names = { \"Moss\" \"Oak\" \"Pine\" \"Rowan\" \"Sable\" \"Thorn\" "
                             "\"Willow\" \"Yew\" \"Ash\" \"Elm\" }\n"
                             "monarch_names = { \"Fergal\" = 30 \"Dunstan\" = 30 \"Iain\" = 10 }\n";
-  std::string const history = "government = monarchy\nprimary_culture = vardic\nreligion = dawnfaith\n"
-                              "technology_group = western\n";
+  // The units every country raises first, when the rules have them: a foot and a horse of the
+  // first land level, so that no country falls back on whatever its level offers.
+  std::string units;
+  if (fs::exists(rules / "common" / "units" / "militia.txt") && fs::exists(rules / "common" / "units" / "knights.txt"))
+    units = "historical_units = { militia knights }\n";
+  std::vector<std::string> const groups = RuleGroups(rules);
+  auto historyOf = [](std::string const& culture, std::string const& group) {
+    return "government = monarchy\nprimary_culture = " + culture + "\nreligion = dawnfaith\ntechnology_group = " + group +
+           "\n";
+  };
+  std::string const history = historyOf("vardic", groups.front());
   std::string list = "# The pseudo countries of the rules, then the generated countries.\n";
   struct SPseudo
   {
@@ -1168,7 +1645,7 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
   {
     list += std::string(pseudo.tag) + " = \"countries/" + pseudo.name + ".txt\"\n";
     WriteText(folder / "common" / "countries" / (std::string(pseudo.name) + ".txt"),
-              std::string("color = ") + pseudo.colour + "\ngraphical_culture = latingfx\n" + names);
+              std::string("color = ") + pseudo.colour + "\ngraphical_culture = latingfx\n" + units + names);
     WriteText(folder / "history" / "countries" / (std::string(pseudo.tag) + " - " + pseudo.name + ".txt"), history);
   }
   std::string colours;
@@ -1202,13 +1679,20 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
     list += tag + " = \"countries/" + name + ".txt\"\n";
     WriteFlag(folder / "gfx" / "flags" / (tag + ".tga"), r, g, b);
     WriteText(folder / "common" / "countries" / (name + ".txt"),
-              "color = " + colour + "\ngraphical_culture = latingfx\n" + names);
+              "color = " + colour + "\ngraphical_culture = latingfx\n" + units + names);
     colours += tag + " = { color1 = " + colour + " color2 = " + colour + " color3 = " + colour + " }\n";
-    std::string own = history;
+    std::size_t const index = static_cast<std::size_t>(i);
+    std::string own = historyOf(index < world.countryCultures.size() ? world.cultures[static_cast<std::size_t>(world.countryCultures[index])].key : "vardic",
+                                index < world.groups.size() ? world.groups[index] : groups.front());
     if (capital[static_cast<std::size_t>(i)] > 0)
       own += "capital = " + std::to_string(capital[static_cast<std::size_t>(i)]) + "\n";
     if (coastal[static_cast<std::size_t>(i)] && i % 5 == 0)
       own += seafaring;
+    // A ruler from before every start, of the country's own monarch names.
+    static char const* const rulers[] = {"Fergal", "Dunstan", "Iain"};
+    own += "1440.1.1 = {\n\tmonarch = { name = \"" + std::string(rulers[i % 3]) + " " + std::string(i % 7 == 0 ? "II" : "I") +
+           "\" DIP = " + std::to_string(3 + i % 4) + " ADM = " + std::to_string(3 + i / 4 % 4) + " MIL = " +
+           std::to_string(3 + i / 16 % 4) + " }\n}\n";
     if (world.armed)
       own += "1450.1.1 = {\n\tleader = { name = \"General " + tag +
              "\" type = general fire = 2 shock = 3 manuever = 2 siege = 1 death_date = 1520.1.1 }\n}\n";
@@ -1216,9 +1700,20 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
   }
   WriteText(folder / "common" / "countries.txt", list);
   // The rules' bookmarks name the rules' own countries; the generated world suggests its first two.
-  WriteText(folder / "common" / "bookmarks.txt",
-            "bookmark = {\n\tname = \"BM_TWO_CROWNS\"\n\tdesc = \"BM_TWO_CROWNS_DESC\"\n\tdate = \"1500.1.1\"\n"
-            "\tcountry = " + Tag(0) + "\n\tcountry = " + Tag(world.countries > 1 ? 1 : 0) + "\n}\n");
+  // The rules' bookmarks name the rules' own countries; the world's suggest its own (their
+  // titles in the world's text table).
+  std::string bookmarks;
+  for (auto const& [key, date, suggested] :
+       {std::tuple{"WORLD_BM_CROWNS", "1500.1.1", &world.laterBookmark}, std::tuple{"WORLD_BM_DAWN", "1453.5.30", &world.earlyBookmark}})
+  {
+    if (suggested->empty())
+      continue;
+    bookmarks += std::string("bookmark = {\n\tname = \"") + key + "\"\n\tdesc = \"" + key + "_DESC\"\n\tdate = \"" + date + "\"\n";
+    for (int country : *suggested)
+      bookmarks += "\tcountry = " + Tag(country) + "\n";
+    bookmarks += "}\n";
+  }
+  WriteText(folder / "common" / "bookmarks.txt", bookmarks);
   std::ofstream(folder / "common" / "country_colors.txt", std::ios::app) << colours;
   return true;
 }
@@ -1250,20 +1745,36 @@ int main(int argc, char** argv)
     uint32_t const seed = argc > 3 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 1;
     int const countries = argc > 4 ? std::max(1, std::min(std::atoi(argv[4]), 26 * 26)) : 200;
     std::filesystem::path const rules = argc > 5 ? std::filesystem::path(argv[5]) : std::filesystem::path(WORLDGEN_RULES);
-    SWorld const world = MakeLarge(seed, countries, kind == "armed");
+    SWorld world = MakeLarge(seed, countries, kind == "armed");
+    std::vector<std::string> const groups = RuleGroups(rules);
+    AssignGroups(world, groups);
+    Discover(world, groups);
+    NameWorld(world, seed, true);
+    ChooseBookmarks(world);
     Write(world, folder);
     if (!WriteCountries(world, folder, rules) || !CopyBaseFolders(folder, rules))
       return 1;
+    WriteProvinceNames(world, folder);
+    WriteNames(world, folder);
+    WriteMinimap(world, folder);
   }
   else if (kind == "world")
   {
     uint32_t const seed = argc > 3 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 7;
     std::filesystem::path const base = std::filesystem::path(WORLDGEN_RULES);
-    SWorld const world = MakeWorld(seed);
+    SWorld world = MakeWorld(seed);
+    std::vector<std::string> const groups = RuleGroups(base);
+    AssignGroups(world, groups);
+    Discover(world, groups);
+    NameWorld(world, seed, false);
+    ChooseBookmarks(world);
     Write(world, folder);
     WriteProvinceNames(world, folder);
     if (!WriteCountries(world, folder, base) || !CopyBaseFolders(folder, base))
       return 1;
+    CopyEvents(folder, base);
+    WriteMinimap(world, folder);
+    WriteNames(world, folder);
   }
   else
   {

@@ -227,6 +227,41 @@ TEST_F(Interface2dOnDisplay, BordersOfHalfTheFrameLeaveNoTilesOnThatAxis)
   }
 }
 
+TEST_F(Interface2dOnDisplay, DamagedTileSizesReadBoundedAndBuildFast)
+{
+  // Sizes, borders and frame counts beyond any texture read as their bounds with a warning;
+  // a tile of one pixel over the largest size fills the vertices and stops there.
+  struct SCase
+  {
+    char const* text;
+    int warnings;
+  } const cases[] = {
+    {"size = { x = 2147483647 y = 2147483647 } borderSize = { x = 1 y = 1 }", 2},
+    {"size = { x = 200 y = 100 } borderSize = { x = -2147483648 y = 2147483647 }", 2},
+    {"size = { x = -7 y = 100 } borderSize = { x = 1 y = 1 } noOfFrames = 4294967295", 2},
+  };
+  for (SCase const& c : cases)
+  {
+    CCorneredTileSpriteType type(*sGraphics);
+    CBlob blob;
+    blob.Append(c.text, static_cast<unsigned long>(std::strlen(c.text)));
+    CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
+    type.Read(reader);
+    EXPECT_EQ(reader.GetLexer()->GetWarningCount(), c.warnings) << c.text;
+    for (int axis : {type.GetSize().x, type.GetSize().y, type.GetBorderSize().x, type.GetBorderSize().y})
+    {
+      EXPECT_GE(axis, 0) << c.text;
+      EXPECT_LE(axis, 16384) << c.text;
+    }
+    type.SetTextureSize(CVector2<int>(4, 4));
+    type.InitSprite(Device(), 1);
+    EXPECT_LT(type.GetVertexCount(), CCorneredTileSpriteType::MAX_VERTICES) << c.text;
+  }
+  CCorneredTileSpriteType huge(*sGraphics);
+  huge.SetSize(CPoint<int>(1 << 30, 1 << 30));
+  EXPECT_EQ(huge.GetSize().x, 16384);
+}
+
 TEST_F(Interface2dOnDisplay, TileWindowsShowCornersEdgesAndCentreInPlace)
 {
   // The sample tile: red corners, green top and bottom edges, yellow sides, a blue centre.

@@ -1,9 +1,12 @@
 // The running game's map shades what its country has not discovered, in the game's program on
-// the virtual display. The generated world's first country starts knowing nothing; here its
-// history gives it its capital, under the camera at the start: the frame shows the capital in
-// its own colours amid the dark unknown ground, and the river crossing it only where it is
-// known.
+// the virtual display. The generated world's first country starts knowing its own provinces and
+// those beside them: at the start the camera stands over its capital, drawn in its own colours
+// with little or no unknown ground about it; a click on the minimap half a world away brings
+// the camera over land and sea the country has never seen, in the shader's one dark colour.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
 
 #include "tests/game/app/gamerun.h"
 
@@ -11,37 +14,37 @@ namespace
 {
 using namespace gamerun;
 
-TEST(MapShade, TheFirstCountrysUndiscoveredLandIsDarkAtTheStart)
+TEST(MapShade, TheFirstCountryKnowsItsCapitalAndNeighboursTheFarWorldIsDark)
 {
   fs::path const world = MakeGeneratedWorld("/tmp/mapshadeXXXXXX");
   ASSERT_FALSE(world.empty());
-  CGameRun game(
-      [](fs::path const& data) {
-        for (auto const& entry : fs::directory_iterator(data / "history" / "provinces"))
-          if (entry.path().filename().string().rfind("50 - ", 0) == 0)
-            WriteAll(entry.path(), ReadAll(entry.path()) + "discovered_by = AAA\n");
-      },
-      world / "game");
+  CGameRun game([](fs::path const&) {}, world / "game");
   std::error_code error;
   fs::remove_all(world, error);
-  game.Start("", {"--frames", "100000"});
+  game.Start("", {"--positions", "--frames", "100000"});
   ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  SScreenshot const shot = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "mapshade-start.xwd");
-  ASSERT_GT(shot.width, 0);
-  // The unknown ground's one colour (the shader's) over much of the 1024 x 768 window, the
-  // interface bars and the capital province (about 40 map pixels across, some 7 screen pixels
-  // a map pixel at the start height) not.
-  int const unknown = shot.Count(61, 56, 48);
-  EXPECT_GT(unknown, 100000) << "the undiscovered land";
-  EXPECT_LT(unknown, 1024 * 768 - 200000 - 30000) << "the bars and the known capital";
-  // A river runs north to south through the capital: on the known land its blue shows, on the
-  // unknown north of it nothing of it.
-  SScreenshot::SBox const capital = shot.BoxOf(195, 175, 78), river = shot.BoxOf(38, 96, 201);
-  ASSERT_LE(capital.left, capital.right) << "the capital's plains";
-  ASSERT_LE(river.left, river.right) << "the river";
-  EXPECT_GT(river.bottom - river.top, 100);
-  EXPECT_GE(river.top, capital.top) << "no river on the unknown land";
+  SScreenshot const start = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "mapshade-start.xwd");
+  ASSERT_GT(start.width, 0);
+  // The capital's plains fill much of the frame; the unknown ground's colour at most at its edges.
+  int const unknownAtStart = start.Count(61, 56, 48);
+  EXPECT_GT(start.Count(195, 175, 78), 20000) << "the capital's plains";
+  EXPECT_LT(unknownAtStart, 1024 * 768 / 10) << "the land about the capital is known";
+
+  // Half the map's width (1536 pixels, 128 on the minimap) away from the capital.
+  float x = 0, y = 0;
+  std::string const camera = LinesAfter(game.Output(), "ingame: camera ").back();
+  ASSERT_EQ(std::sscanf(camera.c_str(), "%f %f", &x, &y), 2) << camera;
+  int left = 0, top = 0, width = 0, height = 0;
+  std::string const place = LinesAfter(game.Output(), "widget minimap_pic ").front();
+  ASSERT_EQ(std::sscanf(place.c_str(), "%d %d %d %d", &left, &top, &width, &height), 4) << place;
+  int const across = static_cast<int>(std::fmod(x + 768.0f, 1536.0f) / 1536.0f * static_cast<float>(width));
+  size_t const mark = game.Output().size();
+  ASSERT_EQ(x11::Click(left + across, top + height / 2), 0);
+  ASSERT_TRUE(game.WaitPast(mark, "ingame: camera ")) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  SScreenshot const far = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "mapshade-far.xwd");
+  EXPECT_GT(far.Count(61, 56, 48), 300000) << "the undiscovered world";
   EXPECT_FALSE(game.Ended()) << ReadAll(game.root / "stderr.txt");
 }
 }  // namespace

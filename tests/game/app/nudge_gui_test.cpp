@@ -1,12 +1,15 @@
 // The map-object nudge tool in the real program on a generated world, driven by X events: a
 // click picks the land province under the window's middle and shows the tool's window, two
 // clicks on "nudge_x_plus" and one on "nudge_save" write the city 0.2 further east into the
-// positions file, and Escape ends the tool with status 0.
+// positions file, which keeps every other line as it was, and Escape ends the tool with status 0.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/game/app/gamerun.h"
 
@@ -53,11 +56,20 @@ void Click(int x, int y)
   ASSERT_EQ(std::system(command.c_str()), 0);
 }
 
+std::vector<std::string> Lines(std::string const& text)
+{
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
 // The city's x of a province in the positions file as the tool writes it; NaN when absent.
 float CityX(std::string const& text, int id)
 {
   std::smatch match;
-  std::regex const entry("\\n" + std::to_string(id) + "=\\{\\ncity=\\{\\n\\s*x=([0-9.]+)");
+  std::regex const entry("\\n" + std::to_string(id) + " = \\{\\n\\tcity = \\{ x = ([0-9.]+) ");
   return std::regex_search(text, match, entry) ? std::stof(match[1]) : NAN;
 }
 }  // namespace
@@ -102,6 +114,23 @@ TEST(NudgeTool, APickedCityMovesEastAndIsSavedAndEscapeEndsTheTool)
   ASSERT_TRUE(game.WaitFor("nudge: Positions saved!.", 60)) << game.Output();
   std::string const positions = ReadAll(game.data / "map" / "positions.txt");
   EXPECT_NEAR(CityX(positions, id), x + 0.2f, 0.001f) << positions.substr(0, 400);
+  // The file keeps its lines: every one as the generator wrote it but the moved city's, which
+  // reads its new place at one decimal.
+  std::vector<std::string> const generated = Lines(ReadAll(world.root / "world" / "map" / "positions.txt"));
+  std::vector<std::string> const after = Lines(positions);
+  std::size_t first = 0;
+  while (first < after.size() && first < generated.size() && after[first] == generated[first])
+    ++first;
+  ASSERT_EQ(after.size(), generated.size())
+      << "from line " << first + 1 << ": " << (first < generated.size() ? generated[first] : "") << " | "
+      << (first < after.size() ? after[first] : "");
+  std::vector<std::string> changed;
+  for (std::size_t i = 0; i < after.size(); ++i)
+    if (after[i] != generated[i])
+      changed.push_back(after[i]);
+  ASSERT_EQ(changed.size(), 1u) << ::testing::PrintToString(changed);
+  EXPECT_TRUE(std::regex_match(changed[0], std::regex("\\tcity = \\{ x = [0-9]+\\.[0-9] y = [0-9]+\\.[0-9] \\}")))
+      << changed[0];
 
   ASSERT_EQ(std::system("xdotool key Escape"), 0);
   EXPECT_EQ(game.Wait(60), 0) << game.Output();

@@ -198,7 +198,7 @@ TEST(StartupWindow, AStartThatCannotLoadEndsWithItsMessageAndStatusOne)
          for (auto const& entry : fs::directory_iterator(data / "localisation"))
            fs::remove(entry.path());
        },
-       "alert: Error | The game can't find 'QRV Data Files' folder."},
+       "alert: Error | The game can't find a localisation table in the localisation folder of 'QRV Data Files'."},
   };
   for (SFailedStart const& c : cases)
   {

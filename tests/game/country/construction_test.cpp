@@ -773,6 +773,42 @@ TEST_F(ConstructionTest, BuildunitQueuesARegimentAtItsPriceAndRefusesWhatAPeerMa
                   ->IsValid());
 }
 
+TEST_F(ConstructionTest, ASecondRecruitmentOfOneIdInAProvinceIsRefusedAtReading)
+{
+  Recruit("AAA", 1, "militia", 10);
+  Recruit("AAA", 1, "militia", 12);
+  std::string const text = Saved(*m_Provinces[1]);
+  std::size_t const first = text.find("military_construction");
+  std::size_t const second = text.find("military_construction", first + 1);
+  ASSERT_NE(second, std::string::npos) << text;
+  std::string const block = text.substr(first, second - first);
+  // The first block once more: its unit and its regiment are raised already.
+  std::string const doubled = text + block;
+  CProvince copy(7);
+  ReadInto(copy, doubled);
+  EXPECT_EQ(copy.GetConstructions().GetSize(), 2);
+  EXPECT_EQ(CountLines("another work already raises; dropped"), 1);
+  std::string const once = Saved(copy);
+  CProvince again(7);
+  ReadInto(again, once);
+  EXPECT_EQ(Saved(again), once) << "load, save, load gives the same bytes";
+}
+
+TEST_F(ConstructionTest, ARecruitmentWhoseIdsAUnitHoldsRaisesUnderFreshOnes)
+{
+  CMilitaryConstruction* recruitment = Recruit("AAA", 1, "militia", 1);
+  CID const taken = recruitment->GetUnitID();
+  CArmy* holder = new CArmy();
+  holder->Create(taken, CString());
+  Country("AAA").AddUnit(holder);
+  holder->SetLocation(m_Provinces[2]);
+  int const units = Units("AAA");
+  ASSERT_TRUE(recruitment->OnFinish());
+  EXPECT_EQ(Units("AAA"), units + 1) << "both armies stand";
+  EXPECT_EQ(CReferenceObject::GetObjectFromID(taken), holder);
+  EXPECT_EQ(CountLines("already: the one raised takes"), 1);
+}
+
 TEST_F(ConstructionTest, ARecruitmentHoldsItsIdsWhileAProvinceListsItAndFreesThemWhenItGoes)
 {
   CID const unit = CReferenceObject::GetUniqueID();

@@ -368,7 +368,7 @@ TEST_F(MapFolder, PositionsAreWrittenWholeAtOneDecimalAndAReadOnlyFileIsKept)
   EXPECT_FLOAT_EQ(x * 10.0f, std::floor(x * 10.0f + 0.5f)) << "rounded in memory too";
   EXPECT_FLOAT_EQ(y * 10.0f, std::floor(y * 10.0f + 0.5f));
   char expected[96];
-  std::snprintf(expected, sizeof expected, "1={\ncity={\n    x=%f\n    y=%f\n}", x, y);
+  std::snprintf(expected, sizeof expected, "\n1 = {\n\tcity = { x = %.1f y = %.1f }\n", x, y);
   EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << first.substr(0, 300);
 
   // A file made read-only stays as it was, whoever runs the tool.
@@ -379,4 +379,49 @@ TEST_F(MapFolder, PositionsAreWrittenWholeAtOneDecimalAndAReadOnlyFileIsKept)
   EXPECT_EQ(Count(log.Lines(LOG_ERROR), "is read-only"), 1);
   EXPECT_EQ(ReadText("positions.txt"), first);
   fs::permissions(m_Folder / "positions.txt", fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(MapFolder, NonFiniteNumbersInPositionsAreRefusedNamingFileAndProvince)
+{
+  WriteText("positions.txt", "2 = {\n\tport = { x = nan y = nan }\n}\n4 = {\n\tport = { x = 35.0 y = 17.9 }\n"
+                             "\tport_rotation = inf\n\tcity = { x = 1e30 y = 3 }\n}\n");
+  CLogCapture log;
+  auto map = Load();
+  std::vector<std::string> const errors = log.Lines(LOG_ERROR);
+  EXPECT_EQ(Count(errors, "is no finite number on the map; refused"), 3);
+  EXPECT_EQ(Count(errors, "The port of province 2"), 1);
+  EXPECT_EQ(Count(errors, "The port_rotation of province 4"), 1);
+  EXPECT_EQ(Count(errors, "The city of province 4"), 1);
+  EXPECT_EQ(Count(errors, "positions.txt # 2"), 1) << "the file and line of the port";
+  CProvinceTemplate& two = *map->GetProvinceTemplate(2);
+  EXPECT_TRUE(std::isfinite(two.GetPortPosition().x));
+  EXPECT_FLOAT_EQ(map->GetProvinceTemplate(4)->GetPortPosition().x, 35.0f) << "the sound values are kept";
+  EXPECT_TRUE(std::isfinite(map->GetProvinceTemplate(4)->GetPortRotation()));
+}
+
+TEST_F(MapFolder, DefinitionsWithoutProvincesFailAndAMapWithoutSeasSaysSo)
+{
+  std::string const definitions = ReadText("definition.csv");
+  {
+    CLogCapture log;
+    WriteText("definition.csv", "");
+    ExpectFailure("lists no province");
+    WriteText("definition.csv", "province;red;green;blue;name;x\n");
+    ExpectFailure("lists no province");
+  }
+  {
+    // Without its header the first row is a province like the others, and the log says so.
+    CLogCapture log;
+    WriteText("definition.csv", definitions.substr(definitions.find('\n') + 1));
+    auto map = Load();
+    EXPECT_EQ(map->GetProvinceFromColor(200, 40, 40), 1);
+    EXPECT_EQ(Count(log.Lines(LOG_ERROR), "has no header row"), 1);
+  }
+  WriteText("definition.csv", definitions);
+  {
+    CLogCapture log;
+    Replace("default.map", "sea_starts = 7", "sea_starts = 10");
+    auto map = Load();
+    EXPECT_EQ(Count(log.Lines(LOG_ERROR), "the map has no seas"), 1);
+  }
 }

@@ -196,3 +196,38 @@ TEST(MapGeographyCacheFile, RefusesWhatItCannotVouchFor)
   EXPECT_FALSE(MapGeographyCache::Write("", digest, geography));
   fs::remove(path);
 }
+
+// The sample map with its first province reaching across the seam (columns 60 to 63 of its
+// rows painted in its colour): placed on the west side, where most of its pixels lie, whether
+// the load lists the pixels or takes the cache without them.
+TEST(MapGeographySeam, AProvinceAcrossTheSeamIsPlacedAlikeWithAndWithoutPixelLists)
+{
+  fs::remove_all(PathWorld::CacheFolder());
+  fs::path const folder = PathWorld::UserFolder() / "seammap";
+  fs::remove_all(folder);
+  fs::copy(PROJECT_SOURCE_DIR "/data/map", folder, fs::copy_options::recursive);
+  std::string bitmap = Bytes(folder / "provinces.bmp");
+  ASSERT_GE(bitmap.size(), 54u + 64 * 32 * 3);
+  uint32_t const offset = uint8_t(bitmap[10]) | uint8_t(bitmap[11]) << 8;
+  for (int y = 8; y < 18; ++y)
+    for (int x = 60; x < 64; ++x)
+    {
+      std::size_t const at = offset + std::size_t(31 - y) * 64 * 3 + std::size_t(x) * 3;
+      bitmap[at] = char(40), bitmap[at + 1] = char(40), bitmap[at + 2] = char(200); // blue, green, red
+    }
+  SetBytes(folder / "provinces.bmp", bitmap);
+  std::string listed;
+  {
+    CPathWorld world(folder.string());
+    CProvinceTemplate const& across = *world.m_pMap->GetProvinceTemplate(1);
+    EXPECT_GE(across.GetMeanPixel().x, 1);
+    EXPECT_LT(across.GetMeanPixel().x, 10) << "the west side, not the middle of the map";
+    EXPECT_LT(across.GetCenter().x, 10);
+    world.m_pMap->CreateTimeFile();
+    listed = Placement(*world.m_pMap);
+    world.Load(folder.string(), false);
+    EXPECT_TRUE(world.m_pMap->GeographyWasCached());
+    EXPECT_EQ(Placement(*world.m_pMap), listed);
+  }
+  fs::remove_all(folder);
+}

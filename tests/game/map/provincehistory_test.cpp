@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/foundation/keywords.h"
+#include "game/map/citysizeseries.h"
 #include "tests/game/map/provinceworld.h"
 
 namespace
@@ -302,4 +304,25 @@ TEST_F(ProvinceCitySizeHistoryTest, CitySizePointsKeepTheirPlaceAmongTheChildren
     EXPECT_TRUE(recorder.IsEmpty()) << c.what;
     EXPECT_FALSE(recorder.HasChangeOf(KW_citysize)) << c.what;
   }
+}
+
+TEST(CitySizeSeries, CountsFarFromTheZeroPointFitNoPoint)
+{
+  // A damaged year gives a count whose distance to the zero point leaves 64 bits.
+  int64_t const day = CGregorianDate::nMySecondsInDay;
+  struct SCase
+  {
+    int64_t count;
+    bool fits;
+  } const cases[] = {
+    {CDate::nZeroPoint, true},
+    {CDate::nZeroPoint + 10 * day, true},
+    {CDate::nZeroPoint - day, false},
+    {CDate::nZeroPoint + 1, false},
+    {INT64_MAX, false},
+    {INT64_MIN, false},
+    {-CDate::nZeroPoint, false},
+  };
+  for (SCase const& c : cases)
+    EXPECT_EQ(CCitySizeSeries::Fits(c.count, 0), c.fits) << c.count;
 }

@@ -162,6 +162,31 @@ TEST(ProvinceTemplate, CentreIsTheScanFirstPixelNearestTheIntegerMean)
   province.AddPixel(CPixel(12, 6));
   province.ReAlignPixels();
   EXPECT_EQ(province.GetPixels()[0], CPixel(-1, -1)) << "pixels are kept relative to the mean";
+
+  // On a map 64 pixels wide: a province with pixels in the first and the last column and none
+  // in the middle one lies across the seam, its mean and centre on the side of the most pixels
+  // and its pixels continuous across it.
+  struct SeamCase
+  {
+    char const* rule;
+    std::vector<CPixel> pixels;
+    CPixel mean, center, lastPixel;
+  } const seam[] = {
+      {"most west: the east pixel counts a width west", {{0, 5}, {1, 5}, {2, 6}, {63, 5}}, {1, 5}, {1, 5}, {-2, 0}},
+      {"most east: the west pixel counts a width east", {{0, 5}, {61, 5}, {62, 5}, {63, 5}}, {62, 5}, {62, 5}, {1, 0}},
+      {"a band over the middle column is no crossing", {{0, 5}, {32, 5}, {63, 5}}, {31, 5}, {32, 5}, {32, 0}},
+      {"the last column alone is no crossing", {{62, 5}, {63, 5}}, {62, 5}, {62, 5}, {1, 0}},
+  };
+  for (SeamCase const& c : seam)
+  {
+    CProvinceTemplate across(7, 0u);
+    for (CPixel const& pixel : c.pixels)
+      across.AddPixel(pixel);
+    across.ReAlignPixels(64);
+    EXPECT_EQ(across.GetMeanPixel(), c.mean) << c.rule;
+    EXPECT_EQ(across.GetCenter(), c.center) << c.rule;
+    EXPECT_EQ(across.GetPixels()[across.GetPixels().GetSize() - 1], c.lastPixel) << c.rule;
+  }
   province.ClearLoadTime();
   EXPECT_TRUE(province.GetPixels().IsEmpty());
 }
@@ -394,10 +419,9 @@ TEST(ProvinceTemplate, PositionsEntriesOnlyForMovedAnchors)
   // A sea zone with only its text moved.
   map.Province(S).GetTextPosition() = CMapPoint(20.04f, 25.0f);
 
-  std::string const text = WriteWith(false, [&map](CWriter& writer) {
-    for (int id = 1; id < map.GetMaxNumberOfProvinces(); ++id)
-      map.Province(id).Write(writer);
-  });
+  std::string text;
+  for (int id = 1; id < map.GetMaxNumberOfProvinces(); ++id)
+    text += map.Province(id).PositionsEntry();
   std::string const golden = SourceGolden("positions.txt");
   EXPECT_EQ(text, golden);
   EXPECT_EQ(a.GetCityPosition(), CMapPoint(3.1f, 6.0f)) << "writing rounds the positions in place";

@@ -407,6 +407,49 @@ TEST_F(SiegeTest, ASiegeSavedMidAssaultKeepsItsDayAndReadsBackByteForByte)
   EXPECT_EQ(m_World.m_pLogger->Draws(5), dice);
 }
 
+TEST_F(SiegeTest, SavedCountersBeyondTheirRangeReadAsTheirBoundsWithALine)
+{
+  {
+    std::shared_ptr<CSiegeCombat> const siege = Besiege(10, 2);
+    ASSERT_NE(siege, nullptr);
+    siege->DailyUpdate(nullptr);
+  }
+  CCombatManager& manager = CCombatWorld::Manager();
+  std::string saved = Saved(manager);
+  // Every counter of the siege at the end of its range, or below its start.
+  struct SCase
+  {
+    char const* key;
+    char const* value;
+  } const cases[] = {{"day", "2147483647"},   {"total", "2147483647"}, {"breach", "2147483647"},
+                     {"result", "-2147483648"}, {"phase", "7"}};
+  for (SCase const& c : cases)
+  {
+    std::string const key = std::string(c.key) + "=";
+    std::size_t const at = saved.find("\n" + key, saved.find("siege_combat"));
+    ASSERT_NE(at, std::string::npos) << c.key;
+    std::size_t const end = saved.find('\n', at + 1);
+    saved.replace(at + 1, end - at - 1, key + c.value);
+  }
+  manager.Clear();
+  {
+    SScriptInput input(saved);
+    manager.Read(*input.TextReader());
+  }
+  ASSERT_EQ(manager.GetCombats().GetSize(), 1);
+  auto const loaded = std::dynamic_pointer_cast<CSiegeCombat>(manager.GetCombats().GetHeadData());
+  ASSERT_NE(loaded, nullptr);
+  for (char const* part : {"Combat day 2147483647 reads as 30", "Siege total 2147483647 reads as 1000000",
+                           "Siege breach 2147483647 reads as 1000000", "Siege result -2147483648 reads as 0",
+                           "Combat phase 7 reads as "})
+    EXPECT_TRUE(m_World.m_pLogger->Contains(part)) << part;
+  EXPECT_EQ(loaded->GetTotalDays(), CSiegeCombat::MAX_TOTAL_DAYS);
+  // The day past the roll's rolls at once, as any later day would; the total stays at its end.
+  loaded->DailyUpdate(nullptr);
+  EXPECT_EQ(loaded->GetDay(), 0);
+  EXPECT_EQ(loaded->GetTotalDays(), CSiegeCombat::MAX_TOTAL_DAYS);
+}
+
 TEST_F(SiegeTest, ASiegeEndsWhenItsBesiegersMakePeaceAndSettlesNoBattle)
 {
   std::shared_ptr<CSiegeCombat> const siege = Besiege(6);

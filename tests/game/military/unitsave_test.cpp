@@ -145,6 +145,10 @@ TEST_F(UnitSaveTest, DamagedSubUnitsAreDroppedOrRefusedBeforeAnythingUsesThem)
        "location=1 regiment={ id={ id=74 idtype=43 } type=militia } regiment={ id={ id=74 idtype=43 } type=militia }",
        true, 1, true, "A regiment under an id already read is refused"},
       {"no type", true, "location=7 ship={ id={ id=75 idtype=43 } }", true, 1, true, nullptr},
+      {"unknown ship type", true, "location=7 ship={ id={ id=76 idtype=43 } name=\"Ghost\" type=\"nosuchship\" }", true,
+       1, true, "Sub-unit 'Ghost' of unknown type 'nosuchship' has no type"},
+      {"unknown regiment type", false, "location=1 regiment={ id={ id=77 idtype=43 } type=\"nosuchfoot\" }", true, 1,
+       true, "of unknown type 'nosuchfoot' has no type and is written back as \"---\", in "},
   };
   int id = 80;
   for (auto const& row : rows)

@@ -42,11 +42,15 @@ TEST_F(AlertRevolt, ThirtyProvincesAtRiskListTheTwentyOneHighestInTheirColours)
 {
   CCountry& player = Player();
   CCurrentGameState& state = State();
-  // Thirty provinces under the player's control, taken from the others as needed; none at risk.
+  // Thirty provinces under the player's control, taken from the others as needed, of the
+  // player's own people (a foreign one would put them at risk); none at risk.
   for (int id = 1; id < state.GetMaxNumberOfProvinces() && player.GetControlledProvinces().GetSize() < kAtRisk; ++id)
     if (CProvince* province = state.GetProvince(id); province != nullptr && province->HasSettlement() &&
                                                      !(province->GetController() == player.GetTag()))
+    {
+      province->SetCulture(const_cast<CCulture*>(player.GetPrimaryCulture()), false);
       province->Conquer(player.GetTag(), Today(), false);
+    }
   ASSERT_EQ(player.GetControlledProvinces().GetSize(), kAtRisk);
 
   // Risks in pairs, 0.1, 0.1, 0.4, 0.4, ... 4.3, 4.3, shuffled along the controlled list, so

@@ -2,6 +2,7 @@
 // names and case folding, inside a data folder made for the test process.
 #include "platform/win32/path.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -142,6 +143,16 @@ TEST(Path, FileLengthKeepsThePosition) {
   EXPECT_EQ(Halvik::filelength(file), 3);
   EXPECT_EQ(std::fgetc(file), 'a');
   std::fclose(file);
+}
+
+TEST(Path, AFolderIsNoFileAndHasNoLength) {
+  // Read as a file, a folder would give the largest offset as its length.
+  EXPECT_EQ(Windows::fopen_fixed("MAP", "rb"), nullptr);
+  EXPECT_EQ(errno, EISDIR);
+  FILE* folder = std::fopen((gDataFolder + "/map").c_str(), "rb");
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(Halvik::filelength(folder), -1);
+  std::fclose(folder);
 }
 
 TEST(Path, Win32FileCallsFoldCase) {
