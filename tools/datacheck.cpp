@@ -5,9 +5,12 @@
 // into the data version, and reads every script file (.txt, .gui, .gfx, .sfx) of the folder
 // into a statement tree. Each tree is written back in the text and in the binary encoding,
 // read again from both, and must give the same statements. The dialog layouts the game opens
-// by name must each be a `qrvdialogtype` of an interface file (.gui).
+// by name must each be a `qrvdialogtype` of an interface file (.gui). Every text key the folder's
+// files name (datacheckkeys.h) and every key the game's sources ask for by a literal (the source
+// tree this program was built from, or --sources) must have a text; each missing key is a
+// failure naming where it is used.
 //
-//   datacheck [--mod <name>] [--key <key>]... [data folder]
+//   datacheck [--mod <name>] [--key <key>]... [--sources <folder>] [data folder]
 //
 // The data folder defaults to the sample data folder of the source tree. The program prints a
 // summary on the standard output, one line per error (and per warning: a string cut off by the
@@ -46,9 +49,13 @@
 #include "game/screens/dialoglayouts.h"
 #include "platform/win32/path.h"
 #include "engine/foundation/programusage.h"
+#include "tools/datacheckkeys.h"
 
 #ifndef DATACHECK_DEFAULT_FOLDER
 #define DATACHECK_DEFAULT_FOLDER "data"
+#endif
+#ifndef DATACHECK_SOURCE_FOLDER
+#define DATACHECK_SOURCE_FOLDER ""
 #endif
 
 namespace {
@@ -612,14 +619,47 @@ SScriptTotals CheckScriptFiles()
 
 SProgramUsage const kUsage{
     "datacheck",
-    {"datacheck [--mod <name>] [--key <key>]... [data folder]"},
+    {"datacheck [--mod <name>] [--key <key>]... [--sources <folder>] [data folder]"},
     {{"--mod", "NAME", "resolve the data folders with the mod"},
      {"--key", "KEY", "look the localisation key up and print its text (repeatable)"},
+     {"--sources", "FOLDER", "the game's source tree whose literal keys are checked (default: the one built from)"},
      {"--help", "", "print this and exit"}}};
 
 int Usage()
 {
   return ProgramUsageError(kUsage, "a bad command line");
+}
+
+// Every key the folder's files and the sources name must have a text; each missing one is a
+// failure that names where it is used. Returns the number of keys checked.
+int CheckTextKeys(std::filesystem::path const& data, std::string const& sources)
+{
+  TKeyUses uses;
+  CollectDataKeys(data, uses);
+  std::size_t const dataKeys = uses.size();
+  bool const code = !sources.empty() && std::filesystem::is_directory(std::filesystem::path(sources) / "game");
+  if (code)
+    CollectCodeKeys(sources, uses);
+  else
+    std::printf("text keys: no source folder, the code's keys are not checked\n");
+  CTextDatabase* database = CTextDatabase::AccessInstance();
+  int missing = 0;
+  for (auto const& [key, places] : uses)
+  {
+    if (database->GetFormat(CString(key.c_str())))
+      continue;
+    ++missing;
+    std::string where;
+    constexpr std::size_t SHOWN = 3;
+    for (std::size_t i = 0; i < places.size() && i < SHOWN; ++i)
+      where += (i > 0 ? ", " : "") + places[i];
+    if (places.size() > SHOWN)
+      where += " and " + std::to_string(places.size() - SHOWN) + " more";
+    Fail("localisation key \"" + key + "\" has no text; used at " + where);
+  }
+  std::printf("text keys: %d of %d missing (%d named by the data)\n", missing, static_cast<int>(uses.size()),
+              static_cast<int>(dataKeys));
+  return static_cast<int>(uses.size());
 }
 
 }  // namespace
@@ -631,6 +671,7 @@ int main(int argc, char** argv)
   std::string folder = DATACHECK_DEFAULT_FOLDER;
   std::string mod;
   std::vector<std::string> keys;
+  std::string sources = DATACHECK_SOURCE_FOLDER;
   bool folderGiven = false;
   for (int i = 1; i < argc; ++i)
   {
@@ -639,6 +680,8 @@ int main(int argc, char** argv)
       mod = argv[++i];
     else if (argument == "--key" && i + 1 < argc)
       keys.push_back(argv[++i]);
+    else if (argument == "--sources" && i + 1 < argc)
+      sources = argv[++i];
     else if (argument.empty() || argument[0] == '-' || folderGiven)
       return Usage();
     else
@@ -698,6 +741,7 @@ int main(int argc, char** argv)
     ++keysAsked;
     keysFound += LookUp(key, condition) ? 1 : 0;
   }
+  CheckTextKeys(absolute, sources);
   CGregorianDate date;
   date.SetYear(1444);
   date.SetMonth(10);

@@ -335,19 +335,22 @@ Bytes Button2Frames() {
   return b;
 }
 
-// A four-frame button, 256 x 24, 32-bit, top row first, each frame 64 x 24 of one opaque
+// A four-frame button, 4 x width by 24, 32-bit, top row first, each frame width x 24 of one opaque
 // colour so that a screenshot tells the state shown: up blue, down red, over green, disabled
 // yellow (drawn grey by the disabled technique).
-Bytes Button4Frames() {
+Bytes ButtonFrames(int width) {
   static const uint8_t colours[4][3] = {{40, 80, 160}, {200, 60, 40}, {40, 160, 60}, {160, 160, 40}};
-  Bytes b = TgaHeader(2, 256, 24, 32, 0x28);
+  Bytes b = TgaHeader(2, static_cast<uint32_t>(4 * width), 24, 32, 0x28);
   for (int y = 0; y < 24; ++y)
-    for (int x = 0; x < 256; ++x) {
-      const uint8_t* c = colours[x / 64];
+    for (int x = 0; x < 4 * width; ++x) {
+      const uint8_t* c = colours[x / width];
       U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, 255);
     }
   return b;
 }
+
+// The sample button, 256 x 24.
+Bytes Button4Frames() { return ButtonFrames(64); }
 
 // The main menu's button, 640 x 32, four frames of 160 x 32 of one opaque colour each: up gold,
 // down brown, over light gold, disabled grey.
@@ -370,6 +373,19 @@ Bytes CheckBox4Frames() {
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 96; ++x) {
       const uint8_t* c = colours[x / 24];
+      U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, 255);
+    }
+  return b;
+}
+
+// A four-frame row of a list that ticks like a check box, 4 x width by 24, in the check box's
+// colours: unticked slate, ticked gold, under the mouse slate again, disabled grey.
+Bytes RowFrames(int width) {
+  static const uint8_t colours[4][3] = {{70, 80, 110}, {240, 200, 40}, {70, 80, 110}, {150, 150, 150}};
+  Bytes b = TgaHeader(2, static_cast<uint32_t>(4 * width), 24, 32, 0x28);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 4 * width; ++x) {
+      const uint8_t* c = colours[x / width];
       U8(b, c[2]), U8(b, c[1]), U8(b, c[0]), U8(b, 255);
     }
   return b;
@@ -537,11 +553,12 @@ int main(int argc, char** argv) {
     }
     std::printf("%s%s: %zu bytes\n", folder.c_str(), f.name, f.bytes.size());
   }
-  // The static meshes' textures: the material texture of the sample cube, two colour maps,
-  // a flat normal map, and ten tints for the render benchmark.
+  // The static meshes' textures: the material texture of the sample cube with the normal map
+  // its name gives, two colour maps, a flat normal map, and ten tints for the render benchmark.
   const std::string models = std::string(argc > 1 ? argv[1] : "data") + "/gfx/models/";
   std::vector<File> modelFiles;
-  modelFiles.push_back({"cube.dds", Solid32(200, 200, 200, true)});
+  modelFiles.push_back({"cube_color.dds", Solid32(200, 200, 200, true)});
+  modelFiles.push_back({"cube_normal.dds", Solid32(128, 128, 255, false)});
   modelFiles.push_back({"mesh_red_color.dds", Solid32(230, 40, 30, true)});
   modelFiles.push_back({"mesh_blue_color.dds", Solid32(40, 80, 230, true)});
   modelFiles.push_back({"mesh_normal.dds", Solid32(128, 128, 255, false)});
@@ -561,6 +578,12 @@ int main(int argc, char** argv) {
   const std::string interface = std::string(argc > 1 ? argv[1] : "data") + "/gfx/interface/";
   const File interfaceFiles[] = {{"tile_64x32.tga", Tile64x32()}, {"button_2frames.tga", Button2Frames()},
                                  {"button_4frames.tga", Button4Frames()},
+                                 // The same frames wide enough for the pop-ups' buttons and
+                                 // for the longest option of an event.
+                                 {"dialog_button.tga", ButtonFrames(120)},
+                                 {"option_button.tga", ButtonFrames(456)},
+                                 // A list's row that ticks, a name wide.
+                                 {"list_row.tga", RowFrames(300)},
                                  {"checkbox_4frames.tga", CheckBox4Frames()}, {"icon_3frames.tga", Icon3Frames()},
                                  {"diplomessage_icons.tga", DiploIcons13Frames()},
                                  // The running game's panels, one flat colour each so that a
@@ -568,7 +591,12 @@ int main(int argc, char** argv) {
                                  {"ingame_topbar.tga", FlatPanel(150, 30, 120)},
                                  {"ingame_menubar.tga", FlatPanel(170, 90, 200)},
                                  {"ingame_log.tga", FlatPanel(90, 200, 200)},
-                                 {"ingame_pause.tga", FlatPanel(240, 240, 240)},
+                                 // The pause's backdrop, dark under its white text.
+                                 {"ingame_pause.tga", PatternTga(128, 28, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{40u, 40u, 50u, 255u};
+                                  })},
+                                 // The tooltip's backdrop, tiled under its text.
+                                 {"tooltip_bg.tga", FlatPanel(30, 30, 45)},
                                  {"ingame_minimap.tga", FlatPanel(20, 40, 90)},
                                  {"ingame_dialog.tga", FlatPanel(110, 70, 40)},
                                  // The minimap's picture: 128 x 64, its colour rising to the

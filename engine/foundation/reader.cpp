@@ -58,6 +58,10 @@ void CReader::Restart(CValueAssociativeArray<CString, void const*> const& contex
     m_Context = context;
   m_bStatementComplete = false;
   m_bInputErrorNoted = false;
+  m_bUnclosedNoted = false;
+  m_bStrayNoted = false;
+  m_nDepth = 0;
+  m_nRefusedBlocks = 0;
 }
 
 void CReader::NoteInputError()
@@ -250,12 +254,86 @@ void CReader::ReadMembersWith(CPersistent& object)
 
 void CReader::ReadMembers(CPersistent& object)
 {
+  if (m_nDepth >= MAX_RECORD_DEPTH) [[unlikely]]
+  {
+    RefuseDeepBlock();
+    return;
+  }
+  EBlockStart const start = m_nLexerClass == LEXER_BINARY ? BLOCK_UNCHECKED : BlockStart();
+  int const line = start == BLOCK_UNCHECKED ? 0 : GetLineNumber();
+  struct Level
+  {
+    int& depth;
+    explicit Level(int& d) : depth(d) { ++depth; }
+    ~Level() { --depth; }
+    Level(Level const&) = delete;
+    Level& operator=(Level const&) = delete;
+  } const level(m_nDepth);
   switch (m_nLexerClass)
   {
   case LEXER_TEXT: ReadMembersWith<CTextLexer>(object); break;
   case LEXER_BINARY: ReadMembersWith<CBinLexer>(object); break;
   default: ReadMembersWith<CLexer>(object); break;
   }
+  if (start != BLOCK_UNCHECKED)
+    CheckBlockEnd(start, line);
+}
+
+CReader::EBlockStart CReader::BlockStart()
+{
+  if (m_pLexer == nullptr)
+    return BLOCK_UNCHECKED;
+  CToken const* current = m_pLexer->Tok();
+  if (m_pValue->Match(TOKEN_OPEN_BRACE) || current->Match(TOKEN_OPEN_BRACE))
+    return BLOCK_OPENED;
+  if (m_pValue->Match(TOKEN_NONE) && current->Match(TOKEN_NONE))
+    return BLOCK_INPUT;
+  return BLOCK_UNCHECKED;
+}
+
+void CReader::CheckBlockEnd(EBlockStart start, int line)
+{
+  // The statement loop leaves the block's "}" taken, or the end of the input.
+  bool const closed = m_pLexer->Tok()->Match(TOKEN_CLOSE_BRACE);
+  if (start == BLOCK_OPENED && !closed)
+    NoteUnclosedBlock(line);
+  else if (start == BLOCK_INPUT && closed && !m_bStrayNoted)
+  {
+    m_bStrayNoted = true;
+    Warn("A \"}\" closes no block; the file is read no further");
+  }
+}
+
+void CReader::NoteUnclosedBlock(int line)
+{
+  if (m_bUnclosedNoted || m_pLexer == nullptr || m_bBinary)
+    return;
+  m_bUnclosedNoted = true;
+  m_pLexer->Warn("The file ends inside the block opened here; it is read as far as it goes", line);
+}
+
+void CReader::Warn(CString const& what)
+{
+  if (m_pLexer != nullptr)
+    m_pLexer->Warn(what, GetLineNumber());
+}
+
+void CReader::RefuseDeepBlock()
+{
+  ++m_nRefusedBlocks;
+  AddError("Malformed", CString("a block nested deeper than ") + CString(MAX_RECORD_DEPTH) + " levels");
+  // Skipped by counting braces: what it holds is never read into records.
+  if (m_pValue->Match(TOKEN_OPEN_BRACE))
+    SkipToken();
+  else if (m_pLexer != nullptr && m_pLexer->Tok()->Match(TOKEN_OPEN_BRACE))
+    SkipBlockRest();
+}
+
+void CReader::DropRefusedRecord(CPersistent* record, int line)
+{
+  delete record;
+  if (m_pLexer != nullptr)
+    m_pLexer->Warn("A record holding a block nested too deep is dropped", line);
 }
 
 void CReader::ReadStatementWithBlockKey()

@@ -13,6 +13,11 @@
 // Whatever the input, reading keeps its place in the block structure: a block where a single
 // value was expected is reported and skipped whole, an unknown key's value is skipped by
 // counting braces, and binary input that no writer produces ends the stream with an error.
+// Blocks read into records nest at most MAX_RECORD_DEPTH deep: a deeper one is refused and
+// skipped by counting braces, so that no input makes reading recurse in proportion to its size,
+// and a list drops the record that held it. Text input is also checked for its structure: an
+// input that ends inside a block and a "}" that closes none are each reported once, with the
+// file and the line, as warnings (the input is read as it stands).
 
 #include <concepts>
 #include <cstdint>
@@ -93,8 +98,19 @@ public:
   // of the input (left unread, as IsAtListEnd leaves it), else ReadSimpleStatement and true.
   bool ReadListStatement();
   // The statements of a block handed to the object's ReadMember, up to and including the "}"
-  // (or the end of the input): the loop of CPersistent::Read.
+  // (or the end of the input): the loop of CPersistent::Read. A block deeper than
+  // MAX_RECORD_DEPTH is refused instead: reported "Malformed", skipped, counted.
   void ReadMembers(CPersistent& object);
+  static constexpr int MAX_RECORD_DEPTH = 64;
+  // The record blocks being read around the current statement.
+  int GetRecordDepth() const { return m_nDepth; }
+  // The blocks refused as too deep so far.
+  int GetRefusedBlockCount() const { return m_nRefusedBlocks; }
+  // For a reading loop of its own: the block opened at the line has met the end of the input.
+  // Text input only, once per reader: a warning with the file and the line.
+  void NoteUnclosedBlock(int line);
+  // A warning with the file and the current line (the lexer's Warn).
+  void Warn(CString const& what);
   // One token from the lexer: 1, or 0 at the end of the input.
   int ReadToken()
   {
@@ -385,6 +401,18 @@ private:
   template <class T>
   bool ReadNumberInto(T& value);
   void NoteInputError();
+  // How a block handed to ReadMembers began, for the structure checks of text input.
+  enum EBlockStart : uint8_t
+  {
+    BLOCK_UNCHECKED,  // binary input, or a reading loop of its own
+    BLOCK_OPENED,     // by a "{": it ends at its "}"
+    BLOCK_INPUT       // nothing read yet: the input itself, which ends at its end
+  };
+  EBlockStart BlockStart();
+  [[gnu::cold]] void CheckBlockEnd(EBlockStart start, int line);
+  [[gnu::cold]] void RefuseDeepBlock();
+  // A record of a list that held a refused block: logged and deleted.
+  [[gnu::cold]] void DropRefusedRecord(CPersistent* record, int line);
   // The value as a token of the reader's own, before the lexer moves on or the value is
   // handed out.
   void KeepValue()
@@ -418,6 +446,10 @@ private:
   bool m_bStatementComplete;
   bool m_bInputErrorNoted;
   bool m_bBinary;  // the lexer's encoding, asked once: every fixed-point value needs it
+  bool m_bUnclosedNoted = false;  // the structure warnings, once per reader
+  bool m_bStrayNoted = false;
+  int m_nDepth = 0;           // ReadMembers calls under way
+  int m_nRefusedBlocks = 0;   // blocks refused as too deep
   ELexerClass m_nLexerClass;
 };
 
@@ -505,7 +537,14 @@ void CReader::ReadObjectElements(CFactory& factory, Add add)
       SkipToken();
       continue;
     }
+    int const refused = m_nRefusedBlocks;
+    int const line = GetLineNumber();
     created->Read(*this);
+    if (m_nRefusedBlocks != refused) [[unlikely]]
+    {
+      DropRefusedRecord(created, line);
+      continue;
+    }
     add(typed);
   }
 }

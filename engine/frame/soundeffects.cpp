@@ -30,12 +30,15 @@ void CSoundConfigurator::Read(CReader& reader)
   // As the base, except that a block with a bad key still registers its sound: the reader's
   // errors last for the whole file, and one typing error must not silence every later sound.
   int const errorsBefore = reader.GetErrorList().GetSize();
+  int const line = reader.GetLineNumber();
   while (!reader.IsAtListEnd())
   {
     reader.ReadSimpleStatement();
     if (reader.IsStatementComplete())
       ReadMember(reader, reader.GetKey().GetKind());
   }
+  if (reader.IsAtFileEnd())
+    reader.NoteUnclosedBlock(line);
   reader.ReadToken();
   int index = 0;
   for (auto entry = reader.GetErrorList().GetHead(); entry; ++entry, ++index)
@@ -143,8 +146,19 @@ bool ReadSoundDefinitions(CReader* reader, CSoundConfigurator* (*create)(CString
 {
   if (reader == nullptr)
     return false;
+  bool strayNoted = false;
   while (!reader->IsAtFileEnd())
   {
+    if (reader->IsAtListEnd())
+    {
+      // A "}" closing no block: reported once and passed over, so that it takes no statement
+      // with it.
+      reader->ReadToken();
+      if (!strayNoted)
+        reader->Warn("A \"}\" closes no block; it is passed over");
+      strayNoted = true;
+      continue;
+    }
     reader->ReadSimpleStatement();
     if (!reader->IsStatementComplete())
       continue;

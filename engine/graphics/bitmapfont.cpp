@@ -1,7 +1,7 @@
 // CBitmapFont: definition keys, the glyph descriptor, colour codes, colour state and the
 // measuring operations. The drawing operations are in bitmapfontdraw.cpp.
 #include "engine/graphics/bitmapfont.h"
-
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/foundation/exception.h"
@@ -266,6 +266,15 @@ int CBitmapFont::AdvanceWithKerning(SBitmapGlyph const& glyph, char const* text,
   if (i + 1 < length)
     advance += glyph.KerningWith(static_cast<unsigned char>(text[i + 1]));
   return advance;
+}
+
+int CBitmapFont::GetHeightOfString(CString const& text) const
+{
+  std::string const& bytes = text.GetStdString();
+  if (bytes.empty())
+    return 0;
+  int const lines = 1 + static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+  return lines * m_nLineHeight;
 }
 
 int CBitmapFont::GetWidthOfString(CString const& text)

@@ -108,8 +108,10 @@ public:
   // resolution into screen and returns (0, 0).
   CVector2<int> RenderToScreen(CString const& text, FontFormatting format, EGuiOrientation orientation,
                                CRect<int> rect, CVector2<int> margin, CVector2<int>& screen) override;
-  int GetHeightOfString(CString const&) const override { return 0; }
-  int GetHeight() const override { return 0; }
+  // The descriptor's line height for each of the text's lines; 0 for an empty text.
+  int GetHeightOfString(CString const& text) const override;
+  // One line: the descriptor's line height.
+  int GetHeight() const override { return m_nLineHeight; }
   // The widest line in pixels.
   int GetWidthOfString(CString const& text) override;
   // The text cut where it leaves the box, its last four bytes " ...".

@@ -176,6 +176,9 @@ void CTextSprite::SetText(CGraphics* graphics, CString const& text, CString cons
     return;
   }
   CTextureHandler& textures = m_pGraphics->GetTextureHandler();
+  // A sprite placed before its first text (made and moved while inactive) had no height then:
+  // placed again once its size is known, it stands where it was put.
+  CVector2<short> const before = GetSize();
   bool moved = false;
   if (chosen != m_BackgroundName || m_pBackground == nullptr)
   {
@@ -237,7 +240,8 @@ void CTextSprite::SetText(CGraphics* graphics, CString const& text, CString cons
     ++m_nRenderCount;
     m_bTextDirty = false;
   }
-  if (m_nFrames < 2 && moved)
+  CVector2<short> const after = GetSize();
+  if ((m_nFrames < 2 && moved) || after.x != before.x || after.y != before.y)
     MoveTo(CPoint<int>(static_cast<int>(m_ScreenPosition.x), static_cast<int>(m_ScreenPosition.y)));
   RecalculateVertices();
 }

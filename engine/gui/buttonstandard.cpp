@@ -67,7 +67,11 @@ CButtonStandard::CButtonStandard(CButtonType* type, CGraphics& graphics, CGui& g
   }
   else if (!sprite.IsEmpty() && graphics.GetSpriteType(sprite) != nullptr)
   {
-    if (caption)
+    m_SpriteName = sprite;
+    // A font without a caption still makes a text sprite: the caption comes at run time (an
+    // event's option, a pop-up's answer) and is drawn over the frames.
+    m_bTextSprite = !font.IsEmpty();
+    if (m_bTextSprite)
       m_pSprite = graphics.CreateTextSprite(sprite, text, font, CString(), 0, 0, CVector2<unsigned int>(0, 0), parent,
                                             FONT_FORMAT_CENTRE, true);
     else
@@ -298,10 +302,20 @@ void CButtonStandard::SetExclusive(bool exclusive)
 
 void CButtonStandard::SetText(CString const& text, CFont* font)
 {
+  if (m_pFont == nullptr)
+    m_pFont = font;
   CFont* const used = font != nullptr ? font : m_pFont;
   m_Text = text;
   if (used == nullptr || m_pSprite == nullptr)
     return;
+  // A button whose layout names no font was made over a plain sprite, which draws no text:
+  // given a font now, it is made again over a text sprite of the same type.
+  if (!m_bTextSprite && !m_bCaptionOnly && !text.IsEmpty() && !m_SpriteName.IsEmpty())
+  {
+    ChangeSprite(m_SpriteName);
+    if (m_bTextSprite)
+      return;
+  }
   m_pSprite->SetText(*m_pGraphics, text, used, m_pButtonType != nullptr ? m_pButtonType->GetFormat() : FONT_FORMAT_CENTRE);
   m_pSprite->UpdateTextSprite();
 }
@@ -312,7 +326,9 @@ void CButtonStandard::ChangeSprite(CString const& name)
     return;
   ForgetSprite();
   m_bCaptionOnly = false;
-  if (!m_Text.IsEmpty() && m_pFont != nullptr)
+  m_SpriteName = name;
+  m_bTextSprite = !m_Text.IsEmpty() && m_pFont != nullptr;
+  if (m_bTextSprite)
     m_pSprite = m_pGraphics->CreateTextSprite(name, m_Text, m_pFont->GetName(), CString(), 0, 0,
                                               CVector2<unsigned int>(0, 0), m_pParent, FONT_FORMAT_CENTRE, true);
   else

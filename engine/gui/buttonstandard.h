@@ -93,6 +93,8 @@ private:
   CVector2<short> m_OriginalPosition;  // kept for owners that move the button and want it back
   CGraphicalObject* m_pSprite = nullptr;  // owned, deleted through the graphics; null: inert
   bool m_bCaptionOnly = false;            // the sprite is the caption's text object
+  bool m_bTextSprite = false;             // the sprite draws a caption over its frames
+  CString m_SpriteName;                   // the sprite type the button is drawn with
   std::unique_ptr<CButtonTooltip> m_pTooltip;
   CString m_TooltipType;
   CString m_TooltipText;               // localised

@@ -114,7 +114,7 @@ void CButtonType::ReadMember(CReader& reader, int token)
     else if (value.Match(KW_centre))
       m_eFormat = FONT_FORMAT_CENTRE;
     else
-      reader.SkipToken();
+      SkipUnknownValue(reader);
     break;
   }
   default:

@@ -128,8 +128,10 @@ bool CEditBox::ProcessInput(CInputEvent& event, CMouse*)
                        key.IsRightAndControll() || key.IsCopy() || key.IsPaste();
   if (!editing || key.IsTab())
     return false;
+  // The refused characters are characters: a key-down whose code shares a number (Delete and
+  // '.', Home and '$') edits as ever.
   char const low = static_cast<char>(key.GetKey() & 0xFF);
-  if (std::find(m_Exceptions.begin(), m_Exceptions.end(), low) != m_Exceptions.end())
+  if (key.IsCharMsg() && std::find(m_Exceptions.begin(), m_Exceptions.end(), low) != m_Exceptions.end())
     return false;
   if (key.IsCharMsg() && IsControlCharacter(key.GetKey() & 0xFF))
     return false;

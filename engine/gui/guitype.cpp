@@ -25,12 +25,35 @@ int LayoutKeyword(CReader& reader, int token)
   return token;
 }
 
+namespace
+{
+CString TokenText(CToken const& token)
+{
+  return CString(token.GetString(), token.GetLength());
+}
+} // namespace
+
+void SkipUnknownKey(CReader& reader)
+{
+  reader.Warn(CString("The key \"") + TokenText(reader.GetKey()) + "\" is none a layout record reads; it is skipped");
+  reader.SkipToken();
+}
+
+void SkipUnknownValue(CReader& reader)
+{
+  CToken const& value = reader.GetValue();
+  CString const shown = value.Match(TOKEN_OPEN_BRACE) ? CString("{") : TokenText(value);
+  reader.Warn(CString("The value \"") + shown + "\" is none the key \"" + TokenText(reader.GetKey()) +
+              "\" takes; it is skipped");
+  reader.SkipToken();
+}
+
 void CGuiType::ReadMember(CReader& reader, int token)
 {
   if (token == KW_name)
     reader.Read(m_Name);
   else
-    reader.SkipToken();
+    SkipUnknownKey(reader);
 }
 
 std::vector<CGuiType*> CGuiType::GetParentChain(Registry& registry)

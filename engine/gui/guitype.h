@@ -26,6 +26,11 @@ class CWriter;
 // letter case), and any other token as it is.
 int LayoutKeyword(CReader& reader, int token);
 
+// A key no layout record reads, and a value of a kind its key does not take: a warning with
+// the file and the line, the value skipped, the record kept.
+void SkipUnknownKey(CReader& reader);
+void SkipUnknownValue(CReader& reader);
+
 class CGuiType : public CPersistent
 {
 public:

@@ -5,6 +5,7 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/graphics.h"
 #include "engine/gui/gui.h"
+#include "platform/d3d9/d3d9.h"
 
 namespace
 {
@@ -96,9 +97,62 @@ void CInstantTextObject::Render(CGraphics*, Windows::IDirect3DDevice9*, CMatrix4
   m_Rect = CRect<int>(m_nX, m_nY, m_nMaxWidth, m_nMaxHeight);
   CVector2<int> parentSize(m_nParentWidth, m_nParentHeight);
   m_pFont->SetColor(m_Color);
+  // What is drawn is held to the box (a word too long for it, a line below it, a descender):
+  // the device's scissor around the box where the font places it.
+  Windows::IDirect3DDevice9* device = m_pGraphics->GetDevice();
+  Windows::RECT box{};
+  bool const clip = device != nullptr && ScreenBox(box);
+  Windows::RECT kept{};
+  Windows::DWORD wasOn = 0;
+  if (clip)
+  {
+    device->GetScissorRect(&kept);
+    device->GetRenderState(Windows::D3DRS_SCISSORTESTENABLE, &wasOn);
+    device->SetScissorRect(&box);
+    device->SetRenderState(Windows::D3DRS_SCISSORTESTENABLE, 1);
+  }
   m_pFont->RenderToScreen(m_Text, m_eFormat, m_eOrientation, m_Rect, CVector2<int>(m_nBorderX, m_nBorderY), parentSize);
+  if (clip)
+  {
+    device->SetScissorRect(&kept);
+    device->SetRenderState(Windows::D3DRS_SCISSORTESTENABLE, wasOn);
+    // A viewport smaller than the target clips with the scissor too: set again, it takes its
+    // own back.
+    Windows::D3DVIEWPORT9 viewport{};
+    if (device->GetViewport(&viewport) == 0)
+      device->SetViewport(&viewport);
+  }
   m_pFont->ResetColor();
   ++m_nRendered;
+}
+
+bool CInstantTextObject::ScreenBox(Windows::RECT& box)
+{
+  // The corner the font measures the position from, in screen pixels (y down).
+  CPoint<int> const screen = m_pGraphics->GetResolution();
+  CVector2<float> const at = GetScreenPosition();
+  int left = static_cast<int>(at.x), top = static_cast<int>(at.y);
+  switch (m_eOrientation)
+  {
+  case GUI_UPPER_LEFT: break;
+  case GUI_LOWER_LEFT: top += screen.y; break;
+  case GUI_CENTER:
+    left += screen.x / 2;
+    top += screen.y / 2;
+    break;
+  default: return false;  // the font has no box of its own there
+  }
+  int const right = std::min(left + m_nMaxWidth, screen.x), bottom = std::min(top + m_nMaxHeight, screen.y);
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  if (right <= left || bottom <= top)
+    return false;
+  // The device's scissor counts its rows from the bottom of the target.
+  box.left = left;
+  box.right = right;
+  box.top = screen.y - bottom;
+  box.bottom = screen.y - top;
+  return true;
 }
 
 CVector2<short> CInstantTextObject::GetSize()

@@ -12,6 +12,7 @@
 #include "engine/graphics/object2d.h"
 #include "engine/gui/guiobject.h"
 #include "engine/gui/guiorientation.h"
+#include "platform/win32/types.h"
 
 class CFont;
 class CGraphics;
@@ -38,7 +39,8 @@ public:
   void SetText(CGraphics& graphics, CString const& text, CFont* font, FontFormatting format) override;
   C2dObjectType* GetType() override { return nullptr; }
 
-  // The text becomes text, cut to the box when the size is fixed.
+  // The text becomes text, cut to the box when the size is fixed. Either way it is drawn
+  // clipped to the box.
   void ChangeString(CString const& text);
   void ChangeColor(CColor const& colour) { m_Color = colour; }
   void SetMaxWidth(int width) { m_nMaxWidth = width; }
@@ -52,6 +54,10 @@ public:
   int GetRenderCount() const { return m_nRendered; }
 
 private:
+  // The box on the back buffer as the device's scissor counts it; false when it is off the
+  // screen or the orientation places the text apart from it.
+  bool ScreenBox(Windows::RECT& box);
+
   CGraphics* m_pGraphics;
   CString m_Text;
   CColor m_Color;

@@ -35,7 +35,7 @@ void COverlappingElementsBoxType::ReadMember(CReader& reader, int token)
     else if (value.Match(KW_left))
       m_nFormat = 2;
     else
-      reader.SkipToken();
+      SkipUnknownValue(reader);
     break;
   }
   case KW_spacing:

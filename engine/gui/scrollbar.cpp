@@ -1,5 +1,8 @@
 #include "engine/gui/scrollbar.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/foundation/system.h"
 #include "engine/frame/keyboard.h"
 #include "engine/frame/mouse.h"
@@ -28,6 +31,17 @@ CDiscreteRange RangeOf(float minimum, float maximum, float step)
   return CDiscreteRange(low, high, UsableStep(low, high, CFixedPoint(step)));
 }
 
+// A record's start value off its range, or no number at all, would be shown until the first
+// change: it is brought onto the range (not snapped to the grid).
+float StartOnRange(float start, CDiscreteRange const& range)
+{
+  float const a = range.GetMin().Get(), b = range.GetMax().Get();
+  float const low = std::min(a, b), high = std::max(a, b);
+  if (std::isnan(start))
+    return a;
+  return std::clamp(start, low, high);
+}
+
 // Takes every child off the object, so that deleting it leaves no child pointing at it.
 void DetachChildren(C2dObject* object)
 {
@@ -53,6 +67,7 @@ CScrollbar::CScrollbar(CGuiType* type, CGraphics& graphics, CGui& gui, CScrollba
     m_nHeight(static_cast<short>(size.y)), m_nWidth(static_cast<short>(size.x)), m_Border(border), m_fValue(start),
     m_Range(RangeOf(minimum, maximum, step)), m_nHorizontal(horizontal), m_bLockable(lockable), m_bDrag(drag)
 {
+  m_fValue = StartOnRange(start, m_Range);
   CPoint<int> const screen = graphics.GetResolution();
   m_pOrigin = new C2dObject(CVector2<unsigned short>(static_cast<unsigned short>(screen.x),
                                                      static_cast<unsigned short>(screen.y)));

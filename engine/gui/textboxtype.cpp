@@ -22,7 +22,7 @@ void ReadTextFormat(CReader& reader, FontFormatting& format)
   else if (value.Match(KW_centre))
     format = FONT_FORMAT_CENTRE;
   else
-    reader.SkipToken();
+    SkipUnknownValue(reader);
 }
 
 CString ReadLocalisedText(CReader& reader, CGui& gui)

@@ -12,6 +12,12 @@ namespace
 // The host is machine 1 of every session.
 constexpr uint32_t HOST_MACHINE = 1;
 CChatBuffer::PlayerNames s_PlayerNames = nullptr;
+CChatBuffer::PlayerCountries s_PlayerCountries = nullptr;
+}
+
+void CChatBuffer::SetPlayerCountries(PlayerCountries countries)
+{
+  s_PlayerCountries = countries;
 }
 
 void CChatBuffer::SetPlayerNames(PlayerNames names)
@@ -159,10 +165,16 @@ bool CChatBuffer::CSendChatMessage::IsAllowedFrom(uint32_t machineId)
   CString sender;
   if (!NameSender(machineId, sender))
     return false;
+  // What a peer sent is shown as text, never as formatting, with its own name and country.
+  m_pMessage->MakePlain();
   if (s_PlayerNames != nullptr)
-    m_pMessage->SetSender(sender);
-  // What a peer typed is shown as text, never as formatting.
-  m_pMessage->SetMessageText(CChatMessage::PlainText(m_pMessage->GetMessageText()));
+    m_pMessage->SetSender(CChatMessage::PlainText(sender));
+  if (s_PlayerCountries != nullptr)
+  {
+    CString name;
+    int32_t const index = s_PlayerCountries(machineId, name);
+    m_pMessage->SetSenderCountry(index, index >= 0 ? CChatMessage::PlainText(name) : CString());
+  }
   return true;
 }
 
@@ -225,6 +237,7 @@ bool CChatBuffer::CWriteToChatBuffer::IsAllowedFrom(uint32_t machineId)
     return true;
   if (!NameSender(machineId, m_Sender))
     return false;
+  m_Sender = CChatMessage::PlainText(m_Sender);
   m_Text = CChatMessage::PlainText(m_Text);
   return true;
 }

@@ -96,6 +96,11 @@ public:
   static void SetPlayerNames(PlayerNames names);
   // The sender the host gives a line from the machine; false when the line is refused.
   static bool NameSender(uint32_t machineId, CString& sender);
+  // The country of the player at a machine: its index, and its name in name; -1 for none.
+  using PlayerCountries = int32_t (*)(uint32_t machineId, CString& name);
+  // Installed by the game: from then on the host gives every chat line a client posts the
+  // country of the player at that machine. Without it lines keep the country they came with.
+  static void SetPlayerCountries(PlayerCountries countries);
 
   // Registers the buffer under the id; the widget (optional, owned) is limited to
   // WIDGET_MAX_CHARS characters. The text argument is not used.

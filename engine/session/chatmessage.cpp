@@ -37,10 +37,35 @@ CString CChatMessage::PlainText(CString const& text)
     unsigned char const c = static_cast<unsigned char>(raw[i]);
     if (c == 0xA7)
       ++i; // the code and the letter after it
-    else if (c != '\n' && c != '\r')
+    else if (c >= 0x20 && c != 0x7F && c != '@' && c != 0xA4)
       plain += raw[i];
   }
   return CString(plain);
+}
+
+void CChatMessage::MakePlain()
+{
+  m_Message = PlainText(m_Message);
+}
+
+void CStandardChatMessage::MakePlain()
+{
+  CChatMessage::MakePlain();
+  m_Sender = PlainText(m_Sender);
+}
+
+void CPersonalChatMessage::MakePlain()
+{
+  CChatMessage::MakePlain();
+  m_Sender = PlainText(m_Sender);
+  for (CString& recipient : m_Recipients)
+    recipient = PlainText(recipient);
+}
+
+void CCountryChatMessage::MakePlain()
+{
+  CPersonalChatMessage::MakePlain();
+  m_CountryName = PlainText(m_CountryName);
 }
 
 CString CChatMessage::GetMsg() const

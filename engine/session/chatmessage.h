@@ -31,9 +31,16 @@ public:
   void SetMessageText(CString const& message) { m_Message = message; }
   // The line is told as coming from that player; a line without sender field keeps none.
   virtual void SetSender(CString const&) {}
+  // The line is told as written from that country (-1 and an empty name: none); a line
+  // without country fields keeps none.
+  virtual void SetSenderCountry(int32_t, CString const&) {}
+  // Every text field made plain (PlainText): what a peer sent is shown as text only.
+  virtual void MakePlain();
 
-  // A peer's typed text as one plain line: line breaks are dropped, and so is every colour
-  // code with the character it names, so that nobody's line can pass for another's.
+  // A peer's typed text as one plain line: line breaks and other control characters are
+  // dropped, and so is every colour code with the character it names, and the flag and icon
+  // markers, so that nobody's line can pass for another's or draw what the fonts read as
+  // formatting.
   static CString PlainText(CString const& text);
 
 protected:
@@ -68,6 +75,7 @@ public:
 
   CString const& GetSender() const { return m_Sender; }
   void SetSender(CString const& sender) override { m_Sender = sender; }
+  void MakePlain() override;
 
 protected:
   CString m_Sender; // "user"; written only when not empty
@@ -93,6 +101,7 @@ public:
   CString const& GetSender() const { return m_Sender; }
   void SetSender(CString const& sender) override { m_Sender = sender; }
   CList<CString> const& GetRecipients() const { return m_Recipients; }
+  void MakePlain() override;
 
 protected:
   bool m_bAllUsers = false;    // "alluserlist"
@@ -120,6 +129,12 @@ public:
 
   int32_t GetCountryIndex() const { return m_nCountryIndex; }
   CString const& GetCountryName() const { return m_CountryName; }
+  void SetSenderCountry(int32_t index, CString const& name) override
+  {
+    m_nCountryIndex = index;
+    m_CountryName = name;
+  }
+  void MakePlain() override;
 
 protected:
   int32_t m_nCountryIndex = -1; // "identity"; -1 for none

@@ -79,4 +79,5 @@ void DeInitOrders()
 {
   CCommandFactory::_OrderTable.DeleteAll();
   CChatBuffer::SetPlayerNames(nullptr);
+  CChatBuffer::SetPlayerCountries(nullptr);
 }

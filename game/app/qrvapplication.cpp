@@ -299,6 +299,9 @@ void CQRVApplication::Launch(CQRVDate const& date, CCountryTag const& country)
   int const seed = static_cast<int>(std::time(nullptr) & 0x7fffffff);
   Log(__FILE__, __LINE__, LOG_SETUP) << "Launching " << date.GetQrvString() << " " << country.GetTag() << " seed "
                                      << seed << std::endl;
+  // The calendar machine's own generator (pirates, the rebels' march) from the same seed, as a
+  // headless replay of it seeds it.
+  CGameState::SeedUnsynchronised(static_cast<unsigned int>(seed));
   TraceOrders(m_LaunchOptions.trace);
   CString error;
   bool launched = false;

@@ -21,6 +21,9 @@
 
 namespace
 {
+// The largest whole amount a fixed-point value holds.
+constexpr int MAX_WHOLE_MONEY = 2147483;
+
 CFixedPoint Monthly(CFixedPoint yearly)
 {
   return yearly / CFixedPoint(12);
@@ -136,17 +139,27 @@ void CCountry::AidComputerResearch()
 void CCountry::BookSubsidies()
 {
   // The row's bits say which statuses hold subsidies; the others are not opened. Booking
-  // changes neither the row nor the statuses.
+  // changes neither the row nor the statuses. The first of the pair to pass books both sides:
+  // its relation drift, later in its pass, ends subsidies whose receiver is at peace, and the
+  // other side would find none.
   SRelationCell const* const cells = m_RelationRow.GetCells();
   int const count = m_Diplomacy.GetSize();
+  int const month = GetToday().GetTotalMonths();
   for (int index = 0; index < count; ++index)
-    if (CSubsidies const* subsidies =
+    if (CSubsidies* subsidies =
             cells[index].Holds(SRelationCell::SUBSIDIES) ? m_Diplomacy[index]->GetSubsidies() : nullptr)
     {
-      if (subsidies->GetFirst() == m_Tag)
-        AddExpense(EXPENSE_SUBSIDIES, CFixedPoint(subsidies->GetAmount()));
-      else
-        AddIncome(INCOME_SUBSIDIES, CFixedPoint(subsidies->GetAmount()));
+      if (subsidies->GetBookedMonth() == month)
+        continue;
+      subsidies->SetBookedMonth(month);
+      CCountry* payer = FindCountryOf(subsidies->GetFirst());
+      CCountry* receiver = FindCountryOf(subsidies->GetSecond());
+      int const amount = subsidies->GetAmount();
+      // An amount beyond what a fixed-point value holds (a damaged save) would wrap.
+      if (payer == nullptr || receiver == nullptr || payer == receiver || amount <= 0 || amount > MAX_WHOLE_MONEY)
+        continue;
+      payer->AddExpense(EXPENSE_SUBSIDIES, CFixedPoint(amount));
+      receiver->AddIncome(INCOME_SUBSIDIES, CFixedPoint(amount));
     }
 }
 

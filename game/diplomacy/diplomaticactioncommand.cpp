@@ -1,5 +1,7 @@
 #include "game/diplomacy/diplomaticactioncommand.h"
 
+#include <memory>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
@@ -78,6 +80,29 @@ CCountryTag CDiplomaticActionCommand::GetActingCountry() const
 bool CDiplomaticActionCommand::AreNewIdsFrom(uint32_t machineId) const
 {
   return m_pAction->AreNewIdsFrom(machineId);
+}
+
+bool CDiplomaticActionCommand::MayGiveNow(uint32_t machineId) const
+{
+  if (machineId == HOST_MACHINE || IsNull(m_pAction))
+    return true;
+  if (!m_pAction->GetActor().IsReal() || !m_pAction->GetRecipient().IsReal())
+    return false;
+  if (!m_pAction->IsRequest())
+    return true;
+  CCountry* actor = FindCountryOf(m_pAction->GetActor());
+  if (actor == nullptr)
+    return false;
+  std::unique_ptr<CList<CDiplomaticAction*>> offered(actor->CreateDiplomaticActions(m_pAction->GetRecipient()));
+  bool listed = false;
+  for (CDiplomaticAction* action : *offered)
+  {
+    listed = listed || (!IsNull(action) && action->GetToken() == m_pAction->GetToken() &&
+                        action->GetValue() == m_pAction->GetValue());
+    if (action != &CNullDiplomaticAction::_Null)
+      delete action;
+  }
+  return listed;
 }
 
 void CDiplomaticActionCommand::WriteMembers(CWriter& writer)

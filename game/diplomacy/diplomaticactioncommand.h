@@ -43,6 +43,10 @@ public:
   CCountryTag GetActingCountry() const override;
   // The action's own ids (a loan offer's loan).
   bool AreNewIdsFrom(uint32_t machineId) const override;
+  // A joined machine's request is one the diplomacy screen offers between the two countries
+  // (CCountry::CreateDiplomaticActions: the keyword and the form), and no pseudo country
+  // (rebels, natives, pirates) is a party to what a joined machine sends.
+  bool MayGiveNow(uint32_t machineId) const override;
 
   CDiplomaticAction* GetAction() const { return m_pAction; }
 

@@ -48,6 +48,33 @@ CString TwoDecimals(CFixedPoint value)
   return CString(text.c_str());
 }
 
+// What an offer or a grant may name: interest in whole percent, a term in months.
+constexpr int MAX_INTEREST = 100;
+constexpr int MAX_MONTHS = 1200;
+
+// The whole numbers a fixed-point value holds: CFixedPoint(int) wraps beyond them, so an
+// integer from a peer is tested before it is converted.
+constexpr int64_t MAX_WHOLE = 2147483;
+bool HoldsWhole(int64_t value)
+{
+  return value >= -MAX_WHOLE && value <= MAX_WHOLE;
+}
+
+// Whole money a country has at hand: none when in debt.
+int64_t MoneyAtHand(CCountry const& country)
+{
+  int64_t const treasury = country.GetTreasury().GetTruncated();
+  return treasury > 0 ? treasury : 0;
+}
+
+// A payment of the amount that the payer can make and the receiver's treasury can hold:
+// amounts come from peers, and a fixed-point treasury wraps beyond its range.
+bool MayPay(CCountry const& payer, CCountry const& receiver, int64_t amount, int64_t means)
+{
+  return amount > 0 && HoldsWhole(amount) && amount <= means &&
+         HoldsWhole(receiver.GetTreasury().GetTruncated() + amount) && &payer != &receiver;
+}
+
 // The loan registered under the id, when the object there is a loan.
 CLoan* FindLoan(CID const& id)
 {
@@ -184,7 +211,17 @@ bool COfferLoan::IsValid()
   // offer's id must be free for its loan.
   if (m_nType == REQUEST && !m_LoanID.IsNull() && CReferenceObject::GetObjectFromID(m_LoanID) != nullptr)
     return false;
-  return ActorStatus() != nullptr && !AtWarWithEachOther() && m_nAmount > 0 && m_nDuration > 0 && m_nInterest >= 0;
+  if (ActorStatus() == nullptr || AtWarWithEachOther() || m_nAmount <= 0 || m_nDuration <= 0 ||
+      m_nDuration > MAX_MONTHS || m_nInterest < 0 || m_nInterest > MAX_INTEREST)
+    return false;
+  // The lender pays the amount out when the offer is taken: it must have it then, as when it
+  // offered.
+  if (m_nType == DECLINED)
+    return true;
+  CLoan const* loan = m_nType == ACCEPTED ? FindLoan(m_LoanID) : nullptr;
+  int64_t const amount = loan != nullptr ? loan->GetAmount() : m_nAmount;
+  CCountry const* lender = GetActorCountry();
+  return MayPay(*lender, *GetRecipientCountry(), amount, MoneyAtHand(*lender));
 }
 
 bool COfferLoan::IsSelecable()
@@ -214,26 +251,38 @@ int COfferLoan::GetAIAcceptance()
   CCountry* lender = lenderTag.GetIndex() > 0 ? lenderTag.GetCountry() : nullptr;
   if (lender == nullptr)
     return 0;
-  CFixedPoint const amount(loan != nullptr ? loan->GetAmount() : m_nAmount);
-  CFixedPoint const i = CFixedPoint(loan != nullptr ? loan->GetInterest() : m_nInterest) / CFixedPoint(100);
+  int const wholeAmount = loan != nullptr ? loan->GetAmount() : m_nAmount;
+  int const interest = loan != nullptr ? loan->GetInterest() : m_nInterest;
+  int const duration = loan != nullptr ? 0 : m_nDuration;
+  // The size and the lender's means first: an amount beyond either is never taken, however
+  // cheap.
+  if (!MayPay(*lender, *recipient, wholeAmount, MoneyAtHand(*lender)) ||
+      interest < 0 || interest > MAX_INTEREST || duration < 0 || duration > MAX_MONTHS)
+    return 0;
+  CFixedPoint const amount(wholeAmount);
+  CFixedPoint const income = recipient->GetEstimatedMonthlyIncome();
+  int64_t owed = wholeAmount;
+  for (CLoan const* held : recipient->GetLoans())
+    owed += held->GetAmount();
+  int64_t const carried = static_cast<int64_t>(recipient->GetTreasury().GetTruncated()) +
+                          250 * static_cast<int64_t>(income.GetTruncated());
+  if (owed > carried)
+    return 0;
+  CFixedPoint const i = CFixedPoint(interest) / CFixedPoint(100);
   CQRVDate expiry = DiplomacyToday();
   if (loan != nullptr)
     expiry = loan->GetExpiryDate();
   else
     expiry.AddMonths(m_nDuration);
   int const months = expiry.GetTotalMonths() - DiplomacyToday().GetTotalMonths();
-  CFixedPoint const income = recipient->GetEstimatedMonthlyIncome();
   if (ValueOf(m_Recipient, lenderTag) < -50)
     return 0;
   if (!(i > CFixedPoint(0)))
     return 100;
-  CFixedPoint owed = amount;
-  for (CLoan const* held : recipient->GetLoans())
-    owed += CFixedPoint(held->GetAmount());
+  // The interest over the term against the amount, as a rate: amount x i x months would wrap.
   bool const refused =
-      i > Thousandths(250) || owed > recipient->GetTreasury() + CFixedPoint(250) * income ||
-      amount * i > CFixedPoint(12) * income || recipient->GetTreasury() > CFixedPoint(12) * income || months <= 11 ||
-      i * amount * CFixedPoint(months) > amount || amount < CFixedPoint(4) * income ||
+      i > Thousandths(250) || amount * i > CFixedPoint(12) * income || recipient->GetTreasury() > CFixedPoint(12) * income ||
+      months <= 11 || i * CFixedPoint(months) > CFixedPoint(1) || amount < CFixedPoint(4) * income ||
       lender->GetLedger().GetLastMonthsIncome(INCOME_LOAN) > Thousandths(100) * lender->GetEstimatedMonthlyIncome();
   return refused ? 0 : 100;
 }
@@ -336,7 +385,12 @@ bool CWarSubsidy::IsValid()
     return false;
   if (!m_bValue)
     return status->HasSubsidies();
-  return !status->HasSubsidies() && m_nAmount > 0 && m_nDuration > 0;
+  if (status->HasSubsidies() || m_nDuration <= 0 || m_nDuration > MAX_MONTHS)
+    return false;
+  // A month's payment is what the payer has at hand and earns in a month.
+  CCountry const* payer = GetActorCountry();
+  int64_t const income = payer->GetEstimatedMonthlyIncome().GetTruncated();
+  return MayPay(*payer, *GetRecipientCountry(), m_nAmount, MoneyAtHand(*payer) + (income > 0 ? income : 0));
 }
 
 bool CWarSubsidy::IsSelecable()
@@ -406,7 +460,8 @@ bool CSellProvince::HasSameTerms(CDiplomaticAction const& other) const
 bool CSellProvince::IsValid()
 {
   CCountry* actor = GetActorCountry();
-  if (ActorStatus() == nullptr || AtWarWithEachOther() || actor->IsAtWar() || m_nPrice < 0)
+  if (ActorStatus() == nullptr || AtWarWithEachOther() || actor->IsAtWar() || m_nPrice < 0 ||
+      !HoldsWhole(m_nPrice))
     return false;
   // A sale conquers the province for the buyer: it must exist and be the seller's, owned and held.
   CProvince const* province = m_nProvince > 0 ? CCurrentGameState::AccessInstance().GetProvince(m_nProvince) : nullptr;
@@ -422,7 +477,7 @@ int CSellProvince::GetAIAcceptance()
 {
   CCountry* recipient = GetRecipientCountry();
   CProvince const* province = m_nProvince > 0 ? CCurrentGameState::AccessInstance().GetProvince(m_nProvince) : nullptr;
-  if (recipient == nullptr || province == nullptr || m_nPrice < 0)
+  if (recipient == nullptr || province == nullptr || m_nPrice < 0 || !HoldsWhole(m_nPrice))
     return 0;
   CFixedPoint a = Clamp(province->GetBaseTax() * CFixedPoint(25) / CFixedPoint(m_nPrice + 1), CFixedPoint(1), CFixedPoint(40));
   bool const core = province->IsCore(m_Recipient);

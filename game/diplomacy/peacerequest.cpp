@@ -138,6 +138,9 @@ bool CRequestPeaceAction::IsValid()
   CWar const* war = status != nullptr ? status->GetWar() : nullptr;
   if (war == nullptr || !war->IsActive())
     return false;
+  // Gold from a peer becomes a fixed-point amount, which holds whole numbers up to 2,147,483.
+  if (m_Terms.GetGold() > 2147483)
+    return false;
   if (!LeadsASide(*war, m_Actor) && !LeadsASide(*war, m_Recipient))
     return false;
   if (OverlordInSameWar(*actor, *recipient, war))

@@ -152,10 +152,16 @@ public:
   void SetAmount(int amount) { m_nAmount = amount; }
   int GetDuration() const { return m_nDuration; }
   void SetDuration(int months) { m_nDuration = months; }
+  // The month (CQRVDate::GetTotalMonths) both sides last booked the payment in; the monthly
+  // pass's first country of the pair books it for both, since the other may find the
+  // subsidies ended by then. Not saved: a pass runs within one day.
+  int GetBookedMonth() const { return m_nBookedMonth; }
+  void SetBookedMonth(int month) { m_nBookedMonth = month; }
 
 private:
   int m_nAmount = 0;    // ducats per month
   int m_nDuration = 0;  // months
+  int m_nBookedMonth = -1;
 };
 
 // The first country holds a claim on the second for 365 days.

@@ -153,9 +153,11 @@ void CInGameIdler::HandleMapInput()
     if (IsChatOpen() && code != KEY_TAB)
       continue;
     bool const mayChangeSpeed = !IsMultiplayer() || (GetSession() != nullptr && GetSession()->IsHost());
-    if (code == '+' && mayChangeSpeed)
+    // "+" and "-" by their characters only: the key-down codes of Insert (45) and of other
+    // keys share those numbers.
+    if (code == '+' && key.IsCharMsg() && mayChangeSpeed)
       IncreaseGameSpeed();
-    else if (code == '-' && mayChangeSpeed)
+    else if (code == '-' && key.IsCharMsg() && mayChangeSpeed)
       DecreaseGameSpeed();
     else if (code >= '0' && code <= '9')
       PerformGroupAction(code - '0');

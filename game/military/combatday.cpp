@@ -11,6 +11,7 @@
 #include "game/military/unit.h"
 #include "game/rules/technology.h"
 #include "game/rules/terrain.h"
+#include "game/state/gamecommand.h"
 #include "game/state/gamestate.h"
 
 namespace
@@ -269,6 +270,7 @@ void CCombatant::Retreat()
     {
       bool const forbidden = CRandom::IsForbidden();
       CRandom::SetForBidden(true);
+      CRuleDrivenOrders const rules; // the retreat is the game's, whoever plays the army
       unit->PerformAction(destination, false);
       CRandom::SetForBidden(forbidden);
     }

@@ -401,6 +401,25 @@ CCommand* CDisbandRegimentCommand::Clone(CString sessionName)
   return CloneWithSession(*this, sessionName);
 }
 
+namespace
+{
+// A name as the unit panel's edit box gives it: at most its 250 characters, and nothing the
+// fonts read as a control, a colour, a flag or an icon. A peer's name beyond that is refused.
+bool IsTypedUnitName(CString const& name)
+{
+  constexpr int MAX_TYPED = 250;
+  if (name.GetSize() > MAX_TYPED)
+    return false;
+  for (char const c : name.GetStdString())
+  {
+    unsigned char const byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f || byte == 0xA7 || byte == 0xA4 || byte == '@')
+      return false;
+  }
+  return true;
+}
+} // namespace
+
 // --- rename_sub_unit
 
 CRenameSubUnitCommand::CRenameSubUnitCommand(CSubUnit const* subUnit, CString const& name)
@@ -423,7 +442,7 @@ void CRenameSubUnitCommand::ReadMember(CReader& reader, int token)
 
 bool CRenameSubUnitCommand::IsValid()
 {
-  return m_SubUnit.GetPtr() != nullptr;
+  return m_SubUnit.GetPtr() != nullptr && IsTypedUnitName(m_Name);
 }
 
 void CRenameSubUnitCommand::Execute()
@@ -768,7 +787,7 @@ void CRenameUnitCommand::ReadMember(CReader& reader, int token)
 
 bool CRenameUnitCommand::IsValid()
 {
-  return m_Unit.GetPtr() != nullptr;
+  return m_Unit.GetPtr() != nullptr && IsTypedUnitName(m_Name);
 }
 
 void CRenameUnitCommand::Execute()

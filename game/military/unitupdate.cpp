@@ -14,6 +14,7 @@
 #include "game/military/unitorders.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/technologystatus.h"
+#include "game/state/gamecommand.h"
 #include "game/state/gamestate.h"
 
 namespace
@@ -76,7 +77,10 @@ void CUnit::DailyUpdate()
     if (IsEmpty())
       state->DeleteUnitNextUpdate(this);
     else if (state->IsCalendarMachine() && m_pLocation->GetTemplate() != nullptr)
+    {
+      CRuleDrivenOrders const rules; // the game's order, whoever plays the fleet
       PostMoveOrder(state->GetSession(), this, m_pLocation->GetTemplate()->GetSeaZoneForPort(), true);
+    }
   }
   // The tag's letters end in their NUL within its four bytes: one word compare tells rebels.
   if (std::memcmp(m_Country.GetTag(), "REB", 4) == 0 && !CUnit::InCombat() && !InSiege() &&

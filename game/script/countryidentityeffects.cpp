@@ -234,7 +234,7 @@ void CAddCountryModifierEffect::Execute(CEventScope& scope)
 {
   CCountry* country = Country(scope);
   if (country != nullptr && m_pModifier != nullptr)
-    country->AddTemporaryModifier(m_pModifier->GetName(), m_nDuration);
+    country->AddTemporaryModifier(m_pModifier->GetKey(), m_nDuration);
 }
 
 void CRemoveCountryModifierEffect::Execute(CEventScope& scope)

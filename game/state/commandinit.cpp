@@ -33,6 +33,19 @@ CString PlayerAtMachine(uint32_t machineId)
       return human.GetName();
   return CString();
 }
+
+// And the line's country after the country that human plays.
+int32_t CountryAtMachine(uint32_t machineId, CString& name)
+{
+  for (CHuman const& human : CCurrentGameState::AccessInstance().GetHumans())
+    if (human.GetSessionID() >= 0 && static_cast<uint32_t>(human.GetSessionID()) == machineId &&
+        human.GetCountry().IsCountry())
+    {
+      name = human.GetCountry().GetName();
+      return human.GetCountry().GetIndex();
+    }
+  return -1;
+}
 } // namespace
 
 void InitOrders()
@@ -81,4 +94,5 @@ void InitOrders()
   AddTradeOrderPrototypes();
   CCommandFactory::AddPrototype(new CSelectEventOptionCommand());
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);
+  CChatBuffer::SetPlayerCountries(&CountryAtMachine);
 }

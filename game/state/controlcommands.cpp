@@ -1,10 +1,13 @@
 #include "game/state/controlcommands.h"
 
+#include <string>
+
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "engine/frame/settings.h"
+#include "engine/session/chatmessage.h"
 #include "engine/session/session.h"
 #include "game/country/countrydatabase.h"
 #include "game/state/gamestate.h"
@@ -59,23 +62,56 @@ void CAddPlayer::ReadMember(CReader& reader, int token)
   }
 }
 
+CString CAddPlayer::ComparableName(CString const& name)
+{
+  // As the chat shows it, without the spaces around it, and in small letters (code page 1252:
+  // the accented capitals are 0xC0 to 0xDE but the multiplication sign).
+  std::string const plain = CChatMessage::PlainText(name).GetStdString();
+  size_t const first = plain.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return CString();
+  std::string folded = plain.substr(first, plain.find_last_not_of(' ') + 1 - first);
+  for (char& c : folded)
+  {
+    unsigned char const u = static_cast<unsigned char>(c);
+    if (u >= 'A' && u <= 'Z')
+      c = static_cast<char>(u + 32);
+    else if (u >= 0xC0 && u <= 0xDE && u != 0xD7)
+      c = static_cast<char>(u + 32);
+  }
+  return CString(folded);
+}
+
 bool CAddPlayer::IsNameTaken(CString const& name, int machineId)
 {
+  CString const wanted = ComparableName(name);
   for (CHuman const& human : CCurrentGameState::AccessInstance().GetHumans())
-    if (human.GetSessionID() != machineId && human.GetName() == name)
+    if (human.GetSessionID() != machineId && ComparableName(human.GetName()) == wanted)
       return true;
   return false;
 }
 
 bool CAddPlayer::IsValid()
 {
-  if (m_Name.IsEmpty() || (m_bAdd && m_nMachineID == -1))
+  if (m_Name.IsEmpty() || (m_bAdd && (m_nMachineID == -1 || ComparableName(m_Name).IsEmpty())))
     return false;
   return !m_bAdd || !IsNameTaken(m_Name, m_nMachineID);
 }
 
-bool CAddPlayer::MayGiveNow(uint32_t) const
+bool CAddPlayer::MayGiveNow(uint32_t machineId) const
 {
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CHuman const* human = state.FindHuman(m_nMachineID);
+  if (!m_bAdd && machineId != HOST_MACHINE && (state.HasStartExecuted() || state.HasGameStarted()) &&
+      human != nullptr && human->GetCountry().IsCountry())
+  {
+    // A player who leaves the running game leaves as a lost machine does: the host lets the
+    // machine go, and the session's lost list takes its country to the computer (or to the
+    // host's lost-player window). The removal itself would leave the country unplayed.
+    if (CSession* session = state.GetSession(); session != nullptr && session->IsHost())
+      session->KickUser(machineId);
+    return false;
+  }
   return !m_bAdd || !IsNameTaken(m_Name, m_nMachineID);
 }
 
@@ -135,6 +171,22 @@ bool CSetCountryControllerCommand::MayGiveNow(uint32_t machineId) const
   if (state.HasStartExecuted() || state.HasGameStarted() || !m_Country.IsCountry())
     return false;
   for (CHuman const& human : state.GetHumans())
+    if (human.GetSessionID() != m_nMachineID && human.GetCountry().GetIndex() == m_Country.GetIndex())
+      return false;
+  return true;
+}
+
+bool CSetCountryControllerCommand::IsValid()
+{
+  if (m_Country.GetString() == CString("---"))
+    return true;
+  if (!m_Country.IsCountry())
+    return false;
+  // The host's own player may join another on a country; a joined machine's player never
+  // does, as the check on arrival has it, whichever of two choices in one batch comes second.
+  if (m_nMachineID == static_cast<int>(HOST_MACHINE))
+    return true;
+  for (CHuman const& human : CCurrentGameState::AccessInstance().GetHumans())
     if (human.GetSessionID() != m_nMachineID && human.GetCountry().GetIndex() == m_Country.GetIndex())
       return false;
   return true;

@@ -31,8 +31,10 @@ public:
   // The host refuses, with a line, a name already taken in the game.
   bool MayGiveNow(uint32_t machineId) const override;
 
-  // Another machine's human has the name.
+  // Another machine's human has the name, as the chat shows it, trimmed and in small letters.
   static bool IsNameTaken(CString const& name, int machineId);
+  // The name as two names are compared.
+  static CString ComparableName(CString const& name);
 
 private:
   CString m_Name;
@@ -57,7 +59,10 @@ public:
   void ReadMember(CReader& reader, int token) override;
   void Execute() override;
   bool MustSynch() override { return true; }
-  bool IsValid() override { return m_Country.IsCountry() || m_Country.GetString() == CString("---"); }
+  // Also invalid, for a human of a joined machine, for a country another human plays when it
+  // runs: two machines that chose one country in one batch both pass the host's check on
+  // arrival, and only the first runs.
+  bool IsValid() override;
   ESenderRule GetSenderRule() const override { return FROM_NAMED_MACHINE; }
   int GetNamedMachine() const override { return m_nMachineID; }
   bool MayGiveNow(uint32_t machineId) const override;

@@ -333,8 +333,14 @@ void CBoostCommand::ReadMember(CReader& reader, int token)
 
 bool CBoostCommand::IsValid()
 {
+  // Only a slider the country has: an unknown tag would take the money and boost nothing.
   CCountry* country = GetCountry();
-  return country != nullptr && country->GetTreasury() >= CFixedPoint(COST);
+  if (country == nullptr || country->GetTreasury() < CFixedPoint(COST))
+    return false;
+  for (CDistributionSetting* slider : country->GetDistribution())
+    if (slider->GetTag() == m_SliderTag)
+      return true;
+  return false;
 }
 
 void CBoostCommand::Execute()

@@ -24,6 +24,8 @@ CString CGameCommand::GetRefusalSubject() const
 bool CGameCommand::IsSenderAllowed(uint32_t machineId) const
 {
   bool const fromHost = machineId == HOST_MACHINE;
+  if (fromHost && m_bRuleDriven)
+    return true;
   switch (GetSenderRule())
   {
   case FROM_ANY_MACHINE:

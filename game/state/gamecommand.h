@@ -21,6 +21,10 @@
 // checks its ids with IsNewIdOf. A game alone is not checked: it issues the ids of machine 0.
 // A command may refuse more from the state of the game (MayGiveNow): the controller command
 // of a joined machine is a choice of the setup only.
+// The game's own rules act on the calendar machine for every country (a beaten army's
+// retreat, a fleet sent out of a port it may no longer use): an order built while a
+// CRuleDrivenOrders lives is the game's, and the host gives it for any country. The mark is
+// never written: a peer cannot claim it.
 //
 // The wire form does not change: the rule is read from the command's own fields.
 
@@ -45,7 +49,7 @@ public:
   // The host's machine id within every session.
   static constexpr uint32_t HOST_MACHINE = 1;
 
-  explicit CGameCommand(uint32_t tokenType) : CCommand(tokenType, false, 0, 0) {}
+  explicit CGameCommand(uint32_t tokenType) : CCommand(tokenType, false, 0, 0), m_bRuleDriven(s_nRuleDepth > 0) {}
   CGameCommand(CGameCommand const& other) = default;
 
   bool IsAllowedFrom(uint32_t machineId) final;
@@ -70,6 +74,22 @@ public:
   // A fresh id of that machine: of its own run-time type, and naming nothing yet.
   static bool IsNewIdOf(CID const& id, uint32_t machineId);
 
+  bool IsRuleDriven() const { return m_bRuleDriven; }
+
 private:
+  friend class CRuleDrivenOrders;
   bool IsSenderAllowed(uint32_t machineId) const;
+
+  inline static int s_nRuleDepth = 0;
+  bool m_bRuleDriven;
+};
+
+// While it lives, the orders built are the game's own (see above).
+class CRuleDrivenOrders
+{
+public:
+  CRuleDrivenOrders() { ++CGameCommand::s_nRuleDepth; }
+  ~CRuleDrivenOrders() { --CGameCommand::s_nRuleDepth; }
+  CRuleDrivenOrders(CRuleDrivenOrders const&) = delete;
+  CRuleDrivenOrders& operator=(CRuleDrivenOrders const&) = delete;
 };

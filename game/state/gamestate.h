@@ -169,9 +169,9 @@ public:
   // Deletes the queued units still registered; the daily tick calls it after its passes.
   void DeleteQueuedUnits();
 
-  // Pirates and natives (gamestateupheaval.cpp). The pirates' own generator and the C
-  // library's, which the rebels' march draws from, take this seed; unseeded, the pirates'
-  // generator starts from the clock.
+  // Pirates and natives (gamestateupheaval.cpp). The calendar machine's own generator, which
+  // the pirates and the rebels' march draw from, and the C library's take this seed; unseeded,
+  // the own generator starts from the clock.
   static void SeedUnsynchronised(unsigned int seed);
   // The pirate ships the world tolerates: the ports of the landed countries / 100, at least 1.
   CFixedPoint GetPirateLimit() const;

@@ -289,6 +289,7 @@ void CGameState::MoveRebels()
   if (rebels == nullptr)
     return;
   CCountryTag const rebelTag = rebels->GetTag();
+  CSimpleRandom& random = Unsynchronised().random;
   for (CUnit* unit : *rebels->GetUnits())
   {
     CProvince* location = unit->GetLocation();
@@ -304,7 +305,10 @@ void CGameState::MoveRebels()
       if (neighbour == nullptr || !neighbour->IsLand() || !IsRealOwner(neighbour->GetOwner()) ||
           neighbour->GetController() == rebelTag)
         continue;
-      CFixedPoint score = CFixedPoint(1) + CFixedPoint(std::rand() % 4);
+      // The calendar machine's own generator, as the pirates': the process-wide rand() is
+      // drawn by a window's sounds and particles too, so a window game would march otherwise
+      // than a replay of its seed.
+      CFixedPoint score = CFixedPoint(1) + CFixedPoint(random.GetInteger() % 4);
       for (CCountryTag const& core : neighbour->GetCores())
       {
         CCountry* country = GetCountry(core);

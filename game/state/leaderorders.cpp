@@ -60,7 +60,10 @@ void CLeaderOrder::ReadMember(CReader& reader, int token)
     CCountryOrder::ReadMember(reader, token);
     return;
   }
+  // A kind the block does not name, or names unknown, stays no kind: the order is invalid,
+  // not a general.
   CTemplateLeader leader;
+  leader.SetType(LEADER_TYPE_COUNT);
   reader.Read(leader);
   m_eType = leader.GetType();
   m_Name = leader.GetName();

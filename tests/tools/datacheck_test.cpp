@@ -1,6 +1,6 @@
 // The data check run as its own process over a temporary copy of the sample data folder,
 // as CI runs it: its exit status and the summary it prints, with and without the sample mod,
-// and the failures it must report when the data is broken.
+// and the failures it must report when the data is broken, a text key without its text among them.
 
 #include "toolrun.h"
 
@@ -15,6 +15,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -260,4 +261,95 @@ TEST_F(DataCheckTest, AStringCutOffByTheEndOfItsFileIsReportedAsAWarning)
   EXPECT_TRUE(Has(run, "cut.txt # 3")) << run.Output;
   EXPECT_TRUE(Has(run, "warnings: 1")) << run.Output;
   EXPECT_TRUE(Has(run, "result: OK (0 errors)")) << run.Output;
+}
+
+// The table's lines without those whose key is one of the given ones.
+std::string WithoutKeys(std::string const& table, std::vector<std::string> const& keys)
+{
+  std::string kept;
+  std::istringstream lines(table);
+  for (std::string line; std::getline(lines, line);)
+  {
+    bool drop = false;
+    for (std::string const& key : keys)
+      drop = drop || line.rfind(key + ";", 0) == 0;
+    if (!drop)
+      kept += line + "\n";
+  }
+  return kept;
+}
+
+TEST_F(DataCheckTest, EveryKeyTheDataAndTheCodeNameHasAText)
+{
+  SRun const sample = RunOnCopy();
+  EXPECT_EQ(sample.nStatus, 0) << sample.Output;
+  EXPECT_TRUE(Has(sample, "text keys: 0 of ")) << sample.Line("text keys:");
+
+  // Keys taken out of their tables: a province's name, an event's option, a government's ruler,
+  // a message type's log line, a layout's caption and a key the code asks for.
+  WriteFile("localisation/worldprovinces.csv", WithoutKeys(ReadFile("localisation/worldprovinces.csv"), {"PROV1"}));
+  WriteFile("localisation/events.csv", WithoutKeys(ReadFile("localisation/events.csv"), {"EVT_1001_A"}));
+  WriteFile("localisation/rules.csv", WithoutKeys(ReadFile("localisation/rules.csv"), {"monarchy_ruler", "MAXED_OUT"}));
+  WriteFile("localisation/messagetypes.csv", WithoutKeys(ReadFile("localisation/messagetypes.csv"), {"NEWIDEAOTHER_LOG"}));
+  WriteFile("localisation/captions.csv", WithoutKeys(ReadFile("localisation/captions.csv"), {"CAPTION_MENU_RESUME"}));
+  SRun const run = RunOnCopy();
+  EXPECT_EQ(run.nStatus, 1) << run.Output;
+  struct
+  {
+    char const* key;
+    char const* where;
+  } const cases[] = {
+      {"PROV1", "map/default.map:1"},
+      {"EVT_1001_A", "events/country.txt:"},
+      {"monarchy_ruler", "common/governments.txt:"},
+      {"NEWIDEAOTHER_LOG", "interface/messagetypes.txt:"},
+      {"CAPTION_MENU_RESUME", "interface/ingame.gui:"},
+      {"MAXED_OUT", "game/country/distributionprogress.cpp:"},
+  };
+  for (auto const& c : cases)
+  {
+    std::string const line = std::string("localisation key \"") + c.key + "\" has no text; used at " + c.where;
+    EXPECT_TRUE(Has(run, line)) << c.key << "\n" << run.Output;
+  }
+  EXPECT_TRUE(Has(run, "text keys: 6 of ")) << run.Line("text keys:");
+}
+
+// The code's keys: a literal key in the argument of a look-up that holds it, both branches of a
+// choice, and not a literal joined into a key made at run time nor one in another argument.
+TEST_F(DataCheckTest, TheCodesKeysAreItsLiteralLookUps)
+{
+  fs::path const sources = m_Root / "sources";
+  fs::create_directories(sources / "game" / "rules");
+  fs::create_directories(sources / "engine");
+  std::ofstream(sources / "game" / "rules" / "sample.cpp")
+      << "CString A() { return GetLocalisedText(\"SAMPLE_ONE\"); }\n"
+         "CString B(bool b) { return GetRuleText(b ? \"SAMPLE_YES\" : \"SAMPLE_NO\"); }\n"
+         "CString C(CString n) { return GetRuleText(n + \"_SAMPLE_SUFFIX\"); }\n"
+         "CText D() { return CCreateText(__FILE__, __LINE__)(\"SAMPLE_FUNCTOR\"); }\n"
+         "void E(CText& t) { t.Set(\"SAMPLE_VALUE_NAME\", Say(\"SAMPLE_SAID\")); }\n"
+         "void F(CList<CMessageValue>& v) { AddText(v, \"SAMPLE_NAMED\", \"SAMPLE_THIRD\"); }\n";
+  SRun const run = RunOnCopy("--sources '" + sources.string() + "'");
+  for (char const* key : {"SAMPLE_ONE\" has no text; used at game/rules/sample.cpp:1",
+                          "SAMPLE_YES\" has no text; used at game/rules/sample.cpp:2",
+                          "SAMPLE_NO\" has no text; used at game/rules/sample.cpp:2",
+                          "SAMPLE_FUNCTOR\" has no text; used at game/rules/sample.cpp:4",
+                          "SAMPLE_SAID\" has no text; used at game/rules/sample.cpp:5",
+                          "SAMPLE_THIRD\" has no text; used at game/rules/sample.cpp:6"})
+    EXPECT_TRUE(Has(run, key)) << key << "\n" << run.Output;
+  EXPECT_FALSE(Has(run, "_SAMPLE_SUFFIX")) << run.Output;
+  EXPECT_FALSE(Has(run, "SAMPLE_VALUE_NAME")) << run.Output;
+  EXPECT_FALSE(Has(run, "SAMPLE_NAMED")) << run.Output;
+  EXPECT_TRUE(Has(run, "text keys: 6 of ")) << run.Line("text keys:");
+}
+
+// A world tools/worldgen writes names every key it uses too: its provinces, countries, cultures
+// and continents come with their texts.
+TEST_F(DataCheckTest, AGeneratedWorldHasATextForEveryKey)
+{
+  fs::path const world = m_Root / "world";
+  SRun const made = RunProgram("/tools/worldgen", "world '" + world.string() + "' 7");
+  ASSERT_EQ(made.nStatus, 0) << made.Output;
+  SRun const run = Run("'" + world.string() + "'");
+  EXPECT_TRUE(Has(run, "text keys: 0 of ")) << run.Line("text keys:") << "\n" << run.Output;
+  EXPECT_FALSE(Has(run, "has no text")) << run.Output;
 }

@@ -15,7 +15,7 @@ TEST(DevtoolFront, AFrontFormsFacesTheEnemyAndAttacksTheSameInTwoProcesses)
   SRun const twin = Devtool(arguments);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   EXPECT_EQ(run.Output, twin.Output);
-  for (char const* part : {"front PROV5: ticks ", "main enemy VAR", "  target 6 ", "  order move_order unit ", " to 6\n"})
+  for (char const* part : {"front Solmara: ticks ", "main enemy VAR", "  target 6 ", "  order move_order unit ", " to 6\n"})
     EXPECT_NE(run.Output.find(part), std::string::npos) << part << run.Output;
   EXPECT_NE(Devtool("front XYZ").nStatus, 0);
   EXPECT_EQ(Devtool("front").nStatus, 2);

@@ -115,7 +115,7 @@ TEST(DevtoolColonise, ListsEveryProvinceForBothEnvoys)
   // Eastmarch is Vardemark's own city: no colonist, and no missionary of the same faith.
   EXPECT_NE(run.Output.find("colonist 6 "), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("missionary 6 "), std::string::npos) << run.Output;
-  EXPECT_NE(run.Output.find("reason \"OURRELIGION\""), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("reason \"The province already follows our religion.\""), std::string::npos) << run.Output;
   EXPECT_EQ(Devtool(std::string("colonise")).nStatus, 2);
 }
 } // namespace

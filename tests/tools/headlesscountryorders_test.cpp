@@ -163,7 +163,7 @@ std::string const g_Before = "overlord of SOL:\n"
                              "owner of 5: VAR\n"
                              "owner of 6: VAR\n"
                              "OSS knows 3: no\n"
-                             "name of 6: PROV6\n";
+                             "name of 6: Eastmarch\n";
 std::string const g_After = "overlord of SOL: VAR\n"
                             "owner of 5: SOL\n"
                             "owner of 6: SOL\n"

@@ -206,7 +206,7 @@ TEST_F(HeadlessEventsTest, DevtoolDescribesTheSampleEventsOptions)
       // advisor type without one stays unfilled), the year of today's day number.
       {"event 1003 --country VAR", "scope: country VAR ", "valid yes\n",
        {"title text: The Chronicle of Vardemark in 1453\n",
-        "desc text: Under Harald II of Vardemark the faith is dawnfaith and the court sits in PROV1.",
+        "desc text: Under Harald II of Vardemark the faith is Dawnfaith and the court sits in Vardholm.",
         "the treasurer Aldric Venn,", "the diplomat NO_TEXT_FOR_KEY DIPLOMAT"}},
       // No country in the scope: the province's controller's.
       {"event 1003 --province 2", "province 2 ", "valid yes\n", {"title text: The Chronicle of Ossmeria in 1453\n"}},

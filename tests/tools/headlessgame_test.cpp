@@ -274,7 +274,7 @@ TEST(HeadlessGame, FiftyYearsMoveCoresCulturesAndRelationsAndALoadKnowsWhatTheRu
   // Vardemark took Eastmarch from Solmarine in 1440: a core 25 years on, its culture accepted
   // after, and Solmarine's claim gone 50 years after it was made.
   std::string const var = ReportLine(run.Output, "VAR");
-  EXPECT_NE(var.find(" neighbours VAR OSS SOL allies OSS cores 1 6 accepted kelvan relations"), std::string::npos)
+  EXPECT_NE(var.find(" neighbours VAR OSS SOL allies OSS cores 1 6 accepted Kelvan relations"), std::string::npos)
       << var;
   EXPECT_EQ(var.find("OSS:0.000"), std::string::npos) << "the allies' relation moved: " << var;
   EXPECT_NE(ReportLine(run.Output, "SOL").find(" cores 5 accepted relations"), std::string::npos) << run.Output;
@@ -471,7 +471,7 @@ TEST(HeadlessGame, TheSampleForcesMarchBoardLandAndWearDownAlikeThroughASave)
   // The saved paths: through waters and land their owners never saw, onto a waiting fleet, and
   // home on another that lands its army at its destination.
   for (char const* what : {"OSS army 39 boards OSS navy 35 in 7", "OSS navy 42 discovers 7", "OSS army 30 lands in 2",
-                           "VAR navy 27 discovers 8", "REB army 73 discovers 5", "VAR army 24 enters 6 PROV6, its destination",
+                           "VAR navy 27 discovers 8", "REB army 73 discovers 5", "VAR army 24 enters 6 Eastmarch, its destination",
                            "SOL army 69 attrition 0.050 in 4", "REB army 73 loots", "VAR army 24 reinforced with "})
     EXPECT_NE(run.Output.find(what), std::string::npos) << what << "\n" << run.Output;
 
@@ -542,7 +542,7 @@ TEST(HeadlessGame, ACenturyOfRandomRulersSucceedsAlikeInTwoRunsAndThroughASave)
     EXPECT_EQ(pclose(pipe), 0) << vardemark;
   }
   EXPECT_NE(vardemark.find("previous \"Ingrid II\" adm 8 dip 6 mil 5 female\n"), std::string::npos) << vardemark;
-  EXPECT_NE(vardemark.find("previous \"Edrik VIII\" adm 6 dip 7 mil 8\nprevious \"REGENT\" adm 6 dip 7 mil 5 regent\n"
+  EXPECT_NE(vardemark.find("previous \"Edrik VIII\" adm 6 dip 7 mil 8\nprevious \"Regent\" adm 6 dip 7 mil 5 regent\n"
                            "ruler \"Sigrun I\" adm 9 dip 5 mil 9 female\naccession 1489.7.30 death threshold 10\n"),
             std::string::npos)
       << vardemark;
@@ -764,7 +764,7 @@ TEST(HeadlessGame, TradeYearsFillTheOnlyCentreAlikeAndSaveLoadAndSaveAlike)
   EXPECT_NE(Contents(mid).find("enroute={"), std::string::npos);
   SRun const centres = Devtool(std::string("trade '") + PROJECT_SOURCE_DIR + "/data' --load '" + mid + "'");
   EXPECT_EQ(centres.nStatus, 0) << centres.Output;
-  EXPECT_NE(centres.Output.find("\ncot 2 PROV2 value 1.108 stagnation 0.041 level 4\n  members 6: 2 1 3 4 5 6\n"
+  EXPECT_NE(centres.Output.find("\ncot 2 Ossgard value 1.108 stagnation 0.041 level 4\n  members 6: 2 1 3 4 5 6\n"
                                 "  VAR level 1 value 0.000 priority 3 enroute 1453.6.15 1453.6.16 1453.6.17\n"
                                 "  OSS level 3 value 0.024 priority 0 enroute\n"),
             std::string::npos)
@@ -783,7 +783,7 @@ TEST(HeadlessGame, TradeYearsFillTheOnlyCentreAlikeAndSaveLoadAndSaveAlike)
                                     "' --player VAR --tooltip 4 4 --describe 4");
   std::string const& output = province.Output;
   EXPECT_EQ(province.nStatus, 0) << output;
-  EXPECT_NE(output.find("4 PROV4 tooltip, map mode 4\n instant:\n  PROV4 (Tirenza) - Centre of trade PROV2\n delayed:\n"
+  EXPECT_NE(output.find("4 Tirena tooltip, map mode 4\n instant:\n  Tirena (Tirenza) - Centre of trade Ossgard\n delayed:\n"
                         "  Total value 1.11\\xA4, our merchants: 1, drawing 0.00\\xA4\n"
                         "  Merchants on the way: 3, the first arriving 15 June, 1453\n"),
             std::string::npos)

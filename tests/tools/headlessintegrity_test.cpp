@@ -36,8 +36,8 @@ TEST(HeadlessIntegrity, ALoadedSaveReportsEachInconsistencyOnceAndPlaysOn)
   SRun const run = Headless("--days 2 --log --load '" + save + "'");
   ASSERT_EQ(run.nStatus, 0) << run.Output;
   std::vector<std::string> const expected = {
-      "1453.5.30 : 4 (PROV4 ) is not discovered by their owner TIR",
-      "1453.5.30 : Inconsistency in owner/controller for #5 (PROV5 )   (Owner = SOL ) (Controller = OSS ) when not at war.",
+      "1453.5.30 : 4 (Tirena ) is not discovered by their owner TIR",
+      "1453.5.30 : Inconsistency in owner/controller for #5 (Solmara )   (Owner = SOL ) (Controller = OSS ) when not at war.",
       "1453.5.30 Vardemark and Kelvar is set to be in a union, but lacks a military alliance.",
       "1453.5.30 Kelvar and Vardemark is set to be in a union, but lacks a military alliance.",
       "1453.5.30 Tirenza lacks a ruler.",

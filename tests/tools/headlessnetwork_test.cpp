@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -147,10 +149,10 @@ TEST(HeadlessNetworkGame, MachinesSetUpByCommandsPlayInStepAndForgedCommandsAreR
     EXPECT_NE(setup.find(player), std::string::npos) << setup;
   EXPECT_NE(setup.find("/TIR/primary"), std::string::npos) << setup;
   // The five forged commands sent for others, and no line for the joined machines' copies of
-  // the date. The forged acceptance of its own answers nothing and is dropped as invalid; its
-  // acceptance in the host's name of the trade agreement it proposed is refused, so the only
-  // diplomatic action executed is the request.
-  EXPECT_EQ(host.Line("refused"), "5");
+  // the date. The forged acceptance of its own answers nothing and is refused on arrival as
+  // invalid (a refusal too); its acceptance in the host's name of the trade agreement it
+  // proposed is refused, so the only diplomatic action executed is the request.
+  EXPECT_EQ(host.Line("refused"), "6");
   EXPECT_NE(host.Line("diplomacy").find(" tradeagreementaction KEL VAR type 0 "), std::string::npos) << host.Output;
   EXPECT_EQ(host.Output.find("\ndiplomacy ", host.Output.find("\ndiplomacy ") + 1), std::string::npos) << host.Output;
   EXPECT_EQ(host.Line("days").rfind("40 frames ", 0), 0u) << host.Output;
@@ -367,10 +369,10 @@ TEST(HeadlessNetworkGame, TheUpheavalsModsPiratesRebelsAndNativesAlikeInTwoRuns)
   // revolt, the rebels' siege won and their march, decided on the calendar machine and sent as
   // a move order, then the natives of the colony on the first of a month.
   std::size_t at = 0;
-  for (char const* line : {"\nmessage PIRATES PIR 3 January, 1500 ", "\nmessage REVOLT REB 1 August, 1500 Revolt in PROV6!",
+  for (char const* line : {"\nmessage PIRATES PIR 3 January, 1500 ", "\nmessage REVOLT REB 1 August, 1500 Revolt in Eastmarch!",
                            "\nmessage SIEGEOVER REB 30 December, 1500 ", "\n65542 move_order REB unit 1 to 1 replace\n",
-                           "\n65542 REB army 1 enters 1 PROV1, its destination",
-                           "\nmessage COLONYDAMAGED OSS 1 April, 1501 Natives have damaged our colony in PROV3.",
+                           "\n65542 REB army 1 enters 1 Vardholm, its destination",
+                           "\nmessage COLONYDAMAGED OSS 1 April, 1501 Natives have damaged our colony in Kelwood.",
                            "\nmessage NATIVERISING OSS 1 April, 1501 "})
   {
     std::size_t const next = run.Output.find(line, at);
@@ -408,8 +410,9 @@ TEST(HeadlessNetworkGame, TwoMachinesPlayingTheUpheavalsModEndOnOneDigest)
 }
 
 // The rebels of that show, once they hold Eastmarch, are saved standing there with no march
-// ordered; from that save over the network the host decides their march and posts it, and
-// both machines see them enter Vardholm and end on one digest.
+// ordered; from that save over the network the host decides their march and posts it (its own
+// generator, seeded 6, sends them to the neighbour 5), and both machines see them enter it and
+// end on one digest.
 TEST(HeadlessNetworkGame, TwoMachinesFollowTheRebelsTheHostSendsMarching)
 {
   STemporaryFolder const folder("headless_rebels");
@@ -442,10 +445,10 @@ TEST(HeadlessNetworkGame, TwoMachinesFollowTheRebelsTheHostSendsMarching)
   EXPECT_EQ(runs[1].Line("end"), runs[0].Line("end"));
   for (SRun const& run : runs)
     EXPECT_EQ(run.Output.find("Games out of synch"), std::string::npos) << run.Output;
-  EXPECT_NE(runs[0].Output.find("\n65542 move_order REB unit 1 to 1 replace\n"), std::string::npos) << runs[0].Output;
+  EXPECT_NE(runs[0].Output.find("\n65542 move_order REB unit 1 to 5 replace\n"), std::string::npos) << runs[0].Output;
   EXPECT_EQ(runs[1].Output.find("move_order REB"), std::string::npos) << "decided on the calendar machine only";
   for (SRun const& run : runs)
-    EXPECT_NE(run.Output.find("\n65542 REB army 1 enters 1 PROV1, its destination"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("\n65542 REB army 1 enters 5 Solmara, its destination"), std::string::npos) << run.Output;
 }
 
 // The colony orders of data/scripts/upheavals.txt, played by Solmarine on the upheavals mod:
@@ -471,7 +474,7 @@ TEST(HeadlessNetworkGame, TheColonyOrdersSeizeBurnAndFightNativesAlikeInTwoRuns)
   std::size_t at = 0;
   for (char const* line : {"\nmessage NATIVERISING OSS 23 March, 1500 ", "\nmessage COLONYTAKENUS SOL 11 April, 1500 ",
                            "\nmessage COLONYBURNEDUS SOL 21 April, 1500 ", "\nmessage ATTACKUS NAT 22 April, 1500 ",
-                           "\nmessage LANDBATTLEOVER SOL 28 April, 1500 The Battle of PROV3 is over: Victory."})
+                           "\nmessage LANDBATTLEOVER SOL 28 April, 1500 The Battle of Kelwood is over: Victory."})
   {
     std::size_t const next = run.Output.find(line, at);
     ASSERT_NE(next, std::string::npos) << line << "\n" << run.Output;
@@ -522,8 +525,8 @@ TEST(HeadlessNetworkGame, TheUnitOrdersPlayAlikeAloneAndOnBothMachinesOfANetwork
   ASSERT_EQ(alone[0].nStatus, 0) << alone[0].Output;
   EXPECT_EQ(alone[1].Line("end"), alone[0].Line("end"));
   // The starting army is the first and holds Vardholm's first regiment.
-  EXPECT_NE(alone[0].Output.find("\nunit VAR \"5th Army\" at 1: \"2nd PROV1 Regiment\" \"3rd PROV1 Regiment\" "
-                                 "\"4th PROV1 Regiment\"\n"),
+  EXPECT_NE(alone[0].Output.find("\nunit VAR \"5th Army\" at 1: \"2nd Vardholm Regiment\" \"3rd Vardholm Regiment\" "
+                                 "\"4th Vardholm Regiment\"\n"),
             std::string::npos)
       << alone[0].Output;
   EXPECT_NE(alone[0].Output.find("\n  strength 3,000\n"), std::string::npos) << alone[0].Output;
@@ -581,11 +584,11 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
   EXPECT_EQ(runs[1].Output, run.Output) << "two runs alike";
   // The starting army keeps the first name and Vardholm's first regiment, and the galley is
   // the second fleet beside the starting one.
-  for (char const* line : {"\nsiege \"Siege of PROV4\" 1453.10.", "\nmessage SIEGETHEM VAR ",
-                           "\nbattle \"Battle of PROV4\": Shock phase 1453.9.", "\nbattle \"Battle of PROV4\": Fire phase 1453.10.",
-                           "\nunit VAR \"4th Army\" at 4: \"Jorund 1st Foot\" (hired) \"2nd PROV1 Regiment\"\n  strength 1,877\n"
+  for (char const* line : {"\nsiege \"Siege of Tirena\" 1453.10.", "\nmessage SIEGETHEM VAR ",
+                           "\nbattle \"Battle of Tirena\": Shock phase 1453.9.", "\nbattle \"Battle of Tirena\": Fire phase 1453.10.",
+                           "\nunit VAR \"4th Army\" at 4: \"Jorund 1st Foot\" (hired) \"2nd Vardholm Regiment\"\n  strength 1,877\n"
                            "  tooltip @VAR(Vardemark) - 4th Army (No leader)\n  tooltip  (Men: 0 / 1,877 / 0)\n",
-                           "\nunit VAR \"1st Army\" at 1: \"1st PROV1 Regiment\"\n",
+                           "\nunit VAR \"1st Army\" at 1: \"1st Vardholm Regiment\"\n",
                            "\nunit VAR \"2nd Fleet\" at 6: ", "\n  tooltip  (Ships: 0 / 0 / 1 / 0)\n"})
     EXPECT_NE(run.Output.find(line), std::string::npos) << line << "\n" << run.Output;
   // The report as its window reads it, from our side.
@@ -612,7 +615,7 @@ TEST(HeadlessNetworkGame, ACampaignSpeaksToItsPlayerAlikeAloneAndOverThreeMachin
   ASSERT_EQ(host.nStatus, 0) << host.Output;
   EXPECT_EQ(host.Line("refused"), "0");
   EXPECT_NE(host.Output.find("\nmessage LANDBATTLEOVER VAR "), std::string::npos) << host.Output;
-  EXPECT_NE(host.Output.find("\nsiege \"Siege of PROV4\" "), std::string::npos) << host.Output;
+  EXPECT_NE(host.Output.find("\nsiege \"Siege of Tirena\" "), std::string::npos) << host.Output;
   for (size_t i = 1; i < machines.size(); ++i)
   {
     ASSERT_EQ(machines[i].nStatus, 0) << machines[i].Output;
@@ -728,4 +731,221 @@ TEST(HeadlessNetworkGame, UnansweredWindowsComeBackOnTheirPlayersMachineAndOnlyT
   // The requests to Vardemark come back on its player's machine only.
   EXPECT_NE(host.Output.find("\nreply dialog 3 allianceaction from TIR "), std::string::npos) << host.Output;
   EXPECT_EQ(client.Output.find("\nreply dialog "), std::string::npos) << client.Output;
+}
+
+namespace
+{
+// The report's line of one country.
+std::string ReportLine(std::string const& output, std::string const& tag)
+{
+  for (std::string const& line : Lines(output))
+    if (line.rfind("country " + tag + " ", 0) == 0)
+      return line;
+  return std::string();
+}
+
+// The sample forces with the country's treasury at the amount given.
+std::string ForcesWithTreasury(STemporaryFolder const& folder, char const* tag, char const* money)
+{
+  std::string game = Contents(PROJECT_SOURCE_DIR "/data/save games/forces.qrv");
+  std::size_t const block = game.find("\n" + std::string(tag) + "={");
+  std::size_t const at = block == std::string::npos ? block : game.find("\n    treasury=", block);
+  if (at == std::string::npos)
+    return std::string();
+  std::size_t const begin = at + 14;
+  game.replace(begin, game.find('\n', begin) - begin, money);
+  std::string const path = folder.File("start.qrv");
+  std::ofstream(path, std::ios::binary) << game;
+  return path;
+}
+
+// The treasury a "country" report line gives, as a number of thousandths.
+long long Treasury(SRun const& run, char const* tag)
+{
+  std::string const line = ReportLine(run.Output, tag);
+  std::size_t const at = line.find(" treasury ");
+  if (at == std::string::npos)
+    return -1;
+  return std::llround(std::atof(line.c_str() + at + 10) * 1000.0);
+}
+} // namespace
+
+// A joined machine (Ossmeria, 500 ducats) posts every hostile case at once: subsidies and
+// loans beyond what a treasury holds or Ossmeria has, actions with the rebels, natives and
+// pirates, a boost of a slider nobody has, a leader of no kind, unit names the panel could not
+// give. The host refuses each one; the treasuries are those of the same game without them.
+// Its two true subsidies of 10 a month, to Tirenza at war and to Kelvar at peace (whose
+// subsidies end at the first monthly pass, in the pass of the first of the two countries),
+// are paid by Ossmeria and received by each: 2 months and 1.
+TEST(HeadlessNetworkGame, AJoinedMachinesHostileOrdersMoveNoMoneyAndTrueSubsidiesPayBothSides)
+{
+  STemporaryFolder const folder("headless_hostile");
+  std::string const start = ForcesWithTreasury(folder, "OSS", "500.000");
+  ASSERT_FALSE(start.empty());
+  std::string const hostScript = folder.File("host.txt");
+  std::ofstream(hostScript) << "at_day = 1\n"
+                               "diplomaticactioncommand = { declarewar = { actor = \"VAR\" recipient = \"TIR\" } }\n";
+  std::string const today = "date = { year = 1453 month = 5 day = 0 } ";
+  std::string const hostile =
+      "at_day = 2\n"
+      "diplomaticactioncommand = { warsubsidy = { actor = \"OSS\" recipient = \"TIR\" " + today +
+      "amount = 3294968 duration = 12 } }\n"
+      "diplomaticactioncommand = { warsubsidy = { actor = \"OSS\" recipient = \"VAR\" " + today +
+      "amount = 2147483 duration = 12 } }\n"
+      "diplomaticactioncommand = { warsubsidy = { actor = \"OSS\" recipient = \"KEL\" " + today +
+      "amount = 2147483647 duration = 12 } }\n"
+      "diplomaticactioncommand = { offerloan = { actor = \"OSS\" recipient = \"TIR\" amount = 3294968 interest = 0 "
+      "duration = 12 loan = { id = 960001 type = 4714 } } }\n"
+      "diplomaticactioncommand = { offerloan = { actor = \"OSS\" recipient = \"VAR\" amount = 2147483 interest = 0 "
+      "duration = 12 loan = { id = 960002 type = 4714 } } }\n"
+      "diplomaticactioncommand = { offerloan = { actor = \"OSS\" recipient = \"SOL\" amount = 2147483647 interest = 0 "
+      "duration = 12 loan = { id = 960003 type = 4714 } } }\n"
+      "diplomaticactioncommand = { declarewar = { actor = \"OSS\" recipient = \"REB\" } }\n"
+      "diplomaticactioncommand = { declarewar = { actor = \"OSS\" recipient = \"PIR\" } }\n"
+      "diplomaticactioncommand = { allianceaction = { actor = \"OSS\" recipient = \"REB\" } }\n"
+      "diplomaticactioncommand = { royal_marriage = { actor = \"OSS\" recipient = \"NAT\" } }\n"
+      "boost = { country = \"OSS\" tag = \"nonsense\" }\n"
+      "create_leader = { country = \"OSS\" leader = { type = wizard } }\n"
+      "rename_unit = { unit = { id = 39 type = 43 } name = \"" + std::string(300, 'x') + "\" }\n"
+      "rename_unit = { unit = { id = 39 type = 43 } name = \"\xA7RRed @VAR\" }\n";
+  std::string const paying = "diplomaticactioncommand = { warsubsidy = { actor = \"OSS\" recipient = \"TIR\" " + today +
+                             "amount = 10 duration = 12 } }\n"
+                             "diplomaticactioncommand = { warsubsidy = { actor = \"OSS\" recipient = \"KEL\" " + today +
+                             "amount = 10 duration = 12 } }\n";
+  struct SGame
+  {
+    SRun host, joined;
+  };
+  auto play = [&](std::string const& name, std::string const& script) {
+    std::string const file = folder.File(name.c_str());
+    std::ofstream(file, std::ios::binary) << script;
+    int const port = FreeLoopbackPort();
+    std::string const p = std::to_string(port);
+    std::string const game = " --days 70 --report --load '" + start + "'";
+    std::vector<SRun> runs = RunAll({
+        ToolCommand("--host " + p + " --players 2 --country VAR --log --script '" + hostScript + "'" + game +
+                    " --save '" + folder.File((name + ".host.qrv").c_str()) + "'"),
+        ToolCommand("--join " + p + " --name second --country OSS --script '" + file + "'" + game + " --save '" +
+                    folder.File((name + ".joined.qrv").c_str()) + "'"),
+    });
+    return SGame{runs[0], runs[1]};
+  };
+  SGame const hostileOnly = play("hostile", hostile);
+  SGame const withSubsidies = play("paying", hostile + paying);
+  for (SGame const* game : {&hostileOnly, &withSubsidies})
+  {
+    ASSERT_EQ(game->host.nStatus, 0) << game->host.Output;
+    ASSERT_EQ(game->joined.nStatus, 0) << game->joined.Output;
+    EXPECT_EQ(game->host.Line("refused"), "14") << game->host.Output;
+    EXPECT_EQ(game->joined.Line("end"), game->host.Line("end"));
+    for (char const* tag : {"VAR", "OSS", "KEL", "TIR", "SOL"})
+      EXPECT_EQ(ReportLine(game->joined.Output, tag), ReportLine(game->host.Output, tag)) << tag;
+    // Of Ossmeria's own actions only the two subsidies of the second game ran.
+    std::istringstream lines(game->host.Output);
+    for (std::string line; std::getline(lines, line);)
+    {
+      std::istringstream words(line);
+      std::string kind, date, keyword, actor;
+      words >> kind >> date >> keyword >> actor;
+      if (kind == "diplomacy" && actor == "OSS")
+        EXPECT_EQ(keyword, "warsubsidy") << line;
+    }
+    EXPECT_EQ(game->host.Output.find(" REB type"), std::string::npos) << game->host.Output;
+  }
+  std::string const saved = UnplayedSave(Contents(folder.File("paying.host.qrv")));
+  EXPECT_EQ(UnplayedSave(Contents(folder.File("paying.joined.qrv"))), saved);
+  EXPECT_EQ(saved.find(std::string(251, 'x')), std::string::npos);
+  EXPECT_EQ(saved.find("Red @VAR"), std::string::npos);
+  EXPECT_NE(saved.find("name=\"Ossgard Guard\""), std::string::npos);
+  // What the subsidies moved, and nothing else: the hostile orders moved nothing at all.
+  EXPECT_EQ(Treasury(hostileOnly.host, "OSS") - Treasury(withSubsidies.host, "OSS"), 30000) << withSubsidies.host.Output;
+  EXPECT_EQ(Treasury(withSubsidies.host, "TIR") - Treasury(hostileOnly.host, "TIR"), 20000);
+  EXPECT_EQ(Treasury(withSubsidies.host, "KEL") - Treasury(hostileOnly.host, "KEL"), 10000);
+  for (char const* tag : {"VAR", "SOL"})
+    EXPECT_EQ(Treasury(withSubsidies.host, tag), Treasury(hostileOnly.host, tag)) << tag;
+  EXPECT_LT(Treasury(hostileOnly.host, "OSS"), 500000) << "nothing lent or granted to Ossmeria";
+  EXPECT_GE(Treasury(hostileOnly.host, "TIR"), 0) << "nothing taken from Tirenza";
+}
+
+// Vardemark is the joined machine's country. Solmarine's host beats its army in Eastmarch;
+// the host, which runs the battle's end, orders the retreat to Vardholm, and every machine
+// executes it: the rule is the game's, not a player's.
+TEST(HeadlessNetworkGame, AJoinedPlayersBeatenArmyRetreatsOnEveryMachine)
+{
+  STemporaryFolder const folder("headless_retreat");
+  std::string const hostScript = folder.File("host.txt");
+  std::ofstream(hostScript) << "at_day = 1\n"
+                               "diplomaticactioncommand = { declarewar = { actor = \"SOL\" recipient = \"VAR\" } }\n"
+                               "at_day = 2\n"
+                               "move_order = { unit = { id = 69 type = 43 } province = 6 clear = yes }\n";
+  int const port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  // The host's traced lines go to a file first: read from a full pipe later, they would hold
+  // the host, and the game, up.
+  std::vector<SRun> const runs = RunAll({
+      Teeing(folder.File("host.log"), ToolCommand("--host " + p + " --players 2 --country OSS --days 120 --log --trace "
+                                                  "--script '" + hostScript + "'" + FORCES)),
+      ToolCommand("--join " + p + " --name second --country VAR --days 120 --log" + FORCES),
+  });
+  SRun const& host = runs[0];
+  ASSERT_EQ(host.nStatus, 0) << host.Output;
+  ASSERT_EQ(runs[1].nStatus, 0) << runs[1].Output;
+  EXPECT_EQ(host.Line("refused"), "0") << host.Output;
+  EXPECT_EQ(host.Output.find("refused from machine 1 (move_order VAR)"), std::string::npos) << host.Output;
+  std::size_t const battle = host.Output.find(" SOL army 69 enters 6 PROV6");
+  std::size_t const order = host.Output.find(" move_order VAR unit 24 to 1 replace", battle);
+  ASSERT_NE(order, std::string::npos) << host.Output;
+  for (SRun const& run : runs)
+    EXPECT_NE(run.Output.find(" VAR army 24 enters 1 PROV1, its destination"), std::string::npos) << run.Output;
+  EXPECT_EQ(runs[1].Line("end"), host.Line("end"));
+}
+
+// Two joined machines choose Ossmeria at once, often in one batch of the host: one of them
+// plays it, the other none, alike on every machine, and the game starts with the first. Then
+// that player leaves the running game with an addplayer of his own: the host lets his machine
+// go and Ossmeria goes to the computer, as a lost machine's country does.
+TEST(HeadlessNetworkGame, OneCountryForOnePlayerAndALeavingPlayersCountryGoesToTheComputer)
+{
+  // The machine left without a country may wait for one until its time-out: 30 seconds here,
+  // the others end within a few.
+  auto joining = [](std::string const& arguments) { return "timeout 30 " + ToolCommand(arguments); };
+  for (int round = 0; round < 2; ++round)
+  {
+    int const port = FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    std::string const p = std::to_string(port);
+    std::vector<SRun> const runs = RunAll({
+        ToolCommand("--host " + p + " --players 2 --country VAR --days 20"),
+        "(" + joining("--join " + p + " --name second --country OSS --days 20") + ") & " +
+            joining("--join " + p + " --name third --country OSS --days 20") + "; wait",
+    });
+    SRun const& host = runs[0];
+    ASSERT_EQ(host.nStatus, 0) << host.Output;
+    std::string const humans = host.Line("humans");
+    std::size_t const first = humans.find("/OSS");
+    EXPECT_NE(first, std::string::npos) << humans;
+    EXPECT_EQ(humans.find("/OSS", first + 1), std::string::npos) << humans;
+    // Every machine that started prints the host's end and players.
+    std::istringstream lines(runs[1].Output);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("end ", 0) == 0)
+        EXPECT_EQ(line, "end " + host.Line("end")) << round;
+      else if (line.rfind("humans ", 0) == 0)
+        EXPECT_EQ(line, "humans " + humans) << round;
+  }
+
+  STemporaryFolder const folder("headless_leaving");
+  std::string const script = folder.File("leave.txt");
+  std::ofstream(script) << "at_day = 5\naddplayer = { name = \"second\" machineid = 2 value = no }\n";
+  int const port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  std::string const p = std::to_string(port);
+  std::vector<SRun> const runs = RunAll({
+      ToolCommand("--host " + p + " --players 2 --country VAR --days 40 --peer-timeout 2000" + FORCES),
+      ToolCommand("--join " + p + " --name second --country OSS --days 40 --script '" + script + "'" + FORCES),
+  });
+  ASSERT_EQ(runs[0].nStatus, 0) << runs[0].Output;
+  EXPECT_EQ(runs[0].Line("humans"), "host/1/VAR second/2/--- computer OSS") << runs[0].Output;
+  EXPECT_EQ(runs[0].Line("refused"), "1");
 }

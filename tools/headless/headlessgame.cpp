@@ -129,7 +129,9 @@ public:
   void Log(int category, CString const&, int, CString const& text) override
   {
     std::string_view body(text.GetStdString());
-    if (body.find(" refused from machine ") != std::string_view::npos)
+    // A sender's refusal, a refusal on arrival of what could not run, and one at execution.
+    if (body.find(" refused from machine ") != std::string_view::npos ||
+        body.find(" refused on arrival: ") != std::string_view::npos)
       ++s_nRefusals;
     if (!m_bTrace && category != LogCategory::GAME_ERROR && category != LogCategory::UNITS)
       return;
@@ -781,7 +783,8 @@ void CHeadlessGame::RunDays(int days)
     auto last = begin;
     m_pSession->ResumeCommands();
     m_nLastNetworkDay = CCurrentGameState::AccessInstance().GetDate().GetJulianDay() + days;
-    while (m_nDays < target && !m_pSession->HasEnded() &&
+    // A machine the host let go (kicked) gets no more days.
+    while (m_nDays < target && !m_pSession->HasEnded() && m_pSession->GetState() != SESSION_KICKED &&
            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < limit)
     {
       // A machine that dies: no goodbye reaches the others.

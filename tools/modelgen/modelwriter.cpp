@@ -242,10 +242,10 @@ Model Cube() {
   Material red, green;
   red.colour[1] = red.colour[2] = 0;
   red.power = 5;
-  red.texture = "cube.dds";
+  red.texture = "cube_color.dds";
   green.colour[0] = green.colour[2] = 0;
   green.power = 5;
-  green.texture = "cube.dds";
+  green.texture = "cube_color.dds";
   m.materials = {red, green, red};
   Frame f;
   f.name = "CubeFrame";

@@ -1769,9 +1769,10 @@ int main(int argc, char** argv)
     NameWorld(world, seed, false);
     ChooseBookmarks(world);
     Write(world, folder);
-    WriteProvinceNames(world, folder);
     if (!WriteCountries(world, folder, base) || !CopyBaseFolders(folder, base))
       return 1;
+    // After the copy: the world's names take the place of the sample's table of the same name.
+    WriteProvinceNames(world, folder);
     CopyEvents(folder, base);
     WriteMinimap(world, folder);
     WriteNames(world, folder);

@@ -159,6 +159,22 @@ TEST_F(SoundTest, BadKeyIsReportedAndTheRestStillUsed)
   EXPECT_TRUE(m_pLogger->Contains("Unexpected", 4096));
 }
 
+// A "}" that closes no block is passed over, a block cut by the end of the file keeps what it
+// read; each is one warning with its line.
+TEST_F(SoundTest, AStrayBraceAndAFileCutInsideABlockAreToldWithTheirLines)
+{
+  ReadDefinitions(
+      "a = { file = \"a.wav\" }\n"
+      "}\n"
+      "b = { file = \"b.wav\" }\n"
+      "c = { file = \"c.wav\"\n");
+  std::vector<std::string> const expected = {"AddSound 0 a.wav 1", "ModifyVolume 100 0", "AddSound 1 b.wav 1",
+                                             "ModifyVolume 100 1", "AddSound 2 c.wav 1", "ModifyVolume 100 2"};
+  EXPECT_EQ(m_pSound->m_Calls, expected);
+  EXPECT_TRUE(m_pLogger->Contains("closes no block; it is passed over in Memfile # 2", 4096));
+  EXPECT_TRUE(m_pLogger->Contains("The file ends inside the block opened here; it is read as far as it goes in Memfile # 4", 4096));
+}
+
 TEST_F(SoundTest, NamesIgnoreCaseAndUnknownNamesLogOnlyWhenAsked)
 {
   CSound::AddNameIdRelation("Revolt", 4);

@@ -248,6 +248,11 @@ TEST_F(BitmapFontOnDisplay, DescriptorIsReadByPositionAndBadEntriesAreSkipped)
   // The sample font: every Latin-1 code from 32 on, the line height of the face.
   CBitmapFont& sample = Sample();
   EXPECT_EQ(sample.GetLineHeight(), 19);
+  // Heights for the edit boxes' rows: a line, and a text's lines, each of the line height.
+  EXPECT_EQ(sample.GetHeight(), 19);
+  EXPECT_EQ(sample.GetHeightOfString("Vardholm"), 19);
+  EXPECT_EQ(sample.GetHeightOfString("two\nlines"), 38);
+  EXPECT_EQ(sample.GetHeightOfString(""), 0);
   EXPECT_NE(sample.GetGlyph('A'), nullptr);
   EXPECT_NE(sample.GetGlyph(0xE9), nullptr);
   EXPECT_GE(sample.GetFontTexture(), 0);
@@ -260,6 +265,7 @@ TEST_F(BitmapFontOnDisplay, DescriptorIsReadByPositionAndBadEntriesAreSkipped)
   CBitmapFont missing(*sGraphics);
   ReadText(missing, "name = \"Missing\" fontName = \"no_such_font\"");
   EXPECT_EQ(missing.GetLineHeight(), 0);
+  EXPECT_EQ(missing.GetHeight(), 0);
   EXPECT_EQ(missing.GetGlyph('a'), nullptr);
   EXPECT_EQ(missing.GetWidthOfString("abc"), 0);
 }

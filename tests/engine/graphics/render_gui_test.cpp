@@ -445,9 +445,10 @@ TEST_F(RenderOnDisplay, SampleMeshTypesLoadTheirModelTexturesAndEffect)
     EXPECT_FLOAT_EQ(type.GetBoundingMinBox().x, 9.0f);
     EXPECT_FLOAT_EQ(type.GetBoundingMaxBox().x, 11.0f);
   }
-  // The material's texture, found in the model's folder, was replaced by the type's own and
-  // given back.
-  EXPECT_EQ(textures.GetTextureNumber("gfx/models/cube.dds"), -1);
+  // The material's texture and the normal map beside it, found in the model's folder, were
+  // replaced by the type's own and given back.
+  EXPECT_EQ(textures.GetTextureNumber("gfx/models/cube_color.dds"), -1);
+  EXPECT_EQ(textures.GetTextureNumber("gfx/models/cube_normal.dds"), -1);
 }
 
 TEST_F(RenderOnDisplay, ATypeGivesBackExactlyTheTextureHoldsItTook)

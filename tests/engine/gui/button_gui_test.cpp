@@ -10,6 +10,7 @@
 
 #include "engine/frame/sound.h"
 #include "engine/graphics/graphicalobject.h"
+#include "engine/graphics/textsprite.h"
 #include "engine/gui/buttondrag.h"
 #include "engine/gui/buttonstandard.h"
 #include "engine/gui/buttontype.h"
@@ -594,6 +595,84 @@ TEST_F(Buttons, ACaptionAloneIsTextDrawnWithTheFontThatTakesTheMouse)
   EXPECT_EQ(after.x - before.x, 30.0f);
   EXPECT_EQ(after.y - before.y, 40.0f);
   window->KillWindow();
+  TearDownWatched();
+}
+
+// A caption given at run time (an event's option, a pop-up's answer) to a button whose record
+// names a font but no caption: the button is drawn again with the caption over its frames, where
+// the button stands inside its window, moved or not.
+TEST_F(Buttons, ACaptionSetAtRunTimeIsDrawnOnAButtonMadeWithoutOne)
+{
+  if (graphics->GetFont(CString("Sample_BitmapFont")) == nullptr)
+  {
+    CReader fonts(new CTextLexer(CString("interface/bitmapfonts.gfx")), "UNNAMED_SESSION");
+    graphics->Read(fonts);
+    ASSERT_TRUE(fonts.IsOk()) << fonts.GetErrors().GetStdString();
+    graphics->InitGraphics();
+  }
+  Load(R"(guitypes = {
+    windowType = { name = "answers" position = { x = 100 y = 60 } size = { x = 160 y = 120 }
+      guiButtonType = { name = "late_caption" quadTextureSprite = "GFX_test_button"
+                        buttonFont = "Sample_BitmapFont" position = { x = 10 y = 20 } } }
+  })");
+  CFixedWindow* window = gui->CreateFixedWindow(CString("answers"));
+  ASSERT_NE(window, nullptr);
+  auto* button = dynamic_cast<CButtonStandard*>(window->GetButton(CString("late_caption")));
+  ASSERT_NE(button, nullptr);
+  window->Show();
+  mouse.at = kOff;
+  Frame();
+  auto* caption = dynamic_cast<CTextSprite*>(button->AccessSprite());
+  ASSERT_NE(caption, nullptr) << "a text sprite waiting for its caption";
+  EXPECT_EQ(caption->GetScreenPosition(), (CVector2<float>(110, 80)));
+
+  // Moved down the window, as a pop-up's button row is, then given its caption: clicked at once,
+  // before a frame is drawn, it is where it stands.
+  button->MoveTo(CVector2<short>(10, 60));
+  button->SetText(CString("Good"), nullptr);
+  EXPECT_EQ(button->AccessSprite(), caption);
+  EXPECT_EQ(caption->GetText().GetStdString(), "Good");
+  Frame();
+  EXPECT_EQ(caption->GetScreenPosition(), (CVector2<float>(110, 120)));
+  EXPECT_EQ(caption->GetSize(), CVector2<short>(64, 24));
+
+  // It still takes the mouse where it is drawn: a press and a release on it click it.
+  button->Attach(&glue);
+  TakeJournal();
+  mouse.at = CPoint<int>(140, 130);
+  mouse.left = true;
+  CList<CInputEvent> press;
+  press.Append(Mouse(CInputEvent::MOUSE_DOWN));
+  Frame(press);
+  mouse.left = false;
+  CList<CInputEvent> release;
+  release.Append(Mouse(CInputEvent::MOUSE_UP));
+  Frame(release);
+  Lines const journal = TakeJournal();
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "click late_caption"), journal.end());
+  button->Detach(&glue);
+
+  // A second caption goes to the same text sprite.
+  button->SetText(CString("Bad"), nullptr);
+  EXPECT_EQ(button->AccessSprite(), caption);
+  EXPECT_EQ(caption->GetText().GetStdString(), "Bad");
+  window->KillWindow();
+
+  // A record without a font is made over the plain sprite; a font given with the caption makes
+  // it again over a text sprite, where the button stands.
+  Load(R"(guitypes = {
+    guiButtonType = { name = "no_font" quadTextureSprite = "GFX_test_button" position = { x = 100 y = 100 } }
+  })");
+  CButtonStandard* plain = Watch(gui->CreateButtonStandard(CString("no_font")));
+  ASSERT_NE(plain->AccessSprite(), nullptr);
+  EXPECT_EQ(dynamic_cast<CTextSprite*>(plain->AccessSprite()), nullptr);
+  Frame();
+  plain->SetText(CString("AI"), graphics->GetFont(CString("Sample_BitmapFont")));
+  auto* late = dynamic_cast<CTextSprite*>(plain->AccessSprite());
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->GetText().GetStdString(), "AI");
+  Frame();
+  EXPECT_EQ(late->GetScreenPosition(), (CVector2<float>(100, 100)));
   TearDownWatched();
 }
 

@@ -236,6 +236,39 @@ TEST_F(CheckBoxes, PlacementAndABoxWithNothingToDraw)
   EXPECT_EQ(again->GetState(), CCheckBox::STATE_UP);
 }
 
+// A box with a caption font is drawn over a text sprite: it stands, and takes the mouse, at its
+// record's position, not one sprite height above it.
+TEST_F(CheckBoxes, ABoxWithACaptionFontStandsAndTicksWhereItsRecordPutsIt)
+{
+  if (graphics->GetFont(CString("Sample_BitmapFont")) == nullptr)
+  {
+    CReader fonts(new CTextLexer(CString("interface/bitmapfonts.gfx")), "UNNAMED_SESSION");
+    graphics->Read(fonts);
+    ASSERT_TRUE(fonts.IsOk()) << fonts.GetErrors().GetStdString();
+    graphics->InitGraphics();
+  }
+  std::unique_ptr<CReader> reader(ReaderOf(R"(guitypes = {
+    guiButtonType = { name = "captioned" quadTextureSprite = "GFX_test_button" position = { x = 100 y = 100 }
+                      buttonText = "Keep" buttonFont = "Sample_BitmapFont" }
+  })"));
+  gui->Read(*reader);
+  ASSERT_TRUE(reader->IsOk()) << reader->GetErrors().GetCharPtr();
+  gui->InitGUI();
+  CCheckBox* box = Shown(gui->CreateCheckBox(CString("captioned")));
+  ASSERT_NE(box->GetSprite(), nullptr);
+  mouse.at = kAway;
+  Frame();
+  EXPECT_EQ(box->GetSprite()->GetScreenPosition(), (CVector2<float>(100, 100)));
+  EXPECT_EQ(box->GetSize(), (CVector2<short>(64, 24)));
+  // Above its place nothing is hit; on its lower half it ticks.
+  Click(CPoint<int>(110, 84));
+  EXPECT_EQ(box->GetState(), CCheckBox::STATE_UP);
+  heard.clear();
+  Left(CPoint<int>(110, 118), true);
+  EXPECT_EQ(box->GetState(), CCheckBox::STATE_DOWN);
+  EXPECT_EQ(heard, (Lines{"down", "selected"}));
+}
+
 TEST_F(CheckBoxes, AMultiSpriteButtonFillsItsColumnsAndShowsItsStateOnEverySprite)
 {
   auto* type = dynamic_cast<CButtonType*>(gui->GetGuiType(CString("grid")));

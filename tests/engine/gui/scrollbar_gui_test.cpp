@@ -257,6 +257,32 @@ TEST_F(Scrollbars, SetValueAndSetRangeNotifyAndMarkAsTheRecordsSay)
   EXPECT_EQ(logger->Count("no button record \"nothing\""), 1);
 }
 
+// A record's start value off its range, or no number, is brought onto the range when the bar
+// is made, so the slider never shows it; one inside stays as it is, not snapped.
+TEST_F(Scrollbars, AStartValueOffTheRangeOrNoNumberIsBroughtOntoItWhenTheBarIsMade)
+{
+  struct SCase
+  {
+    char const* start;
+    float value;
+  } const cases[] = {{"99", 50.0f}, {"-99", -50.0f}, {"-inf", -50.0f}, {"inf", 50.0f}, {"nan", -50.0f}, {"12.5", 12.5f}};
+  std::string text = "guitypes = {\n";
+  for (size_t i = 0; i < std::size(cases); ++i)
+    text += "scrollbarType = { name = \"start" + std::to_string(i) + "\" parent = \"across\" minValue = -50 maxValue = 50 startValue = " +
+            cases[i].start + " horizontal = 1 }\n";
+  text += "}\n";
+  std::unique_ptr<CReader> reader(ReaderOf(text));
+  gui->Read(*reader);
+  ASSERT_TRUE(reader->IsOk()) << reader->GetErrors().GetCharPtr();
+  gui->InitGUI();
+  for (size_t i = 0; i < std::size(cases); ++i)
+  {
+    CScrollbar* bar = Bar(("start" + std::to_string(i)).c_str());
+    ASSERT_NE(bar, nullptr) << cases[i].start;
+    EXPECT_FLOAT_EQ(bar->GetValue(), cases[i].value) << cases[i].start;
+  }
+}
+
 TEST_F(Scrollbars, AHeldEndButtonRepeatsFasterTheLongerItIsHeldAndOnceMoreOnRelease)
 {
   CScrollbar* bar = Bar("long");

@@ -220,3 +220,40 @@ TEST_F(ChatBufferTest, APeersLineComesAsOnePlainLine)
   EXPECT_EQ(notice.GetMessage()->GetMessageText(), CString("\xA7RLOST_PLR Anna"));
   CChatBuffer::SetPlayerNames(nullptr);
 }
+
+// A country line from a peer shows the country of the sender's own player, and each of its
+// texts as plain text: no second row in the country field, no colour, no flag drawn from
+// "@TAG" in the text. Without the game's countries it keeps those it came with.
+TEST_F(ChatBufferTest, APeersCountryLineNamesItsOwnCountryInPlainTexts)
+{
+  CChatBuffer buffer(nullptr, CString(), TEST_CHAT_ID);
+  CChatBuffer::SetPlayerNames([](uint32_t machine) { return machine == 2 ? CString("sec\xA7Rond") : CString(); });
+  CList<CString> everyone;
+  auto forged = [&] {
+    return new CCountryChatMessage(CString("c3 @VAR give\tme your gold"), CString("host"), true, everyone, 3,
+                                   CString("Vardemark)\nhost(Vardemark"));
+  };
+  CChatBuffer::CSendChatMessage kept(forged(), &buffer);
+  EXPECT_TRUE(kept.IsAllowedFrom(2));
+  auto const* before = static_cast<CCountryChatMessage*>(kept.GetMessage());
+  EXPECT_EQ(before->GetCountryIndex(), 3);
+  EXPECT_EQ(before->GetCountryName(), CString("Vardemark)host(Vardemark"));
+
+  CChatBuffer::SetPlayerCountries([](uint32_t machine, CString& name) {
+    if (machine != 2)
+      return -1;
+    name = CString("Ossmeria");
+    return 5;
+  });
+  CChatBuffer::CSendChatMessage line(forged(), &buffer);
+  EXPECT_TRUE(line.IsAllowedFrom(2));
+  auto const* message = static_cast<CCountryChatMessage*>(line.GetMessage());
+  EXPECT_EQ(message->GetCountryIndex(), 5);
+  EXPECT_EQ(message->GetMsg(), CString("second(Ossmeria): c3 VAR giveme your gold"));
+  // The host's own line is its own.
+  CChatBuffer::CSendChatMessage own(forged(), &buffer);
+  EXPECT_TRUE(own.IsAllowedFrom(1));
+  EXPECT_EQ(static_cast<CCountryChatMessage*>(own.GetMessage())->GetCountryIndex(), 3);
+  CChatBuffer::SetPlayerCountries(nullptr);
+  CChatBuffer::SetPlayerNames(nullptr);
+}

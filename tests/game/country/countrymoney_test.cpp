@@ -1,6 +1,7 @@
 #include "ruleworld.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/keywords.h"
@@ -11,6 +12,7 @@
 #include "game/country/distributionsetting.h"
 #include "game/country/loan.h"
 #include "game/diplomacy/diplomacy.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/relation.h"
 #include "game/map/provincemodifier.h"
 #include "engine/session/commandfactory.h"
@@ -163,16 +165,25 @@ TEST_F(CountryMoneyTest, AVassalPaysHalfItsTaxesToItsOverlord)
 
 TEST_F(CountryMoneyTest, SubsidiesLeaveThePayerAndReachTheReceiverEveryMonth)
 {
-  CSubsidies* subsidies = new CSubsidies();
-  subsidies->Init(Tag("AAA"), Tag("BBB"), State().GetDate());
-  subsidies->SetAmount(7);
-  subsidies->SetDuration(12);
-  State().GetDiplomacy().AddActive(subsidies, false);
-  subsidies->OnEnable();
-  Country("AAA").MonthlyUpdate();
-  Country("BBB").MonthlyUpdate();
-  EXPECT_EQ(Country("AAA").GetLedger().GetLastMonthsExpense(EXPENSE_SUBSIDIES), CFixedPoint(7));
-  EXPECT_EQ(Country("BBB").GetLedger().GetLastMonthsIncome(INCOME_SUBSIDIES), CFixedPoint(7));
+  // Either country may come first in the monthly pass, and the receiver here is at peace, so
+  // the first one's relation drift ends the subsidies: both sides are booked all the same.
+  for (auto const& [payer, receiver] : {std::pair{"AAA", "BBB"}, std::pair{"BBB", "AAA"}})
+  {
+    CSubsidies* subsidies = new CSubsidies();
+    subsidies->Init(Tag(payer), Tag(receiver), State().GetDate());
+    subsidies->SetAmount(7);
+    subsidies->SetDuration(12);
+    State().GetDiplomacy().AddActive(subsidies, false);
+    subsidies->OnEnable();
+    Country("AAA").MonthlyUpdate();
+    Country("BBB").MonthlyUpdate();
+    EXPECT_EQ(Country(payer).GetLedger().GetLastMonthsExpense(EXPENSE_SUBSIDIES), CFixedPoint(7)) << payer;
+    EXPECT_EQ(Country(receiver).GetLedger().GetLastMonthsIncome(INCOME_SUBSIDIES), CFixedPoint(7)) << payer;
+    EXPECT_EQ(Country(payer).GetLedger().GetLastMonthsIncome(INCOME_SUBSIDIES), CFixedPoint()) << payer;
+    EXPECT_EQ(Country(receiver).GetLedger().GetLastMonthsExpense(EXPENSE_SUBSIDIES), CFixedPoint()) << payer;
+    if (CDiplomacyStatus* status = Country(payer).GetRelation(Tag(receiver)); status->GetSubsidies() != nullptr)
+      State().GetDiplomacy().EndRelation(status->GetSubsidies());
+  }
 }
 
 TEST_F(CountryMoneyTest, InterestIsATwelfthOfThePercentageEveryMonthAndPaysALendingCountry)
@@ -331,6 +342,7 @@ TEST_F(CountryMoneyTest, OrdersActOnlyOnTheirCountrysOwnLoansAndHoldTheirValues)
 
   other.ChangeTreasury(CFixedPoint(200));
   other.GetDistribution()[1]->SetValue(Thousandths(250));
+  EXPECT_FALSE(CBoostCommand(Tag("BBB"), "nonsense").IsValid()) << "a slider the country lacks boosts nothing";
   CBoostCommand boost(Tag("BBB"), "stability");
   EXPECT_TRUE(boost.IsValid());
   boost.Execute();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/random.h"
@@ -29,6 +30,7 @@
 #include "game/state/gameplaysettings.h"
 #include "game/state/leaderorders.h"
 #include "game/state/qrvai.h"
+#include "tests/engine/foundation/scriptfixture.h"
 
 namespace
 {
@@ -515,6 +517,18 @@ TEST_F(Succession, LeaderOrdersRecruitAndConvertTheRuler)
   EXPECT_EQ(country.GetNavyTradition(), CFixedPoint(0.5f));
   EXPECT_EQ(country.GetActiveLeaders().GetTailData()->GetActivation(), State().GetDate());
   EXPECT_FALSE(CCreateLeaderCommand(Tag("AAA"), LEADER_EXPLORER).IsValid()) << "no idea allows exploring";
+  // A peer's order names the kind in its leader block: one the game does not know, or none, is
+  // no general.
+  InitOrders();
+  for (auto const& [block, valid] : {std::pair{"leader = { type = general }", true},
+                                     std::pair{"leader = { type = wizard }", false}, std::pair{"leader = { }", false}})
+  {
+    SScriptInput input(std::string("create_leader = { country = \"AAA\" ") + block + " }\n");
+    std::unique_ptr<CCommand> read(CCommandFactory::ReadCommand(*input.TextReader()));
+    ASSERT_NE(read, nullptr) << block;
+    EXPECT_EQ(read->IsValid(), valid) << block;
+  }
+  DeInitOrders();
 
   CConvertKingCommand convert(Tag("AAA"));
   ASSERT_TRUE(convert.IsValid());

@@ -170,6 +170,7 @@ TEST(DiplomaticActionRoad, AForgedFieldChangesNothingAndANewerRequestReplacesThe
   CRelationsWorld world;
   CCountryTag const a = CRelationsWorld::Tag("AAA");
   CCountryTag const b = CRelationsWorld::Tag("BBB");
+  CRelationsWorld::Country("AAA")->ChangeTreasury(CFixedPoint(1000));  // the lender's means
   COfferLoan offer(a, b, 200, 5, 12, Today());
   auto command = Command(offer.Clone());
   std::unique_ptr<CCommand> posted(offer.CreateCommand());

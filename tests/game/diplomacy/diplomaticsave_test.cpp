@@ -69,6 +69,7 @@ TEST_F(SavedRequests, PendingAndIncomingActionsAreWrittenAgainByteForByte)
   CCountryTag const tir = CRelationsWorld::Tag("TIR");
   CCountryTag const sol = CRelationsWorld::Tag("SOL");
   CCountryTag const oss = CRelationsWorld::Tag("OSS");
+  CRelationsWorld::Country("KEL")->ChangeTreasury(CFixedPoint(150));  // the lender's means
   COfferLoan loan(kel, tir, 150, 4, 24, today);
   Send(loan);
   CSendWarningAction warning(sol, oss, today);

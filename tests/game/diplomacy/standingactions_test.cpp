@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "engine/foundation/random.h"
@@ -230,6 +231,8 @@ TEST(StandingActions, ALoanLivesFromItsOfferToItsAnswer)
   for (int type : {CDiplomaticAction::ACCEPTED, CDiplomaticAction::DECLINED})
   {
     Reset();
+    // The lender's means: an offer beyond them is refused.
+    CRelationsWorld::Country("AAA")->ChangeTreasury(CFixedPoint(1000) - CRelationsWorld::Country("AAA")->GetTreasury());
     int const loans = borrower->GetLoans().GetSize();
     COfferLoan offer(a, b, 120, 5, 24, Today());
     std::unique_ptr<CCommand> sent(offer.CreateCommand());
@@ -256,6 +259,7 @@ TEST(StandingActions, ALoanLivesFromItsOfferToItsAnswer)
   }
   // An offer replaced before its answer takes its loan along.
   Reset();
+  CRelationsWorld::Country("AAA")->ChangeTreasury(CFixedPoint(1000) - CRelationsWorld::Country("AAA")->GetTreasury());
   COfferLoan first(a, b, 50, 3, 12, Today());
   std::unique_ptr<CCommand> one(first.CreateCommand());
   one->Execute();
@@ -289,4 +293,73 @@ TEST(StandingActions, ASaleConquersTheProvinceForThePrice)
   EXPECT_EQ(province->GetOwner(), b);
   EXPECT_EQ(CRelationsWorld::Country("AAA")->GetPrestige().GetRaw(), -10);
   CRelationsWorld::State().SetPlayer(CCountryTag());
+}
+
+// Amounts come from peers: an offer or a grant is taken only within what a fixed-point
+// treasury holds and what the payer has, when it is sent and again when the loan is taken;
+// nothing refused moves money.
+TEST(StandingActions, LoansAndSubsidiesStayWithinThePayersMeansAndTheRange)
+{
+  CRelationsWorld world;
+  CCountryTag const a = CRelationsWorld::Tag("AAA");
+  CCountryTag const b = CRelationsWorld::Tag("BBB");
+  CCountry* lender = CRelationsWorld::Country("AAA");
+  CCountry* borrower = CRelationsWorld::Country("BBB");
+  auto treasuries = [&](int first, int second) {
+    lender->ChangeTreasury(CFixedPoint(first) - lender->GetTreasury());
+    borrower->ChangeTreasury(CFixedPoint(second) - borrower->GetTreasury());
+  };
+  struct SCase
+  {
+    int amount, interest, months;
+    bool valid;
+  } const loans[] = {
+      {500, 5, 24, true},      {501, 5, 24, false},       {3294968, 0, 12, false}, {2147483, 0, 12, false},
+      {2147483647, 0, 12, false}, {0, 5, 24, false},     {-1, 5, 24, false},      {100, 101, 24, false},
+      {100, -1, 24, false},    {100, 5, 1201, false},     {100, 5, 0, false},
+  };
+  for (SCase const& c : loans)
+  {
+    Reset();
+    treasuries(500, 0);
+    EXPECT_EQ(COfferLoan(a, b, c.amount, c.interest, c.months, Today()).IsValid(), c.valid) << c.amount;
+  }
+  // A borrower whose treasury would pass the range refuses nothing less than the range's end.
+  Reset();
+  treasuries(500, 2147000);
+  EXPECT_FALSE(COfferLoan(a, b, 500, 5, 24, Today()).IsValid());
+
+  // Offered within the lender's means, taken once it has spent them: refused, nothing moves.
+  Reset();
+  treasuries(500, 0);
+  std::unique_ptr<CCommand> sent(COfferLoan(a, b, 400, 5, 24, Today()).CreateCommand());
+  ASSERT_TRUE(sent->IsValid());
+  sent->Execute();
+  auto const* waiting =
+      static_cast<COfferLoan const*>(CRelationsWorld::Registry().GetPendingRequests().GetRequests().GetHeadData());
+  ASSERT_NE(waiting, nullptr);
+  treasuries(100, 0);
+  EXPECT_FALSE(Answer(*waiting, CDiplomaticAction::ACCEPTED));
+  EXPECT_EQ(lender->GetTreasury(), CFixedPoint(100));
+  EXPECT_EQ(borrower->GetTreasury(), CFixedPoint());
+  EXPECT_TRUE(Answer(*waiting, CDiplomaticAction::DECLINED));
+
+  // The computer weighs the size and the lender's means before a free loan's interest.
+  Reset();
+  treasuries(500, 1000);
+  EXPECT_EQ(COfferLoan(a, b, 400, 0, 24, Today()).GetAIAcceptance(), 100);
+  EXPECT_EQ(COfferLoan(a, b, 3294968, 0, 24, Today()).GetAIAcceptance(), 0);
+  EXPECT_EQ(COfferLoan(a, b, 600, 0, 24, Today()).GetAIAcceptance(), 0) << "more than the lender has";
+  treasuries(5000, 1000);
+  EXPECT_EQ(COfferLoan(a, b, 2000, 0, 24, Today()).GetAIAcceptance(), 0) << "more than the borrower can carry";
+
+  // A month's subsidy: what the payer has (its monthly income is none here).
+  for (auto const& [amount, valid] : {std::pair{500, true}, std::pair{501, false}, std::pair{3294968, false},
+                                      std::pair{2147483, false}, std::pair{2147483647, false}, std::pair{0, false}})
+  {
+    Reset();
+    treasuries(500, 0);
+    EXPECT_EQ(CWarSubsidy(a, b, Today(), true, 12, amount).IsValid(), valid) << amount;
+  }
+  EXPECT_FALSE(CWarSubsidy(a, b, Today(), true, 1201, 10).IsValid());
 }

@@ -106,6 +106,8 @@ TEST(AlertBar, TheLoanAndTheWarStandInTheRowAndTheirClicksOpenTheEconomyAndTheEn
   mark = game.Output().size();
   X("xdotool click 1");
   ASSERT_TRUE(WaitPast(game, mark, "countryview tab 2", 60)) << game.Output().substr(mark);
+  // The pointer leaves the icon, so that its tooltip's backdrop hides nothing of the page.
+  X("xdotool mousemove --window $id 900 500");
   ASSERT_TRUE(WaitPast(game, mark, "widget tab_economy ", 30)) << game.Output().substr(mark);
   SWidgetPlace const tab = WidgetPlaces(game.Output().substr(mark)).at("tab_economy");
   auto const selected = [&](SScreenshot const& shot) {

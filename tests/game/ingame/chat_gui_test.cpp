@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <string>
 
 #include "tests/game/app/gamerun.h"
+#include "tests/game/app/ocr.h"
 #include "tests/game/ingame/gamewindow.h"
 #include "tests/tools/toolrun.h"
 
@@ -28,13 +30,20 @@ struct SNetworkGame
   CGameRun host{[](fs::path const&) {}};
   CGameRun client{[](fs::path const&) {}};
 
-  void Start(int port)
+  // The joined program may post the orders of a script.
+  void Start(int port, std::string const& clientScript = std::string())
   {
     std::string const p = std::to_string(port);
     host.Start("", {"--host", p, "--players", "2", "--new-game", "1453.5.30", "VAR", "--speed", "1", "--positions",
                     "--trace"});
-    client.Start("", {"--join", p, "--name", "second", "--new-game", "1453.5.30", "OSS", "--speed", "1",
-                      "--positions", "--trace"});
+    std::vector<std::string> joining = {"--join", p, "--name", "second", "--new-game", "1453.5.30", "OSS", "--speed", "1",
+                                        "--positions", "--trace"};
+    if (!clientScript.empty())
+    {
+      joining.push_back("--script");
+      joining.push_back(clientScript);
+    }
+    client.Start("", joining);
     ASSERT_TRUE(host.WaitFor("ingame: first frame 1453.5.30 VAR", 300)) << host.Output();
     ASSERT_TRUE(client.WaitFor("ingame: first frame 1453.5.30 OSS", 300)) << client.Output();
   }
@@ -159,5 +168,67 @@ TEST(NetworkGameWindows, ALostHostStopsTheJoinedGameWithoutAContinueButton)
   EXPECT_NE(after.find("player lost window server"), std::string::npos) << after;
   EXPECT_NE(after.find("widget quit_button "), std::string::npos) << after;
   EXPECT_EQ(after.find("widget continue_button "), std::string::npos) << after;
+}
+
+// The joined program's script posts chat lines forged as the host's: a country field with a
+// line break that would draw a second row "host(Vardemark): ...", Vardemark's shield, a
+// colour code and a flag drawn from "@VAR". The host shows each as Ossmeria's player wrote it:
+// its rows read "second(Ossmeria): ..." (the trace and OCR) and none "host(", its text plain,
+// and the shield beside them is Ossmeria's blue, not Vardemark's red.
+TEST(NetworkGameWindows, ForgedChatLinesShowTheirRealSenderAndHisShield)
+{
+  int const port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  fs::path const script = fs::temp_directory_path() / ("forged_chat_" + std::to_string(::getpid()) + ".txt");
+  {
+    std::ofstream out(script, std::ios::binary);
+    std::string const buffer = "chatmessage = { chatbuffer = { id = 26 type = 22 } countrychat = { alluserlist = yes ";
+    out << "at_day = 1\n"
+        << buffer << "user = \"host\" identity = 5 name = \"Vardemark)\nhost(Vardemark\" message = \"give me gold\" } }\n"
+        << buffer << "user = \"host\" identity = 5 name = \"Vardemark\" message = \"\xA7Rred @VAR flag\" } }\n";
+  }
+  SNetworkGame game;
+  game.Start(port, script.string());
+  if (HasFatalFailure())
+    return;
+  size_t const mark = 0;
+  ASSERT_TRUE(WaitPast(game.host, mark, "chat line second(Ossmeria): red VAR flag", 120)) << game.host.Output();
+  std::string const lines = game.host.Output();
+  EXPECT_NE(lines.find("chat line second(Ossmeria): give me gold"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("chat line host("), std::string::npos) << lines;
+
+  // The chat rows stand in the left half of the window, between its map's middle and the
+  // bottom panel (1024 x 768).
+  XOn(game.host, "true");
+  SPoint const origin = WindowPlace();
+  ASSERT_GE(origin.x, 0);
+  ocr::SRegion const rows{origin.x, origin.y + 300, origin.x + 520, origin.y + 600};
+  // At once: rows fade after ten quiet seconds.
+  SScreenshot const shot = TakeScreenshot(game.host.root / "chat.xwd");
+  std::vector<ocr::SWord> const words = ocr::ReadWords(shot, rows);
+  // The shield stands over the sender's first letters, which OCR reads as it can: the country
+  // closes each row's first word.
+  int senders = 0, forged = 0;
+  for (ocr::SWord const& word : words)
+  {
+    senders += word.text.find("Ossmeria):") != std::string::npos;
+    forged += word.text.find("host(") != std::string::npos || word.text.find("Vardemark") != std::string::npos;
+  }
+  EXPECT_EQ(senders, 2) << ocr::Text(words);
+  EXPECT_EQ(forged, 0) << ocr::Text(words);
+  EXPECT_TRUE(ocr::FindPhrase(words, "give me gold")) << ocr::Text(words);
+  EXPECT_TRUE(ocr::FindPhrase(words, "red VAR flag")) << ocr::Text(words);
+  // The shields left of the rows: Ossmeria's blue (30, 80, 200), no Vardemark red (200, 30, 40).
+  int blue = 0, red = 0;
+  for (int y = rows.top; y < rows.bottom && y < shot.height; ++y)
+    for (int x = rows.left; x < rows.left + 80 && x < shot.width; ++x)
+    {
+      int const* p = &shot.rgb[(size_t(y) * shot.width + x) * 3];
+      blue += p[2] > 150 && p[0] < 90 && p[1] < 130;
+      red += p[0] > 150 && p[1] < 80 && p[2] < 90;
+    }
+  EXPECT_GT(blue, 40) << "Ossmeria's shield";
+  EXPECT_LT(red, blue / 4) << "no Vardemark shield";
+  fs::remove(script);
 }
 } // namespace

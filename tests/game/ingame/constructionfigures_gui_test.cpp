@@ -22,7 +22,7 @@ void BuildInVardholm(fs::path const& data)
   std::string text = ReadAll(file);
   size_t const block = text.find("\n1={\n");
   ASSERT_NE(block, std::string::npos);
-  size_t const name = text.find("    name=\"PROV1\"\n", block);
+  size_t const name = text.find("    name=\"Vardholm\"\n", block);
   ASSERT_NE(name, std::string::npos);
   text.insert(text.find('\n', name) + 1, "    building_construction={\n        start_date=\"1453.1.1\"\n"
                                          "        date=\"1454.1.1\"\n        building=1\n    }\n");

@@ -476,7 +476,7 @@ TEST_F(InGame, TheTooltipBoxAndANoticeAreDrawnAtTheirPlaces)
   ASSERT_NE(dialog->GetWindow(), nullptr);
   EXPECT_TRUE(dialog->GetWindow()->IsVisible());
   CVector2<short> const at = dialog->GetPosition();
-  EXPECT_EQ(at.x, kWidth / 2 - 160);
+  EXPECT_EQ(at.x, kWidth / 2 - 190);
   EXPECT_EQ(at.y, kHeight / 2 - 60);
   EXPECT_EQ(Drawn(CPoint<int>(at.x + 30, at.y + 12)), 0x2850A0u) << "the dialog's background";
   EXPECT_NE(empty, 0x2850A0u);
@@ -1609,7 +1609,7 @@ TEST_F(InGame, TheLogWrapsMessagesKeepsAHundredLinesAndItsLinesActOnTheirMessage
   ASSERT_NE(log, nullptr);
   log->DeleteAndRemoveAll();
   for (int n = 0; n < CInGameIdler::LOG_CAPACITY; ++n)
-    idler.LogMessage(Numbered("NEWFOGOTHER", n));
+    idler.LogMessage(Numbered("REVOLT", n));
   ASSERT_EQ(log->GetNumberOfItems(), 100) << "one line each";
   CScrollbar* bar = log->GetScrollbar();
   ASSERT_NE(bar, nullptr);
@@ -1643,10 +1643,10 @@ TEST_F(InGame, TheLogWrapsMessagesKeepsAHundredLinesAndItsLinesActOnTheirMessage
 
   // Scrolled up, the view stays on its lines as they move; at the end it follows.
   bar->SetValue(10.0f, true);
-  idler.LogMessage(Numbered("NEWFOGOTHER", 600));
+  idler.LogMessage(Numbered("REVOLT", 600));
   EXPECT_EQ(bar->GetValue(), 9.0f) << "one line more, the oldest gone: the same lines in view";
   bar->SetValue(bar->GetMax(), true);
-  idler.LogMessage(Numbered("NEWFOGOTHER", 601));
+  idler.LogMessage(Numbered("REVOLT", 601));
   EXPECT_EQ(bar->GetValue(), float(log->GetNumberOfItems() - log->GetVisibleCount())) << "the last lines in view";
 
   // The log opens and closes once a frame at most.

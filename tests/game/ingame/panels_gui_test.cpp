@@ -81,7 +81,7 @@ TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollow
   ASSERT_GE(window.x, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   SScreenshot const start = TakeScreenshot(game.root / "start.xwd");
-  EXPECT_TRUE(Near(Pixel(start, window, 748, 20), SPEED_PAUSED)) << Describe(Pixel(start, window, 748, 20));
+  EXPECT_TRUE(Near(Pixel(start, window, 790, 20), SPEED_PAUSED)) << Describe(Pixel(start, window, 790, 20));
 
   // The shield (8, 8, 64 x 24 in the top bar): the country panel centred, 600 x 40 from
   // (212, 124), its overview tab selected, the overview page below it.
@@ -217,7 +217,7 @@ TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollow
   SScreenshot const later = TakeScreenshot(game.root / "later.xwd");
   EXPECT_GT(Changed(running, later, window, 150, 22, 350, 40) + Changed(closed, running, window, 150, 22, 350, 40), 10)
       << "the date moved on";
-  EXPECT_TRUE(Near(Pixel(later, window, 748, 20), SPEED_3)) << Describe(Pixel(later, window, 748, 20));
+  EXPECT_TRUE(Near(Pixel(later, window, 790, 20), SPEED_3)) << Describe(Pixel(later, window, 790, 20));
 
   // The ledger (498, 650) pauses the running game while it is open and resumes it on closing.
   mark = game.Output().size();

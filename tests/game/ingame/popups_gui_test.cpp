@@ -686,7 +686,9 @@ TEST_F(Popups, TheNewColonyFindsItsProvinceAndRenamesItByTheRule)
 
   // Names that would break a save are never posted, and refused on receipt; an unowned
   // province keeps its name. Without an id the lower of two same-named provinces is taken.
-  for (std::string const& bad : {std::string("Bad\"Name"), std::string(65, 'a'), std::string(), std::string("a{b"),
+  // (65 narrow letters: the name box, one row of the font's height, takes back what does not fit
+  // its row, so 65 wide ones would never reach the rename.)
+  for (std::string const& bad : {std::string("Bad\"Name"), std::string(65, 'i'), std::string(), std::string("a{b"),
                                 std::string("tab\there")})
   {
     dialog = open(Values({{"PROVINCE_ID", "4"}, {"TITLE", "Nova"}}));

@@ -1271,7 +1271,9 @@ TEST_F(Tooltips, ThePeaceWindowAnswersForTheHomeButtonAndTellsTheWarScore)
   enemy->UpdateWarStatus();
   EXPECT_FALSE(described.empty());
   EXPECT_EQ(Instant(score), described);
-  EXPECT_EQ(score.m_nY, 10 + 64) << "placed by the chain";
+  // Below the war score's place on the screen (the probe's copies of the menu bar's captioned
+  // buttons make its drawn rows stand apart from its record's).
+  EXPECT_EQ(score.m_nY, sProbe->GetButton(CString("warscore"))->GetPositionAtScreen().y + 64) << "placed by the chain";
   EXPECT_EQ(Instant(home), "");
   EXPECT_EQ(Instant(go), "");
   peace.Hide();

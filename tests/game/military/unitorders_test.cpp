@@ -710,7 +710,15 @@ TEST_F(UnitOrders, RenamesDisbandedRegimentsAndReinforcements)
   CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 2);
   ASSERT_TRUE(Run(CRenameUnitCommand(army, CString("Old Guard"))));
   EXPECT_EQ(army->GetName(), CString("Old Guard"));
+  // What the panel's edit box could not give: longer than its 250 characters, or with what
+  // the fonts read as a colour, a flag or a line break.
+  EXPECT_TRUE(Run(CRenameUnitCommand(army, CString(std::string(250, 'x').c_str()))));
+  for (std::string const name : {std::string(251, 'x'), std::string(200000, 'x'), std::string("\xA7RRed"),
+                                 std::string("The @VAR"), std::string("two\nlines")})
+    EXPECT_FALSE(Run(CRenameUnitCommand(army, CString(name.c_str())))) << name.substr(0, 20);
+  EXPECT_EQ(army->GetName(), CString(std::string(250, 'x').c_str()));
   CSubUnit* regiment = army->GetSubUnits().GetHeadData();
+  EXPECT_FALSE(Run(CRenameSubUnitCommand(regiment, CString("\xA7YFirst"))));
   ASSERT_TRUE(Run(CRenameSubUnitCommand(regiment, CString("First"))));
   EXPECT_EQ(regiment->GetName(), CString("First"));
   CID const regimentID = regiment->GetID();

@@ -3,6 +3,9 @@
 // through 7, 4 - 5, 5 - 6; ports 2 onto 7, 5 and 6 onto 8; AAA owns 1 to 3, BBB 4 to 6).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -241,6 +244,42 @@ TEST_F(Upheaval, RebelsMarchToTheBestNeighbourAndPiratesAvoidTheHomeContinent)
   CMilitaryWorld::Country("BBB")->SetCapital(4);
   EXPECT_EQ(CMilitaryWorld::State().GetBestPirateTarget() != nullptr,
             m_World.Province(1)->GetContinent() == nullptr || m_World.Province(1)->GetContinent() != m_World.Province(2)->GetContinent());
+}
+
+// A window draws the process-wide rand() for its sounds and particles before and between
+// days; the rebels' choice between two equal neighbours comes from the calendar machine's own
+// generator, so a window game marches as a headless replay of its seed does.
+TEST_F(Upheaval, TheRebelsChoiceDoesNotHangOnWhatTheWindowDrewFromRand)
+{
+  CCountryTag const reb = CMilitaryWorld::Tag("REB");
+  m_World.Province(1)->SetController(reb, CMilitaryWorld::State().GetDate(), false);
+  CArmy* rebels = m_World.NewUnit<CArmy>("REB", 1, SUBUNIT_INFANTRY, 1);
+  std::string const order = "move_order REB unit " + std::to_string(rebels->GetID().GetNumber()) + " to ";
+  auto target = [&](unsigned int seed, int particles) {
+    CGameState::SeedUnsynchronised(seed);
+    for (int i = 0; i < particles; ++i)
+      static_cast<void>(std::rand());
+    m_World.m_pLogger->m_Lines.clear();
+    CRandom::SetForBidden(true);
+    CMilitaryWorld::State().DailyUpdate();
+    CRandom::SetForBidden(false);
+    for (auto const& line : m_World.m_pLogger->m_Lines)
+      if (line.second.find(order) != std::string::npos)
+        return std::atoi(line.second.c_str() + line.second.find(order) + order.size());
+    return 0;
+  };
+  CCalendarIdler idler;
+  CMilitaryWorld::State().SetGraphicsOwner(&idler);
+  ASSERT_TRUE(CMilitaryWorld::State().IsCalendarMachine());
+  std::set<int> chosen;
+  for (unsigned int seed = 1; seed <= 12; ++seed)
+  {
+    int const alone = target(seed, 0);
+    EXPECT_EQ(target(seed, 997), alone) << seed;
+    chosen.insert(alone);
+  }
+  EXPECT_EQ(chosen, (std::set<int>{2, 6})) << "both neighbours score alike: the draw decides";
+  CMilitaryWorld::State().SetGraphicsOwner(nullptr);
 }
 
 TEST_F(Upheaval, PiratesRaidRichOverseasPortsOffFreeSeasAndNeverTheSameSeaTwiceRunning)

@@ -187,7 +187,7 @@ TEST_F(EventWindowView, AFiringForThePlayerShowsItsOptionsAtTheirPlacesThatFrame
     EXPECT_EQ(button->GetScope(), CString(("1001_" + std::to_string(i) + "_56_0").c_str())) << i;
   }
   // Three options: the background is one step taller than the window.
-  EXPECT_EQ(view.GetWindow()->GetDragBar()->GetSize(), CVector2<short>(360, 230));
+  EXPECT_EQ(view.GetWindow()->GetDragBar()->GetSize(), CVector2<short>(480, 230));
 
   // Fired again while open: no second window. Fired for a computer country: none either.
   Fire(1001, "VAR", 57);
@@ -242,7 +242,7 @@ TEST_F(EventWindowView, OneOrTwoOptionsKeepTheBackgroundAndAClosedModelEndsTheVi
   Fire(1002, "VAR");
   Frame();
   ASSERT_EQ(Views().size(), 1u);
-  EXPECT_EQ(Views().front()->GetWindow()->GetDragBar()->GetSize(), CVector2<short>(360, 200));
+  EXPECT_EQ(Views().front()->GetWindow()->GetDragBar()->GetSize(), CVector2<short>(480, 200));
   // The deadline is the model's: once it answers, the view goes in the next frame.
   CEventWindow* model = CEventWindowView::FindModel(Views().front()->GetFiring());
   ASSERT_NE(model, nullptr);

@@ -116,6 +116,26 @@ TEST(OrderSenders, EachRuleByMachine)
   }
 }
 
+// The game's own rules act on the calendar machine for every country (a beaten army's retreat):
+// an order built while a CRuleDrivenOrders lives is the host's to give for any country, and
+// only then; the mark is not written, so the same order read back from a peer has none.
+TEST(OrderSenders, TheGamesOwnOrdersComeFromTheHostForAnyCountry)
+{
+  CStateWorld world;
+  SeatPlayers(world);
+  CCountryOrder const players(world.Tag("AAA"), -1);
+  EXPECT_FALSE(CCountryOrder(players).IsAllowedFrom(1));
+  CCountryOrder* ruled = nullptr;
+  {
+    CRuleDrivenOrders const rules;
+    ruled = new CCountryOrder(world.Tag("AAA"), -1);
+  }
+  EXPECT_TRUE(ruled->IsAllowedFrom(1));
+  EXPECT_FALSE(ruled->IsAllowedFrom(3)) << "another player's machine still may not";
+  EXPECT_FALSE(CCountryOrder(world.Tag("AAA"), -1).IsAllowedFrom(1)) << "built after the scope";
+  delete ruled;
+}
+
 TEST(OrderSenders, AHumanWhoLostHisMachineOrdersForNobody)
 {
   CStateWorld world;

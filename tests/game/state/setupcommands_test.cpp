@@ -198,22 +198,26 @@ TEST(SetupCommands, TwoHumansTakingOneCountry)
   struct SCase
   {
     int firstMachine, lastMachine;
+    bool shared;
     CGameState::ControllerType controller;
   };
-  // Machine 1 is this machine: the country is local only when this machine's human took it last.
-  for (SCase const c : {SCase{2, 1, CGameState::CONTROLLER_LOCAL}, SCase{1, 2, CGameState::CONTROLLER_REMOTE}})
+  // Machine 1 is this machine, the host: its player may join another on a country, and the
+  // country is local then. A joined machine's player never joins one, though both choices
+  // passed the host's check on arrival (one batch): the second is refused when it runs.
+  for (SCase const c : {SCase{2, 1, true, CGameState::CONTROLLER_LOCAL}, SCase{1, 2, false, CGameState::CONTROLLER_LOCAL},
+                        SCase{3, 2, false, CGameState::CONTROLLER_REMOTE}})
   {
     CSetupWorld world;
     world.Seat("first", c.firstMachine);
     world.Seat("last", c.lastMachine);
-    world.Take(c.firstMachine, "AAA");
-    world.Take(c.lastMachine, "AAA");
+    EXPECT_TRUE(CSetupWorld::Run(CSetCountryControllerCommand(world.Tag("AAA"), CCountryTag(), c.firstMachine)));
+    EXPECT_EQ(CSetupWorld::Run(CSetCountryControllerCommand(world.Tag("AAA"), CCountryTag(), c.lastMachine)), c.shared);
     CHuman const& first = world.State().GetHuman(c.firstMachine);
     CHuman const& last = world.State().GetHuman(c.lastMachine);
     EXPECT_TRUE(first.IsPrimaryLocal());
     EXPECT_FALSE(last.IsPrimaryLocal());
     EXPECT_EQ(first.GetCountry(), world.Tag("AAA"));
-    EXPECT_EQ(last.GetCountry(), world.Tag("AAA"));
+    EXPECT_EQ(last.GetCountry().IsCountry(), c.shared);
     EXPECT_EQ(world.Controller("AAA"), c.controller);
   }
 }
@@ -224,11 +228,11 @@ TEST(SetupCommands, GivingUpACountryHandsItToTheComputerOnlyWhenNobodyElsePlaysI
   CLobbyRecorder lobby(METASERVER_LOBBYHANDLER);
   world.Seat("one", 1);
   world.Seat("two", 2);
-  world.Take(1, "AAA");
   world.Take(2, "AAA");
-  // One still plays AAA when two moves on to BBB: AAA keeps the controller two's command gave.
+  world.Take(1, "AAA");
+  // One still plays AAA when two moves on to BBB: AAA keeps the controller one's command gave.
   world.Take(2, "BBB", "AAA");
-  EXPECT_EQ(world.Controller("AAA"), CGameState::CONTROLLER_REMOTE);
+  EXPECT_EQ(world.Controller("AAA"), CGameState::CONTROLLER_LOCAL);
   EXPECT_FALSE(world.m_pLogger->Contains("AI will control "));
   world.Take(1, "CCC", "AAA");
   EXPECT_EQ(world.Controller("AAA"), CGameState::CONTROLLER_AI);
@@ -237,8 +241,8 @@ TEST(SetupCommands, GivingUpACountryHandsItToTheComputerOnlyWhenNobodyElsePlaysI
   EXPECT_TRUE(world.m_pLogger->Contains("AI will control ", LogCategory::AI));
   EXPECT_TRUE(world.m_pLogger->Contains("Local player will control ", LogCategory::AI));
   EXPECT_TRUE(world.m_pLogger->Contains("Remote player will control ", LogCategory::AI));
-  std::vector<std::string> const expected = {"added one ---",     "added two ---",     "controller one AAA",
-                                             "controller two AAA", "controller two BBB", "controller one CCC"};
+  std::vector<std::string> const expected = {"added one ---",     "added two ---",     "controller two AAA",
+                                             "controller one AAA", "controller two BBB", "controller one CCC"};
   EXPECT_EQ(lobby.m_Events, expected);
 }
 
@@ -422,6 +426,12 @@ TEST(SetupCommands, WhoMayGiveThem)
        true, false, false},
       {"player of machine 2 under the dropped player's name", new CAddPlayer(CString("dropped"), 2, true), false, false,
        false},
+      // As the chat shows a name: trimmed, without colour codes, in any case.
+      {"player of machine 2 as \"Dropped\"", new CAddPlayer(CString("Dropped"), 2, true), false, false, false},
+      {"player of machine 2 as \" dropped \"", new CAddPlayer(CString(" dropped "), 2, true), false, false, false},
+      {"player of machine 2 as \"dropped\xA7W\"", new CAddPlayer(CString("dropped\xA7W"), 2, true), false, false,
+       false},
+
       {"lobby arrival of machine 2", new CPlayerConnected(CString("two"), 2, true, nullptr), true, true, false},
       // A pause only for the sender's own human, and never forced (that one is local only).
       {"pause of machine 3's player", new CPauseGame(CString("dropped"), false, false), false, false, true},
@@ -437,11 +447,17 @@ TEST(SetupCommands, WhoMayGiveThem)
     EXPECT_EQ(c.command->IsAllowedFrom(3), c.fromThree) << c.what;
     delete c.command;
   }
+  EXPECT_EQ(CAddPlayer::ComparableName(CString("  \xC4NGEL\xA7R \xD7 ")), CString("\xE4ngel \xD7"));
   // Once the game has started, only the host gives a controller.
   world.State().MarkStartExecuted();
   CSetCountryControllerCommand late(world.Tag("AAA"), CCountryTag(), 2);
   EXPECT_TRUE(late.IsAllowedFrom(1));
   EXPECT_FALSE(late.IsAllowedFrom(2));
+  // A player who leaves the running game with a country leaves as a lost machine: his own
+  // removal is not taken (the host lets his machine go); the host's removal is.
+  CAddPlayer leaving(CString("dropped"), 3, false);
+  EXPECT_FALSE(leaving.IsAllowedFrom(3));
+  EXPECT_TRUE(leaving.IsAllowedFrom(1));
   // Every setup page posts the date; the host drops the others' copies without a line.
   EXPECT_FALSE(CSetHistoryDate().IsRefusalLogged());
   EXPECT_TRUE(CStartGame().IsRefusalLogged());

@@ -71,7 +71,7 @@ TEST(IntermediateMesh, CubeInEveryFormGivesTwelveMovedTrianglesInTwoSubsets) {
     EXPECT_FLOAT_EQ(m.materials[0].material.Diffuse.r, 1);
     EXPECT_FLOAT_EQ(m.materials[0].material.Diffuse.g, 0);
     EXPECT_FLOAT_EQ(m.materials[1].material.Diffuse.g, 1);
-    EXPECT_EQ(m.materials[0].texture, std::optional<std::string>("cube.dds"));
+    EXPECT_EQ(m.materials[0].texture, std::optional<std::string>("cube_color.dds"));
     ASSERT_EQ(m.positions.size(), 8u);
     for (const D3DXVECTOR3& p : m.positions) {
       EXPECT_TRUE(p.x == 9 || p.x == 11) << p.x;

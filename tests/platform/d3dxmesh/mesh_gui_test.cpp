@@ -85,7 +85,7 @@ TEST_F(Mesh, CubeLoadsAsTwelveMovedTrianglesInTwoSubsetsInEveryForm) {
     EXPECT_FLOAT_EQ(m[0].MatD3D.Diffuse.r, 1);
     EXPECT_FLOAT_EQ(m[1].MatD3D.Diffuse.g, 1);
     EXPECT_FLOAT_EQ(m[1].MatD3D.Ambient.g, 1);
-    EXPECT_STREQ(m[0].pTextureFilename, "cube.dds");
+    EXPECT_STREQ(m[0].pTextureFilename, "cube_color.dds");
     ASSERT_NE(l.adjacency, nullptr);
     EXPECT_EQ(l.adjacency->GetBufferSize(), 0u);
     void* p = nullptr;

@@ -1,0 +1,176 @@
+// What a player reads in the running game, read back from screenshots by OCR: an event's window
+// with its title and three options, the top bar's country and date, the in-game menu's six
+// captions and a province's tooltip naming it, with no localisation key drawn raw anywhere on
+// the window, and no error line in the logs of the start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/game/app/gamerun.h"
+#include "tests/game/app/ocr.h"
+
+namespace
+{
+using namespace gamerun;
+
+std::string Joined(std::vector<std::string> const& words)
+{
+  std::string text;
+  for (std::string const& word : words)
+    text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// The screenshot whose region reads as the phrase, taken again until it does; the last one.
+SScreenshot ShotReading(fs::path const& file, ocr::SRegion region, std::string const& phrase, int tries = 20)
+{
+  SScreenshot shot;
+  for (int i = 0; i < tries; ++i)
+  {
+    shot = TakeScreenshot(file);
+    if (shot.width > 0 && ocr::FindPhrase(ocr::ReadWords(shot, region), phrase))
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  return shot;
+}
+
+void Click(int x, int y)
+{
+  std::string const line = kGameWindowId + "xdotool mousemove --window $id " + std::to_string(x) + " " +
+                           std::to_string(y) + " && sleep 0.3 && xdotool click 1";
+  ASSERT_EQ(std::system(line.c_str()), 0) << line;
+}
+
+void MoveMouse(int x, int y)
+{
+  std::string const line = kGameWindowId + "xdotool mousemove --window $id " + std::to_string(x) + " " +
+                           std::to_string(y);
+  ASSERT_EQ(std::system(line.c_str()), 0) << line;
+}
+
+// The log lines that report an error, but three kinds this test does not answer for: the music
+// player's tracks, which the sample data leaves out on purpose (the player skips a track it
+// cannot load); the settings' check of the window's resolution against the virtual screen's
+// modes; and the widget gallery's scroll bars nested in its demo windows, whose parent the
+// check of a nested record does not reach (the gallery's own demo still inherits from it).
+std::vector<std::string> ErrorLines(std::string const& log)
+{
+  std::vector<std::string> errors;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("Error[") != std::string::npos && line.find("Song file not found") == std::string::npos &&
+        line.find("graphicssettings.cpp") == std::string::npos &&
+        line.find("no parent record \"scroll_demo\"") == std::string::npos)
+      errors.push_back(line);
+  return errors;
+}
+}  // namespace
+
+TEST(ReadableTexts, TheEventTheBarsTheMenuAndAProvinceReadAsTextsWithNoKeyOnScreen)
+{
+  // No message pops up over what the test reads (the event's own window still opens).
+  CGameRun game([](fs::path const& data) {
+    std::string messages = ReadAll(data / "interface" / "messagetypes.txt");
+    for (size_t at = messages.find("popup = yes"); at != std::string::npos; at = messages.find("popup = yes", at))
+      messages.replace(at, 11, "popup = no");
+    WriteAll(data / "interface" / "messagetypes.txt", messages);
+  });
+  game.Start("", {"--new-game", "1453.6.1", "VAR", "--console", "event 1001", "--positions"});
+  ASSERT_TRUE(game.WaitFor("widget event_option2")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::map<std::string, SWidgetPlace> widgets = WidgetPlaces(game.Output());
+  auto const [wx, wy] = GameWindowAt();
+  ASSERT_GE(wx, 0);
+  SWidgetPlace const window = widgets["EventWindow"];
+  ASSERT_GT(window.x, -1) << game.Output();
+
+  // The event's window: its title and each option's caption on its button.
+  ocr::SRegion const event{wx + window.x, wy + window.y, wx + window.x + 480, wy + window.y + 240};
+  SScreenshot const opened = ShotReading(game.root / "event.xwd", event, "A Bountiful Harvest");
+  std::vector<ocr::SWord> const eventWords = ocr::ReadWords(opened, event);
+  EXPECT_TRUE(ocr::FindPhrase(eventWords, "A Bountiful Harvest")) << ocr::Text(eventWords);
+  for (int i = 0; i < 3; ++i)
+  {
+    SWidgetPlace const& button = widgets["event_option" + std::to_string(i)];
+    ocr::SRegion const caption{wx + button.x, wy + button.y, wx + button.x + button.w, wy + button.y + button.h};
+    std::string const expected[] = {"Hold a feast for the realm", "Send a tithe to the Holy See",
+                                    "Store the grain and trade the rest with our neighbours"};
+    std::vector<ocr::SWord> const words = ocr::ReadWords(opened, caption);
+    EXPECT_TRUE(ocr::FindPhrase(words, expected[i])) << i << ": " << ocr::Text(words);
+  }
+  // The top bar: the country and the date with its year.
+  std::vector<ocr::SWord> const bar = ocr::ReadWords(opened, {wx, wy, wx + 1024, wy + 40});
+  EXPECT_TRUE(ocr::FindPhrase(bar, "Vardemark")) << ocr::Text(bar);
+  EXPECT_NE(ocr::Text(bar).find("1453"), std::string::npos) << ocr::Text(bar);
+  std::vector<ocr::SWord> const whole = ocr::ReadWords(opened, {wx, wy, wx + 1024, wy + 768});
+  EXPECT_TRUE(ocr::RawKeys(whole).empty()) << Joined(ocr::RawKeys(whole)) << "\n" << ocr::Text(whole);
+
+  // The first option chosen by a click after the first second; then the in-game menu.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  SWidgetPlace const first = widgets["event_option0"];
+  Click(first.x + first.w / 2, first.y + first.h / 2);
+  ASSERT_GT(widgets.count("menu_button"), 0u) << game.Output();
+  size_t const mark = game.Output().size();
+  SWidgetPlace const menuButton = widgets["menu_button"];
+  Click(menuButton.x + menuButton.w / 2, menuButton.y + menuButton.h / 2);
+  ASSERT_TRUE(game.WaitPast(mark, "widget menu_close_button")) << game.Output();
+  widgets = WidgetPlaces(game.Output().substr(mark));
+  SWidgetPlace const resume = widgets["menu_close_button"];
+  ocr::SRegion const menu{wx + resume.x - 8, wy + resume.y - 8, wx + resume.x + 392, wy + resume.y + 312};
+  SScreenshot const menuShot = ShotReading(game.root / "menu.xwd", menu, "Resume");
+  std::vector<ocr::SWord> const menuWords = ocr::ReadWords(menuShot, menu);
+  for (char const* caption : {"Resume", "Resign", "Quit", "Save game", "Messages", "Settings"})
+    EXPECT_TRUE(ocr::FindPhrase(menuWords, caption)) << caption << ": " << ocr::Text(menuWords);
+  EXPECT_TRUE(ocr::RawKeys(menuWords).empty()) << Joined(ocr::RawKeys(menuWords));
+  Click(resume.x + resume.w / 2, resume.y + resume.h / 2);
+
+  // The capital's tooltip names it. Its army stands on the province's point, with a tooltip of
+  // its own, so the pointer tries places around it.
+  int px = -1, py = -1;
+  for (std::string const& line : LinesAfter(game.Output(), "province 1 "))
+    std::sscanf(line.c_str(), "%d %d", &px, &py);
+  ASSERT_GE(px, 0) << game.Output();
+  ASSERT_TRUE(px < 1024 && py > 60 && py < 600) << px << " " << py;
+  std::vector<ocr::SWord> tipWords;
+  bool named = false;
+  for (auto const& [dx, dy] : {std::pair{-40, 0}, std::pair{0, 30}, std::pair{0, -30}, std::pair{40, 0}})
+  {
+    MoveMouse(px + dx, py + dy);
+    // The map's tooltip stands where the chain puts it, anywhere between the two bars.
+    ocr::SRegion const around{wx, wy + 44, wx + 1024, wy + 640};
+    SScreenshot const tip = ShotReading(fs::path(TEST_BINARY_DIR) / "readabletexts-tooltip.xwd", around, "Vardholm", 6);
+    tipWords = ocr::ReadWords(tip, around);
+    named = ocr::FindPhrase(tipWords, "Vardholm");
+    // A wide read may garble the name beside its owner's; the tooltip's first line, found by
+    // the owner's name, is read again alone and larger.
+    for (ocr::SWord const& word : std::vector<ocr::SWord>(tipWords))
+      if (!named && word.text.find("Vardemark") != std::string::npos && word.top > wy + 44)
+      {
+        ocr::SRegion const line{std::max(word.left - 200, wx), word.top - 6, word.left + word.width + 40,
+                                word.top + word.height + 6};
+        tipWords = ocr::ReadWords(tip, line, ocr::SOptions{4});
+        named = ocr::FindPhrase(tipWords, "Vardholm");
+      }
+    if (named)
+      break;
+  }
+  EXPECT_TRUE(named) << ocr::Text(tipWords);
+  EXPECT_EQ(ocr::Text(tipWords).find("PROV1"), std::string::npos) << ocr::Text(tipWords);
+  EXPECT_TRUE(ocr::RawKeys(tipWords).empty()) << Joined(ocr::RawKeys(tipWords));
+
+  // No error line at the start: every sprite, texture and parent record the data names is there.
+  for (char const* log : {"system.log", "system_error.log", "error.log", "game.log"})
+  {
+    std::vector<std::string> const errors = ErrorLines(game.Log(log));
+    EXPECT_TRUE(errors.empty()) << log << ":\n" << Joined(errors);
+  }
+}
