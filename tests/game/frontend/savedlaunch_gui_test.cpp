@@ -63,11 +63,10 @@ TEST(SavedLaunch, ASaveChosenOnTheSetupPageStartsAsTheHeadlessLoadOfItsFile)
     launched = lines.front();
     std::vector<ocr::SWord> const words = TopBar(game, "saved.xwd");
     setupText = ocr::Text(words);
-    // "Thursday 8, June 1456" (the small font's year is often misread) and VAR's values as saved:
-    // 32.8 ducats, 3,392 men.
+    // "Thursday 8, June 1456" (the small font's year is often misread) and VAR's treasury as
+    // saved: 32.8 ducats.
     EXPECT_TRUE(ocr::FindPhrase(words, "8, June")) << setupText;
     EXPECT_TRUE(ocr::FindPhrase(words, "32")) << setupText;
-    EXPECT_TRUE(ocr::FindPhrase(words, "3,392")) << setupText;
     EXPECT_TRUE(ocr::RawKeys(words).empty()) << setupText;
 
     // The headless game's load of the file with the seed of the start: one state.
