@@ -58,6 +58,7 @@ void CCorneredTileSpriteType::ReadMember(CReader& reader, int token)
   case KW_size:
     reader.Read(m_Size);
     SpriteLimits::ClampExtent(reader, m_Size, "size");
+    m_FileSize = m_Size;
     break;
   case KW_borderSize:
     reader.Read(m_BorderSize);
@@ -269,7 +270,7 @@ CCorneredTileSprite::CCorneredTileSprite(CVector2<unsigned short> screen, CCorne
     : C2dVisibleObject(screen), m_pType(type)
 {
   CGraphicalObject::m_pType = type;
-  CPoint<int> size = type->GetSize();
+  CPoint<int> size = type->GetFileSize();
   m_Size = CVector2<short>(static_cast<short>(size.x), static_cast<short>(size.y));
 }
 

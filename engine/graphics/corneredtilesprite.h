@@ -37,6 +37,9 @@ public:
   void SetSize(CPoint<int> size);
   void SetModulateColor(CColor const& colour) { m_ModulateColor = colour; }
   CPoint<int> GetSize() const { return m_Size; }
+  // The size its file gives, which a new sprite starts with: the current size is the last drawn
+  // sprite's and follows every sprite of the type.
+  CPoint<int> GetFileSize() const { return m_FileSize; }
   CPoint<int> GetBorderSize() const { return m_BorderSize; }
   // Builds the rectangles for the size and the state's frame.
   void InitSprite(Windows::IDirect3DDevice9* device, unsigned short state);
@@ -57,6 +60,7 @@ private:
   int m_nTextureIndex = -1;
   CVector2<int> m_TextureSize;
   CPoint<int> m_Size;
+  CPoint<int> m_FileSize;
   CPoint<int> m_BorderSize;
   CSpriteVertex* m_pVertices = nullptr;  // owned
   int m_nVertices = 0;

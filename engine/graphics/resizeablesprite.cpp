@@ -71,6 +71,7 @@ void CResizeableSpriteType::ReadMember(CReader& reader, int token)
     reader.Read(size);
     SpriteLimits::ClampExtent(reader, size, "size");
     SetSize(size);
+    m_FileSize = m_Size;
     break;
   }
   default:
@@ -212,7 +213,7 @@ CResizeableSprite::CResizeableSprite(CVector2<unsigned short> screen, CResizeabl
     : C2dVisibleObject(screen), m_pType(type)
 {
   CGraphicalObject::m_pType = type;
-  CPoint<int> const size = type->GetSize();
+  CPoint<int> const size = type->GetFileSize();
   m_Size = CVector2<short>(static_cast<short>(size.x), static_cast<short>(size.y));
 }
 

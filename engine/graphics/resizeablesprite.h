@@ -40,6 +40,9 @@ public:
   // Negative coordinates become 0.
   void SetSize(CPoint<int> size);
   CPoint<int> GetSize() const { return m_Size; }
+  // The size its file gives, which a new sprite starts with: the current size is the last drawn
+  // sprite's and follows every sprite of the type.
+  CPoint<int> GetFileSize() const { return m_FileSize; }
   unsigned int GetFrameCount() const { return m_nFrames; }
   float GetAnimationTime() const { return m_fAnimationTime; }
   int GetTextureNumber() const { return m_nTextureNumber; }
@@ -59,6 +62,7 @@ private:
   float m_fAnimationTime = 1.0f;  // seconds for one pass through all frames
   CVector2<int> m_TextureSize;    // pixels of the loaded texture
   CPoint<int> m_Size;             // pixels to fill; never negative
+  CPoint<int> m_FileSize;         // as read, never negative
   int m_nTextureNumber = -1;      // the texture handler's; -1 for none
   Windows::IDirect3DTexture9* m_pTexture = nullptr;  // the handler's
   bool m_bReported = false;       // the type was named in the log for having nothing to draw

@@ -20,6 +20,7 @@
 #include "engine/gui/instanttextbox.h"
 #include "game/app/qrvapplication.h"
 #include "game/frontend/creditsscreen.h"
+#include "game/frontend/frontendcamera.h"
 #include "game/frontend/frontendsettingsscreen.h"
 #include "game/frontend/frontendstate.h"
 #include "game/frontend/gamesetup.h"
@@ -80,8 +81,7 @@ CFrontEnd::CFrontEnd(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplication& appl
                                                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   state.RefreshKnowledge();
-  m_pCamera->Set2dPosition(START_POSITION);
-  m_pCamera->SetHeight(START_HEIGHT);
+  ViewMap(START_POSITION);
   m_pCamera->LockZoom(true);
   if (CMap* map = application.GetMapModel())
     map->SetGraphicsOwner(this);
@@ -319,7 +319,24 @@ void CFrontEnd::ShowBackground()
   m_pBackground->Show();
   m_pBackground->HideAllSubWindows();
   m_pCamera->LockPan(true);
-  m_pCamera->Set2dPosition(BACKGROUND_POSITION);
+  ViewMap(BACKGROUND_POSITION);
+}
+
+void CFrontEnd::ViewMap(CVector2<float> const& wanted)
+{
+  CMap const* model = m_Application.GetMapModel();
+  CPoint<int> const screen = m_Graphics.GetResolution();
+  SCameraShape shape;
+  shape.lookAt = m_pCamera->GetCamera().GetTarget();
+  shape.fieldOfView = FIELD_OF_VIEW;
+  shape.aspect = screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 1.0f;
+  shape.minHeight = static_cast<float>(m_pCamera->GetMinHeight());
+  SFrontEndView const view = FrontEndView(wanted, START_HEIGHT, model != nullptr ? model->GetWidth() : 0,
+                                          model != nullptr ? model->GetHeight() : 0, shape);
+  m_pCamera->Set2dPosition(view.position);
+  m_pCamera->SetHeight(view.height);
+  m_CentredView = view;
+  m_CentredGround = GroundOnScreen(view.height, shape);
 }
 
 void CFrontEnd::HideBackground()
@@ -347,6 +364,11 @@ void CFrontEnd::CenterToProvince(CProvince const* province) const
     return;
   auto const& at = province->GetTemplate()->GetCenter();
   m_pCamera->Set2dFocus(CVector2<float>(static_cast<float>(at.x), static_cast<float>(at.y - 20)));
+  // On a small map the screen keeps to the map.
+  if (m_CentredView.centred)
+    if (CMap const* model = m_Application.GetMapModel())
+      m_pCamera->Set2dPosition(KeepOnMap(m_pCamera->Get2dPosition(), m_CentredView, m_CentredGround,
+                                         model->GetWidth(), model->GetHeight()));
 }
 
 void CFrontEnd::ApplyBookmark(CBookmark const& bookmark)

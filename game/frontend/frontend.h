@@ -15,6 +15,7 @@
 #include "engine/foundation/list.h"
 #include "engine/frame/inputevent.h"
 #include "engine/graphics/graphicsset.h"
+#include "game/frontend/frontendcamera.h"
 #include "game/frontend/frontendview.h"
 #include "game/ingame/multiplayerconfiguration.h"
 #include "game/ingame/qrvwindowidler.h"
@@ -118,6 +119,9 @@ public:
 
 private:
   void BuildPages();
+  // The camera over the wanted map position at the menu's height, or over the map centred
+  // where the screen would show ground beyond a small map there.
+  void ViewMap(CVector2<float> const& wanted);
   void RefreshMap();
   void HandleFrameInput(float timeStep);
   void PlayMusic();
@@ -137,6 +141,9 @@ private:
   CDisplayWindow* m_pDisplayWindow = nullptr;  // the graphics'
   std::unique_ptr<CClock> m_pClock;
   std::unique_ptr<CQRVCamera> m_pCamera;
+  // The view ViewMap chose, and the ground the screen shows at its height.
+  SFrontEndView m_CentredView;
+  SGroundSpan m_CentredGround;
   CList<CInputEvent> m_InputQueue;
   CFixedWindow* m_pBackground = nullptr;       // the interface's
   std::vector<std::unique_ptr<CFrontEndView>> m_Pages;
@@ -151,4 +158,5 @@ private:
   int m_nFramesDrawn = 0;
   int m_nFrames = 0;
   CFrontEndView::EViewState m_eReportedState = CFrontEndView::VIEW_EMPTY;
+  CVector3<float> m_ReportedCamera{-1.0f, -1.0f, -1.0f};
 };

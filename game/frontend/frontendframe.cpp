@@ -360,6 +360,13 @@ void CFrontEnd::Report()
 {
   if (++m_nFrames == 1)
     std::printf("frontend: first frame\n");
+  CVector2<float> const& at = m_pCamera->Get2dPosition();
+  CVector3<float> const camera(at.x, at.y, m_pCamera->GetHeight());
+  if (!(camera == m_ReportedCamera))
+  {
+    m_ReportedCamera = camera;
+    std::printf("frontend: camera %.1f %.1f height %.1f\n", at.x, at.y, m_pCamera->GetHeight());
+  }
   if (m_eState != m_eReportedState)
   {
     m_eReportedState = m_eState;

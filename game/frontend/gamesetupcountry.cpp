@@ -18,6 +18,7 @@
 #include "game/state/frontendcommands.h"
 #include "game/state/gamestate.h"
 #include "game/state/ingamempcommands.h"
+#include "game/state/savegame.h"
 
 void CGameSetup::SelectCountry(CCountryTag const& tag)
 {
@@ -132,18 +133,29 @@ void CGameSetup::LaunchGame()
     // The game alone starts as every game launched without the menu: from the history applied
     // straight to its date (the dates the page stepped through replayed history and refreshed
     // knowledge on the way, which a game started at that date never saw), with the setup orders
-    // of the chosen country and the seed posted on a fresh local "Launch" session.
+    // of the chosen country and the seed posted on a fresh local "Launch" session. A saved game
+    // starts as the program's load of that file does: read again whole, then the same orders.
     CCurrentGameState& state = CCurrentGameState::AccessInstance();
     CQRVDate const date = state.GetDate();
     CCountryTag const country = state.GetHumans().IsEmpty() ? CCountryTag() : state.GetHumans().GetHeadData().GetCountry();
     int const seed = CSystem::_nSeed;
     CQRVApplication& application = *GetFrontEnd()->GetSuper();
-    // The options chosen on this page outlive the reset.
-    CArray<int> const options = state.GetGamePlaySettings().GetValues();
-    application.ResetGame(true, date);
-    state.GetGamePlaySettings().SetValues(options);
     CString error;
-    if (!::LaunchGame(application, date, country, seed, error))
+    bool launched = false;
+    if (state.IsSaveGame() && !m_SaveName.IsEmpty())
+    {
+      state.ClearHumans();
+      launched = ::LaunchSavedGame(application, CSaveGame::GetSavePath(m_SaveName), country, seed, error);
+    }
+    else
+    {
+      // The options chosen on this page outlive the reset.
+      CArray<int> const options = state.GetGamePlaySettings().GetValues();
+      application.ResetGame(true, date);
+      state.GetGamePlaySettings().SetValues(options);
+      launched = ::LaunchGame(application, date, country, seed, error);
+    }
+    if (!launched)
     {
       Log(__FILE__, __LINE__, LOG_ERROR) << "The game cannot start: " << error << std::endl;
       return;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/foundation/textlexer.h"
 #include "engine/frame/graphicssettings.h"
 #include "engine/frame/platformsystem.h"
+#include "engine/graphics/corneredtilesprite.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/graphicsset.h"
@@ -799,4 +801,25 @@ TEST_F(DrawnOnDisplay, TiledSpritesRepeatTheTileEvery64Pixels)
   EXPECT_TRUE(Near(PixelAt(10 + 202, top + 2), SRgb{64, 64, 64}, 2)) << "past the width";
   EXPECT_TRUE(Near(PixelAt(10 + 2, 10 + 90 + 2), SRgb{64, 64, 64}, 2)) << "below the height";
   Hide(sprite);
+}
+
+// The types' geometry follows the sprite drawn last; a sprite made later, as a window built
+// again in a second game, starts at the size its file gives, not at the last one drawn.
+TEST_F(DrawnOnDisplay, ANewSpriteStartsAtItsFilesSizeWhateverTheLastOneDrawnPushed)
+{
+  CCorneredTileSpriteType cornered(*sGraphics);
+  ReadText(cornered, "name = \"frame\" size = { x = 64 y = 16 } borderSize = { x = 0 y = 0 }");
+  CResizeableSpriteType resizeable(*sGraphics);
+  ReadText(resizeable, "name = \"tiles\" size = { x = 40 y = 20 }");
+  for (C2dObjectType* type : std::initializer_list<C2dObjectType*>{&cornered, &resizeable})
+  {
+    std::unique_ptr<CGraphicalObject> const big(type->Instantiate(CVector2<unsigned short>(kWidth, kHeight)));
+    big->SetSize(CVector2<short>(1024, 768));
+    big->ConfigureType();
+    std::unique_ptr<CGraphicalObject> const next(type->Instantiate(CVector2<unsigned short>(kWidth, kHeight)));
+    CVector2<short> const size = next->GetSize();
+    EXPECT_EQ(size.x, type == &cornered ? 64 : 40) << type->GetName();
+    EXPECT_EQ(size.y, type == &cornered ? 16 : 20) << type->GetName();
+  }
+  EXPECT_EQ(cornered.GetSize().x, 1024) << "the drawn size still went into the type";
 }

@@ -4,6 +4,7 @@
 // notice, the hand-over when a launch is asked, the tooltip placement and the exit.
 #include "tests/game/frontend/frontendwindow.h"
 #include "game/app/nudgeidler.h"
+#include "game/map/map.h"
 #include "game/worldmap/provinceinterface.h"
 
 namespace
@@ -28,9 +29,12 @@ TEST_F(FrontEnd, StartsOnTheMainMenuOverTheMapInItsColoursWithNoPlayer)
   CMapRenderingOptions* options = CSettings::AccessInstance()->GetMapRenderOptions();
   EXPECT_EQ(options->GetOptions(), options->GetUserOptions() & 0xFF9Au);
   EXPECT_EQ(static_cast<int>(options->GetMode()), 2);
-  EXPECT_FLOAT_EQ(frontEnd->GetCamera().Get2dPosition().x, 1000.0f);
-  EXPECT_FLOAT_EQ(frontEnd->GetCamera().Get2dPosition().y, 600.0f);
-  EXPECT_FLOAT_EQ(frontEnd->GetCamera().GetHeight(), 187.0f);
+  // The sample map is far smaller than the menu's view at (1000, 600), height 187: the camera
+  // comes down over its middle.
+  EXPECT_FLOAT_EQ(frontEnd->GetCamera().Get2dPosition().x, sApplication->GetMapModel()->GetWidth() / 2.0f);
+  EXPECT_LT(frontEnd->GetCamera().Get2dPosition().y, float(sApplication->GetMapModel()->GetHeight()));
+  EXPECT_LT(frontEnd->GetCamera().GetHeight(), 187.0f);
+  EXPECT_GE(frontEnd->GetCamera().GetHeight(), float(frontEnd->GetCamera().GetMinHeight()));
   EXPECT_TRUE(frontEnd->GetCamera().IsZoomLocked());
 
   // The nudge button is hidden again by every frame, even when something showed it.

@@ -3,12 +3,14 @@
 // saved-game tab and picks forces.qrv; the joined program receives it chunk by chunk, its row's
 // progress showing yellow while it runs and green once it has loaded, and both hold one game
 // state. Run again with that file already in the joined program's folder: it loads its own copy
-// and accepts no chunk.
+// and accepts no chunk. A save chosen by the host, a country clicked on each machine's map and
+// the host's start: both machines play the save, alike.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "tests/game/app/gamerun.h"
+#include "tests/game/frontend/landpatches.h"
 #include "tests/game/ingame/gamewindow.h"
 
 namespace
@@ -259,5 +261,57 @@ TEST(SaveTransferWindows, AJoinedProgramWithTheSameFileLoadsItsOwnCopy)
   // The host's first chunk goes out with the announcement; none is taken.
   EXPECT_LE(Count(setup.joined.Output(), "execute sendchunk"), 1) << setup.joined.Output();
   EXPECT_EQ(setup.joined.Output().find("setup: message TRANSERING_SAVE"), std::string::npos);
+}
+
+// The game's window cut out of a shot of the display, raised over the other program's first.
+SScreenshot ShotOf(CGameRun& game, char const* file)
+{
+  XOn(game, "xdotool mousemove --window $id 900 60");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SPoint const place = WindowOf(game);
+  return x11::Window(TakeScreenshot(game.root / file), x11::SPoint{place.x, place.y});
+}
+
+TEST(SaveTransferWindows, AStartAfterTheSaveIsLoadedPlaysTheSaveOnBothMachines)
+{
+  SSetup setup(false);
+  setup.Start();
+  if (HasFatalFailure())
+    return;
+  // alerts.qrv (1456.6.8), which both machines hold: the joined one loads its own copy.
+  ASSERT_TRUE(ClickUntil(setup.host, "setup: widget save_alerts", "setup: message SAVE_LOADED", 120))
+      << setup.host.Output();
+  ASSERT_TRUE(setup.joined.WaitFor("setup: loaded digest", 120)) << setup.joined.Output();
+  EXPECT_EQ(Digest(setup.joined), Digest(setup.host));
+
+  // A country each, clicked on the setup page's map: two patches of different land.
+  SScreenshot const page = ShotOf(setup.host, "page.xwd");
+  ASSERT_FALSE(page.rgb.empty());
+  std::vector<landpatches::SPatch> const patches = landpatches::LandPatches(page);
+  ASSERT_GE(patches.size(), 2u);
+  struct SChoice
+  {
+    CGameRun* game;
+    landpatches::SPatch at;
+  };
+  for (SChoice const choice : {SChoice{&setup.host, patches[0]}, SChoice{&setup.joined, patches[1]}})
+  {
+    size_t const mark = choice.game->Output().size();
+    for (int attempt = 0; attempt < 3 && !WaitPast(*choice.game, mark, "post set_controller", attempt == 0 ? 0 : 20);
+         ++attempt)
+      XOn(*choice.game, "xdotool mousemove --window $id " + std::to_string(choice.at.x) + " " +
+                            std::to_string(choice.at.y) + " && sleep 0.3 && xdotool click 1");
+    ASSERT_NE(choice.game->Output().find("post set_controller", mark), std::string::npos) << choice.game->Output();
+  }
+  ASSERT_TRUE(ClickUntil(setup.host, "setup: widget play_button", "frontend: launched ", 120)) << setup.host.Output();
+  ASSERT_TRUE(setup.joined.WaitFor("frontend: launched ", 120)) << setup.joined.Output();
+  std::vector<std::string> const host = LinesAfter(setup.host.Output(), "frontend: launched ");
+  std::vector<std::string> const joined = LinesAfter(setup.joined.Output(), "frontend: launched ");
+  ASSERT_EQ(host.size(), 1u);
+  ASSERT_EQ(joined.size(), 1u);
+  EXPECT_EQ(joined.front(), host.front()) << "one game on both";
+  EXPECT_EQ(host.front().rfind("start date 1456.6.8 ", 0), 0u) << host.front();
+  EXPECT_TRUE(setup.host.WaitFor("ingame: first frame 1456.6.8 ", 180)) << setup.host.Output();
+  EXPECT_TRUE(setup.joined.WaitFor("ingame: first frame 1456.6.8 ", 180)) << setup.joined.Output();
 }
 } // namespace
