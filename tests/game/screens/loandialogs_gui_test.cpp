@@ -47,6 +47,9 @@ protected:
   // The offer sent as the diplomacy view sends it (its loan id drawn), and executed.
   void Offer(COfferLoan& offer)
   {
+    // A lender offers only what it has: Tirenza's treasury holds every offer of these cases.
+    CCountry& lender = *Tag("TIR").GetCountry();
+    lender.ChangeTreasury(CFixedPoint(1000) - lender.GetTreasury());
     sWin.application->GetSession()->Post(offer.CreateCommand());
     Run();
   }
