@@ -69,7 +69,7 @@ std::string Letters(std::string const& text)
 std::vector<std::string> SetupNames()
 {
   std::vector<std::string> names;
-  for (char const* file : {"menu.csv", "messages.csv"})
+  for (char const* file : {"menu.csv", "messages.csv", "messagetypes.csv"})
   {
     std::ifstream csv(std::string(PROJECT_SOURCE_DIR) + "/data/localisation/" + file);
     for (std::string line; std::getline(csv, line);)
