@@ -7,6 +7,8 @@
 // Screenshots are saved beside the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -399,37 +401,44 @@ TEST_F(WorldMapOnScreen, RefreshAreasTreesVisibilityAndBadIds)
   EXPECT_EQ(refresh.areas, std::vector<SMapArea>{whole});
   EXPECT_FALSE(refresh.wholeMap) << "101 ids: the whole map, not the whole-map request";
 
-  // Led by -1 with bit 8: every tree buffer freed, the whole-map flag for the borders.
+  // Led by -1 with bit 8: every tree buffer freed, then refilled from the quads in view once the
+  // provinces' visibility is set; the whole-map flag for the borders.
   std::vector<STreeQuad>& trees = manager.AccessTreeQuads();
-  trees.assign({{0, {}, {}}, {5, {}, {}}, {manager.GetNumQuads() - 1, {}, {}}});
+  auto inView = [&](int q) {
+    std::deque<int> const& view = manager.GetVisibleQuads();
+    return std::find(view.begin(), view.end(), q) != view.end();
+  };
+  int const last = manager.GetNumQuads() - 1;
+  trees.assign({{0, {}, {}}, {5, {}, {}}, {last, {}, {}}});
   manager.UpdateMap(8u | 1u, std::deque<int>{-1, land[0]});
   for (STreeQuad const& tree : trees)
-    EXPECT_EQ(tree.quad, -1);
+    EXPECT_TRUE(tree.quad == -1 || inView(tree.quad)) << tree.quad;
   EXPECT_TRUE(manager.GetLastBorderRefresh().wholeMap);
 
-  // Two provinces far apart: the quads under both give up their buffers, the rest keep theirs.
+  // Two provinces far apart: the quads under both give up their buffers and the buffers refill
+  // from the quads in view; a buffer over a quad in view away from both keeps it.
   auto quadOf = [&](int id) {
     CPixel const& mean = sMap->GetProvinceTemplate(id)->GetMeanPixel();
     return mean.y / CProvinceManager::QUAD_SIZE * manager.GetQuadsX() + mean.x / CProvinceManager::QUAD_SIZE;
   };
   int const a = land[1], b = land[land.size() / 2];
   ASSERT_NE(quadOf(a), quadOf(b));
-  trees.assign({{quadOf(a), {}, {}}, {quadOf(b), {}, {}}, {-1, {}, {}}});
-  int far = -1;
-  for (int q = 0; q < manager.GetNumQuads() && far < 0; ++q) {
+  auto away = [&](int q, int id) {
     int const qx = q % manager.GetQuadsX(), qy = q / manager.GetQuadsX();
-    auto away = [&](int id) {
-      return std::abs(qx - quadOf(id) % manager.GetQuadsX()) > 8 || std::abs(qy - quadOf(id) / manager.GetQuadsX()) > 8;
-    };
-    if (away(a) && away(b))
-      far = q;
-  }
-  ASSERT_GE(far, 0);
-  trees.push_back({far, {}, {}});
+    return std::abs(qx - quadOf(id) % manager.GetQuadsX()) > 8 || std::abs(qy - quadOf(id) / manager.GetQuadsX()) > 8;
+  };
+  int kept = -1;
+  for (int q : manager.GetVisibleQuads())
+    if (kept < 0 && away(q, a) && away(q, b))
+      kept = q;
+  trees.assign({{quadOf(a), {}, {}}, {quadOf(b), {}, {}}, {-1, {}, {}}, {kept, {}, {}}});
   manager.UpdateMap(8u, std::deque<int>{a, b});
-  EXPECT_EQ(trees[0].quad, -1);
-  EXPECT_EQ(trees[1].quad, -1) << "the second listed province's quads too";
-  EXPECT_EQ(trees[3].quad, far);
+  for (STreeQuad const& tree : trees)
+    EXPECT_TRUE(tree.quad == -1 || inView(tree.quad)) << tree.quad;
+  EXPECT_TRUE(trees[0].quad != quadOf(a) || inView(quadOf(a)));
+  EXPECT_TRUE(trees[1].quad != quadOf(b) || inView(quadOf(b))) << "the second listed province's quads too";
+  if (kept >= 0)
+    EXPECT_EQ(trees[3].quad, kept);
   trees.clear();
 
   // Bit 16 alone: the winter texture and nothing else.
