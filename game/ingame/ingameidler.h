@@ -163,6 +163,9 @@ public:
   void Select(CSelectable* object) override;
   void Deselect(CSelectable* object) override;
   void DeselectAsSoonAsPossible(CSelectable* object);
+  // The object a click is selecting, from before the click empties the selection until it is
+  // selected; null otherwise.
+  CSelectable* GetNewSelection() const { return m_pNewSelection; }
   int GetAmountSelected() { return GetSelection().GetSize(); }
   // The first group, 0 .. 9, that holds the unit; -1 when none does.
   int GetGroup(CUnit const* unit) const override;
@@ -527,6 +530,7 @@ private:
   std::vector<std::unique_ptr<CButtonObserverGlue<CInGameIdler>>> m_MapButtonGlue;
   // Selection, groups and the drag.
   CList<CSelectable*> m_DeferredDeselection;  // not owned
+  CSelectable* m_pNewSelection = nullptr;
   CList<CID> m_Groups[10];
   int m_nLastGroup = -1;
   bool m_bDragging = false, m_bLeftPressed = false;

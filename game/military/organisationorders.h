@@ -47,6 +47,10 @@ public:
   // The new id is of the sender's type and names nothing yet.
   bool AreNewIdsFrom(uint32_t machineId) const override;
   CID const& GetNewID() const { return m_ID; }
+  CCountryTag const& GetCountry() const { return m_Country; }
+  int GetProvince() const { return m_nProvince; }
+  bool IsNavy() const { return m_bNavy; }
+  bool IsClientOnly() const { return m_bClientOnly; }
 
 private:
   // The unit made and placed, once the checks passed.
@@ -190,6 +194,7 @@ public:
   explicit CRenameUnitCommand(CUnit const* unit = nullptr, CString const& name = CString());
   void ReadMember(CReader& reader, int token) override;
   ORDER_MEMBERS;
+  CString const& GetName() const { return m_Name; }
 
 protected:
   void WriteOwnMembers(CWriter& writer) override;
