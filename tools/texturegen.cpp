@@ -642,7 +642,7 @@ int main(int argc, char** argv) {
                                  {"outliner_unittypes.tga", UnitTypes7Frames()},
                                  // The unit window's small buttons, its morale bar and the
                                  // leaders' types and abilities.
-                                 {"button_24.tga", ButtonFrames(24)},
+                                 {"button_24.tga", ButtonFrames(24)}, {"button_80.tga", ButtonFrames(80)},
                                  {"unit_morale.tga", MoraleBar101Frames()},
                                  {"leader_types.tga", LeaderTypes4Frames()},
                                  {"leader_skill.tga", LeaderSkill10Frames()}};

@@ -53,7 +53,8 @@ CUnitView::CUnitView(CUnit* unit, CInGameIdler* idler) : m_pUnit(unit), m_pIdler
   // The picture and the button behind it both centre the map.
   m_Glues.push_back(std::make_unique<CButtonObserverGlue<CUnitView>>(*this, &CUnitView::Center, nullptr, nullptr, nullptr,
                                                                      nullptr, nullptr, nullptr, nullptr, nullptr));
-  if (CQRIcon* picture = m_pWindow->GetIcon(CString("unit_type")))
+  CFixedWindow* frame = m_pWindow->GetSubWindow(CString("unit_picture"));
+  if (CQRIcon* picture = frame != nullptr ? frame->GetIcon(CString("unit_type")) : nullptr)
   {
     picture->SetFrame(unit->IsNavy() ? NAVY_FRAME : ARMY_FRAME);
     picture->Attach(m_Glues.back().get());
