@@ -161,6 +161,8 @@ public:
   // The selection (the base keeps the list): selected now, deselected at the next frame after
   // the opponents' slice, counted, and the unit groups 0 .. 9.
   void Select(CSelectable* object) override;
+  // The selection's rule, except that objects deselected at the next frame hold back no kind.
+  bool MaySelect(CSelectable* object);
   void Deselect(CSelectable* object) override;
   void DeselectAsSoonAsPossible(CSelectable* object);
   // The object a click is selecting, from before the click empties the selection until it is

@@ -69,12 +69,27 @@ void CInGameIdler::Trace(char const* format, ...) const
 
 void CInGameIdler::Select(CSelectable* object)
 {
-  if (object == nullptr || !GetSelection().CanSelect(object))
+  if (object == nullptr || !MaySelect(object))
     return;
   GetSelection().Select(object);
   char text[64];
   Describe(object, text, sizeof text);
   Trace("select %s", text);
+}
+
+bool CInGameIdler::MaySelect(CSelectable* object)
+{
+  CSelectionList& selection = GetSelection();
+  if (selection.CanSelect(object))
+    return true;
+  if (selection.Contains(object) || !object->IsSelectable())
+    return false;
+  // Objects leaving at the next pass do not hold back another kind: a fleet's troops take its
+  // place in the selection.
+  for (CSelectable* selected : selection)
+    if (selected->GetType() != object->GetType() && !m_DeferredDeselection.Contains(selected))
+      return false;
+  return true;
 }
 
 void CInGameIdler::Deselect(CSelectable* object)

@@ -131,7 +131,10 @@ void CLeaderAssignmentEntry::Assign(CGuiObject*)
 {
   CLeader* leader = m_Leader.GetPtr();
   CUnit* unit = m_Unit.GetPtr();
-  if (leader != nullptr && unit != nullptr && m_pPanel != nullptr)
+  CCountry* owner = unit != nullptr && unit->GetCountry().IsCountry() ? unit->GetCountry().GetCountry() : nullptr;
+  // A leader who died meanwhile has left the active leaders (or is gone): nothing is posted.
+  bool const alive = leader != nullptr && owner != nullptr && owner->GetActiveLeaders().Contains(leader);
+  if (alive && m_pPanel != nullptr)
     m_pPanel->PostOrder(new CAssignLeaderCommand(unit, leader));
   if (m_pPanel != nullptr)
     m_pPanel->Hide();

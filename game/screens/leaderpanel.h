@@ -53,8 +53,9 @@ public:
   CLeaderAssignmentEntry(CLeaderAssignmentPanel* panel, CQRVIdler* idler, CLeader* leader, CUnit* unit);
   ~CLeaderAssignmentEntry() override;
 
-  // Posts the assignment while both still exist: a leader who died meanwhile posts nothing,
-  // since his missing reference would read as taking the unit's leader away.
+  // Posts the assignment while the leader is still among the owner's active leaders: one who
+  // died meanwhile posts nothing, since a reference that no longer resolves would read as
+  // taking the unit's leader away.
   void Assign(CGuiObject*);
   CLeader* GetLeader() const { return m_Leader.GetPtr(); }
 

@@ -2,8 +2,8 @@
 // program prints: a click on Vardemark's army in Vardholm opens its window with its name, men,
 // leader and province read back by OCR and its picture's frame by its pixels; the leader button
 // lists the general the script recruited and his row gives him the army; "newunitbutton" splits
-// an empty army off, selects it and opens the reorganisation; a name typed is posted when the
-// cross closes the window; and the second army's disband asks first: Decline posts nothing,
+// an empty army off, selects it and opens the reorganisation; Control and 3 make the two
+// windows' units a group that 3 recalls; a name typed is posted when the cross closes the window; and the second army's disband asks first: Decline posts nothing,
 // Agree posts and executes the order.
 #include <gtest/gtest.h>
 
@@ -183,6 +183,14 @@ TEST(UnitWindow, ShowsTheArmyAndRenamesSplitsLeadsAndDisbandsThroughOrders)
   std::string const made = game.Output().substr(mark);
   EXPECT_NE(made.find("execute create_unit VAR province 1 id " + id), std::string::npos) << made;
   EXPECT_NE(made.find("select unit " + id + "\n"), std::string::npos) << made;
+
+  // Control and 3 store the units of the two windows as a group; 3 recalls them.
+  mark = game.Output().size();
+  X("xdotool key ctrl+3");
+  ASSERT_TRUE(WaitForAfter(game, mark, "group 3 stored 2", 10)) << game.Output().substr(mark);
+  X("xdotool key 3");
+  ASSERT_TRUE(WaitForAfter(game, mark, "group 3 recalled 2", 10)) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
   // A name typed with blanks about it is posted trimmed while the cross closes the window.
   ClickAt(name);
