@@ -645,7 +645,14 @@ int main(int argc, char** argv) {
                                  {"button_24.tga", ButtonFrames(24)}, {"button_80.tga", ButtonFrames(80)},
                                  {"unit_morale.tga", MoraleBar101Frames()},
                                  {"leader_types.tga", LeaderTypes4Frames()},
-                                 {"leader_skill.tga", LeaderSkill10Frames()}};
+                                 {"leader_skill.tga", LeaderSkill10Frames()},
+                                 // A regiment row's bands: regular slate blue, mercenary gold.
+                                 {"band_regiment.tga", PatternTga(4, 24, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{90u, 120u, 170u, 255u};
+                                  })},
+                                 {"band_mercenary.tga", PatternTga(4, 24, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{220u, 170u, 40u, 255u};
+                                  })}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);

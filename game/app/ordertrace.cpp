@@ -11,6 +11,7 @@
 #include "game/diplomacy/diplomaticactioncommand.h"
 #include "game/country/leader.h"
 #include "game/military/organisationorders.h"
+#include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/military/unitorders.h"
 #include "game/rules/subunitdefinition.h"
@@ -37,6 +38,13 @@ void WriteStage(char const* stage, CCommand& command)
     std::printf(" %s province %d id %u navy %d%s", create->GetCountry().GetTag(), create->GetProvince(),
                 create->GetNewID().GetNumber(), create->IsNavy() ? 1 : 0, create->IsClientOnly() ? " client_only" : "");
   if (auto* rename = dynamic_cast<CRenameUnitCommand*>(&command))
+    std::printf(" name \"%s\"", rename->GetName().GetCharPtr());
+  // A regiment's or ship's order names it; a transfer its destination, a rename the name.
+  if (auto* order = dynamic_cast<CSubUnitOrder*>(&command))
+    std::printf(" subunit %u", order->GetSubUnitRef().GetID().GetNumber());
+  if (auto* transfer = dynamic_cast<CTransferSubUnitCommand*>(&command))
+    std::printf(" unit %u", transfer->GetTargetID().GetNumber());
+  if (auto* rename = dynamic_cast<CRenameSubUnitCommand*>(&command))
     std::printf(" name \"%s\"", rename->GetName().GetCharPtr());
   if (auto* assign = dynamic_cast<CAssignLeaderCommand*>(&command))
   {

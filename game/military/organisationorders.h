@@ -72,6 +72,7 @@ public:
   void WriteMembers(CWriter& writer) final;
   void ReadMember(CReader& reader, int token) override;
   CCountryTag GetActingCountry() const override;
+  CRef<CSubUnit> const& GetSubUnitRef() const { return m_SubUnit; }
 
 protected:
   // The keys before `sub_unit`, and after it.
@@ -90,6 +91,7 @@ public:
   // The sub-unit named by its id alone, as the read names it.
   bool BecomeReadBack(CCommand const& prototype, CString const& sessionName) override;
   ORDER_MEMBERS;
+  CID const& GetTargetID() const { return m_Target; }
 
 protected:
   void WriteLeadingMembers(CWriter& writer) override;
@@ -118,6 +120,7 @@ public:
   explicit CRenameSubUnitCommand(CSubUnit const* subUnit = nullptr, CString const& name = CString());
   void ReadMember(CReader& reader, int token) override;
   ORDER_MEMBERS;
+  CString const& GetName() const { return m_Name; }
 
 protected:
   void WriteOwnMembers(CWriter& writer) override;

@@ -138,6 +138,9 @@ TEST(UnitWindow, ShowsTheArmyAndRenamesSplitsLeadsAndDisbandsThroughOrders)
   EXPECT_TRUE(FindFirst(words, "Army of Vardholm")) << ocr::Text(words);
   for (char const* phrase : {"9,204", "No leader"})
     EXPECT_TRUE(ocr::FindPhrase(words, phrase)) << phrase << " in: " << ocr::Text(words);
+  EXPECT_TRUE(std::any_of(words.begin(), words.end(),
+                          [](ocr::SWord const& word) { return word.text.size() > 1 && word.text.back() == '%'; }))
+      << "the attrition and its %: " << ocr::Text(words);
   // Vardholm twice: in the name and as the province.
   EXPECT_EQ(std::count_if(words.begin(), words.end(), [](ocr::SWord const& word) { return word.text == "Vardholm"; }), 2)
       << ocr::Text(words);

@@ -1,4 +1,4 @@
-// The unit window and its leader choice over a window of their own, in the map input's saved
+// The unit window, its leader choice and the reorganisation window over a window of their own, in the map input's saved
 // game played as Vardemark with the running game's idler: the buttons' states for an army alone, split, aboard
 // a fleet and in a hostile or a retreating spot, a fleet at sea and in port and the troops it
 // carries; the morale bar's frames; and the orders the window posts (one split at a time, the
@@ -14,6 +14,8 @@
 
 #include "engine/foundation/lexer.h"
 #include "engine/foundation/random.h"
+#include "engine/frame/sound.h"
+#include "engine/gui/scrollbar.h"
 #include "engine/gui/button.h"
 #include "engine/gui/editbox.h"
 #include "engine/gui/fixedwindow.h"
@@ -63,12 +65,27 @@ void RecordPost(char const* stage, CCommand& command)
   else if (auto* rename = dynamic_cast<CRenameUnitCommand*>(&command))
     gPosted.push_back("rename_unit unit " + Number(rename->GetUnitRef().GetID()) + " name " +
                       rename->GetName().GetStdString());
+  else if (auto* transfer = dynamic_cast<CTransferSubUnitCommand*>(&command))
+    gPosted.push_back("transfer_subunit subunit " + Number(transfer->GetSubUnitRef().GetID()) + " unit " +
+                      Number(transfer->GetTargetID()));
   else if (auto* disband = dynamic_cast<CDisbandCommand*>(&command))
     gPosted.push_back("disband_unit unit " + Number(disband->GetUnitRef().GetID()));
   else if (auto* assign = dynamic_cast<CAssignLeaderCommand*>(&command))
     gPosted.push_back("assign_leader unit " + Number(assign->GetUnitRef().GetID()) + " leader " +
                       (assign->GetLeaderRef().GetPtr() != nullptr ? Number(assign->GetLeaderRef().GetID()) : "none"));
 }
+
+// A sound player that tells which ids it started and answers what the test says it plays.
+class CRecordingSound : public CNullSound
+{
+public:
+  using CNullSound::Play;
+  void Play(int id) override { started.push_back(id); }
+  bool IsPlaying(int) override { return playing; }
+  std::vector<int> started;
+  bool playing = false;
+};
+constexpr int TRANSFER_SOUND = 41;
 
 // The running game's idler with a clock the test steps.
 class CTestIdler : public CInGameIdler
@@ -94,7 +111,11 @@ protected:
               {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/military.gui",
                "interface/backend.gui", "interface/frontend.gui", "interface/outliner.gui"});
   }
-  static void TearDownTestSuite() { sWin.Close(); }
+  static void TearDownTestSuite()
+  {
+    CSound::SetInstance(nullptr);
+    sWin.Close();
+  }
 
   void SetUp() override
   {
@@ -106,6 +127,9 @@ protected:
     ASSERT_TRUE(state.Load(CString("save games/mapinput.qrv")));
     state.SetPlayer(Tag("VAR"));
     m_pIdler = std::make_unique<CTestIdler>(*sWin.graphics, *sWin.gui, *sWin.application, false, m_Configuration);
+    m_pSound = new CRecordingSound;
+    CSound::SetInstance(m_pSound);
+    CSound::AddNameIdRelation(CString("transferregimentship"), TRANSFER_SOUND);
     m_pIdler->InitInput(&m_Mouse, nullptr);
     m_pIdler->RestoreDeviceObjects();
     Run();
@@ -224,6 +248,7 @@ protected:
   std::unique_ptr<CTestIdler> m_pIdler;
   CUnit* m_pArmy = nullptr;
   CNavy* m_pNavy = nullptr;
+  CRecordingSound* m_pSound = nullptr;  // the sound instance's
 };
 
 TEST_F(UnitWindow, MoraleFrameFollowsTheAverageAgainstTheReference)
@@ -265,6 +290,7 @@ TEST_F(UnitWindow, ButtonsFollowTheUnitsPlaceCompanyAndCargo)
   EXPECT_TRUE(window->IsVisible());
   EXPECT_EQ(window->GetEditBox(CString("unitname"))->GetString(), m_pArmy->GetName());
   EXPECT_EQ(Text(window, "unitstrength"), m_pArmy->GetVisualStrength());
+  EXPECT_EQ(Text(window, "unitattrition").GetStdString().back(), '%');
   EXPECT_EQ(Text(window, "unitlocation"), home->GetName());
   EXPECT_EQ(window->GetSubWindow(CString("unit_picture"))->GetIcon(CString("unit_type"))->GetFrame(), 1);
   EXPECT_FALSE(window->GetSubWindow(CString("embarked_unit"))->IsVisible());
@@ -380,6 +406,9 @@ TEST_F(UnitWindow, SplitRenameAndDisbandPostTheirOrdersOnce)
   EXPECT_TRUE(m_pIdler->GetSelection().Contains(m_pArmy));
   EXPECT_TRUE(m_pIdler->GetPanels()->reorgPanel->IsShown());
   EXPECT_TRUE(Shown(m_pArmy).GetPendingUnit().IsNull());
+  // A regiment into it, or closing the reorganisation would disband it empty.
+  Move(m_pArmy->GetSubUnits().GetTailData(), made);
+  ASSERT_EQ(made->GetNumSubUnits(), 1);
 
   // The name: posted trimmed when the window closes; empty or unchanged, nothing.
   struct SCase
@@ -481,15 +510,24 @@ TEST_F(UnitWindow, TheLeaderChoiceListsTheLeadersTheUnitMayTakeAndAssignsOne)
   EXPECT_EQ(m_pArmy->GetLeader(), general);
   EXPECT_EQ(Text(view->GetWindow(), "unitleader"), general->GetName());
 
-  // The button again: a fresh panel of today's leaders; "noleader_button" takes him away.
+  // The button again: a fresh panel of today's leaders (a second general recruited since, the
+  // first now leading this army); "noleader_button" takes him away and hides it.
+  CLeader* second = Recruit();
+  ASSERT_NE(second, nullptr);
   Press(view->GetWindow(), "leader_button");
   ASSERT_NE(view->GetLeaderPanel(), nullptr);
-  EXPECT_NE(view->GetLeaderPanel(), nullptr);
+  std::vector<CLeader*> fresh;
+  for (CStandardlistboxItem* item : view->GetLeaderPanel()->GetList()->GetItems())
+    fresh.push_back(static_cast<CLeaderAssignmentEntry*>(item)->GetLeader());
+  EXPECT_NE(std::find(fresh.begin(), fresh.end(), second), fresh.end()) << "today's leaders";
+  EXPECT_NE(std::find(fresh.begin(), fresh.end(), general), fresh.end()) << "his own leader";
   gPosted.clear();
   Press(view->GetLeaderPanel()->GetWindow(), "noleader_button");
   EXPECT_EQ(gPosted, std::vector<std::string>{"assign_leader unit " + army + " leader none"});
+  EXPECT_FALSE(view->GetLeaderPanel()->IsShown());
   Run();
   EXPECT_FALSE(m_pArmy->HasLeader());
+  EXPECT_EQ(Text(view->GetWindow(), "unitleader"), CString("No leader"));
 
   // A row whose leader died while the panel was open posts nothing.
   Press(view->GetWindow(), "leader_button");
@@ -502,5 +540,127 @@ TEST_F(UnitWindow, TheLeaderChoiceListsTheLeadersTheUnitMayTakeAndAssignsOne)
   gPosted.clear();
   Press(again->GetWindow(), "leader_button");
   EXPECT_TRUE(gPosted.empty());
+}
+
+// The reorganisation of two armies of Vardholm: the rows of both, a transfer's order and sound,
+// the lists following the move where they stood, the bands, the disband of an emptied unit on
+// closing (once), the window closing when one marches off, and a split's empty unit kept while
+// the window is open.
+TEST_F(UnitWindow, ReorganisationMovesRegimentsAndDisbandsOnlyAnEmptiedUnitOnClosing)
+{
+  CUnit* other = nullptr;
+  for (CUnit* unit : *Vardemark().GetUnits())
+    if (unit->IsArmy() && unit != m_pArmy && unit->GetLocation() == m_pArmy->GetLocation())
+      other = unit;
+  ASSERT_NE(other, nullptr);
+  int const left = m_pArmy->GetNumSubUnits(), right = other->GetNumSubUnits();
+  ASSERT_GE(left, 9);
+  ASSERT_EQ(right, 1);
+  SelectOnly({m_pArmy, other});
+  m_pIdler->Reorg();
+  CReorgPanel& panel = *m_pIdler->GetPanels()->reorgPanel;
+  ASSERT_TRUE(panel.IsShown());
+  ASSERT_TRUE(panel.GetWindow()->IsVisible());
+  EXPECT_EQ(panel.GetList(false)->GetNumberOfItems(), left);
+  EXPECT_EQ(panel.GetList(true)->GetNumberOfItems(), right);
+  EXPECT_EQ(panel.GetWindow()->GetInstantTextBox(CString("unitname_1"))->GetString(), m_pArmy->GetName());
+  EXPECT_EQ(panel.GetWindow()->GetInstantTextBox(CString("unitname_2"))->GetString(), other->GetName());
+
+  // The bands: the regular band on a regular row, the mercenary band on a mercenary's.
+  auto bands = [](CStandardlistboxItem* row) {
+    CFixedWindow* window = row->GetWindow();
+    return std::make_pair(window->GetIcon(CString("band_reorg_regiment"))->IsVisible(),
+                          window->GetIcon(CString("band_reorg_mercenary_regiment"))->IsVisible());
+  };
+  // The rows in the lists' view (those scrolled out are hidden whole).
+  int mercenaries = 0, regulars = 0;
+  for (CStandardlistbox* list : {panel.GetList(false), panel.GetList(true)})
+    for (CStandardlistboxItem* item : list->GetItems())
+      if (item->GetWindow()->IsVisible())
+      {
+        bool const mercenary = static_cast<CReorgEntry*>(item)->GetSubUnit()->IsMercenary();
+        EXPECT_EQ(bands(item), std::make_pair(!mercenary, mercenary)) << (mercenary ? "mercenary" : "regular");
+        (mercenary ? mercenaries : regulars) += 1;
+      }
+  EXPECT_GT(mercenaries, 0);
+  EXPECT_GT(regulars, 0);
+
+  // A left row's button: the sound once, the order to the other army; the next frames both
+  // lists follow, the left one where it was scrolled.
+  CScrollbar* bar = panel.GetList(false)->GetScrollbar();
+  ASSERT_NE(bar, nullptr);
+  bar->SetValue(bar->GetValue() + 1.0f, true);
+  float const scrolled = bar->GetValue();
+  EXPECT_GT(scrolled, 0.0f);
+  auto* first = static_cast<CReorgEntry*>(panel.GetList(false)->GetItems().GetHeadData());
+  auto* second = static_cast<CReorgEntry*>(panel.GetList(false)->GetItems().GetTailData());
+  CSubUnit* moved = first->GetSubUnit();
+  m_pSound->started.clear();
+  gPosted.clear();
+  Press(first->GetWindow(), "transferbutton");
+  m_pSound->playing = true;
+  Press(second->GetWindow(), "transferbutton");
+  m_pSound->playing = false;
+  EXPECT_EQ(m_pSound->started, std::vector<int>{TRANSFER_SOUND}) << "not again while it plays";
+  std::string const to = " unit " + Number(other->GetID());
+  EXPECT_EQ(gPosted, (std::vector<std::string>{"transfer_subunit subunit " + Number(moved->GetID()) + to,
+                                               "transfer_subunit subunit " + Number(second->GetSubUnit()->GetID()) + to}));
+  EXPECT_EQ(panel.GetList(false)->GetNumberOfItems(), left) << "nothing changes before the orders run";
+  Run();
+  EXPECT_EQ(moved->GetUnit(), other);
+  EXPECT_EQ(panel.GetList(false)->GetNumberOfItems(), left - 2);
+  EXPECT_EQ(panel.GetList(true)->GetNumberOfItems(), right + 2);
+  EXPECT_EQ(panel.GetList(false)->GetScrollbar()->GetValue(), scrolled) << "the scroll kept";
+
+  // Everything back out of the other army, the window closed: one disband, for it alone; later
+  // hides post nothing.
+  while (other->GetNumSubUnits() > 0)
+  {
+    size_t const before = static_cast<size_t>(other->GetNumSubUnits());
+    Press(panel.GetList(true)->GetItems().GetHeadData()->GetWindow(), "transferbutton");
+    Run();
+    ASSERT_LT(static_cast<size_t>(other->GetNumSubUnits()), before);
+  }
+  EXPECT_TRUE(panel.IsShown()) << "open with an empty unit";
+  gPosted.clear();
+  Press(panel.GetWindow(), "closebutton");
+  EXPECT_FALSE(panel.IsShown());
+  EXPECT_EQ(gPosted, std::vector<std::string>{"disband_unit unit " + Number(other->GetID())});
+  Run();
+  gPosted.clear();
+  panel.Hide();
+  m_pIdler->HideReorganise();
+  EXPECT_TRUE(gPosted.empty()) << "hides after the closing";
+
+  // One of the two marches off: the window closes on the next frame.
+  CUnit* split = Create(m_pArmy->GetLocation()->GetID(), false);
+  ASSERT_NE(split, nullptr);
+  Move(m_pArmy->GetSubUnits().GetTailData(), split);
+  SelectOnly({m_pArmy, split});
+  m_pIdler->Reorg();
+  ASSERT_TRUE(panel.IsShown());
+  CProvince* elsewhere = nullptr;
+  for (int id = 1; id < 2000 && elsewhere == nullptr; ++id)
+    if (CProvince* province = CCurrentGameState::AccessInstance().GetProvince(id);
+        province != nullptr && province->GetID() == id && province->IsLand() && province != m_pArmy->GetLocation())
+      elsewhere = province;
+  ASSERT_NE(elsewhere, nullptr);
+  CProvince* home = split->GetLocation();
+  split->SetLocation(elsewhere);
+  Frame();
+  EXPECT_FALSE(panel.IsShown()) << "marched off";
+  split->SetLocation(home);
+
+  // A split's new unit, empty on the right, stays while the window is open and rebuilds.
+  SelectOnly({m_pArmy});
+  Press(Shown(m_pArmy).GetWindow(), "newunitbutton");
+  gPosted.clear();
+  Run();
+  ASSERT_TRUE(panel.IsShown()) << "the split opened the reorganisation";
+  EXPECT_EQ(panel.GetSecond()->GetNumSubUnits(), 0);
+  Move(m_pArmy->GetSubUnits().GetTailData(), panel.GetSecond());
+  EXPECT_EQ(panel.GetList(true)->GetNumberOfItems(), 1) << "rebuilt";
+  EXPECT_EQ(std::count_if(gPosted.begin(), gPosted.end(), [](std::string const& order) { return order.rfind("disband", 0) == 0; }),
+            0);
 }
 } // namespace
