@@ -2,7 +2,8 @@
 // program prints: a click on Vardemark's army in Vardholm opens its window with its name, men,
 // leader and province read back by OCR and its picture's frame by its pixels; the leader button
 // lists the general the script recruited and his row gives him the army; "newunitbutton" splits
-// an empty army off, selects it and opens the reorganisation; Control and 3 make the two
+// an empty army off, selects it and opens the reorganisation, whose row moves a regiment into
+// it; Control and 3 make the two
 // windows' units a group that 3 recalls; a name typed is posted when the cross closes the window; and the second army's disband asks first: Decline posts nothing,
 // Agree posts and executes the order.
 #include <gtest/gtest.h>
@@ -186,6 +187,20 @@ TEST(UnitWindow, ShowsTheArmyAndRenamesSplitsLeadsAndDisbandsThroughOrders)
   std::string const made = game.Output().substr(mark);
   EXPECT_NE(made.find("execute create_unit VAR province 1 id " + id), std::string::npos) << made;
   EXPECT_NE(made.find("select unit " + id + "\n"), std::string::npos) << made;
+
+  // The reorganisation's first left row moves its regiment into the new army.
+  SWidgetPlace transfer;
+  ASSERT_TRUE(WaitForAfter(game, mark, "widget transferbutton ", 10)) << game.Output().substr(mark);
+  ASSERT_TRUE(FirstAfter(game, mark, "transferbutton", transfer));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  mark = game.Output().size();
+  ClickAt(transfer);
+  ASSERT_TRUE(WaitForAfter(game, mark, "post transfer_subunit subunit ", 10)) << game.Output().substr(mark);
+  std::smatch moved;
+  std::string const afterTransfer = game.Output().substr(mark);
+  ASSERT_TRUE(std::regex_search(afterTransfer, moved, std::regex("post transfer_subunit subunit (\\d+) unit " + id + "\n")))
+      << afterTransfer;
+  ASSERT_TRUE(WaitForAfter(game, mark, "execute transfer_subunit subunit " + moved[1].str() + " unit " + id, 10));
 
   // Control and 3 store the units of the two windows as a group; 3 recalls them.
   mark = game.Output().size();
