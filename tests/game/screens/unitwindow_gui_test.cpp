@@ -14,6 +14,7 @@
 
 #include "engine/foundation/lexer.h"
 #include "engine/foundation/random.h"
+#include "engine/foundation/text.h"
 #include "engine/frame/sound.h"
 #include "engine/gui/scrollbar.h"
 #include "engine/gui/button.h"
@@ -35,6 +36,8 @@
 #include "game/military/unit.h"
 #include "game/screens/leaderpanel.h"
 #include "game/screens/reorgpanel.h"
+#include "game/screens/singleunitpanel.h"
+#include "game/state/colonyorders.h"
 #include "game/screens/unitview.h"
 #include "game/state/gamestate.h"
 #include "game/state/leaderorders.h"
@@ -68,6 +71,11 @@ void RecordPost(char const* stage, CCommand& command)
   else if (auto* transfer = dynamic_cast<CTransferSubUnitCommand*>(&command))
     gPosted.push_back("transfer_subunit subunit " + Number(transfer->GetSubUnitRef().GetID()) + " unit " +
                       Number(transfer->GetTargetID()));
+  else if (auto* rename = dynamic_cast<CRenameSubUnitCommand*>(&command))
+    gPosted.push_back("rename_sub_unit subunit " + Number(rename->GetSubUnitRef().GetID()) + " name " +
+                      rename->GetName().GetStdString());
+  else if (auto* attack = dynamic_cast<CAttackNativesCommand*>(&command))
+    gPosted.push_back("attack_natives unit " + Number(attack->GetUnitRef().GetID()));
   else if (auto* disband = dynamic_cast<CDisbandCommand*>(&command))
     gPosted.push_back("disband_unit unit " + Number(disband->GetUnitRef().GetID()));
   else if (auto* assign = dynamic_cast<CAssignLeaderCommand*>(&command))
@@ -85,7 +93,7 @@ public:
   std::vector<int> started;
   bool playing = false;
 };
-constexpr int TRANSFER_SOUND = 41;
+constexpr int TRANSFER_SOUND = 41, NATIVES_SOUND = 42;
 
 // The running game's idler with a clock the test steps.
 class CTestIdler : public CInGameIdler
@@ -130,6 +138,7 @@ protected:
     m_pSound = new CRecordingSound;
     CSound::SetInstance(m_pSound);
     CSound::AddNameIdRelation(CString("transferregimentship"), TRANSFER_SOUND);
+    CSound::AddNameIdRelation(CString("attacknatives"), NATIVES_SOUND);
     m_pIdler->InitInput(&m_Mouse, nullptr);
     m_pIdler->RestoreDeviceObjects();
     Run();
@@ -662,5 +671,103 @@ TEST_F(UnitWindow, ReorganisationMovesRegimentsAndDisbandsOnlyAnEmptiedUnitOnClo
   EXPECT_EQ(panel.GetList(true)->GetNumberOfItems(), 1) << "rebuilt";
   EXPECT_EQ(std::count_if(gPosted.begin(), gPosted.end(), [](std::string const& order) { return order.rfind("disband", 0) == 0; }),
             0);
+}
+
+// The single-unit panel: a row per regiment in order with its type and band, a fleet's load
+// capacity and no colony orders, a rebuild once the count changes, the step past the owner's
+// last unit, an order twice with its sound once, and a typed name posted trimmed on hiding.
+TEST_F(UnitWindow, SingleUnitPanelListsTheRegimentsAndGivesTheUnitsOrders)
+{
+  CSingleUnitPanel& panel = *m_pIdler->GetPanels()->singleUnitPanel;
+  auto rows = [&panel] {
+    std::vector<CSubUnitEntry*> found;
+    for (CStandardlistboxItem* item : panel.GetList()->GetItems())
+      found.push_back(static_cast<CSubUnitEntry*>(item));
+    return found;
+  };
+  SelectOnly({m_pArmy});
+  Frame();
+  ASSERT_TRUE(panel.IsShown());
+  ASSERT_EQ(panel.GetUnit(), m_pArmy);
+  std::vector<CSubUnitEntry*> listed = rows();
+  ASSERT_EQ(static_cast<int>(listed.size()), m_pArmy->GetNumSubUnits());
+  auto subUnit = m_pArmy->GetSubUnits().GetHead();
+  for (CSubUnitEntry* row : listed)
+  {
+    CSubUnit* expected = *subUnit;
+    ++subUnit;
+    EXPECT_EQ(row->GetSubUnit(), expected) << "in sub-unit order";
+    CFixedWindow* window = row->GetWindow();
+    EXPECT_EQ(window->GetInstantTextBox(CString("subunit_type"))->GetString(), expected->GetSubUnitType()->GetName());
+    EXPECT_EQ(window->GetInstantTextBox(CString("subunit_amount"))->GetString(), expected->GetVisualStrength());
+    EXPECT_EQ(window->GetEditBox(CString("subunit_name"))->GetString(), expected->GetName());
+    if (window->IsVisible())
+      EXPECT_EQ(window->GetIcon(CString("band_mercenary_regiment"))->IsVisible(), expected->IsMercenary());
+  }
+  EXPECT_FALSE(panel.GetWindow()->GetTextBox(CString("load_capacity"))->IsVisible()) << "an army";
+  EXPECT_TRUE(panel.GetWindow()->GetButton(CString("attacknatives_button"))->IsVisible());
+
+  // A regiment gained: rebuilt once on the next frame.
+  int const builds = panel.GetBuilds();
+  CUnit* other = nullptr;
+  for (CUnit* unit : *Vardemark().GetUnits())
+    if (unit->IsArmy() && unit != m_pArmy && unit->GetLocation() == m_pArmy->GetLocation())
+      other = unit;
+  ASSERT_NE(other, nullptr);
+  CSubUnit* mercenary = other->GetSubUnits().GetHeadData();
+  Move(mercenary, m_pArmy);
+  EXPECT_EQ(panel.GetBuilds(), builds + 1);
+  listed = rows();
+  ASSERT_EQ(static_cast<int>(listed.size()), m_pArmy->GetNumSubUnits());
+  Frame();
+  EXPECT_EQ(panel.GetBuilds(), builds + 1) << "once";
+
+  // Attack natives twice while its sound plays: two orders, the sound started once.
+  m_pSound->started.clear();
+  gPosted.clear();
+  Press(panel.GetWindow(), "attacknatives_button");
+  m_pSound->playing = true;
+  Press(panel.GetWindow(), "attacknatives_button");
+  m_pSound->playing = false;
+  std::string const attack = "attack_natives unit " + Number(m_pArmy->GetID());
+  EXPECT_EQ(gPosted, (std::vector<std::string>{attack, attack}));
+  EXPECT_EQ(m_pSound->started, std::vector<int>{NATIVES_SOUND});
+
+  // A name typed in a row is posted trimmed when the panel hides.
+  gPosted.clear();
+  CSubUnitEntry* row = rows().front();
+  CSubUnit* named = row->GetSubUnit();
+  row->GetWindow()->GetEditBox(CString("subunit_name"))->SetString(CString("  Pikes  "));
+  panel.Hide();
+  EXPECT_EQ(gPosted, std::vector<std::string>{"rename_sub_unit subunit " + Number(named->GetID()) + " name Pikes"});
+  Run();
+  EXPECT_EQ(named->GetName(), CString("Pikes"));
+
+  // The fleet: its ships, the load capacity, no colony orders, consolidate disabled.
+  SelectOnly({m_pNavy});
+  Frame();
+  ASSERT_EQ(panel.GetUnit(), m_pNavy);
+  EXPECT_EQ(static_cast<int>(rows().size()), m_pNavy->GetNumSubUnits());
+  CTextBox* capacity = panel.GetWindow()->GetTextBox(CString("load_capacity"));
+  EXPECT_TRUE(capacity->IsVisible());
+  CText text = CCreateText(__FILE__, __LINE__)(CString("LOAD_CAPACITY_LABEL"));
+  text.Set(CString("NUM"), CString(m_pNavy->GetTPC()));
+  EXPECT_EQ(capacity->GetText(), text.GetString(CSettings::AccessInstance()->GetTextFormatCondition()));
+  for (char const* hidden : {"attacknatives_button", "burncolony_button", "seizecolony_button"})
+    EXPECT_FALSE(panel.GetWindow()->GetButton(CString(hidden))->IsVisible()) << hidden;
+  EXPECT_EQ(panel.GetWindow()->GetButton(CString("consolidate_button"))->GetState(), BUTTON_DISABLED);
+
+  // Next on the owner's last unit selects the first and centres on it.
+  CUnitList const& units = *Vardemark().GetUnits();
+  CUnit* last = units.GetTailData();
+  CUnit* first = units.GetHeadData();
+  ASSERT_NE(last, first);
+  SelectOnly({last});
+  Frame();
+  ASSERT_EQ(panel.GetUnit(), last);
+  Press(panel.GetWindow(), "next_unit_button");
+  Frame();
+  EXPECT_EQ(m_pIdler->GetAmountSelected(), 1);
+  EXPECT_TRUE(m_pIdler->GetSelection().Contains(first));
 }
 } // namespace
