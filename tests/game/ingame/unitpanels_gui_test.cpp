@@ -1,7 +1,8 @@
 // The single-unit panel in the real program, by real clicks and keys (xdotool): army 24's first
 // regiments (those in the list's view) read back by OCR with no mercenary band, a name typed into
 // a row posted when a click on the stack rebuilds the panel, army 920100's mercenary row with its
-// band's pixels, and fleet 27's load capacity without the natives and colony buttons.
+// band's pixels, fleet 27's load capacity without the natives and colony buttons; and both armies'
+// reorganisation, whose rows move 920100's regiments away until closing disbands it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,6 +22,8 @@ namespace
 {
 // The panel's corner at the lower right of the 1024 x 768 window, its list and rows.
 constexpr int PANEL_X = 1024 - 310, PANEL_Y = 768 - 270, LIST_X = PANEL_X + 4, LIST_Y = PANEL_Y + 4, ROW_H = 28;
+// The reorganisation window's corner.
+constexpr int REORG_X = 320, REORG_Y = 60;
 // The mercenary band's gold.
 constexpr std::array<int, 3> MERCENARY_BAND{220, 170, 40};
 } // namespace
@@ -74,4 +77,52 @@ TEST(UnitPanels, TheSingleUnitPanelListsRegimentsPostsARenameAndShowsAFleetsCapa
   for (char const* gone : {"Attack", "Burn", "Seize"})
     EXPECT_FALSE(ocr::FindPhrase(lower, gone)) << gone << " in: " << ocr::Text(lower);
   EXPECT_TRUE(ocr::RawKeys(lower).empty()) << ocr::Text(lower);
+
+  // Both armies boxed: the multi-unit panel's button opens their reorganisation.
+  SPoint const stack = units.at(24);
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id " + At(SPoint{stack.x - 6, stack.y - 6}) + " && sleep 1 && xdotool mousedown 1 && "
+    "sleep 1 && xdotool mousemove --window $id " + At(stack) + " && sleep 0.5 && xdotool mousemove --window $id " +
+    At(SPoint{stack.x + 70, stack.y + 50}) + " && sleep 1 && xdotool mouseup 1");
+  ASSERT_TRUE(WaitForAfter(game, mark, "unitviews 2 single 0 multi 1", 20)) << game.Output().substr(mark);
+  SWidgetPlace reorganise;
+  ASSERT_TRUE(FirstAfter(game, 0, "reorganizebutton", reorganise)) << game.Output();
+  mark = game.Output().size();
+  ClickAt(reorganise);
+  ASSERT_TRUE(WaitForAfter(game, mark, "reorganise unit ", 10)) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  bool const armyLeft = game.Output().find("reorganise unit 24 unit 920100", mark) != std::string::npos;
+
+  // The rows by OCR: twelve and one (those in view), then the moves: 920100's regiments go to the
+  // other side until it is empty, and closing disbands it.
+  SScreenshot const opened = x11::WindowShot(game.root / "reorganise.xwd", 1024, 768);
+  std::vector<ocr::SWord> const sides = ocr::ReadWords(opened, {REORG_X, REORG_Y + 52, REORG_X + 620, REORG_Y + 260});
+  EXPECT_TRUE(ocr::FindPhrase(sides, "Militia")) << ocr::Text(sides);
+  EXPECT_TRUE(ocr::RawKeys(sides).empty()) << ocr::Text(sides);
+  // The first row's transfer button on each side.
+  SPoint const leftRow{REORG_X + 4 + 260 + 12, REORG_Y + 52 + 13}, rightRow{REORG_X + 314 + 12, REORG_Y + 52 + 13};
+  int const moves = armyLeft ? 1 : 0;
+  for (int i = 0; i < moves; ++i)
+  {
+    mark = game.Output().size();
+    X("xdotool mousemove --window $id " + At(leftRow) + " && sleep 0.3 && xdotool click 1");
+    ASSERT_TRUE(WaitForAfter(game, mark, "execute transfer_subunit subunit ", 10)) << game.Output().substr(mark);
+    EXPECT_NE(game.Output().find(" unit 920100\n", mark), std::string::npos) << "to 920100";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  // 920100's side: the right one when 24 is on the left.
+  SPoint const emptied = armyLeft ? rightRow : leftRow;
+  for (int i = 0; i < moves + 1; ++i)
+  {
+    mark = game.Output().size();
+    X("xdotool mousemove --window $id " + At(emptied) + " && sleep 0.3 && xdotool click 1");
+    ASSERT_TRUE(WaitForAfter(game, mark, "execute transfer_subunit subunit ", 10)) << game.Output().substr(mark);
+    EXPECT_NE(game.Output().find(" unit 24\n", mark), std::string::npos) << "back to 24";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id " + At(SPoint{REORG_X + 534 + 40, REORG_Y + 270 + 12}) + " && sleep 0.3 && xdotool click 1");
+  ASSERT_TRUE(WaitForAfter(game, mark, "execute disband_unit unit 920100", 10)) << game.Output().substr(mark);
+  EXPECT_EQ(Count(game.Output().substr(mark), "post disband_unit unit 920100\n"), 1u);
+  EXPECT_EQ(game.Output().find("disband_unit unit 24\n", mark), std::string::npos);
 }
