@@ -715,7 +715,7 @@ TEST_F(UnitOrders, RenamesDisbandedRegimentsAndReinforcements)
   // What the panel's edit box could not give: longer than its 250 characters, or with what
   // the fonts read as a colour, a flag or a line break.
   EXPECT_TRUE(Run(CRenameUnitCommand(army, CString(std::string(250, 'x').c_str()))));
-  for (std::string const name : {std::string(251, 'x'), std::string(200000, 'x'), std::string("\xA7RRed"),
+  for (std::string const& name : {std::string(251, 'x'), std::string(200000, 'x'), std::string("\xA7RRed"),
                                  std::string("The @VAR"), std::string("two\nlines")})
     EXPECT_FALSE(Run(CRenameUnitCommand(army, CString(name.c_str())))) << name.substr(0, 20);
   EXPECT_EQ(army->GetName(), CString(std::string(250, 'x').c_str()));
