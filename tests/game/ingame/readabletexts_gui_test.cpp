@@ -58,19 +58,14 @@ void MoveMouse(int x, int y)
   ASSERT_EQ(std::system(line.c_str()), 0) << line;
 }
 
-// The log lines that report an error, but three kinds this test does not answer for: the music
-// player's tracks, which the sample data leaves out on purpose (the player skips a track it
-// cannot load); the settings' check of the window's resolution against the virtual screen's
-// modes; and the widget gallery's scroll bars nested in its demo windows, whose parent the
-// check of a nested record does not reach (the gallery's own demo still inherits from it).
+// The log lines that report an error, but the settings' check of the window's resolution
+// against the virtual screen's modes (the test's display, not the game's data).
 std::vector<std::string> ErrorLines(std::string const& log)
 {
   std::vector<std::string> errors;
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);)
-    if (line.find("Error[") != std::string::npos && line.find("Song file not found") == std::string::npos &&
-        line.find("graphicssettings.cpp") == std::string::npos &&
-        line.find("no parent record \"scroll_demo\"") == std::string::npos)
+    if (line.find("Error[") != std::string::npos && line.find("graphicssettings.cpp") == std::string::npos)
       errors.push_back(line);
   return errors;
 }
