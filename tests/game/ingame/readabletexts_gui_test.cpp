@@ -1,6 +1,6 @@
 // What a player reads in the running game, read back from screenshots by OCR: an event's window
 // with its title and three options, the top bar's country and date, the in-game menu's six
-// captions and a province's tooltip naming it, with no localisation key drawn raw anywhere on
+// captions and a menu button's tooltip, a province's tooltip naming it, with no localisation key drawn raw anywhere on
 // the window, and no error line in the logs of the start.
 #include <gtest/gtest.h>
 
@@ -126,6 +126,13 @@ TEST(ReadableTexts, TheEventTheBarsTheMenuAndAProvinceReadAsTextsWithNoKeyOnScre
   for (char const* caption : {"Resume", "Resign", "Quit", "Save game", "Messages", "Settings"})
     EXPECT_TRUE(ocr::FindPhrase(menuWords, caption)) << caption << ": " << ocr::Text(menuWords);
   EXPECT_TRUE(ocr::RawKeys(menuWords).empty()) << Joined(ocr::RawKeys(menuWords));
+  // A menu button's tooltip is its layout's text, under the pointer.
+  SWidgetPlace const save = widgets["menu_save_button"];
+  MoveMouse(save.x + save.w / 2, save.y + save.h / 2);
+  ocr::SRegion const saveTip{wx + save.x - 60, wy + save.y, wx + save.x + 400, wy + save.y + 140};
+  std::vector<ocr::SWord> const saveTipWords =
+      ocr::ReadWords(ShotReading(game.root / "savetip.xwd", saveTip, "under a name"), saveTip);
+  EXPECT_TRUE(ocr::FindPhrase(saveTipWords, "the game under a name")) << ocr::Text(saveTipWords);
   Click(resume.x + resume.w / 2, resume.y + resume.h / 2);
 
   // The capital's tooltip names it. Its army stands on the province's point, with a tooltip of
