@@ -197,6 +197,15 @@ TEST(FrontEndProgram, OnAGeneratedWorldTheMenuStandsOverTheMapAndASinglePlayersG
     EXPECT_NE(choices.back(), "---");
     EXPECT_EQ(LinesAfter(output, "ingame: first frame ").front(), "1453.5.30 " + choices.back() + " paused 1");
     EXPECT_NE(game.Log("game.log").find("[[ Launching SINGLEPLAYER-game ]]"), std::string::npos);
+    // The world ships what its data names: no log of the start holds an error line (the music
+    // picks its first track at the first frames).
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    for (char const* log : {"system.log", "system_error.log", "error.log", "game.log"})
+    {
+      std::istringstream lines(game.Log(log));
+      for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line.find("Error["), std::string::npos) << log << ": " << line;
+    }
   }
   std::error_code error;
   fs::remove_all(world.parent_path(), error);
