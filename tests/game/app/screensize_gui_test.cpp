@@ -62,7 +62,8 @@ std::function<void(fs::path const&)> Settings(bool fullScreen)
 }
 
 constexpr SScreen kScreens[] = {{1024, 768, true},   {1024, 768, false},  {1280, 1024, true},
-                                {1280, 1024, false}, {1920, 1080, true}, {1920, 1080, false}};
+                                {1280, 1024, false}, {1920, 1080, true}, {1920, 1080, false},
+                                {2560, 1440, true}};
 } // namespace
 
 TEST(ScreenSizes, TheMenuFillsTheScreenAndItsDrawnButtonOpensTheSetupPage)
