@@ -675,7 +675,8 @@ TEST_F(UnitWindow, ReorganisationMovesRegimentsAndDisbandsOnlyAnEmptiedUnitOnClo
 
 // The single-unit panel: a row per regiment in order with its type and band, a fleet's load
 // capacity and no colony orders, a rebuild once the count changes, the step past the owner's
-// last unit, an order twice with its sound once, and a typed name posted trimmed on hiding.
+// last unit, an order twice with its sound once, a typed name posted trimmed on hiding and none
+// for a regiment gone.
 TEST_F(UnitWindow, SingleUnitPanelListsTheRegimentsAndGivesTheUnitsOrders)
 {
   CSingleUnitPanel& panel = *m_pIdler->GetPanels()->singleUnitPanel;
@@ -742,6 +743,18 @@ TEST_F(UnitWindow, SingleUnitPanelListsTheRegimentsAndGivesTheUnitsOrders)
   EXPECT_EQ(gPosted, std::vector<std::string>{"rename_sub_unit subunit " + Number(named->GetID()) + " name Pikes"});
   Run();
   EXPECT_EQ(named->GetName(), CString("Pikes"));
+
+  // A row whose regiment is gone posts nothing for the name typed into it.
+  SelectOnly({m_pArmy});
+  Frame();
+  CSubUnitEntry* doomed = rows().back();
+  CSubUnit* lost = doomed->GetSubUnit();
+  doomed->GetWindow()->GetEditBox(CString("subunit_name"))->SetString(CString("Lost"));
+  gPosted.clear();
+  Execute(new CDisbandRegimentCommand(lost));
+  EXPECT_EQ(static_cast<int>(rows().size()), m_pArmy->GetNumSubUnits()) << "rebuilt without it";
+  EXPECT_TRUE(std::none_of(gPosted.begin(), gPosted.end(),
+                           [](std::string const& order) { return order.rfind("rename_sub_unit", 0) == 0; }));
 
   // The fleet: its ships, the load capacity, no colony orders, consolidate disabled.
   SelectOnly({m_pNavy});
