@@ -541,6 +541,10 @@ void CProvinceView::Update(float time)
 {
   if (!m_bShown)
     return;
+  // A capital moved meanwhile: the capital mark and its button follow.
+  CCountry const* player = CountryOf(Player());
+  if (player != nullptr && player->GetCapital() != m_nShownCapital)
+    UpdateMoveCapitalButton();
   CSubProvinceView* page = GetPage(m_nCurrentPage);
   if (page != nullptr && page->IsShown())
     page->Update();
@@ -643,6 +647,7 @@ void CProvinceView::UpdateMoveCapitalButton()
     have->Hide();
   CCountryTag const player = Player();
   CCountry* country = CountryOf(player);
+  m_nShownCapital = country != nullptr ? country->GetCapital() : -1;
   TButton* move = m_pWindow->GetButton(CString("move_captial"));
   if (move != nullptr)
   {

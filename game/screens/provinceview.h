@@ -135,6 +135,7 @@ private:
   CString m_HoveredName;
   std::array<std::unique_ptr<CButtonObserverGlue<CProvinceView>>, 9> m_Glue;
   int m_nCurrentPage = 0;
+  int m_nShownCapital = -1;  // the player's capital when the capital mark was last set
   std::array<std::unique_ptr<CSubProvinceView>, PAGE_COUNT> m_Pages;
   bool m_bShown = false;
   std::unique_ptr<CDiplomacyView> m_pDiplomacyView;
