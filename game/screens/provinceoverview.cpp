@@ -496,8 +496,3 @@ void CProvinceOverview::MoveCapital()
     if (TButton* move = m_pPanelWindow->GetButton(CString("move_captial")))
       move->SetState(BUTTON_DISABLED);
 }
-
-CToolTip CProvinceOverview::GetToolTip(CGuiObject*)
-{
-  return CToolTip();
-}

@@ -49,6 +49,11 @@ private:
   void RebuildRows();
   void ClearRows();
   void HideOwnerlessWidgets() const;
+  // The first reason the player may not found or dissolve a centre here, or the offer.
+  CString CreateCotReason() const;
+  CString DestroyCotReason() const;
+  CToolTip CoreTip(CGuiObject* widget) const;
+  CToolTip ModifierTip(CGuiObject* widget) const;
 
   CButtonObserverGlue<CProvinceOverview> m_MissionaryGlue;
   CButtonObserverGlue<CProvinceOverview> m_CapitalGlue;

@@ -148,11 +148,16 @@ CProvinceView::CProvinceView(CInGameIdler* idler, CCityView* cityView)
   for (size_t i = 0; i < m_Glue.size(); ++i)
     m_Glue[i] = std::make_unique<Glue>(*this, members[i], nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                        nullptr, nullptr);
-  if (m_pGui == nullptr || m_pSet == nullptr)
-    return;
-  m_pWindow = m_pGui->CreateFixedWindow(CString("provincepanel"), *m_pSet);
+  // Without its layout the panel has no window and shows nothing; its views stand all the same.
+  if (m_pGui != nullptr && m_pSet != nullptr)
+    m_pWindow = m_pGui->CreateFixedWindow(CString("provincepanel"), *m_pSet);
   if (m_pWindow == nullptr)
+  {
+    m_pDiplomacyView = std::make_unique<CDiplomacyView>(idler, this, nullptr);
+    m_pSpyView = std::make_unique<CSpyView>(nullptr);
+    m_pColonyView = std::make_unique<CColonyView>(this, nullptr);
     return;
+  }
   m_pWindow->Hide();
   if (TButton* close = m_pWindow->GetButton(CString("closebutton")))
     close->Attach(m_Glue[0].get());
@@ -225,6 +230,8 @@ CProvinceView::CProvinceView(CInGameIdler* idler, CCityView* cityView)
   }
   m_pColonyView = std::make_unique<CColonyView>(this, m_pColonyWindow);
   m_pWindow->SetScope(CString("province_view"));
+  // Page 0 was shown as the current page; the panel itself waits hidden for a province.
+  m_pWindow->Hide();
   if (m_pGraphics != nullptr)
   {
     for (int i = 0; i < 3; ++i)

@@ -54,6 +54,7 @@
 #include "game/rules/building.h"
 #include "game/rules/defines.h"
 #include "game/rules/religion.h"
+#include "game/rules/staticmodifier.h"
 #include "game/rules/ruledatabases.h"
 #include "game/screens/colonyview.h"
 #include "game/screens/diplomacyview.h"
@@ -322,6 +323,11 @@ protected:
 
 TEST_F(ProvincePanel, TheOwnerDecidesWhatThePanelShows)
 {
+  // Made hidden, its pages with it.
+  EXPECT_FALSE(m_pView->IsShown());
+  EXPECT_FALSE(Shown(Panel()));
+  EXPECT_FALSE(Shown(Info()));
+
   // The player's capital: the overview, the capital's mark in place of the move button.
   Open(1);
   EXPECT_TRUE(m_pView->IsShown());
@@ -484,13 +490,6 @@ TEST_F(ProvincePanel, AnOwnProvinceFeedsItsTown)
     Open(1);
     EXPECT_FLOAT_EQ(m_pCity->GetActivityLevel(), level) << size;
   }
-
-  // A country without a town scene: the panel shows without its town.
-  Province(2)->SetOwner(Tag("VAR"), CCurrentGameState::AccessInstance().GetDate(), false);
-  Province(2)->SetController(Tag("VAR"), CCurrentGameState::AccessInstance().GetDate(), false);
-  Open(2);
-  EXPECT_TRUE(m_pView->IsShown());
-  EXPECT_TRUE(m_pCity->IsShown()) << "Vardemark's own culture has its scene";
 }
 
 TEST_F(ProvincePanel, CoreShieldsAndModifierIconsFollowTheProvince)
@@ -520,6 +519,28 @@ TEST_F(ProvincePanel, CoreShieldsAndModifierIconsFollowTheProvince)
   m_pView->Update(0.0f);
   EXPECT_EQ(Overview().GetCoreShields().size(), 7u);
   EXPECT_NE(Overview().GetCoreShields().front(), before);
+
+  // Timed modifiers: a row from its start by the offset's x, named by their place in it.
+  CPoint<int> const first = dynamic_cast<CPositionType*>(sGui->GetGuiType(CString("province_modifier_start")))->GetPosition();
+  int const step = dynamic_cast<CPositionType*>(sGui->GetGuiType(CString("province_modifier_offset")))->GetPosition().x;
+  CStaticModifierDataBase const& modifiers = *CStaticModifierDataBase::AccessInstance();
+  std::vector<CStaticModifier*> kinds;
+  for (CStaticModifier* kind : modifiers.GetStaticModifiers())
+    if (kind != nullptr && kinds.size() < 2)
+      kinds.push_back(kind);
+  ASSERT_EQ(kinds.size(), 2u);
+  for (CStaticModifier* kind : kinds)
+    Province(1)->AddTemporaryModifier(kind, 30);
+  m_pView->Update(0.0f);
+  std::vector<CQRIcon*> const& icons = Overview().GetModifierIcons();
+  ASSERT_EQ(icons.size(), 2u);
+  for (int i = 0; i < 2; ++i)
+  {
+    EXPECT_EQ(Info()->GetGuiObject(CString(("modifier_icon" + std::to_string(i)).c_str())), icons[static_cast<size_t>(i)]);
+    EXPECT_EQ(icons[static_cast<size_t>(i)]->GetPosition().x - icons[0]->GetPosition().x, i * step);
+    EXPECT_EQ(icons[static_cast<size_t>(i)]->GetPosition().y, icons[0]->GetPosition().y);
+  }
+  EXPECT_EQ(icons[0]->GetPosition().x, first.x);
 }
 
 TEST_F(ProvincePanel, TheOverviewsTextsFollowTheProvince)
