@@ -679,18 +679,6 @@ void CProvinceView::UpdateMoveCapitalButton()
 
 // ---- the rest
 
-CToolTip CProvinceView::GetToolTip(CGuiObject* widget) const
-{
-  CSubProvinceView* page = GetPage(m_nCurrentPage);
-  return page != nullptr && m_pProvince != nullptr ? page->GetToolTip(widget) : CToolTip();
-}
-
-bool CProvinceView::IsMouseOver() const
-{
-  CGuiObject* under = m_pGui != nullptr ? m_pGui->GetObjectUnderMouse() : nullptr;
-  return IsShown() && under != nullptr && m_pWindow != nullptr && (under == m_pWindow || m_pWindow->HasGUIObject(under));
-}
-
 CVector2<short> CProvinceView::GetMainWindowPosition() const
 {
   return m_pWindow != nullptr ? m_pWindow->GetPositionAtScreen() : CVector2<short>(0, 0);

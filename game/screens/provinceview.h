@@ -17,6 +17,7 @@
 #include "game/state/tooltip.h"
 #include "game/worldmap/cityview.h"
 
+class CBuilding;
 class CColonyView;
 class CDiplomacyView;
 class CFixedWindow;
@@ -88,11 +89,13 @@ public:
   CColonyView* GetColonyView() const { return m_pColonyView.get(); }
   CLight* GetWorkingLight() const { return m_pLights[3]; }
 
-  CString GetToolTip() const { return CString(); }
-  // The tooltip of a widget of the current page; empty for any other.
+  // The hovered building's tooltip: its name, then its full description.
+  CToolTip GetToolTip() const;
+  // The tooltip of a widget of the panel: the capital's mark and button, the diplomacy, colony
+  // and spy panels by their scopes, the current page for any other.
   CToolTip GetToolTip(CGuiObject* widget) const;
-  // The widget under the mouse belongs to the view's window.
-  bool IsMouseOver() const;
+  // A building of the town is under the mouse.
+  bool IsMouseOver() const { return m_pHoveredBuilding != nullptr; }
   // The main window's corner on the screen, and the width of its background.
   CVector2<short> GetMainWindowPosition() const;
   int GetMainWindowPositionSize() const;
@@ -107,10 +110,12 @@ public:
   void Trace(char const* format, ...) const;
 
   // What the town calls back.
-  bool IsClickale() const override { return m_bShown; }
-  void SetMouseOver(CString const& building) override { m_HoveredName = building; }
-  void ResetMouseOver() override { m_HoveredName = CString(); }
-  void BuildingClicked(CString const&) override {}
+  bool IsClickale(CString const& name) const override;
+  void SetMouseOver(CString const& name) override;
+  void ResetMouseOver() override;
+  // The building window for a clicked building; every sub-window hidden first.
+  void BuildingClicked(CString const& name) override;
+  CString const& GetHoveredName() const { return m_HoveredName; }
   void Render() override;
 
 private:
@@ -122,6 +127,7 @@ private:
   void HideInfoButtons();
   TButton* InfoButton(char const* name) const;
   CCountryTag Player() const;
+  CToolTip MoveCapitalTip() const;
 
   C3dObjectObserverGlue<CProvinceView> m_InputGlue;
   CCityView* m_pCityView;
@@ -132,6 +138,7 @@ private:
   CGraphics* m_pGraphics = nullptr;
   CGui* m_pGui = nullptr;
   CGraphicsSet* m_pSet = nullptr;
+  CBuilding* m_pHoveredBuilding = nullptr;
   CString m_HoveredName;
   std::array<std::unique_ptr<CButtonObserverGlue<CProvinceView>>, 9> m_Glue;
   int m_nCurrentPage = 0;

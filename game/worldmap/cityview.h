@@ -21,7 +21,8 @@ class CCityViewHost
 {
 public:
   virtual ~CCityViewHost() = default;
-  virtual bool IsClickale() const = 0;
+  // Whether a scene object of that name (cut before its last "_") is a building.
+  virtual bool IsClickale(CString const& name) const = 0;
   virtual void SetMouseOver(CString const& building) = 0;
   virtual void ResetMouseOver() = 0;
   virtual void BuildingClicked(CString const& building) = 0;

@@ -639,3 +639,127 @@ TEST_F(ProvincePanel, TheConfirmationsPostOneOrderOnAgreeAndNoneOnDecline)
   EXPECT_TRUE(gPosted.empty());
 }
 } // namespace
+
+namespace
+{
+std::string English(char const* key)
+{
+  return CCreateText(__FILE__, __LINE__)(CString(key)).GetString(CSettings::AccessInstance()->GetTextFormatCondition()).GetStdString();
+}
+
+class ProvinceTooltips : public ProvincePanel
+{
+protected:
+  CToolTip Tip(CGuiObject* widget) const { return m_pView->GetToolTip(widget); }
+  std::string Instant(CGuiObject* widget) const { return Tip(widget).m_Instant.GetStdString(); }
+  std::string Delayed(CGuiObject* widget) const { return Tip(widget).m_Delayed.GetStdString(); }
+};
+
+TEST_F(ProvinceTooltips, TheCapitalsMarkAndItsButtonExplainThemselves)
+{
+  Open(1);
+  EXPECT_EQ(Instant(Panel()->GetIcon(CString("have_captial"))), English("MOVE_CAPITAL_CURRENT"));
+  // Eastmarch without Vardemark's core: the core is wanting; with too little money, the money.
+  SetDefines({{ECONOMY_CAPITAL_MOVE_STABILITY, 1.0}, {ECONOMY_CAPITAL_MOVE_COST, 100.0}});
+  SetCores(*Province(6), {"SOL"});
+  Open(6);
+  TButton* move = Panel()->GetButton(CString("move_captial"));
+  std::string const cost = " It costs 100\xA4 and -1 stability.";
+  Vardemark().ChangeTreasury(CFixedPoint(500) - Vardemark().GetTreasury());
+  EXPECT_EQ(Instant(move), English("MOVE_CAPITAL_SHORT_CORE") + cost);
+  EXPECT_EQ(Delayed(move), English("MOVE_CAPITAL_LONG"));
+  Vardemark().ChangeTreasury(CFixedPoint(50) - Vardemark().GetTreasury());
+  EXPECT_EQ(Instant(move), "Moving the capital needs 100\xA4 and stability above -1." + cost);
+  SetCores(*Province(6), {"VAR"});
+  Vardemark().ChangeTreasury(CFixedPoint(500) - Vardemark().GetTreasury());
+  EXPECT_EQ(Instant(move), English("MOVE_CAPITAL_SHORT") + cost);
+}
+
+TEST_F(ProvinceTooltips, TheOverviewsButtonsGiveTheFirstReasonWhyNot)
+{
+  // Founding a centre: in a province another controls, that comes first.
+  Open(1);
+  TButton* create = InfoButton("create_cot");
+  TButton* destroy = InfoButton("destroy_cot");
+  Province(1)->SetController(Tag("SOL"), CCurrentGameState::AccessInstance().GetDate(), false);
+  EXPECT_EQ(Instant(create), English("CCOT_NOT_CONTROLLED"));
+  EXPECT_EQ(Instant(destroy), English("DCOT_NOT_CONTROLLED"));
+  Province(1)->SetController(Tag("VAR"), CCurrentGameState::AccessInstance().GetDate(), false);
+  // Vardholm is no seat: nothing to dissolve; the centre's seat (Ossgard) is not ours.
+  EXPECT_EQ(Instant(destroy), English("DCOT_ALREADY"));
+  CCenterOfTrade const* centre = Province(1)->GetCenterOfTrade();
+  ASSERT_TRUE(IsRealCenter(centre));
+  // A centre worth less than define 28: its value and the seat.
+  SetDefines({{ECONOMY_COT_FOUND_VALUE, 10000.0}});
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.1f\xA4", static_cast<double>(centre->GetTotalValue().Get()));
+  EXPECT_EQ(Instant(create), "The centre in " + centre->GetLocation()->GetName().GetStdString() +
+                                 " must be worth 10000.0\xA4 first (now " + buffer + ").");
+  SetDefines({{ECONOMY_COT_FOUND_VALUE, 0.0}, {ECONOMY_COT_FOUND_COST, 500.0}});
+  Vardemark().ChangeTreasury(CFixedPoint(100) - Vardemark().GetTreasury());
+  EXPECT_EQ(Instant(create), "Founding a centre of trade costs 500.0\xA4.");
+
+  // The recruiting buttons say why they are off.
+  SetCores(*Province(1), {});
+  Open(1);
+  TButton* land = InfoButton("build_landunit_button");
+  ASSERT_EQ(land->GetState(), BUTTON_DISABLED);
+  EXPECT_EQ(Instant(land), English("TIP_CONSTR_UNIT"));
+  EXPECT_EQ(Delayed(land), English("ARMY_CORE_ONLY"));
+  SetCores(*Province(1), {"VAR"});
+  Open(1);
+  EXPECT_EQ(Delayed(land), "");
+  InfoButton("build_building_button")->SetState(BUTTON_DISABLED);
+  EXPECT_EQ(Instant(InfoButton("build_building_button")), English("TIP_CONSTR_BUILD"));
+  EXPECT_EQ(Delayed(InfoButton("build_building_button")), "");
+
+  // The growth row's terms start with the base.
+  EXPECT_EQ(Instant(Info()->GetTextBox(CString("provincetext_growth"))).rfind(English("BASE") + " \xA7G+", 0), 0u);
+}
+
+TEST_F(ProvinceTooltips, CoreShieldsTellWhoHoldsTheCore)
+{
+  SetCores(*Province(1), {"VAR", "PAP"});
+  Open(1);
+  std::vector<CQRIcon*> const& shields = Overview().GetCoreShields();
+  ASSERT_EQ(shields.size(), 2u);
+  EXPECT_EQ(Instant(shields[0]), "Vardemark holds a core here." + English("CORE_HAS_CONTROL").substr(0));
+  EXPECT_EQ(Delayed(shields[0]).rfind("A core not held for", 0), 0u);
+  // A country without land may rise: no delayed text.
+  ASSERT_LE(Tag("PAP").GetCountry()->GetOwnedProvinces().GetSize(), 0) << "the sample's papacy holds no land";
+  EXPECT_NE(Instant(shields[1]).find(English("CORE_IS_REVOLTER")), std::string::npos);
+  EXPECT_EQ(Delayed(shields[1]), "");
+}
+
+TEST_F(ProvinceTooltips, TheTownsHoverAndClickNameTheBuilding)
+{
+  Open(1);
+  CBuilding* temple = CBuildingDataBase::AccessInstance()->GetBuilding(CString("temple"));
+  ASSERT_NE(temple, nullptr);
+  EXPECT_TRUE(m_pView->IsClickale(CString("temple")));
+  EXPECT_FALSE(m_pView->IsClickale(CString("fountain")));
+  m_pView->SetMouseOver(CString("temple"));
+  EXPECT_TRUE(m_pView->IsMouseOver());
+  EXPECT_EQ(m_pView->GetToolTip().m_Instant, temple->GetName());
+  EXPECT_EQ(m_pView->GetToolTip().m_Delayed, temple->GetFullDescription());
+  m_pView->SetMouseOver(CString("fountain"));
+  EXPECT_FALSE(m_pView->IsMouseOver());
+  EXPECT_EQ(m_pView->GetToolTip().m_Instant, CString("fountain"));
+  EXPECT_EQ(m_pView->GetToolTip().m_Delayed, CString());
+  m_pView->ResetMouseOver();
+  EXPECT_EQ(m_pView->GetToolTip().m_Instant, CString());
+
+  CFixedWindow* info = Panel()->GetSubWindow(CString("building_info_window"));
+  m_pView->BuildingClicked(CString("temple"));
+  EXPECT_TRUE(Shown(info));
+  EXPECT_FALSE(Shown(Info()));
+  EXPECT_EQ(info->GetTextBox(CString("name"))->GetText(), temple->GetName());
+  EXPECT_EQ(info->GetTextBox(CString("build_year"))->GetText().GetStdString(), English("BEFORE_START"));
+  m_pView->ResetCityView();
+  EXPECT_FALSE(Shown(info));
+  EXPECT_TRUE(Shown(Info()));
+  m_pView->BuildingClicked(CString("fountain"));
+  EXPECT_FALSE(Shown(info));
+  EXPECT_FALSE(Shown(Info()));
+}
+} // namespace
