@@ -1,6 +1,5 @@
 #include "engine/gui/button.h"
 #include "engine/gui/fixedwindow.h"
-#include "game/screens/colonyview.h"
 #include "game/screens/diplomacyview.h"
 #include "game/screens/provinceview.h"
 #include "game/screens/spyview.h"
@@ -91,21 +90,6 @@ void CSpyView::Hide()
 }
 
 bool CSpyView::IsShown() const
-{
-  return Visible(m_pWindow);
-}
-
-void CColonyView::Show()
-{
-  ShowIn(m_pWindow, "colony_view");
-}
-
-void CColonyView::Hide()
-{
-  HideIn(m_pWindow);
-}
-
-bool CColonyView::IsShown() const
 {
   return Visible(m_pWindow);
 }

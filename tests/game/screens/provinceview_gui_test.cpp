@@ -51,6 +51,7 @@
 #include "game/ingame/qrvgui.h"
 #include "game/map/graphicalculture.h"
 #include "game/map/province.h"
+#include "game/map/provincetemplate.h"
 #include "game/rules/building.h"
 #include "game/rules/defines.h"
 #include "game/rules/religion.h"
@@ -761,5 +762,77 @@ TEST_F(ProvinceTooltips, TheTownsHoverAndClickNameTheBuilding)
   m_pView->BuildingClicked(CString("fountain"));
   EXPECT_FALSE(Shown(info));
   EXPECT_FALSE(Shown(Info()));
+}
+} // namespace
+
+namespace
+{
+class ColonyWindow : public ProvincePanel
+{
+protected:
+  // Eastmarch nobody's land, still known to Vardemark.
+  void SetUp() override
+  {
+    ProvincePanel::SetUp();
+    CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
+    Province(6)->SetOwner(CCountryTag(), today, false);
+    Province(6)->SetController(CCountryTag(), today, false);
+  }
+  CFixedWindow* Colony() const { return m_pView->GetColonyView()->GetWindow(); }
+  CString Text(char const* box) const { return Colony()->GetTextBox(CString(box))->GetText(); }
+};
+
+TEST_F(ColonyWindow, UnownedLandOffersAColonistAndItsTerms)
+{
+  Vardemark().ChangeTreasury(CFixedPoint(5000));
+  Open(6);
+  CColonyView& colony = *m_pView->GetColonyView();
+  ASSERT_TRUE(colony.IsShown());
+  EXPECT_TRUE(Shown(Colony()));
+  EXPECT_EQ(Text("province_name"), Province(6)->GetName());
+  EXPECT_EQ(Text("label_colony"), CString());
+  EXPECT_EQ(Text("label_basetax_value"), CString(Province(6)->GetBaseTax()));
+  CCountry& country = Vardemark();
+  EXPECT_EQ(Text("label_colony_chance_value"),
+            CString((country.GetColonistChance(Province(6)) * 100).GetTruncated()) + CString(" %"));
+  EXPECT_EQ(Text("label_colony_cost_value"), CString(country.GetColonistCost(Province(6)), 1));
+  bool const port = Province(6)->GetTemplate()->GetSeaZoneForPort() != 0;
+  EXPECT_EQ(Shown(Colony()->GetIcon(CString("colony_sea"))), port);
+  EXPECT_EQ(colony.GetToolTip(Colony()->GetTextBox(CString("province_name"))).m_Instant, CString())
+      << "a widget the window does not explain";
+
+  // One colonist order, the button off; the next frame frees it while another may go.
+  ASSERT_TRUE(country.CanPlaceColonist(Province(6))) << country.GetNoColonistReason(Province(6)).GetStdString();
+  TButton* button = Colony()->GetButton(CString("colonize_button"));
+  EXPECT_EQ(colony.GetToolTip(button).m_Instant.GetStdString(), English("SENDCOLONIST"));
+  colony.Colonize();
+  EXPECT_EQ(gPosted, std::vector<std::string>{"send_colonist VAR province 6"});
+  EXPECT_EQ(button->GetState(), BUTTON_DISABLED);
+  m_pView->Update(0.0f);
+  EXPECT_EQ(button->GetState(), BUTTON_UP);
+
+  // The same values again rebuild nothing.
+  int const refreshes = colony.GetRefreshCount();
+  m_pView->Update(0.0f);
+  EXPECT_EQ(colony.GetRefreshCount(), refreshes);
+}
+
+TEST_F(ColonyWindow, TheColonyShowsItsSizeAndACityGoesBackToItsTown)
+{
+  CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
+  Province(6)->SetOwner(Tag("VAR"), today, false);
+  Province(6)->SetController(Tag("VAR"), today, false);
+  Province(6)->SetCitySize(CFixedPoint(250), false, false);
+  ASSERT_TRUE(Province(6)->IsColony());
+  Open(6);
+  EXPECT_EQ(Text("label_colony"), CString("A colony of 250 settlers"));
+  EXPECT_TRUE(m_pView->GetColonyView()->IsShown());
+  // Grown into a city while shown: the town's panel, once.
+  Province(6)->SetCitySize(CFixedPoint(1500), false, true);
+  if (!Province(6)->IsCity())
+    GTEST_SKIP() << "the sample's colony size does not make a city of 1500";
+  m_pView->Update(0.0f);
+  EXPECT_FALSE(m_pView->GetColonyView()->IsShown());
+  EXPECT_TRUE(m_pView->IsShown());
 }
 } // namespace
