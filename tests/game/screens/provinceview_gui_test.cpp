@@ -836,3 +836,41 @@ TEST_F(ColonyWindow, TheColonyShowsItsSizeAndACityGoesBackToItsTown)
   EXPECT_TRUE(m_pView->IsShown());
 }
 } // namespace
+
+namespace
+{
+TEST_F(ProvinceTooltips, TheCentreButtonTheMissionaryAndTheStraitsExplainThemselves)
+{
+  // Vardholm's centre sits in Ossgard, open to Vardemark: its seat and its owner.
+  Open(1);
+  TButton* centre = InfoButton("Center_of_trade_button");
+  CCenterOfTrade const* cot = Province(1)->GetCenterOfTrade();
+  ASSERT_TRUE(IsRealCenter(cot));
+  if (centre->GetState() != BUTTON_DISABLED)
+    EXPECT_EQ(Instant(centre), "The centre of trade in " + cot->GetLocation()->GetName().GetStdString() + " (" +
+                                   cot->GetLocation()->GetOwner().GetName().GetStdString() + ").");
+  else
+    EXPECT_EQ(Instant(centre), English("MARKETCLOSED"));
+
+  // The missionary: the offer while one may go, else the reason, unchanged.
+  TButton* envoy = Info()->GetSubWindow(CString("send_missionary_window"))->GetButton(CString("send_envoy_button"));
+  EXPECT_EQ(Tip(envoy).m_Instant, Vardemark().GetNoMissionaryChance(Province(1))) << "Vardholm shares its faith";
+  Vardemark().ChangeTreasury(CFixedPoint(5000));
+  Province(1)->SetReligion(CReligionDataBase::AccessInstance()->GetReligion(CString("starwatch")), false);
+  ASSERT_TRUE(Vardemark().CanPlaceMissionary(Province(1)));
+  EXPECT_EQ(Instant(envoy).rfind("Send a missionary for " +
+                                     CString(Vardemark().GetMissionaryCost(Province(1)), 1).GetStdString() + ":", 0),
+            0u)
+      << Instant(envoy);
+
+  // Ossgard's straits, one line each, and what a strait is.
+  Open(2);
+  CQRIcon* strait = Info()->GetIcon(CString("strait_indicator"));
+  std::string const lines = Instant(strait);
+  size_t const count = static_cast<size_t>(Province(2)->GetStraits().GetSize());
+  EXPECT_EQ(static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')), count) << lines;
+  ASSERT_GE(count, 1u) << "Ossgard's strait to Tirena";
+  EXPECT_NE(lines.find("A strait to Tirena across the "), std::string::npos) << lines;
+  EXPECT_EQ(Delayed(strait), English("STRAITSDESC"));
+}
+} // namespace
