@@ -386,6 +386,8 @@ TEST_F(ProvincePanel, TheOwnerDecidesWhatThePanelShows)
   EXPECT_FALSE(m_pCity->IsShown());
   EXPECT_FALSE(m_pView->GetDiplomacyView()->IsShown());
   EXPECT_FALSE(Shown(InfoButton("Center_of_trade_button")));
+  EXPECT_EQ(InfoButton("Center_of_trade_button")->GetState(), BUTTON_DISABLED) << "no owner, no centre to visit";
+  EXPECT_EQ(InfoButton("Center_of_trade_button")->GetString(), CString());
   EXPECT_FALSE(Shown(Info()->GetTextBox(CString("provincetext_capital_value"))));
   EXPECT_EQ(Text("provincetext_tax_value"), CString(free.GetBaseTax(), 2));
 }
