@@ -180,6 +180,8 @@ void CSession::Init(CString const& name, CServer* server, ESessionBasicType basi
     m_eState = SESSION_RUNNING;
     m_ConnectionList.Append(m_nMachineID);
   }
+  else if (basicType == SESSION_BASIC_LOBBY_HOST)
+    m_eState = SESSION_RUNNING; // serves from its creation: it joins nobody
   CReferenceObject::AddSession(this);
   if (m_bHost)
     NotifySessionChange(INFO_RUNNING);
@@ -425,7 +427,9 @@ void CSession::ExecuteAsynchronousCommands()
     if (m_bEndPending)
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Session ending; command " << command->GetTokenType()
                                                             << " not executed" << std::endl;
-    else if (identity != 0 && m_RecentIdentities.Contains(identity))
+    // A lobby host's commands come from many users, each numbering its own: one user's number
+    // must not silence another's.
+    else if (identity != 0 && m_eSessionType != SESSION_TYPE_LOBBY_HOST && m_RecentIdentities.Contains(identity))
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command double! Skipping." << std::endl;
     else
     {
@@ -691,6 +695,15 @@ bool CSession::IsBanned(uint32_t address) const
 void CSession::AddDroppedPlayerAdress(uint32_t id, SAdresspair address)
 {
   m_DroppedMachines.Add(id, address);
+}
+
+bool CSession::TakeDroppedPlayerAdress(uint32_t id, SAdresspair& address)
+{
+  if (!m_DroppedMachines.Contains(id))
+    return false;
+  address = m_DroppedMachines.Get(id);
+  m_DroppedMachines.Remove(id);
+  return true;
 }
 
 bool CSession::Connect(uint32_t address)

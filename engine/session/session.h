@@ -153,6 +153,8 @@ public:
   bool IsBanned(uint32_t address) const;
   void AddDroppedPlayerAdress(uint32_t id, SAdresspair address);
   CValueAssociativeArray<uint32_t, SAdresspair> const& GetDroppedPlayers() const { return m_DroppedMachines; }
+  // The address a dropped machine had, taken out of the record; false when none is recorded.
+  bool TakeDroppedPlayerAdress(uint32_t id, SAdresspair& address);
   void SetSuccessorAddress(uint32_t address) { m_nSuccessorAddress = address; }
   uint32_t GetSuccessorAddress() const { return m_nSuccessorAddress; }
   void SetSuccessor(bool successor) { m_bSuccessor = successor; }

@@ -1,0 +1,48 @@
+#pragma once
+// The lobby host's record of one logged-in user: the name (its key in the host's name table),
+// the password value the client logged in with, the account's database id and salt, where the
+// user's machine is reached, and how long the user has been silent. The host application files
+// it by id and by name and destroys it at log-out.
+
+#include <cstdint>
+
+#include "engine/foundation/string.h"
+
+class CChannel;
+
+class CMetaserverUser
+{
+public:
+  CMetaserverUser(CString const& name, CString const& pass, unsigned int id, unsigned int address,
+                  unsigned short port, CString const& salt)
+    : m_Name(name), m_Pass(pass), m_nId(id), m_nAddress(address), m_nPort(port), m_Salt(salt)
+  {
+  }
+  CMetaserverUser(CMetaserverUser const&) = delete;
+  CMetaserverUser& operator=(CMetaserverUser const&) = delete;
+  ~CMetaserverUser() = default;
+
+  CString const& GetName() const { return m_Name; }
+  CString const& GetKey() const { return m_Name; }
+  CString const& GetPass() const { return m_Pass; }
+  CString const& GetSalt() const { return m_Salt; }
+  unsigned int GetId() const { return m_nId; }
+  unsigned int GetAdress() const { return m_nAddress; }
+  unsigned short GetPort() const { return m_nPort; }
+  int GetUserType() const { return m_nUserType; }
+  // Seconds the user has been silent; the host's periodic pass advances it, requests reset it.
+  void SetIdleTime(unsigned int seconds) { m_nIdleTime = seconds; }
+  unsigned int GetIdleTime() const { return m_nIdleTime; }
+  CChannel* GetChannel() const { return m_pChannel; }
+
+private:
+  CString m_Name;
+  CString m_Pass;
+  unsigned int m_nId;
+  unsigned int m_nAddress;
+  unsigned short m_nPort;
+  CString m_Salt;
+  int32_t m_nUserType = 0;
+  unsigned int m_nIdleTime = 0;
+  CChannel* m_pChannel = nullptr; // not owned
+};
