@@ -16,11 +16,19 @@ public:
   virtual CQueryResponce Query(CString const& statement, CArray<CString> const& values = CArray<CString>()) = 0;
 };
 
-// The values of a statement, in the order of their places.
+// The values of a statement, in the order of their places (also a row of cells).
 inline CArray<CString> LobbyValues(std::initializer_list<CString> values)
 {
   CArray<CString> array;
   for (CString const& value : values)
     array.Add(value);
+  return array;
+}
+
+inline CArray<CString> LobbyRow(std::initializer_list<char const*> cells)
+{
+  CArray<CString> array;
+  for (char const* cell : cells)
+    array.Add(CString(cell));
   return array;
 }

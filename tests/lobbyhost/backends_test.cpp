@@ -284,3 +284,20 @@ TEST_P(LobbyBackend, AFailedLookupAnswers0AndLeavesTheIdAsTheCallerSetIt)
   EXPECT_TRUE(m_pLogger->Contains("Query was: SELECT * FROM \"lobby_users\" WHERE username = $1", LogCategory::METASERVER));
   EXPECT_EQ(m_pApplication->GetUserCount(), 0);
 }
+
+TEST(LobbyDatabaseText, APasswordInItIsMaskedForTheLog)
+{
+  struct SCase
+  {
+    char const* m_Text;
+    char const* m_Logged;
+  } const cases[] = {
+    {"lobby.sqlite", "lobby.sqlite"},
+    {"postgresql:host=/tmp/s port=5432 user=lobby", "postgresql:host=/tmp/s port=5432 user=lobby"},
+    {"postgresql:host=db password=hunter2 user=lobby", "postgresql:host=db password=*** user=lobby"},
+    {"postgresql:host=db PASSWORD = 'a b\\'c' dbname=x", "postgresql:host=db PASSWORD = *** dbname=x"},
+    {"postgresql:postgresql://lobby:hunter2@db/lobby", "postgresql:postgresql://lobby:***@db/lobby"},
+  };
+  for (SCase const& c : cases)
+    EXPECT_EQ(MaskDatabaseText(c.m_Text), c.m_Logged) << c.m_Text;
+}

@@ -245,6 +245,29 @@ TEST_F(LobbyTransport, ACommandFromAPeerThatNeverAskedToJoinIsDroppedAndThePeerL
   EXPECT_EQ(lines, 1);
 }
 
+TEST_F(LobbyTransport, AClientThatLeavesIsRecordedWithItsAddressForTheSession)
+{
+  struct SWatch : CSessionInfoObserver
+  {
+    int m_nLost = 0;
+    void OnSessionChange(ESessionInfoType type) override { m_nLost += type == INFO_MACHINES_LOST ? 1 : 0; }
+  } watch;
+  m_pHost->Attach(&watch);
+  auto peer = std::make_unique<CRawPeer>(m_nPort);
+  ASSERT_TRUE(Admit(*peer, {peer.get()}));
+  uint16_t const port = LocalPort(*peer);
+  uint32_t const machine = m_pHost->GetConnectionList().GetTailData();
+  enet_peer_disconnect(peer->m_pPeer, 0);
+  enet_host_flush(peer->m_pHost);
+  ASSERT_TRUE(PumpUntil(*m_pHost, {peer.get()}, [&] { return watch.m_nLost > 0; }));
+  m_pHost->Detach(&watch);
+  SAdresspair address;
+  ASSERT_TRUE(m_pHost->TakeDroppedPlayerAdress(machine, address));
+  EXPECT_EQ(address.m_nAddress, LOOPBACK);
+  EXPECT_EQ(address.m_nPort, port);
+  EXPECT_FALSE(m_pHost->TakeDroppedPlayerAdress(machine, address)) << "taken once";
+}
+
 TEST_F(LobbyTransport, ASecondHostOnTheSamePortDoesNotListen)
 {
   CSession second(CString("METASESSION2"), CString("127.0.0.1"), SESSION_BASIC_LOBBY_HOST, m_nPort, HOST_PEER_LIMIT, 0,
