@@ -1,8 +1,10 @@
 #include "lobbyhost/hostconfiguration.h"
 
 #include "engine/foundation/exception.h"
+#include "engine/foundation/lexer.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/textlexer.h"
+#include "engine/lobby/channel.h"
 #include "engine/lobby/lobbytables.h"
 #include "engine/lobby/metaserverconfiguration.h"
 
@@ -55,4 +57,11 @@ bool LoadHostConfiguration(std::string const& path, CMetaserverConfiguration& co
     return false;
   }
   return true;
+}
+
+void ReleaseHostConfiguration(CMetaserverConfiguration& configuration)
+{
+  for (CChannel* channel : configuration.TakeChannels())
+    delete channel;
+  CLexer::DestroyTokens();
 }

@@ -9,3 +9,5 @@ class CMetaserverConfiguration;
 
 // False with one line naming the cause (the key at fault) in the error.
 bool LoadHostConfiguration(std::string const& path, CMetaserverConfiguration& configuration, std::string& error);
+// What reading left at the program's end: the channels nobody took, the host's dynamic keys.
+void ReleaseHostConfiguration(CMetaserverConfiguration& configuration);

@@ -64,12 +64,9 @@ int Fail(std::string const& message)
   std::fprintf(stderr, "lobbyadmin: %s\n", message.c_str());
   return 1;
 }
-}
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
-  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
-    return status;
   std::string configPath, command, name, type;
   bool typeGiven = false;
   for (int i = 1; i < argc; ++i)
@@ -134,4 +131,14 @@ int main(int argc, char** argv)
   {
     return Fail(exception.GetDescription().GetStdString());
   }
+}
+}
+
+int main(int argc, char** argv)
+{
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
+  int const status = Main(argc, argv);
+  ReleaseHostConfiguration(*CMetaServerApplication::GetConfig());
+  return status;
 }

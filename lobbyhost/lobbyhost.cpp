@@ -128,6 +128,8 @@ bool MakeVersion(CMetaserverConfiguration const& config, CVersion& version, std:
   if (CDirectorySettings::AccessInstance() == nullptr)
     CDirectorySettings::Init();
   AddGameDataChecksum(version);
+  CDirectorySettings::Deinit();
+  CSystem::Destroy();
   std::filesystem::current_path(here, failure);
   return true;
 }
@@ -159,7 +161,7 @@ int Serve(CMetaserverConfiguration& config, std::unique_ptr<CLobbyDatabase> data
   RegisterNetworkTransports();
   {
     CMetaServerApplication application;
-    for (CChannel* channel : config.GetChannels())
+    for (CChannel* channel : config.TakeChannels())
       application.AddChannel(channel);
     application.SetMessageOfTheDay(config.GetMessageOfTheDay());
 
@@ -207,14 +209,12 @@ int Serve(CMetaserverConfiguration& config, std::unique_ptr<CLobbyDatabase> data
   }
   CMetaServerApplication::SetDatabase(nullptr);
   CLogger::SetInstance(nullptr); // frees the logger
+  CSystem::Destroy();
   return 0;
 }
-}
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
-  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
-    return status;
   std::string configPath;
   bool initialise = false;
   for (int i = 1; i < argc; ++i)
@@ -255,4 +255,14 @@ int main(int argc, char** argv)
     return Fail("database " + MaskDatabaseText(config.GetDatabase().GetStdString()) + ": " +
                 exception.GetDescription().GetStdString());
   }
+}
+}
+
+int main(int argc, char** argv)
+{
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
+  int const status = Main(argc, argv);
+  ReleaseHostConfiguration(*CMetaServerApplication::GetConfig());
+  return status;
 }

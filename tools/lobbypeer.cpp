@@ -49,6 +49,8 @@ CVersion ClientVersion(std::string const& folder)
   if (CDirectorySettings::AccessInstance() == nullptr)
     CDirectorySettings::Init();
   AddGameDataChecksum(version);
+  CDirectorySettings::Deinit();
+  CSystem::Destroy();
   std::filesystem::current_path(here, failure);
   return version;
 }
@@ -101,6 +103,7 @@ int main(int argc, char** argv)
     state = session.GetState();
     name = state == SESSION_BAD_VERSION ? session.GetBadVersion().GetName() : version.GetName();
   }
+  CSystem::Destroy();
   std::printf("RESULT type %d version %s state %d\n", type, name.GetCharPtr(), state);
   return type == 0 ? 1 : 0;
 }

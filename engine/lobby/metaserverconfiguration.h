@@ -30,6 +30,13 @@ public:
   static void RegisterKeywords();
 
   CArray<CChannel*> const& GetChannels() const { return m_Channels; }
+  // The channels read, handed to the caller; the configuration keeps none.
+  CArray<CChannel*> TakeChannels()
+  {
+    CArray<CChannel*> channels = m_Channels;
+    m_Channels.RemoveAll();
+    return channels;
+  }
   CString const& GetName() const { return m_Name; }
   CString const& GetAddress() const { return m_Address; }
   CString const& GetGame() const { return m_Game; }

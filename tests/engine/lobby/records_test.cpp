@@ -10,6 +10,7 @@
 #include "engine/foundation/blob.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/lexer.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/foundation/writer.h"
@@ -251,6 +252,7 @@ TEST(LobbyHostConfiguration, DefaultsListsAndTheHostsOwnKeys)
     delete channel;
   for (CChannel* channel : again.GetChannels())
     delete channel;
+  CLexer::DestroyTokens();
 }
 
 TEST(LobbyHostConfiguration, GameIdentifiersThatMayNameTables)
