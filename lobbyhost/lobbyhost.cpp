@@ -30,8 +30,10 @@
 #include "engine/lobby/channel.h"
 #include "engine/lobby/lobbydatabase.h"
 #include "engine/lobby/lobbytables.h"
+#include "engine/lobby/loginmessages.h"
 #include "engine/lobby/metaserverapplication.h"
 #include "engine/lobby/metaserverconfiguration.h"
+#include "engine/session/commandfactory.h"
 #include "engine/session/enetinit.h"
 #include "engine/session/metaserver.h"
 #include "engine/session/session.h"
@@ -159,6 +161,7 @@ int Serve(CMetaserverConfiguration& config, std::unique_ptr<CLobbyDatabase> data
 
   CReferenceObject::TotalInit(0, 1);
   RegisterNetworkTransports();
+  AddLobbyPrototypes();
   {
     CMetaServerApplication application;
     for (CChannel* channel : config.TakeChannels())
@@ -208,6 +211,7 @@ int Serve(CMetaserverConfiguration& config, std::unique_ptr<CLobbyDatabase> data
     session.reset();
   }
   CMetaServerApplication::SetDatabase(nullptr);
+  DeInitOrders();
   CLogger::SetInstance(nullptr); // frees the logger
   CSystem::Destroy();
   return 0;

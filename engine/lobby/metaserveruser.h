@@ -30,6 +30,8 @@ public:
   unsigned int GetAdress() const { return m_nAddress; }
   unsigned short GetPort() const { return m_nPort; }
   int GetUserType() const { return m_nUserType; }
+  // The login stores the account's type here (ordinary 0, staff 1, administrator 2).
+  void SetUserType(int type) { m_nUserType = type; }
   // Seconds the user has been silent; the host's periodic pass advances it, requests reset it.
   void SetIdleTime(unsigned int seconds) { m_nIdleTime = seconds; }
   unsigned int GetIdleTime() const { return m_nIdleTime; }

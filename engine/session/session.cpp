@@ -181,7 +181,10 @@ void CSession::Init(CString const& name, CServer* server, ESessionBasicType basi
     m_ConnectionList.Append(m_nMachineID);
   }
   else if (basicType == SESSION_BASIC_LOBBY_HOST)
+  {
     m_eState = SESSION_RUNNING; // serves from its creation: it joins nobody
+    m_bLobby = true;
+  }
   CReferenceObject::AddSession(this);
   if (m_bHost)
     NotifySessionChange(INFO_RUNNING);
@@ -316,7 +319,7 @@ void CSession::ExecuteFromBatch(CCommand* command)
     command->OnRefused();
     return;
   }
-  if (ExecuteCommand(command, true) && command->MustSynch())
+  if (ExecuteCommand(command, true) && command->MustSynch() && !m_bLobby)
   {
     CCommand* kept = command->Clone(m_Name);
     if (kept != nullptr)

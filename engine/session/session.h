@@ -100,6 +100,11 @@ public:
   // working. Machines that hold from the same command of the sequence hold the same game,
   // whatever else each has received: a run that ends on a day.
   void HoldCommands() { m_bHolding = true; }
+  // A lobby session (the lobby host's and every lobby client's) keeps no clone of what it
+  // executes for machines joining later, and its client drops a packet it cannot read instead
+  // of ending: the lobby is no lockstep game.
+  void SetLobbySession(bool lobby) { m_bLobby = lobby; }
+  bool IsLobbySession() const { return m_bLobby; }
   void ResumeCommands() { m_bHolding = false; }
   bool IsHoldingCommands() const { return m_bHolding; }
 
@@ -246,6 +251,7 @@ private:
   CVersion m_Version;
   CVersion m_BadVersion;
   CList<uint32_t> m_RecentIdentities;                           // oldest first
+  bool m_bLobby = false;                                        // see SetLobbySession
   int32_t m_nRecentLimit;
   bool m_bExecuting;                                            // a command's Execute is running
   uint32_t m_nLastIdentity;
