@@ -1,0 +1,208 @@
+// Lobby clients logging in to a real lobby host over 127.0.0.1, as separate lobbypeer
+// processes, on SQLite and on PostgreSQL: the login answers, the message of the day, the
+// keep-alive and log-out checks, and the log-outs of a dropped and of a silent client as the
+// database records them.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/lobby/lobbydigest.h"
+#include "engine/lobby/lobbytables.h"
+#include "lobbyhost/lobbyaccounts.h"
+#include "programrun.h"
+#include "testdatabases.h"
+
+namespace
+{
+class LobbySessions : public ::testing::TestWithParam<ELobbyDialect>
+{
+protected:
+  void SetUp() override
+  {
+    m_Folder = fs::temp_directory_path() / ("lobbysessions-" + std::to_string(getpid()) + "-" +
+                                            (GetParam() == ELobbyDialect::POSTGRESQL ? "pg" : "sqlite"));
+    fs::remove_all(m_Folder);
+    fs::create_directories(m_Folder);
+    if (GetParam() == ELobbyDialect::POSTGRESQL)
+    {
+      std::string const missing = PostgresMissing();
+      if (!missing.empty())
+        GTEST_SKIP() << missing;
+      m_pPostgres = std::make_unique<CTestPostgresDatabase>();
+      m_Database = "postgresql:" + m_pPostgres->Connection();
+    }
+    else
+      m_Database = (m_Folder / "lobby.sqlite").string();
+    m_nPort = FreePort();
+    std::ofstream(m_Folder / "host.txt") << "name = \"h1\"\naddress = \"127.0.0.1\"\nport = " << m_nPort
+                                         << "\nmotd = \"Welcome \xA7Yhere\"\nidle = 6\n"
+                                         << "channellist = { channel = { name = \"GENERAL\" type = 1 } }\n"
+                                         << "database = \"" << m_Database << "\"\ndatafolder = \"" << PROJECT_SOURCE_DIR
+                                         << "/data\"\n";
+    ASSERT_EQ(RunProgram(m_Folder, {Program("lobbyhost"), "--config", Config(), "--init-db"}).m_nStatus, 0);
+    for (auto const& [name, password] : m_Accounts)
+      ASSERT_EQ(RunProgram(m_Folder, {Program("lobbyadmin"), "--config", Config(), "add-user", name}, password + "\n")
+                  .m_nStatus,
+                0);
+    {
+      std::unique_ptr<CLobbyDatabase> database = OpenLobbyDatabase(CString(m_Database));
+      database->Query("UPDATE " + LobbyTables::CommonUsers() + " SET status = 'ban' WHERE username = $1",
+                      LobbyValues({CString("mallory")}));
+    }
+    m_nHost = Start(m_Folder, {Program("lobbyhost"), "--config", Config()}, std::string(), m_Folder / "host-output.txt");
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadFile(m_Folder / "host-output.txt").find("listening") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(ReadFile(m_Folder / "host-output.txt").find("listening"), std::string::npos);
+  }
+  void TearDown() override
+  {
+    if (m_nHost > 0)
+    {
+      kill(m_nHost, SIGTERM);
+      EXPECT_EQ(Wait(m_nHost), 0);
+    }
+    m_pPostgres.reset();
+    std::error_code ignored;
+    fs::remove_all(m_Folder, ignored);
+  }
+  std::string Config() const { return (m_Folder / "host.txt").string(); }
+  // Starts a client running the script's lines as the user, the password on its input.
+  pid_t Client(char const* name, std::string const& password, std::vector<std::string> const& lines)
+  {
+    std::string const tag = std::to_string(++m_nClients);
+    std::ofstream script(m_Folder / ("script-" + tag + ".txt"));
+    for (std::string const& line : lines)
+      script << line << "\n";
+    script.close();
+    m_Outputs.push_back(m_Folder / ("client-" + tag + ".txt"));
+    pid_t const client =
+      Start(m_Folder,
+            {Program("lobbypeer"), "session", "--address", "127.0.0.1", "--port", std::to_string(m_nPort), "--name", name,
+             "--script", (m_Folder / ("script-" + tag + ".txt")).string()},
+            password + "\n", m_Outputs.back());
+    m_OutputOf[client] = m_Outputs.back();
+    return client;
+  }
+  // The REPLY lines of a client that ran to its end.
+  std::vector<std::string> Replies(pid_t client)
+  {
+    EXPECT_EQ(Wait(client), 0);
+    std::vector<std::string> replies;
+    std::istringstream lines(ReadFile(m_OutputOf[client]));
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("REPLY ", 0) == 0)
+        replies.push_back(line.substr(6));
+    return replies;
+  }
+  std::vector<std::string> Run(char const* name, std::string const& password, std::vector<std::string> const& lines)
+  {
+    return Replies(Client(name, password, lines));
+  }
+  // The account's logged-in flag and host.
+  std::string Flag(char const* name)
+  {
+    std::unique_ptr<CLobbyDatabase> database = OpenLobbyDatabase(CString(m_Database));
+    CQueryResponce const row = database->Query("SELECT idletime, host FROM " + LobbyTables::CommonUsers() +
+                                                 " WHERE username = $1",
+                                               LobbyValues({CString(name)}));
+    return row.GetValue(0, 0).GetStdString() + "/" + row.GetValue(0, 1).GetStdString();
+  }
+  std::string Id(char const* name)
+  {
+    std::unique_ptr<CLobbyDatabase> database = OpenLobbyDatabase(CString(m_Database));
+    return database
+      ->Query("SELECT id FROM " + LobbyTables::CommonUsers() + " WHERE username = $1", LobbyValues({CString(name)}))
+      .GetValue(0, 0)
+      .GetStdString();
+  }
+
+  std::vector<std::pair<std::string, std::string>> const m_Accounts = {
+    {"alice", "alice's Pa55"}, {"bob", "bob pw"}, {"mallory", "mallory pw"}};
+  fs::path m_Folder;
+  std::string m_Database;
+  int m_nPort = 0;
+  pid_t m_nHost = 0;
+  int m_nClients = 0;
+  std::vector<fs::path> m_Outputs;
+  std::map<pid_t, fs::path> m_OutputOf;
+  std::unique_ptr<CTestPostgresDatabase> m_pPostgres;
+};
+
+std::string Name(::testing::TestParamInfo<ELobbyDialect> const& info)
+{
+  return info.param == ELobbyDialect::POSTGRESQL ? "PostgreSQL" : "SQLite";
+}
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LobbySessions, ::testing::Values(ELobbyDialect::SQLITE, ELobbyDialect::POSTGRESQL),
+                         Name);
+
+TEST_P(LobbySessions, LoginsKeepAlivesAndLogouts)
+{
+  std::string const ok = "loginresponce loginresult=1 user=" + Id("alice") + " type=0";
+  std::string const motd = "motd text=Welcome \xC2\xA7Yhere";
+  // Refusals: no message of the day.
+  struct SCase
+  {
+    char const* m_Name;
+    std::string m_Password;
+    char const* m_Answer;
+  } const refused[] = {
+    {"alice", "wrong", "loginresponce loginresult=2 user=0 type=0"},
+    {"nobody", "x", "loginresponce loginresult=3 user=0 type=0"},
+    {"ALICE", "alice's Pa55", "loginresponce loginresult=3 user=0 type=0"},
+    {"mallory", "mallory pw", "loginresponce loginresult=5 user=0 type=0"},
+  };
+  for (SCase const& c : refused)
+    EXPECT_EQ(Run(c.m_Name, c.m_Password, {"login", "wait 0.5"}), std::vector<std::string>{c.m_Answer}) << c.m_Name;
+
+  // alice logs in and stays; a second client in her name with another password is refused,
+  // its keep-alive and log-out answered "notconnected", and alice stays logged in.
+  std::vector<std::string> aliceScript = {"login"};
+  for (int second = 0; second < 12; ++second)
+    aliceScript.insert(aliceScript.end(), {"wait 1", "keepalive"});
+  aliceScript.insert(aliceScript.end(), {"wait 0.5", "logout", "wait 1", "keepalive", "wait 0.5"});
+  pid_t const alice = Client("alice", "alice's Pa55", aliceScript);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  EXPECT_EQ(Flag("alice"), "1/h1");
+  EXPECT_EQ(Run("alice", "wrong", {"login", "wait 0.5", "keepalive", "wait 0.5", "logout", "wait 0.5"}),
+            (std::vector<std::string>{"loginresponce loginresult=6 user=0 type=0", "notconnected", "notconnected"}));
+  EXPECT_EQ(Run("nobody", "x", {"keepalive", "wait 0.5"}), std::vector<std::string>{}) << "unknown name: silence";
+  EXPECT_EQ(Flag("alice"), "1/h1");
+  // Her keep-alives hold the login past the idle time (6 s); her log-out ends it, and a
+  // keep-alive after it is not answered.
+  EXPECT_EQ(Replies(alice), (std::vector<std::string>{ok, motd}));
+  EXPECT_EQ(Flag("alice"), "0/");
+  EXPECT_NE(ReadFile(m_Folder / "host-output.txt").find("User alice logged out."), std::string::npos);
+
+  // A client that leaves without logging out, and one that goes silent, are logged out.
+  EXPECT_EQ(Run("bob", "bob pw", {"login", "wait 0.5", "disconnect"}).size(), 2u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(Flag("bob"), "0/");
+  pid_t const quiet = Client("bob", "bob pw", {"login", "wait 14", "keepalive", "wait 0.5"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  EXPECT_EQ(Flag("bob"), "1/h1");
+  // Silent past the idle time: the host's pass logs it out, and its late keep-alive is unknown.
+  EXPECT_EQ(Replies(quiet).size(), 2u);
+  EXPECT_EQ(Flag("bob"), "0/");
+
+  kill(m_nHost, SIGTERM);
+  EXPECT_EQ(Wait(m_nHost), 0);
+  m_nHost = 0;
+  std::string written = ReadFile(m_Folder / "host-output.txt") + ReadFile(m_Folder / "logs" / "lobbyhost.log");
+  for (fs::path const& output : m_Outputs)
+    written += ReadFile(output);
+  for (auto const& [name, password] : m_Accounts)
+  {
+    EXPECT_EQ(written.find(password), std::string::npos) << name;
+    EXPECT_EQ(written.find(LobbyDigest(CString(password)).GetStdString()), std::string::npos) << name;
+  }
+}
