@@ -10,8 +10,8 @@
 // folder, its data value replaced by V when given.
 //
 // session connects as a lobby client, reads the password as one line on standard input and runs
-// the script's lines (default: login, wait 1, logout): login, keepalive, logout, wait SECONDS,
-// disconnect. It prints one line per reply, "REPLY KEYWORD FIELD=VALUE ..." (the colour byte
+// the script's lines (default: login, wait 1, logout): login, keepalive, join CHANNEL, say TEXT,
+// logout, wait SECONDS, disconnect. It prints one line per reply, "REPLY KEYWORD FIELD=VALUE ..." (the colour byte
 // 0xA7 shown as "§"), and "RESULT replies N" at the end. Nothing of the password or its digest
 // is printed.
 
@@ -31,7 +31,10 @@
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/platformsystem.h"
 #include "engine/frame/version.h"
+#include "engine/lobby/channel.h"
+#include "engine/lobby/chatmessages.h"
 #include "engine/lobby/loginmessages.h"
+#include "engine/session/chatmessage.h"
 #include "engine/session/commandfactory.h"
 #include "engine/session/enetinit.h"
 #include "engine/session/session.h"
@@ -73,8 +76,10 @@ class CPeerLogin : public TLoginInterface
 {
 public:
   CPeerLogin() : TLoginInterface(CString(CLIENT_SESSION)) {}
+  unsigned int m_nUserId = 0;
   void OnLoginReturned(ELoginResponceTypes result, unsigned int userId, EMetaUserType type) override
   {
+    m_nUserId = userId;
     Reply("loginresponce loginresult=" + std::to_string(result) + " user=" + std::to_string(userId) +
           " type=" + std::to_string(type));
   }
@@ -86,6 +91,40 @@ public:
   CPeerServer() : CServerInterface(CString(CLIENT_SESSION)) {}
   void OnNotConnected() override { Reply("notconnected"); }
   void OnMotDReceived(CString const& text) override { Reply("motd text=" + Shown(text)); }
+};
+
+class CPeerChannels : public TChannelHandlerInterface
+{
+public:
+  CPeerChannels() : TChannelHandlerInterface(CString(CLIENT_SESSION)) {}
+  void OnChannelListReceived(CArray<CChannel*>& channels) override
+  {
+    std::string names;
+    for (CChannel* channel : channels)
+      names += (names.empty() ? "" : ",") + Shown(channel->GetName());
+    Reply("channellistreply channels=" + names);
+  }
+  void OnUserListReceived(CArray<CString>& users, CString const& channel) override
+  {
+    std::string names;
+    for (CString const& user : users)
+      names += (names.empty() ? "" : ",") + Shown(user);
+    Reply("channeluserlist channel=" + Shown(channel) + " users=" + names);
+  }
+  void OnUserChange(CString const& user, CString const& channel, bool joined) override
+  {
+    Reply("chatuserschange user=" + Shown(user) + " joined=" + (joined ? "1" : "0") + " channel=" + Shown(channel));
+  }
+};
+
+class CPeerChat : public CMessageHandlerInterface
+{
+public:
+  CPeerChat() : CMessageHandlerInterface(CString(CLIENT_SESSION)) {}
+  void OnIncommingMessage(CChatMessage* message, bool notice) override
+  {
+    Reply("distributechat text=" + Shown(message->GetMsg()) + " notice=" + (notice ? "1" : "0"));
+  }
 };
 
 // Updates the session for the seconds (at least one update).
@@ -132,6 +171,8 @@ int RunSession(std::string const& address, int port, std::string const& name, st
     session.RequestSynch();
     CPeerLogin login;
     CPeerServer server;
+    CPeerChannels channels;
+    CPeerChat chat;
     CString const user(name.c_str()), secret(password.c_str());
     bool connected = true;
     for (std::string const& line : lines)
@@ -145,6 +186,21 @@ int RunSession(std::string const& address, int port, std::string const& name, st
         session.Post(new CKeepAlive(user, secret));
       else if (word == "logout")
         session.Post(new CLogout(user, secret));
+      else if (word == "join")
+      {
+        std::string channel;
+        words >> channel;
+        session.Post(new CJoinChannel(CString(channel.c_str()), login.m_nUserId, CString(), user, secret,
+                                      CRef<TChannelHandlerInterface>(&channels)));
+      }
+      else if (word == "say")
+      {
+        std::string text;
+        std::getline(words, text);
+        if (!text.empty() && text[0] == ' ')
+          text.erase(0, 1);
+        session.Post(new CSendMessage(CString(text.c_str()), login.m_nUserId, user, secret));
+      }
       else if (word == "wait")
       {
         double seconds = 0;

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "engine/foundation/array.h"
 #include "engine/foundation/referenceobject.h"
+#include "engine/foundation/string.h"
 #include "engine/foundation/wellknownids.h"
 
 // Result codes of a login answer.
@@ -19,6 +21,9 @@ enum ELoginResponceTypes : int32_t
   LOGINRESPONCE_BANNED = 5,
   LOGINRESPONCE_ALREADY_LOGGED_IN = 6,
 };
+
+class CChannel;
+class CChatMessage;
 
 enum EMetaUserType : int32_t
 {
@@ -40,4 +45,25 @@ public:
   explicit CServerInterface(CString const& session) : CReferenceObject(METASERVER_SERVERHANDLER, session) {}
   virtual void OnNotConnected() = 0;
   virtual void OnMotDReceived(CString const& text) = 0;
+};
+
+// The client's channel list and user list.
+class TChannelHandlerInterface : public CReferenceObject
+{
+public:
+  explicit TChannelHandlerInterface(CString const& session) : CReferenceObject(METASERVER_CHANNELHANDLER, session) {}
+  virtual void OnChannelListReceived(CArray<CChannel*>& channels) = 0;
+  virtual void OnUserListReceived(CArray<CString>& users, CString const& channel) = 0;
+  virtual void OnUserChange(CString const& user, CString const& channel, bool joined) = 0;
+};
+
+// The client's chat window.
+class CMessageHandlerInterface : public CReferenceObject
+{
+public:
+  explicit CMessageHandlerInterface(CString const& session)
+    : CReferenceObject(METASERVER_CHATMESSAGEHANDLER, session)
+  {
+  }
+  virtual void OnIncommingMessage(CChatMessage* message, bool notice) = 0;
 };

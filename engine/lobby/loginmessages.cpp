@@ -6,6 +6,7 @@
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
+#include "engine/lobby/chatmessages.h"
 #include "engine/lobby/lobbydatabase.h"
 #include "engine/lobby/lobbydigest.h"
 #include "engine/lobby/lobbytables.h"
@@ -236,6 +237,12 @@ void CSendMessageOfTheDay::Execute()
 
 void AddLobbyPrototypes()
 {
+  CCommandFactory::AddPrototype(new CJoinChannel());
+  CCommandFactory::AddPrototype(new CSendMessage());
+  CCommandFactory::AddPrototype(new CSendChannelListing());
+  CCommandFactory::AddPrototype(new CSendChannelUsers());
+  CCommandFactory::AddPrototype(new CChatUsersChange());
+  CCommandFactory::AddPrototype(new CDistributeChatMessage());
   CCommandFactory::AddPrototype(new CRequestLogin());
   CCommandFactory::AddPrototype(new CLoginResult());
   CCommandFactory::AddPrototype(new CLogout());

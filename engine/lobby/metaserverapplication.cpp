@@ -76,6 +76,8 @@ void CMetaServerApplication::SetUserLoggedIn(CMetaserverUser* user)
     return;
   if (m_UsersByName.Find(user->GetName()) != nullptr)
   {
+    // The user of that name stays logged in: its games stay too.
+    user->KeepGamesAtDestruction();
     delete user;
     return;
   }

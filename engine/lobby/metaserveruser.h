@@ -9,6 +9,7 @@
 #include "engine/foundation/string.h"
 
 class CChannel;
+class CGameInfo;
 
 class CMetaserverUser
 {
@@ -20,7 +21,23 @@ public:
   }
   CMetaserverUser(CMetaserverUser const&) = delete;
   CMetaserverUser& operator=(CMetaserverUser const&) = delete;
-  ~CMetaserverUser() = default;
+  // Parts its channel, then cleans its games up in the database (unless told not to).
+  ~CMetaserverUser();
+
+  // Most channels the join command makes: beyond, it makes none.
+  static constexpr int CHANNEL_LIMIT = 1000;
+
+  // Joins the channel (then parts the one it was in); a wrong password is answered
+  // "Bad password, very bad." and the user stays.
+  bool JoinChannel(CChannel* channel, CString const& password);
+  void JoinGame(CGameInfo* game);
+  void LeaveGame(CGameInfo* game);
+  // A chat line or a chat command ("/join NAME [PASSWORD]", "/j ...").
+  void PostChatMessage(CString const& text);
+  // The user's announced games leave the database, its launched ones are marked saved.
+  void RemoveMyGames();
+  // A second record of a name that stays logged in must not clean that user's games up.
+  void KeepGamesAtDestruction() { m_bCleanUp = false; }
 
   CString const& GetName() const { return m_Name; }
   CString const& GetKey() const { return m_Name; }
@@ -47,4 +64,5 @@ private:
   int32_t m_nUserType = 0;
   unsigned int m_nIdleTime = 0;
   CChannel* m_pChannel = nullptr; // not owned
+  bool m_bCleanUp = true;
 };

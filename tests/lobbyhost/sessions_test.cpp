@@ -42,7 +42,8 @@ protected:
     m_nPort = FreePort();
     std::ofstream(m_Folder / "host.txt") << "name = \"h1\"\naddress = \"127.0.0.1\"\nport = " << m_nPort
                                          << "\nmotd = \"Welcome \xA7Yhere\"\nidle = 6\n"
-                                         << "channellist = { channel = { name = \"GENERAL\" type = 1 } }\n"
+                                         << "channellist = { channel = { name = \"GENERAL\" type = 1 } "
+                                         << "channel = { name = \"Staff\" type = 1 password = \"secret\" } }\n"
                                          << "database = \"" << m_Database << "\"\ndatafolder = \"" << PROJECT_SOURCE_DIR
                                          << "/data\"\n";
     ASSERT_EQ(RunProgram(m_Folder, {Program("lobbyhost"), "--config", Config(), "--init-db"}).m_nStatus, 0);
@@ -205,4 +206,56 @@ TEST_P(LobbySessions, LoginsKeepAlivesAndLogouts)
     EXPECT_EQ(written.find(password), std::string::npos) << name;
     EXPECT_EQ(written.find(LobbyDigest(CString(password)).GetStdString()), std::string::npos) << name;
   }
+}
+
+TEST_P(LobbySessions, ChannelsAndChat)
+{
+  // bob is in GENERAL when alice joins; alice then writes, tries commands and moves.
+  pid_t const bob = Client("bob", "bob pw", {"login", "wait 0.5", "join GENERAL", "wait 9", "logout", "wait 0.3"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  pid_t const alice = Client("alice", "alice's Pa55",
+                             {"login", "wait 0.5", "join GENERAL", "wait 0.5", "join NoSuchChannel", "wait 0.3",
+                              "say hello", "wait 0.5", "say /x", "wait 0.3", "say /JOIN Staff", "wait 0.3",
+                              "say /join Staff wrong", "wait 0.3", "say /join Staff secret", "wait 0.5",
+                              "say /join Staff secret", "wait 0.3", "say    ", "wait 0.3", "say /j newroom", "wait 0.5",
+                              "logout", "wait 0.3"});
+  std::vector<std::string> const aliceReplies = Replies(alice);
+  std::vector<std::string> const bobReplies = Replies(bob);
+  std::vector<std::string> const aliceExpected = {
+    "loginresponce loginresult=1 user=" + Id("alice") + " type=0",
+    "motd text=Welcome \xC2\xA7Yhere",
+    "chatuserschange user=alice joined=1 channel=GENERAL",
+    "channeluserlist channel=GENERAL users=bob,alice",
+    "distributechat text=\xC2\xA7Yalice\xC2\xA7W: hello notice=0",
+    "distributechat text=Illegal Command! notice=1",
+    "distributechat text=Illegal Command! notice=1",
+    "distributechat text=Bad password, very bad. notice=1",
+    "chatuserschange user=alice joined=1 channel=Staff",
+    "channeluserlist channel=Staff users=alice",
+    "chatuserschange user=alice joined=0 channel=GENERAL",
+    "distributechat text=\xC2\xA7Yalice\xC2\xA7W:  notice=0",
+    "chatuserschange user=alice joined=1 channel=newroom",
+    "channeluserlist channel=newroom users=alice",
+    "chatuserschange user=alice joined=0 channel=Staff",
+    "chatuserschange user=alice joined=0 channel=newroom",
+  };
+  EXPECT_EQ(aliceReplies, aliceExpected);
+  std::vector<std::string> const bobExpected = {
+    "loginresponce loginresult=1 user=" + Id("bob") + " type=0",
+    "motd text=Welcome \xC2\xA7Yhere",
+    "chatuserschange user=bob joined=1 channel=GENERAL",
+    "channeluserlist channel=GENERAL users=bob",
+    "chatuserschange user=alice joined=1 channel=GENERAL",
+    "distributechat text=\xC2\xA7Yalice\xC2\xA7W: hello notice=0",
+    "chatuserschange user=alice joined=0 channel=GENERAL",
+    "chatuserschange user=bob joined=0 channel=GENERAL",
+  };
+  EXPECT_EQ(bobReplies, bobExpected);
+  kill(m_nHost, SIGTERM);
+  EXPECT_EQ(Wait(m_nHost), 0);
+  m_nHost = 0;
+  std::string const log = ReadFile(m_Folder / "logs" / "lobbyhost.log");
+  EXPECT_NE(log.find("Command: join Staff ***"), std::string::npos);
+  EXPECT_EQ(log.find("secret"), std::string::npos) << "a channel password is not logged";
+  EXPECT_NE(log.find("Command: j newroom "), std::string::npos);
 }

@@ -80,6 +80,7 @@ TEST_F(LobbyApplication, IsFoundUnderItsIdAndFindsUsersByExactName)
 
   // A second record of the name is destroyed; the first keeps its place.
   LogIn("alice", 9, 4002);
+  EXPECT_TRUE(m_Journal.empty()) << "the games of the alice who stays are not cleaned up";
   EXPECT_EQ(m_pApplication->GetUser(CString("alice")), alice);
   EXPECT_EQ(m_pApplication->GetUser(9u), nullptr);
   EXPECT_EQ(m_pApplication->GetUserCount(), 1);
@@ -117,11 +118,20 @@ TEST_F(LobbyApplication, LogoutOfAUserWithAnOpenGameRunsItsStepsInOrder)
     CStandardOutputCapture output(m_Journal);
     m_pApplication->LogoutUser(7u);
   }
-  ASSERT_EQ(m_Journal.size(), 3u);
-  EXPECT_EQ(m_Journal[0], "SQL UPDATE \"lobby_users\" SET idletime = 0, host = '' WHERE username = $1 [alice]");
-  EXPECT_EQ(m_Journal[1], "OUT User alice logged out.");
-  EXPECT_EQ(m_Journal[2],
-            "SQL DELETE FROM \"grandstrategy_games\" WHERE creator = $1 AND status = 'created' [alice]");
+  // The flag, the line, the withdrawn game's rows, then the destroyed record's clean-up: its
+  // announced games go, its launched ones are marked saved (RUNNING before RUNNING_LOBBY).
+  std::vector<std::string> const expected = {
+    "SQL UPDATE \"lobby_users\" SET idletime = 0, host = '' WHERE username = $1 [alice]",
+    "OUT User alice logged out.",
+    "SQL DELETE FROM \"grandstrategy_games\" WHERE creator = $1 AND status = 'created' [alice]",
+    "SQL SELECT id FROM \"grandstrategy_games\" WHERE creator = $1 AND status = 'created' [alice]",
+    "SQL UPDATE \"grandstrategy_games\" SET status = $1 WHERE creator = $2 AND status = $3 [SAVED] [alice] [RUNNING]",
+    "SQL UPDATE \"grandstrategy_games\" SET status = $1 WHERE creator = $2 AND status = $3 [RUNNING] [alice] "
+    "[RUNNING_LOBBY]",
+    "SQL UPDATE \"grandstrategy_games\" SET status = $1 WHERE creator = $2 AND status = $3 [SAVED] [alice] "
+    "[SAVED_LOBBY]",
+  };
+  EXPECT_EQ(m_Journal, expected);
   EXPECT_EQ(m_pApplication->GetGame(CString("alice")), nullptr);
   EXPECT_EQ(m_pApplication->GetUser(CString("alice")), nullptr);
   EXPECT_EQ(m_pApplication->GetUser(7u), nullptr);
