@@ -259,3 +259,51 @@ TEST_P(LobbySessions, ChannelsAndChat)
   EXPECT_EQ(log.find("secret"), std::string::npos) << "a channel password is not logged";
   EXPECT_NE(log.find("Command: j newroom "), std::string::npos);
 }
+
+// Several hosts share one account database on PostgreSQL only.
+class LobbySharedHosts : public LobbySessions
+{
+};
+INSTANTIATE_TEST_SUITE_P(Backends, LobbySharedHosts, ::testing::Values(ELobbyDialect::POSTGRESQL), Name);
+
+TEST_P(LobbySharedHosts, TwoHostsShareOneAccountDatabase)
+{
+  // h2 on its own port, over the same database.
+  int const secondPort = FreePort();
+  std::string text = ReadFile(m_Folder / "host.txt");
+  text.replace(text.find("name = \"h1\""), 11, "name = \"h2\"");
+  text.replace(text.find("port = " + std::to_string(m_nPort)), 7 + std::to_string(m_nPort).size(),
+               "port = " + std::to_string(secondPort));
+  std::ofstream(m_Folder / "h2.txt") << text;
+  pid_t const h2 = Start(m_Folder, {Program("lobbyhost"), "--config", (m_Folder / "h2.txt").string()}, std::string(),
+                         m_Folder / "h2-output.txt");
+  auto listening = [&](fs::path const& output) {
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadFile(output).find("listening") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return ReadFile(output).find("listening") != std::string::npos;
+  };
+  ASSERT_TRUE(listening(m_Folder / "h2-output.txt"));
+  auto loginOn = [&](int port) {
+    std::swap(port, m_nPort);
+    std::vector<std::string> const replies = Run("alice", "alice's Pa55", {"login", "wait 0.5", "disconnect"});
+    std::swap(port, m_nPort);
+    return replies.empty() ? std::string() : replies.front();
+  };
+  // alice stays logged in on h1 while a second client asks h2.
+  pid_t const alice = Client("alice", "alice's Pa55", {"login", "wait 4"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(Flag("alice"), "1/h1");
+  EXPECT_EQ(loginOn(secondPort), "loginresponce loginresult=6 user=0 type=0");
+  // h1 dies without logging anyone out: the mark stays, h2 still refuses.
+  kill(m_nHost, SIGKILL);
+  Wait(m_nHost);
+  Wait(alice);
+  EXPECT_EQ(loginOn(secondPort), "loginresponce loginresult=6 user=0 type=0");
+  // h1 comes back: it frees what it marked, and alice logs in on h2.
+  m_nHost = Start(m_Folder, {Program("lobbyhost"), "--config", Config()}, std::string(), m_Folder / "h1-again.txt");
+  ASSERT_TRUE(listening(m_Folder / "h1-again.txt"));
+  EXPECT_EQ(loginOn(secondPort), "loginresponce loginresult=1 user=" + Id("alice") + " type=0");
+  kill(h2, SIGTERM);
+  EXPECT_EQ(Wait(h2), 0);
+}

@@ -16,6 +16,7 @@
 #include "engine/lobby/loginmessages.h"
 #include "engine/session/commandfactory.h"
 #include "engine/session/server.h"
+#include "engine/session/session.h"
 
 namespace
 {
@@ -129,4 +130,19 @@ TEST_F(LoginMessages, WithoutAHostTheSenderCheckAnswersFalseAndRepliesFindNoHand
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetText().GetStdString(), "line one\nline two") << "the message of the day is read whole";
   read->Execute();
+}
+
+TEST_F(LoginMessages, ALobbySessionKeepsNoCloneOfWhatItExecutes)
+{
+  // A local session runs what it is posted through its batch, as a running client does.
+  for (bool lobby : {false, true})
+  {
+    CSession session(CString(lobby ? "lobby" : "game"), CString(), SESSION_BASIC_LOCAL, 0, 0, 0, 0, CVersion());
+    session.SetLobbySession(lobby);
+    for (int i = 0; i < 1000; ++i)
+      session.Post(new CNotConnected());
+    session.Update();
+    session.Update();
+    EXPECT_EQ(session.GetSynchList().GetSize(), lobby ? 0 : 1000) << (lobby ? "lobby" : "game");
+  }
 }
