@@ -228,7 +228,9 @@ TEST_P(LobbyBackend, LoginDecisions)
       EXPECT_EQ(user, nullptr) << c.m_Rule;
       EXPECT_EQ(id, 0u) << c.m_Rule << ": the lookup succeeded";
       if (c.m_Column == nullptr || std::string(c.m_Column) != "idletime")
+      {
         EXPECT_EQ(row.GetValue(0, 3).GetStdString(), "0") << c.m_Rule << ": nothing changed";
+      }
     }
   }
 
