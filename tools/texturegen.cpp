@@ -456,6 +456,32 @@ Bytes UnitTypes7Frames() {
   });
 }
 
+// The unit window's morale bar, 101 frames of 40 x 8: frame n (from 1) green over its first
+// (n - 1) * 40 / 100 columns, dark red after them, so a screenshot tells the share.
+Bytes MoraleBar101Frames() {
+  return PatternTga(101 * 40, 8, [](int x, int, int, int) {
+    const int frame = x / 40, fx = x % 40;
+    return fx * 100 < frame * 40 ? std::array<uint32_t, 4>{40, 200, 60, 255} : std::array<uint32_t, 4>{110, 20, 20, 255};
+  });
+}
+
+// A leader's four types, 64 x 16, one opaque colour each.
+Bytes LeaderTypes4Frames() {
+  static const uint32_t colours[4][3] = {{200, 40, 40}, {40, 90, 220}, {220, 200, 40}, {160, 60, 200}};
+  return PatternTga(64, 16, [](int x, int, int, int) {
+    const uint32_t* c = colours[x / 16];
+    return std::array<uint32_t, 4>{c[0], c[1], c[2], 255};
+  });
+}
+
+// A leader's ability 0 .. 9, 160 x 16: frame n (from 1) grey of 250 - 22 (n - 1).
+Bytes LeaderSkill10Frames() {
+  return PatternTga(160, 16, [](int x, int, int, int) {
+    const uint32_t shade = uint32_t(250 - 22 * (x / 16));
+    return std::array<uint32_t, 4>{shade, shade, uint32_t(shade / 2), 255};
+  });
+}
+
 // The banner behind an alert's icon: 28 x 32, one opaque dark brown.
 Bytes AlertBanner() {
   return PatternTga(28, 32, [](int, int, int, int) { return std::array<uint32_t, 4>{60, 40, 20, 255}; });
@@ -618,6 +644,19 @@ int main(int argc, char** argv) {
                                  {"alert_icons.tga", AlertIcons15Frames()},
                                  {"alert_banner.tga", AlertBanner()},
                                  {"outliner_unittypes.tga", UnitTypes7Frames()},
+                                 // The unit window's small buttons, its morale bar and the
+                                 // leaders' types and abilities.
+                                 {"button_24.tga", ButtonFrames(24)}, {"button_80.tga", ButtonFrames(80)},
+                                 {"unit_morale.tga", MoraleBar101Frames()},
+                                 {"leader_types.tga", LeaderTypes4Frames()},
+                                 {"leader_skill.tga", LeaderSkill10Frames()},
+                                 // A regiment row's bands: regular slate blue, mercenary gold.
+                                 {"band_regiment.tga", PatternTga(4, 24, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{90u, 120u, 170u, 255u};
+                                  })},
+                                 {"band_mercenary.tga", PatternTga(4, 24, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{220u, 170u, 40u, 255u};
+                                  })},
                                  // The province panel and its pages, dark under the light text.
                                  {"provincepanel.tga", FlatPanel(55, 40, 30)},
                                  {"provincepanel_page.tga", FlatPanel(40, 32, 26)},

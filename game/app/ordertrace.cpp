@@ -9,6 +9,9 @@
 #include "engine/session/sessiontiming.h"
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/diplomacy/diplomaticactioncommand.h"
+#include "game/country/leader.h"
+#include "game/military/organisationorders.h"
+#include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/military/unitorders.h"
 #include "game/rules/subunitdefinition.h"
@@ -19,6 +22,7 @@
 #include "game/state/statecraftorders.h"
 #include "game/state/tradeorders.h"
 #include "game/state/gamestate.h"
+#include "game/state/leaderorders.h"
 #include "game/state/timercommands.h"
 
 namespace
@@ -33,6 +37,28 @@ void WriteStage(char const* stage, CCommand& command)
   std::printf("%s %s", stage, keyword.GetCharPtr());
   if (auto* order = dynamic_cast<CUnitOrder*>(&command))
     std::printf(" unit %u", order->GetUnitRef().GetID().GetNumber());
+  // A split names its country, province, new id and kind; a rename its name; a leader's
+  // order its unit and leader.
+  if (auto* create = dynamic_cast<CCreateUnitCommand*>(&command))
+    std::printf(" %s province %d id %u navy %d%s", create->GetCountry().GetTag(), create->GetProvince(),
+                create->GetNewID().GetNumber(), create->IsNavy() ? 1 : 0, create->IsClientOnly() ? " client_only" : "");
+  if (auto* rename = dynamic_cast<CRenameUnitCommand*>(&command))
+    std::printf(" name \"%s\"", rename->GetName().GetCharPtr());
+  // A regiment's or ship's order names it; a transfer its destination, a rename the name.
+  if (auto* order = dynamic_cast<CSubUnitOrder*>(&command))
+    std::printf(" subunit %u", order->GetSubUnitRef().GetID().GetNumber());
+  if (auto* transfer = dynamic_cast<CTransferSubUnitCommand*>(&command))
+    std::printf(" unit %u", transfer->GetTargetID().GetNumber());
+  if (auto* rename = dynamic_cast<CRenameSubUnitCommand*>(&command))
+    std::printf(" name \"%s\"", rename->GetName().GetCharPtr());
+  if (auto* assign = dynamic_cast<CAssignLeaderCommand*>(&command))
+  {
+    std::printf(" unit %u", assign->GetUnitRef().GetID().GetNumber());
+    if (assign->GetLeaderRef().GetPtr() == nullptr)
+      std::printf(" leader none");
+    else
+      std::printf(" leader %u", assign->GetLeaderRef().GetID().GetNumber());
+  }
   if (auto* move = dynamic_cast<CMoveOrderCommand*>(&command))
     std::printf(" province %d", move->GetTarget());
   // A diplomatic action tells its kind, its answer and its countries.

@@ -161,8 +161,13 @@ public:
   // The selection (the base keeps the list): selected now, deselected at the next frame after
   // the opponents' slice, counted, and the unit groups 0 .. 9.
   void Select(CSelectable* object) override;
+  // The selection's rule, except that objects deselected at the next frame hold back no kind.
+  bool MaySelect(CSelectable* object);
   void Deselect(CSelectable* object) override;
   void DeselectAsSoonAsPossible(CSelectable* object);
+  // The object a click is selecting, from before the click empties the selection until it is
+  // selected; null otherwise.
+  CSelectable* GetNewSelection() const { return m_pNewSelection; }
   int GetAmountSelected() { return GetSelection().GetSize(); }
   // The first group, 0 .. 9, that holds the unit; -1 when none does.
   int GetGroup(CUnit const* unit) const override;
@@ -527,6 +532,7 @@ private:
   std::vector<std::unique_ptr<CButtonObserverGlue<CInGameIdler>>> m_MapButtonGlue;
   // Selection, groups and the drag.
   CList<CSelectable*> m_DeferredDeselection;  // not owned
+  CSelectable* m_pNewSelection = nullptr;
   CList<CID> m_Groups[10];
   int m_nLastGroup = -1;
   bool m_bDragging = false, m_bLeftPressed = false;

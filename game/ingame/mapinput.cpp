@@ -190,12 +190,15 @@ void CInGameIdler::SelectByClick(CSelectable* under, bool shift)
       ClearSelection();
     return;
   }
+  // The windows closing with the old selection see what the click selects.
+  m_pNewSelection = under;
   ClearSelection();
   if (under != nullptr && selection.CanSelect(under))
   {
     Select(under);
     m_nLastGroup = -1;
   }
+  m_pNewSelection = nullptr;
 }
 
 CMouse::MOUSE_CURSOR CInGameIdler::ChooseCursor(CSelectable* hovered, bool overWidget)

@@ -20,6 +20,7 @@
 #include "game/military/organisationorders.h"
 #include "game/military/unit.h"
 #include "game/screens/reorgpanel.h"
+#include "game/screens/unitview.h"
 #include "game/ingame/consolewindow.h"
 #include "engine/session/session.h"
 #include "game/state/gamestate.h"
@@ -68,12 +69,27 @@ void CInGameIdler::Trace(char const* format, ...) const
 
 void CInGameIdler::Select(CSelectable* object)
 {
-  if (object == nullptr || !GetSelection().CanSelect(object))
+  if (object == nullptr || !MaySelect(object))
     return;
   GetSelection().Select(object);
   char text[64];
   Describe(object, text, sizeof text);
   Trace("select %s", text);
+}
+
+bool CInGameIdler::MaySelect(CSelectable* object)
+{
+  CSelectionList& selection = GetSelection();
+  if (selection.CanSelect(object))
+    return true;
+  if (selection.Contains(object) || !object->IsSelectable())
+    return false;
+  // Objects leaving at the next pass do not hold back another kind: a fleet's troops take its
+  // place in the selection.
+  for (CSelectable* selected : selection)
+    if (selected->GetType() != object->GetType() && !m_DeferredDeselection.Contains(selected))
+      return false;
+  return true;
 }
 
 void CInGameIdler::Deselect(CSelectable* object)
@@ -134,11 +150,12 @@ void CInGameIdler::PerformGroupAction(int group)
 {
   if (group < 0 || group > 9)
     return;
-  // The selected units stand for their unit panels until those exist.
+  // The groups are of the units whose windows are open.
   CList<CUnit*> units;
-  for (CSelectable* object : GetSelection())
-    if (object->GetType() == CSelectable::SELECTABLE_ARMY || object->GetType() == CSelectable::SELECTABLE_NAVY)
-      units.Append(static_cast<CUnit*>(object));
+  if (SInGamePanels const* panels = m_pPanels.get())
+    for (std::unique_ptr<CUnitView> const& view : panels->unitViews)
+      if (view->GetUnit() != nullptr)
+        units.Append(view->GetUnit());
   CKeyBoard* keyboard = GetKeyBoard();
   if (keyboard != nullptr && keyboard->IsControlDown())
   {

@@ -2,6 +2,7 @@
 // view, one siege view, one combat view, a small panel per selected unit with the single- or
 // multi-unit panel, and the row of request icons that stands on whichever of them is open.
 #include <string>
+#include <vector>
 
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/positiontype.h"
@@ -262,7 +263,17 @@ void CInGameIdler::RemoveUnitView(CUnit* unit)
   SInGamePanels* panels = m_pPanels.get();
   if (panels == nullptr)
     return;
-  std::erase_if(panels->unitViews, [unit](std::unique_ptr<CUnitView> const& view) { return view->GetUnit() == unit; });
+  // The closing windows go once the list is settled: a closing window may select another
+  // unit (an army's its fleet), which adds a window to the list.
+  std::vector<std::unique_ptr<CUnitView>> closing;
+  for (auto it = panels->unitViews.begin(); it != panels->unitViews.end();)
+    if ((*it)->GetUnit() == unit)
+    {
+      closing.push_back(std::move(*it));
+      it = panels->unitViews.erase(it);
+    }
+    else
+      ++it;
   AlignUnitViews();
   size_t const count = panels->unitViews.size();
   if (count <= 1 && m_pMultiUnitPanel != nullptr)
@@ -287,6 +298,7 @@ void CInGameIdler::RemoveUnitView(CUnit* unit)
       desc->ChangeString(UnitCountText(count, panels->unitViews.front()->GetUnit()));
   Trace("unitviews %zu single %d multi %d", count, panels->singleUnitPanel->IsShown() ? 1 : 0,
         Shown(m_pMultiUnitPanel) ? 1 : 0);
+  closing.clear();
 }
 
 void CInGameIdler::AlignUnitViews()

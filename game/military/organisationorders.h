@@ -47,6 +47,10 @@ public:
   // The new id is of the sender's type and names nothing yet.
   bool AreNewIdsFrom(uint32_t machineId) const override;
   CID const& GetNewID() const { return m_ID; }
+  CCountryTag const& GetCountry() const { return m_Country; }
+  int GetProvince() const { return m_nProvince; }
+  bool IsNavy() const { return m_bNavy; }
+  bool IsClientOnly() const { return m_bClientOnly; }
 
 private:
   // The unit made and placed, once the checks passed.
@@ -68,6 +72,7 @@ public:
   void WriteMembers(CWriter& writer) final;
   void ReadMember(CReader& reader, int token) override;
   CCountryTag GetActingCountry() const override;
+  CRef<CSubUnit> const& GetSubUnitRef() const { return m_SubUnit; }
 
 protected:
   // The keys before `sub_unit`, and after it.
@@ -86,6 +91,7 @@ public:
   // The sub-unit named by its id alone, as the read names it.
   bool BecomeReadBack(CCommand const& prototype, CString const& sessionName) override;
   ORDER_MEMBERS;
+  CID const& GetTargetID() const { return m_Target; }
 
 protected:
   void WriteLeadingMembers(CWriter& writer) override;
@@ -114,6 +120,7 @@ public:
   explicit CRenameSubUnitCommand(CSubUnit const* subUnit = nullptr, CString const& name = CString());
   void ReadMember(CReader& reader, int token) override;
   ORDER_MEMBERS;
+  CString const& GetName() const { return m_Name; }
 
 protected:
   void WriteOwnMembers(CWriter& writer) override;
@@ -190,6 +197,7 @@ public:
   explicit CRenameUnitCommand(CUnit const* unit = nullptr, CString const& name = CString());
   void ReadMember(CReader& reader, int token) override;
   ORDER_MEMBERS;
+  CString const& GetName() const { return m_Name; }
 
 protected:
   void WriteOwnMembers(CWriter& writer) override;

@@ -62,6 +62,8 @@ public:
   void ReadMember(CReader& reader, int token) override;
   ORDER_MEMBERS;
   CCountryTag GetActingCountry() const override;
+  CRef<CLeader> const& GetLeaderRef() const { return m_Leader; }
+  CRef<CUnit> const& GetUnitRef() const { return m_Unit; }
 
 private:
   CRef<CLeader> m_Leader;

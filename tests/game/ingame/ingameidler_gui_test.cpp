@@ -109,7 +109,6 @@
 #include "game/screens/siegeview.h"
 #include "game/screens/singleunitpanel.h"
 #include "game/screens/statisticsledger.h"
-#include "game/screens/unitview.h"
 #include "game/screens/gotobox.h"
 #include "game/screens/qrvdialog.h"
 #include "game/screens/waroverview.h"
@@ -254,7 +253,8 @@ protected:
     ASSERT_NE(sWindow, nullptr);
     sGraphicsSettings = new CTestSettings();
     sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
-    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"})
+    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx",
+                             "interface/military.gfx"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGraphics->Read(reader);
@@ -262,7 +262,7 @@ protected:
     sGraphics->InitGraphics();
     sGui = new CQRVGui(*sGraphics, sGuiSettings);
     for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/backend.gui",
-                             "interface/frontend.gui", "interface/outliner.gui"})
+                             "interface/frontend.gui", "interface/outliner.gui", "interface/military.gui"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGui->Read(reader);
@@ -594,13 +594,11 @@ TEST_F(InGame, TheScreensStillToComeAreTheirWindows)
   ExpectStandIn(overview, "overview");
   CLeadersView leaders(CString("domesticpanel_leaders"), idler);
   ExpectStandIn(leaders, "leaders");
-  // The views of one battle, siege or unit open as they are made.
+  // The views of one battle or siege open as they are made.
   CCombatView combat(nullptr, &idler);
   EXPECT_TRUE(combat.GetWindow() != nullptr && combat.GetWindow()->IsVisible());
   CSiegeView siege(nullptr, &idler);
   EXPECT_TRUE(siege.GetWindow() != nullptr && siege.GetWindow()->IsVisible());
-  CUnitView unit(nullptr, &idler);
-  EXPECT_TRUE(unit.GetWindow() != nullptr && unit.GetWindow()->IsVisible());
 }
 
 // The window's start and the headless game's are one: the idler built on the start date with
@@ -1018,6 +1016,8 @@ TEST_F(InGame, ClicksBoxesAndGroupsSelectThePlayersUnits)
   CInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
   CControlKeyBoard keyboard;
   idler.InitInput(&mouse, &keyboard);
+  // The groups keep the units of the open unit windows: the interface is built.
+  idler.RestoreDeviceObjects();
 
   // A click selects; Shift+click on it deselects; Shift+click on a fleet beside an army changes
   // nothing; a foreign unit is never selected.

@@ -139,7 +139,7 @@ protected:
     ASSERT_NE(sWindow, nullptr);
     sGraphicsSettings = new CTestSettings();
     sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
-    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"})
+    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/military.gfx"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGraphics->Read(reader);
@@ -147,7 +147,7 @@ protected:
     sGraphics->InitGraphics();
     sGui = new CQRVGui(*sGraphics, sGuiSettings);
     std::string const probe = PROJECT_SOURCE_DIR "/tests/game/ingame/fixtures/tooltips.gui";
-    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", probe.c_str()})
+    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/military.gui", probe.c_str()})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGui->Read(reader);
@@ -788,7 +788,7 @@ TEST_F(Tooltips, UnitPanelsReadTheUnitOfTheirOwnPanel)
   ASSERT_NE(navy, nullptr);
   CUnitView navyView(navy, sIdler);
   ASSERT_NE(navyView.GetWindow(), nullptr);
-  CGuiObject* strength = navyView.GetWindow()->GetIcon(CString("unitstrength"));
+  CGuiObject* strength = navyView.GetWindow()->GetGuiObject(CString("unitstrength"));
   ASSERT_NE(strength, nullptr);
   EXPECT_EQ(Instant(sIdler->GetInterfaceToolTip(strength)), "") << "no panel registered, no unit";
   sIdler->AccessTooltipOwners().unitViews.push_back(&navyView);
@@ -801,14 +801,14 @@ TEST_F(Tooltips, UnitPanelsReadTheUnitOfTheirOwnPanel)
 
   CUnitView armyView(army, sIdler);
   sIdler->AccessTooltipOwners().unitViews.push_back(&armyView);
-  std::string const men = Instant(sIdler->GetInterfaceToolTip(armyView.GetWindow()->GetIcon(CString("unitstrength"))));
+  std::string const men = Instant(sIdler->GetInterfaceToolTip(armyView.GetWindow()->GetGuiObject(CString("unitstrength"))));
   EXPECT_EQ(men.rfind(" (UV_MANPOWER ", 0), 0u) << men;
   EXPECT_NE(men.find(")\n (UV_REGIMENTS "), std::string::npos) << men;
   std::string const morale = Instant(sIdler->GetInterfaceToolTip(armyView.GetWindow()->GetIcon(CString("unit_morale"))));
   EXPECT_NE(morale.find('/'), std::string::npos) << morale;
 
   // The leader's own tooltip, both texts, placed at the read-out; none without a leader.
-  CGuiObject* leaderIcon = armyView.GetWindow()->GetIcon(CString("unitleader"));
+  CGuiObject* leaderIcon = armyView.GetWindow()->GetGuiObject(CString("unitleader"));
   army->SetLeader(nullptr);
   EXPECT_EQ(Instant(sIdler->GetInterfaceToolTip(leaderIcon)), "");
   CLeader leader;
@@ -914,7 +914,7 @@ TEST_F(Tooltips, ANavyCountsTheRegimentsAboardAndAWarRowShowsTheScore)
   int const regiments = armies[0]->GetNumSubUnits() + armies[1]->GetNumSubUnits();
   CUnitView view(navy, sIdler);
   sIdler->AccessTooltipOwners().unitViews.push_back(&view);
-  CGuiObject* strength = view.GetWindow()->GetIcon(CString("unitstrength"));
+  CGuiObject* strength = view.GetWindow()->GetGuiObject(CString("unitstrength"));
   for (CUnit* army : armies)
     navy->Load(army);
   std::string const aboard = Instant(sIdler->GetInterfaceToolTip(strength));
