@@ -613,7 +613,12 @@ int main(int argc, char** argv) {
                                  // The alert bar: its icons and the banner under each.
                                  {"alert_icons.tga", AlertIcons15Frames()},
                                  {"alert_banner.tga", AlertBanner()},
-                                 {"outliner_unittypes.tga", UnitTypes7Frames()}};
+                                 {"outliner_unittypes.tga", UnitTypes7Frames()},
+                                 // The ledger: its window, the overlay under its tables and its
+                                 // buttons; dark, and none of the graph pages' curve colours.
+                                 {"ledger_window.tga", FlatPanel(28, 32, 40)},
+                                 {"ledger_overlay.tga", FlatPanel(46, 52, 62)},
+                                 {"ledger_button.tga", ButtonFrames(144)}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);
