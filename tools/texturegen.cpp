@@ -618,7 +618,7 @@ int main(int argc, char** argv) {
                                  // buttons; dark, and none of the graph pages' curve colours.
                                  {"ledger_window.tga", FlatPanel(28, 32, 40)},
                                  {"ledger_overlay.tga", FlatPanel(46, 52, 62)},
-                                 {"ledger_button.tga", ButtonFrames(144)}};
+                                 {"ledger_button.tga", ButtonFrames(150)}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);

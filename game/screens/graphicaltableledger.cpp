@@ -48,13 +48,15 @@ CGraphicalTableLedger::CGraphicalTableLedger(CTableLedgerData* data, CGui& gui, 
     m_Headers(std::move(headers)), m_Cells(std::move(cells)), m_Set(set), m_Size(size), m_Offset(offset),
     m_ScrollGlue(*this, &CGraphicalTableLedger::ScrollbarChange, nullptr, nullptr, nullptr), m_pLedger(ledger)
 {
-  // The area covers the table: its top-left at the offset, the table's size.
+  // The area covers the table: its top-left at the offset, the table's size. A plain 2D
+  // object is picked in the pixel rectangle at (tx, -ty) of its translation, which MoveTo
+  // gives as the position less half the screen: the half screen is added back.
   CPoint<int> const screen = graphics.GetResolution();
   m_pArea = new C2dObject(CVector2<unsigned short>(static_cast<unsigned short>(screen.x),
                                                    static_cast<unsigned short>(screen.y)));
   graphics.AppendToOrigo(m_pArea);
   m_pArea->SetPixelSize(CVector2<short>(static_cast<short>(size.x), static_cast<short>(size.y)));
-  m_pArea->MoveTo(CPoint<int>(offset.x, offset.y));
+  m_pArea->MoveTo(CPoint<int>(offset.x + screen.x / 2, offset.y + screen.y / 2));
 
   int const rows = m_pData != nullptr ? m_pData->GetSortedRows().GetSize() : 0;
   int const headerHeight = m_Headers.empty() ? 0 : Height(m_Headers.front());
