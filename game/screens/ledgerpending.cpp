@@ -8,7 +8,6 @@ void CStatisticsLedger::SetupAdvisors() { SetTitleOnly(); }
 void CStatisticsLedger::SetupLeaders() { SetTitleOnly(); }
 void CStatisticsLedger::SetupAllArmies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupAllNavies() { SetTitleOnly(); }
-void CStatisticsLedger::SetupGraphOverNationsSize() { SetTitleOnly(); }
 void CStatisticsLedger::SetupCountryOverView() { SetTitleOnly(); }
 void CStatisticsLedger::SetupPreviousRulers() { SetTitleOnly(); }
 void CStatisticsLedger::SetupStructureBuilding(int) { SetTitleOnly(); }
@@ -22,18 +21,10 @@ void CStatisticsLedger::SetupArmyRegiments() { SetTitleOnly(); }
 void CStatisticsLedger::SetupShips() { SetTitleOnly(); }
 void CStatisticsLedger::SetupLoans() { SetTitleOnly(); }
 void CStatisticsLedger::SetupCOTOverView() { SetTitleOnly(); }
-void CStatisticsLedger::SetupGraphOverTest() { SetTitleOnly(); }
-void CStatisticsLedger::SetupGraphOverInflation() { SetTitleOnly(); }
 void CStatisticsLedger::SetupTradeGoods() { SetTitleOnly(); }
 void CStatisticsLedger::SetupFriendlyRelation() { SetTitleOnly(); }
 void CStatisticsLedger::SetupHostileRelation() { SetTitleOnly(); }
 void CStatisticsLedger::SetupWar() { SetTitleOnly(); }
-
-// The graph pages' key sets.
-void CStatisticsLedger::UpdateGraphLabel() {}
-void CStatisticsLedger::SetGraph(int set) { m_nGraphSet = set; }
-void CStatisticsLedger::NextGraph() {}
-void CStatisticsLedger::LastGraph() {}
 
 // The structure building page's categories.
 void CStatisticsLedger::MiscBuildings() {}

@@ -200,7 +200,9 @@ void CStatisticsLedger::ShowPageFrames()
   Show("ledger_overlay_small", m_nPage == kBuildingPage);
   Show("checkbox_autosend", m_nPage == kCentresOfTradePage);
   Show("textbox_autosend", m_nPage == kCentresOfTradePage);
-  Show("graph_background", layout == ELedgerLayout::GRAPH);
+  // A graph page without a series shows neither its frame nor, at the opening, the notice.
+  bool const graph = layout == ELedgerLayout::GRAPH && m_pGraphData != nullptr && m_pGraphData->GetCurves().GetSize() > 0;
+  Show("graph_background", graph);
 }
 
 void CStatisticsLedger::Open()

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/color.h"
@@ -21,6 +22,7 @@
 class CButton;
 class CFixedWindow;
 class CGraphLedgerData;
+class CGraphStatistics;
 class CGraphicalTableLedger;
 class CGraphics;
 class CGraphicsSet;
@@ -107,7 +109,8 @@ public:
   // True when the point's x lies strictly between the rectangle's left and right edges.
   static bool WithInXZ(CPoint<int> const& point, CVector4<int> const& rect);
 
-  // The graph pages' key set and its label; filled by the graph pages.
+  // The graph pages' key set and its label (ledgergraphpages.cpp): "prev_graph_button" steps
+  // forward, "next_graph_button" back, each rebuilding the page.
   void UpdateGraphLabel();
   void SetGraph(int set);
   void NextGraph();
@@ -143,6 +146,9 @@ public:
   void SetupCOTOverView();
   void SetupGraphOverTest();
   void SetupGraphOverInflation();
+  // The player and the countries of the current key set: (tag letters, name).
+  std::vector<std::pair<CString, CString>> GetKeysForCurrentGraph() const;
+  CGraphLedgerData* GetGraphData() const { return m_pGraphData.get(); }
   void SetupTradeGoods();
   void SetupFriendlyRelation();
   void SetupHostileRelation();
@@ -177,6 +183,8 @@ private:
   void Attach(CString const& name, CButtonObserverGlue<CStatisticsLedger>& glue, CFixedWindow* in = nullptr);
   void Detach(CString const& name, CButtonObserverGlue<CStatisticsLedger>& glue, CFixedWindow* in = nullptr);
   void OpenChapter(int page);
+  // A graph page over the series: its title, its frame or the notice of no data, its curves.
+  void BuildGraphPage(char const* titleKey, CGraphStatistics& series);
 
   int m_nPage;
   CGui& m_Gui;

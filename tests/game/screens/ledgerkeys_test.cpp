@@ -42,7 +42,7 @@ TEST_F(Ledger, EveryKeyItNamesHasAnEnglishText)
     keys.push_back(CLedger::GetExpenseKey(type));
   for (char const* key : {"LEDGER_NEIGHBOUR", "LEDGER_LARGEST", "LEDGER_FRIENDS", "LEDGER_ENEMIES", "LEDGER_YES",
                           "LEDGER_NO", "LEDGER_NO_GRAPH_DATA", "LEDGER_TEXTBOX_AUTOSEND", "LEDGER_NEXT",
-                          "LEDGER_PREVIOUS", "LEDGER_CLOSE", "LEDGER_CHAPTER_NATION", "LEDGER_CHAPTER_COMPARISON",
+                          "LEDGER_PREVIOUS", "LEDGER_CLOSE", "LEDGER_KEY_SET_BACK", "LEDGER_KEY_SET_ON", "LEDGER_CHAPTER_NATION", "LEDGER_CHAPTER_COMPARISON",
                           "LEDGER_CHAPTER_ECONOMY", "LEDGER_CHAPTER_MILITARY", "LEDGER_CHAPTER_RELATIONS"})
     keys.push_back(key);
   for (std::string const& key : keys)

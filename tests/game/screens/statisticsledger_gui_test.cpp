@@ -33,10 +33,16 @@
 #include "game/ingame/multiplayerhandler.h"
 #include "game/map/province.h"
 #include "game/screens/graphicaltableledger.h"
+#include "game/screens/ledgergraph.h"
+#include "game/screens/ledgergraphpages.h"
+#include "engine/graphics/lineobject.h"
+#include <algorithm>
 #include "game/screens/ledgertablepage.h"
 #include "game/screens/provinceview.h"
 #include "game/screens/statisticsledger.h"
 #include "game/state/gamestate.h"
+#include "game/state/graphstatistics.h"
+#include "engine/gui/graphledgerdata.h"
 #include "tests/game/screens/gamewindow.h"
 
 namespace
@@ -430,6 +436,10 @@ TEST_F(StatisticsLedger, UpdateKeepsTheScrollAndTheOrder)
 
 TEST_F(StatisticsLedger, TheRingTheChaptersAndThePagesFrames)
 {
+  // A year of each series, so that the graph pages have their frame.
+  for (CGraphStatistics* series : {&State().GetIncomeStatistics(), &State().GetNationSizeStatistics(),
+                                   &State().GetInflationStatistics()})
+    series->AddDataByKey(CString("VAR"), 5, 1499);
   Open(27);
   Click("next_button");
   EXPECT_EQ(m_pLedger->GetPage(), 0);
@@ -468,6 +478,103 @@ TEST_F(StatisticsLedger, TheRingTheChaptersAndThePagesFrames)
   EXPECT_TRUE(Shown("graph_background"));
   EXPECT_FALSE(Shown("no_graph_data"));
   EXPECT_FALSE(Shown("ledger_overlay"));
+  for (CGraphStatistics* series : {&State().GetIncomeStatistics(), &State().GetNationSizeStatistics(),
+                                   &State().GetInflationStatistics()})
+    series->Clear();
+  // Without a series: stepping to a graph page shows the notice in the frame's place; opening
+  // at one shows neither.
+  Open(5);
+  Click("next_button");
+  EXPECT_EQ(m_pLedger->GetPage(), 6);
+  EXPECT_TRUE(Shown("no_graph_data"));
+  EXPECT_FALSE(Shown("graph_background"));
+  Open(6);
+  EXPECT_FALSE(Shown("no_graph_data"));
+  EXPECT_FALSE(Shown("graph_background"));
+}
+
+TEST_F(StatisticsLedger, TheGraphButtonsStepTheKeySetThroughItsRing)
+{
+  State().GetIncomeStatistics().AddDataByKey(CString("VAR"), 5, 1499);
+  Open(22);
+  std::vector<int> sets;
+  for (int i = 0; i < 4; ++i)
+  {
+    TButton* button = m_pLedger->GetWindow()->GetSubWindow(CString("graph_background"))->GetButton(CString("prev_graph_button"));
+    ASSERT_NE(button, nullptr);
+    CVector2<short> const at = button->GetPositionAtScreen(), size = button->GetSize();
+    Press(at.x + size.x / 2, at.y + size.y / 2);
+    sets.push_back(m_pLedger->GetGraphSet());
+  }
+  EXPECT_EQ(sets, (std::vector<int>{1, 2, 3, 0}));
+  TButton* back = m_pLedger->GetWindow()->GetSubWindow(CString("graph_background"))->GetButton(CString("next_graph_button"));
+  CVector2<short> const at = back->GetPositionAtScreen(), size = back->GetSize();
+  Press(at.x + size.x / 2, at.y + size.y / 2);
+  EXPECT_EQ(m_pLedger->GetGraphSet(), 3);
+  CInstantTextBox* label = m_pLedger->GetWindow()->GetSubWindow(CString("graph_background"))->GetInstantTextBox(CString("graph_label"));
+  EXPECT_EQ(label->GetString(), LedgerText("LEDGER_ENEMIES"));
+  // The player's curve first, in white.
+  ASSERT_NE(m_pLedger->GetGraphData(), nullptr);
+  ASSERT_GE(m_pLedger->GetGraphData()->GetCurves().GetSize(), 1);
+  EXPECT_EQ(m_pLedger->GetGraphData()->GetCurves()[0].GetName(), Player().GetName());
+  // A new window starts with the neighbours.
+  Open(22);
+  EXPECT_EQ(m_pLedger->GetGraphSet(), 0);
+  State().GetIncomeStatistics().Clear();
+}
+
+TEST_F(StatisticsLedger, TheLegendBreaksAtItsFifthEntryAndItsBoxesHideAndShowTheirCurves)
+{
+  // Eight countries with a series each, all neighbours' key set replaced by the series' own
+  // keys: the graph is drawn from the data the test fills.
+  Open(22);
+  CFixedWindow* background = m_pLedger->GetWindow()->GetSubWindow(CString("graph_background"));
+  ASSERT_NE(background, nullptr);
+  CGraphLedgerData data(640, 400);
+  CGraphStatistics series;
+  std::vector<std::pair<CString, CString>> keys;
+  for (int k = 0; k < 8; ++k)
+  {
+    std::string const tag = "K" + std::to_string(k) + "X";
+    for (int year = 1453; year <= 1460; ++year)
+      series.AddDataByKey(CString(tag.c_str()), 4 * k + year - 1453, year);
+    keys.emplace_back(CString(tag.c_str()), CString(("Land " + std::to_string(k)).c_str()));
+  }
+  FillLedgerGraph(data, series, keys, m_pLedger->GetPalette());
+  // The interface owns the graph: killed, its next pass deletes it.
+  CGraphLedgerGraphics& graph = *new CGraphLedgerGraphics(&data, *sWin.gui, *sWin.graphics, CVector2<int>(640, 380),
+                                                          CVector2<int>(152, 319), background, m_pLedger.get());
+  graph.Show();
+  Pass();
+  Pass();
+  ASSERT_EQ(graph.GetLegendEntries().size(), 8u);
+  EXPECT_EQ(graph.GetCurveLines().size(), 8u);
+  EXPECT_EQ(graph.GetBandTopLeft(), CVector2<int>(152, 129));
+  std::vector<CVector2<short>> places;
+  for (CFixedWindow* entry : graph.GetLegendEntries())
+    places.push_back(entry->GetPosition());
+  CVector2<short> const template_ = background->GetSubWindow(CString("graph_entry"))->GetPosition();
+  short const width = background->GetSubWindow(CString("graph_entry"))->GetSize().x;
+  short const height = background->GetSubWindow(CString("graph_entry"))->GetSize().y;
+  for (size_t i = 0; i < 8; ++i)
+    EXPECT_EQ(places[i], CVector2<short>(static_cast<short>(template_.x + 10 + width * static_cast<short>(i % 4)),
+                                         static_cast<short>(template_.y + (i < 4 ? 0 : height))))
+        << i;
+  // Each sample: 30 pixels ending 5 left of its label.
+  for (size_t i = 0; i < 8; ++i)
+    EXPECT_EQ(graph.GetLegendLines()[i]->GetPointCount(), 2) << i;
+  // A real click on the second entry's box hides its curve; a second brings it back.
+  CCheckBox* box = graph.GetLegendEntries()[1]->GetCheckbox(CString("checkbox"));
+  ASSERT_NE(box, nullptr);
+  CVector2<short> const at = box->GetPositionAtScreen(), size = box->GetSize();
+  Press(at.x + size.x / 2, at.y + size.y / 2);
+  EXPECT_EQ(graph.GetCurveLines().size(), 7u);
+  EXPECT_EQ(std::count(graph.GetVisibleNames().begin(), graph.GetVisibleNames().end(), CString("Land 1")), 0);
+  Press(at.x + size.x / 2, at.y + size.y / 2);
+  EXPECT_EQ(graph.GetCurveLines().size(), 8u);
+  graph.KillObject();
+  Pass();
+  EXPECT_EQ(background->GetSubWindow(CString("Land 1")), nullptr) << "the entries go with the graph";
 }
 
 TEST_F(StatisticsLedger, TheAutoSendBoxShowsTheFlagAndAClickTogglesItOnce)
