@@ -32,6 +32,7 @@
 #include "game/ingame/ingamepanels.h"
 #include "game/ingame/multiplayerhandler.h"
 #include "game/map/province.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "game/screens/graphicaltableledger.h"
 #include "game/screens/ledgergraph.h"
 #include "game/screens/ledgergraphpages.h"
@@ -521,6 +522,52 @@ TEST_F(StatisticsLedger, TheGraphButtonsStepTheKeySetThroughItsRing)
   Open(22);
   EXPECT_EQ(m_pLedger->GetGraphSet(), 0);
   State().GetIncomeStatistics().Clear();
+}
+
+TEST_F(StatisticsLedger, KeySetsChooseThePlayerThenTheirCountriesInListOrder)
+{
+  CCountry& player = Player();
+  auto index = [](CString const& tag) { return Tag(tag.GetCharPtr()).GetIndex(); };
+  for (int set = 0; set < 4; ++set)
+  {
+    std::vector<SLedgerGraphKey> const keys = LedgerGraphKeys(set);
+    ASSERT_FALSE(keys.empty()) << set;
+    EXPECT_EQ(keys.front().first, CString(player.GetTag().GetTag())) << set;
+    EXPECT_EQ(keys.front().second, player.GetName()) << set;
+    EXPECT_LE(keys.size(), 8u) << set;
+    for (size_t k = 1; k < keys.size(); ++k)
+    {
+      CCountry* country = Tag(keys[k].first.GetCharPtr()).GetCountry();
+      ASSERT_NE(country, nullptr) << keys[k].first.GetStdString();
+      EXPECT_EQ(keys[k].second, country->GetName());
+      CDiplomacyStatus* relation = player.GetRelation(country->GetTag());
+      if (set == 0)
+        EXPECT_TRUE(player.IsNeighbour(country->GetTag())) << keys[k].first.GetStdString();
+      if (set == 1)
+      {
+        EXPECT_TRUE(country->GetCapitalLocation()->IsDiscovered(player.GetTag()));
+        if (k > 1)
+        {
+          CCountry* before = Tag(keys[k - 1].first.GetCharPtr()).GetCountry();
+          int const a = before->GetOwnedProvinces().GetSize(), b = country->GetOwnedProvinces().GetSize();
+          EXPECT_TRUE(a > b || (a == b && index(keys[k - 1].first) > index(keys[k].first))) << "largest first";
+        }
+      }
+      if (set == 2)
+        EXPECT_TRUE(relation != nullptr && relation->HasFriendlyAgreement());
+      if (set == 3)
+        EXPECT_TRUE(relation != nullptr && relation->GetWar() != nullptr);
+      if (set != 1 && k > 1)
+        EXPECT_LT(index(keys[k - 1].first), index(keys[k].first)) << "list order";
+    }
+  }
+  // Neighbours: every neighbour of the list is there while fewer than eight are.
+  int neighbours = 0;
+  for (int i = 0; i < State().GetMaxNumberOfCountries(); ++i)
+    if (CCountry* c = State().GetCountryAt(i); c != nullptr && c != &player && player.IsNeighbour(c->GetTag()))
+      ++neighbours;
+  EXPECT_EQ(LedgerGraphKeys(0).size(), std::min<size_t>(8, 1 + size_t(neighbours)));
+  EXPECT_GT(neighbours, 0) << "the sample gives the player neighbours";
 }
 
 TEST_F(StatisticsLedger, TheLegendBreaksAtItsFifthEntryAndItsBoxesHideAndShowTheirCurves)
