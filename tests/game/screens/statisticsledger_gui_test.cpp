@@ -542,7 +542,9 @@ TEST_F(StatisticsLedger, KeySetsChooseThePlayerThenTheirCountriesInListOrder)
       EXPECT_EQ(keys[k].second, country->GetName());
       CDiplomacyStatus* relation = player.GetRelation(country->GetTag());
       if (set == 0)
+      {
         EXPECT_TRUE(player.IsNeighbour(country->GetTag())) << keys[k].first.GetStdString();
+      }
       if (set == 1)
       {
         EXPECT_TRUE(country->GetCapitalLocation()->IsDiscovered(player.GetTag()));
@@ -554,11 +556,17 @@ TEST_F(StatisticsLedger, KeySetsChooseThePlayerThenTheirCountriesInListOrder)
         }
       }
       if (set == 2)
+      {
         EXPECT_TRUE(relation != nullptr && relation->HasFriendlyAgreement());
+      }
       if (set == 3)
+      {
         EXPECT_TRUE(relation != nullptr && relation->GetWar() != nullptr);
+      }
       if (set != 1 && k > 1)
+      {
         EXPECT_LT(index(keys[k - 1].first), index(keys[k].first)) << "list order";
+      }
     }
   }
   // Neighbours: every neighbour of the list is there while fewer than eight are.
