@@ -97,7 +97,16 @@ CGraphLedgerGraphics::CGraphLedgerGraphics(CGraphLedgerData* data, CGui& gui, CG
 
 CGraphLedgerGraphics::~CGraphLedgerGraphics()
 {
-  Clear();
+  // Deleted without being killed, the interface is deleting every widget: the legend entries
+  // and their boxes may be gone already, so only the graph's own objects are freed.
+  if (!m_bCleared)
+  {
+    for (C2dLineObject* line : m_CurveLines)
+      m_Graphics.Delete2dObject(line, false);
+    for (C2dLineObject* line : m_LegendLines)
+      m_Graphics.Delete2dObject(line, false);
+    m_Graphics.Detach2dCollisionObserver(m_pArea, *this);
+  }
   m_Graphics.Delete2dObject(m_pArea, false);
 }
 
