@@ -535,7 +535,7 @@ void CStatisticsLedger::KeyHasBeenClicked(CTableLedgerItem item, CMouse* mouse)
     break;
   }
   default:
-    // Pages 9 and 10 open the building dialog with its own issue.
+    // Pages 9 and 10 open the building dialog once their tables exist.
     break;
   }
 }
