@@ -679,7 +679,12 @@ int main(int argc, char** argv) {
                                   })},
                                  {"provinceview_capital.tga", PatternTga(24, 24, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{240u, 200u, 40u, 255u};
-                                  })}};
+                                  })},
+                                 // The ledger: its window, the overlay under its tables and its
+                                 // buttons; dark, and none of the graph pages' curve colours.
+                                 {"ledger_window.tga", FlatPanel(28, 32, 40)},
+                                 {"ledger_overlay.tga", FlatPanel(46, 52, 62)},
+                                 {"ledger_button.tga", ButtonFrames(150)}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);

@@ -512,6 +512,17 @@ void CFixedWindow::AttachSubWindow(CString const& name, CFixedWindow* window)
   m_SubWindowNames.push_back(name);
 }
 
+CFixedWindow* CFixedWindow::CreateSubWindow(CString const& type, CString const& name)
+{
+  CFixedWindow* window = m_pCreator != nullptr ? m_pCreator->CreateFixedWindow(type, m_pRoot, *m_pSet) : nullptr;
+  if (window == nullptr)
+    return nullptr;
+  window->SetName(name);
+  KillFixedWindow(name);
+  m_SubWindows[name.GetStdString()] = window;
+  return window;
+}
+
 void CFixedWindow::KillFixedWindow(CString const& name)
 {
   auto const sub = m_SubWindows.find(name.GetStdString());

@@ -101,6 +101,12 @@ public:
   void DeAttachedObjects() override;
   void MoveToAlternate(CPoint<int> position) override;
 
+  // A child window from the record's child record of that type, under the name, in the
+  // sub-window table (a window of that name there is replaced), its root under this window's
+  // root. It is neither a listed sub-window nor an attached object: this window's Show, Hide
+  // and KillWindow do not reach it, and KillFixedWindow(name) removes it. Null when the record
+  // has no such child.
+  CFixedWindow* CreateSubWindow(CString const& type, CString const& name);
   // Kills the sub-window of the name and forgets it; nothing for a name none has.
   void KillFixedWindow(CString const& name);
   // Logs a child whose position lies beyond the drag bar's size; it stays.

@@ -23,6 +23,7 @@
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/editboxtype.h"
 #include "engine/gui/guiobject.h"
+#include "engine/gui/instanttextbox.h"
 #include "engine/gui/instanttextboxtype.h"
 #include "engine/gui/guitype.h"
 #include "engine/gui/layouttype.h"
@@ -215,6 +216,19 @@ CTextBox* CGui::CreateTextBox(CString const& name)
     fallback = PlainTextBoxType();
   CTextBox* box = fallback->Instantiate(m_Graphics, *this, nullptr, screen);
   box->ChangeString(CString(MISSING_TEXT_BOX) + name);
+  AddGuiObject(box);
+  return box;
+}
+
+CInstantTextBox* CGui::CreateInstantTextBox(CString const& name)
+{
+  auto* type = dynamic_cast<CInstantTextBoxType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    LogMissingOnce("instant text box record", name);
+    return nullptr;
+  }
+  CInstantTextBox* box = type->Instantiate(*this, nullptr, CVector2<int>(0, 0));
   AddGuiObject(box);
   return box;
 }

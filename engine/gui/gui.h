@@ -51,6 +51,7 @@ class CKeyBoard;
 class CMouse;
 class CRadioButtonGroup;
 class CTextBox;
+class CInstantTextBox;
 class CTextBoxType;
 class CTextBuffer;
 class CTrack;
@@ -84,6 +85,9 @@ public:
   virtual CFixedWindow* CreateFixedWindow(CString const& name) = 0;
   // A text box of the record; see CGui for a name no record has.
   virtual CTextBox* CreateTextBox(CString const& name) = 0;
+  // A free instant text box of the record, hidden, at the front of the list, placed against
+  // nothing; null (logged once) for a name no such record has.
+  virtual CInstantTextBox* CreateInstantTextBox(CString const& name) = 0;
   // A hidden scroll bar, a slider group with its bars, a hidden resizeable window of the
   // record, at the front of the list; null (logged) for a name no such record has.
   virtual CScrollbar* CreateScrollbar(CString const& name) = 0;
@@ -149,6 +153,7 @@ public:
   // gives one of "defaultTextBox" (or, without it, of a plain built-in record) whose text is
   // "ERROR: The textbox didn't exist" followed by the name.
   CTextBox* CreateTextBox(CString const& name) override;
+  CInstantTextBox* CreateInstantTextBox(CString const& name) override;
   CScrollbar* CreateScrollbar(CString const& name) override;
   TRadioScrollBarGroup* CreateRadioScrollbarGroup(CString const& name) override;
   CResizeableWindow* CreateResizeableWindow(CString const& name) override;

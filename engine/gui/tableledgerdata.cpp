@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 int CTableLedgerData::_nCurrentColumn = 0;
 
@@ -37,7 +38,13 @@ CTableLedgerItem CTableLedgerItem::Float(float value, bool percent, bool currenc
   item.m_bCurrency = currency;
   item.m_bCompareFloat = true;
   if (percent)
-    item.m_Text = CString(std::trunc(value * 100.0f), 0).GetStdString() + "%";
+  {
+    // The float a share travels in lies a little off its hundredths (0.53f is 0.52999...): a
+    // nudge of a ten-thousandth of a percent away from zero keeps the unit it truncates to.
+    double const hundredths = static_cast<double>(value) * 100.0;
+    double const nudged = hundredths + (hundredths < 0.0 ? -0.0001 : 0.0001);
+    item.m_Text = std::to_string(static_cast<long long>(std::trunc(nudged))) + "%";
+  }
   else if (currency)
     item.m_Text = "\xA4" + CString(value, 1).GetStdString();
   else
@@ -94,6 +101,14 @@ CTableLedgerData::CTableLedgerData(CArray<std::pair<CString, bool>> const& heade
 {
   for (auto const& [text, picture] : headers)
     m_Headers.Add(picture ? SHeader{CString(), text, true} : SHeader{text, CString(), false});
+}
+
+CString CTableLedgerData::GetColumnHeader(int column) const
+{
+  if (column < 0 || column >= m_Headers.GetSize())
+    return CString();
+  SHeader const& header = m_Headers[column];
+  return header.text.IsEmpty() ? header.picture : header.text;
 }
 
 void CTableLedgerData::AddDataByKey(CString const& key, Row row, bool setKeys)

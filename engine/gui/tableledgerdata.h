@@ -112,6 +112,9 @@ public:
   // a's cell above b's in the current column; a row without that cell comes last.
   static bool LedgerTableSortSmallest(Row const& a, Row const& b);
 
+  // The column's header text, else its picture name; empty past the last column. Sorting
+  // names columns this way.
+  CString GetColumnHeader(int column) const;
   CArray<SHeader> const& GetHeaders() const { return m_Headers; }
   std::map<CString, Row> const& GetRows() const { return m_Rows; }
   CArray<Row> const& GetSortedRows() const { return m_SortedRows; }

@@ -233,6 +233,8 @@ public:
   bool IsScreenshotRequested() const { return m_bScreenshotRequested; }
   // A line of the --trace output.
   void Trace(char const* format, ...) const;
+  // The program prints the places of what it shows (--positions).
+  bool WritesPositions() const;
   // The end of the frame quits the program.
   void DoQuit() { m_bQuitRequested = true; }
   // The end of the frame hands the screen to the end-of-game chronicle.

@@ -12,6 +12,7 @@
 #include "engine/gui/textbox.h"
 #include "game/country/country.h"
 #include "game/ingame/ingameidler.h"
+#include "game/app/qrvapplication.h"
 #include "game/ingame/ingamepanels.h"
 #include "game/ingame/panelrules.h"
 #include "game/ingame/qrvgui.h"
@@ -434,6 +435,11 @@ void CInGameIdler::CloseStatisticsLedger(int page)
     return;
   m_pPanels->closeLedgerRequested = true;
   m_pPanels->ledgerPage = page;
+}
+
+bool CInGameIdler::WritesPositions() const
+{
+  return m_Application.GetLaunchOptions().positions;
 }
 
 void CInGameIdler::UpdateStatisticsLedger()

@@ -1,6 +1,10 @@
 #include "game/state/graphstatistics.h"
 
+#include <algorithm>
+
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
@@ -242,5 +246,26 @@ void CGraphStatistics::ReadMember(CReader& reader, int token)
   }
   SGraphStatisticsItem item;
   reader.Read(item);
+  // Lists of unequal length would shift every later point by a year: both are cut to the
+  // shorter.
+  int const values = item.m_Values.GetSize(), dates = item.m_Dates.GetSize();
+  if (values != dates)
+  {
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR)
+        << "Statistics item \"" << item.m_Name << "\" holds " << values << " values and " << dates
+        << " years; both are cut to " << std::min(values, dates) << "." << std::endl;
+    CArray<int> cutValues = item.m_Values.ToArray(), cutDates = item.m_Dates.ToArray();
+    while (cutValues.GetSize() > dates)
+      cutValues.RemoveAt(cutValues.GetSize() - 1);
+    while (cutDates.GetSize() > values)
+      cutDates.RemoveAt(cutDates.GetSize() - 1);
+    item.m_Values.Assign(cutValues);
+    item.m_Dates.Assign(cutDates);
+  }
   m_Items.Add(item);
+}
+
+bool CGraphStatistics::HasKey(CString const& key)
+{
+  return Find(key) != nullptr;
 }

@@ -88,6 +88,8 @@ public:
   CArray<int> GetValueByKey(CString const& key);
   CArray<int> GetDateByKey(CString const& key);
   bool HasData() const { return m_Items.GetSize() > 0; }
+  // An item of that name is in the list.
+  bool HasKey(CString const& key);
   void Clear() { m_Items.RemoveAll(); }
   int GetNumberOfItems() const { return m_Items.GetSize(); }
   SGraphStatisticsItem const& GetItem(int index) const { return m_Items[index]; }

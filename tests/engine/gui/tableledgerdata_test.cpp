@@ -90,6 +90,12 @@ TEST(TableLedgerData, PictureHeadersMatchTheirPictureAndEmptyTextsNever)
   table.SortByColumns("Army", false);
   EXPECT_EQ(CTableLedgerData::_nCurrentColumn, 2);
   EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"1", "2"}));
+  // A column is named by its text, else its picture; past the last one by nothing.
+  EXPECT_EQ(table.GetColumnHeader(0), CString(""));
+  EXPECT_EQ(table.GetColumnHeader(1), CString("GFX_icon_gold"));
+  EXPECT_EQ(table.GetColumnHeader(2), CString("Army"));
+  EXPECT_EQ(table.GetColumnHeader(3), CString(""));
+  EXPECT_EQ(table.GetColumnHeader(-1), CString(""));
 }
 
 TEST(TableLedgerData, CellsCompareByTheirKind)
@@ -149,6 +155,15 @@ TEST(TableLedgerData, CellTextsFollowTheirKind)
   } const cases[] = {
     {Item::Float(0.256f, true, false), "25%"},
     {Item::Float(0.999f, true, false), "99%"},
+    // A whole number of hundredths keeps its unit; a share just below one loses it.
+    {Item::Float(0.53f, true, false), "53%"},
+    {Item::Float(0.29f, true, false), "29%"},
+    {Item::Float(0.4999f, true, false), "49%"},
+    {Item::Float(-0.07f, true, false), "-7%"},
+    {Item::Float(-0.005f, true, false), "0%"},
+    {Item::Float(0.0f, true, false), "0%"},
+    {Item::Float(-5.0f, false, true), "\xA4" "-5.0"},
+    {Item::Float(3.0f, false, false), "3.0"},
     {Item::Float(12.34f, false, true), "\xA4" "12.3"},
     {Item::Float(12.36f, false, false), "12.4"},
     {Item::Integer(-40), "-40"},

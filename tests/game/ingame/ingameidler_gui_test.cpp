@@ -254,7 +254,8 @@ protected:
     sGraphicsSettings = new CTestSettings();
     sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
     for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx",
-                             "interface/military.gfx"})
+                             "interface/military.gfx",
+                             "interface/ledger.gfx"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGraphics->Read(reader);
@@ -262,7 +263,8 @@ protected:
     sGraphics->InitGraphics();
     sGui = new CQRVGui(*sGraphics, sGuiSettings);
     for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/backend.gui",
-                             "interface/frontend.gui", "interface/outliner.gui", "interface/military.gui"})
+                             "interface/frontend.gui", "interface/outliner.gui", "interface/military.gui",
+                             "interface/ledger.gui"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGui->Read(reader);

@@ -119,13 +119,24 @@ TEST(GraphStatistics, ReadingKeepsEveryItemAsItStands)
            "  ledger_data = 12\n"
            "}\n");
   ASSERT_EQ(series.GetNumberOfItems(), 2);
-  // Lists of unequal length stay as read; the second item of the name is kept but never found.
-  EXPECT_EQ(Values(series.GetValueByKey("AAA")), (std::vector<int>{1, 2, 3}));
+  // Lists of unequal length are cut to the shorter; the second item of the name is kept but
+  // never found.
+  EXPECT_EQ(Values(series.GetValueByKey("AAA")), (std::vector<int>{1}));
   EXPECT_EQ(Values(series.GetDateByKey("AAA")), (std::vector<int>{1460}));
   EXPECT_EQ(Values(series.GetItem(1).m_Values.ToArray()), (std::vector<int>{40}));
+  EXPECT_TRUE(series.HasKey("AAA"));
+  EXPECT_FALSE(series.HasKey("BBB"));
   series.AddDataByKey("AAA", 4, 1461);
-  EXPECT_EQ(Values(series.GetValueByKey("AAA")), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(Values(series.GetValueByKey("AAA")), (std::vector<int>{1, 4}));
   EXPECT_EQ(Values(series.GetItem(1).m_Values.ToArray()), (std::vector<int>{40}));
+}
+
+TEST(GraphStatistics, AnItemOfMoreYearsThanValuesIsReadAsItsPoints)
+{
+  CGraphStatistics series;
+  ReadInto(series, "s = { ledger_data = { ledger_data_y = { 5 6 } ledger_data_x = { 1453 1454 1455 } name = \"VAR\" } }");
+  EXPECT_EQ(Values(series.GetValueByKey("VAR")), (std::vector<int>{5, 6}));
+  EXPECT_EQ(Values(series.GetDateByKey("VAR")), (std::vector<int>{1453, 1454}));
 }
 
 TEST(GraphStatistics, TextAndBinaryFormsReadBackToTheSameSeries)
