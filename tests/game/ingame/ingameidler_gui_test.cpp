@@ -92,6 +92,8 @@
 #include "game/screens/alertmanager.h"
 #include "game/screens/combatview.h"
 #include "game/screens/countryview.h"
+#include "game/screens/leadersview.h"
+#include "game/screens/overviewview.h"
 #include "game/screens/hreview.h"
 #include "game/screens/ingamelobby.h"
 #include "game/screens/ingamesettingsscreen.h"
