@@ -456,6 +456,24 @@ Bytes UnitTypes7Frames() {
   });
 }
 
+// The country screen's framed icons: frames of size x size, each one opaque colour stepping
+// from the first to the last with a dark border, so a screenshot tells the frame.
+Bytes RealmFrames(int frames, int size, std::array<uint32_t, 3> first, std::array<uint32_t, 3> last) {
+  return PatternTga(frames * size, size, [=](int x, int y, int, int) {
+    const int frame = x / size, fx = x % size;
+    if (fx < 1 || fx >= size - 1 || y < 1 || y >= size - 1) return std::array<uint32_t, 4>{20, 20, 20, 255};
+    auto mix = [&](int c) {
+      return uint32_t(int(first[c]) + (int(last[c]) - int(first[c])) * frame / (frames > 1 ? frames - 1 : 1));
+    };
+    return std::array<uint32_t, 4>{mix(0), mix(1), mix(2), 255};
+  });
+}
+
+// The emperor's and the curia controller's shields: one flat colour each.
+Bytes TitleShield(uint32_t r, uint32_t g, uint32_t bl) {
+  return PatternTga(40, 40, [=](int, int, int, int) { return std::array<uint32_t, 4>{r, g, bl, 255}; });
+}
+
 // The banner behind an alert's icon: 28 x 32, one opaque dark brown.
 Bytes AlertBanner() {
   return PatternTga(28, 32, [](int, int, int, int) { return std::array<uint32_t, 4>{60, 40, 20, 255}; });
@@ -613,7 +631,16 @@ int main(int argc, char** argv) {
                                  // The alert bar: its icons and the banner under each.
                                  {"alert_icons.tga", AlertIcons15Frames()},
                                  {"alert_banner.tga", AlertBanner()},
-                                 {"outliner_unittypes.tga", UnitTypes7Frames()}};
+                                 {"outliner_unittypes.tga", UnitTypes7Frames()},
+                                 // The country screen: religions, leader types, skills,
+                                 // modifiers and the two title shields.
+                                 {"realm_button.tga", ButtonFrames(180)},
+                                 {"realm_religions.tga", RealmFrames(8, 24, {200, 60, 60}, {60, 60, 200})},
+                                 {"realm_leadertypes.tga", RealmFrames(4, 24, {60, 160, 60}, {160, 60, 160})},
+                                 {"realm_skills.tga", RealmFrames(8, 16, {90, 90, 90}, {250, 220, 90})},
+                                 {"realm_modifiers.tga", RealmFrames(12, 32, {60, 150, 200}, {200, 120, 40})},
+                                 {"realm_shield_hre.tga", TitleShield(210, 170, 30)},
+                                 {"realm_shield_vatican.tga", TitleShield(235, 235, 245)}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);

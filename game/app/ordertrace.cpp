@@ -14,6 +14,8 @@
 #include "game/rules/subunitdefinition.h"
 #include "game/state/constructionorders.h"
 #include "game/state/gamestate.h"
+#include "game/state/leaderorders.h"
+#include "game/state/statecraftorders.h"
 #include "game/state/timercommands.h"
 
 namespace
@@ -41,6 +43,11 @@ void WriteStage(char const* stage, CCommand& command)
   if (auto* build = dynamic_cast<CConstructUnitCommand*>(&command); build != nullptr && build->GetType() != nullptr)
     std::printf(" %s province %d mercenary %d", build->GetType()->GetKey().GetCharPtr(), build->GetProvinceId(),
                 build->GetMercenaryProvince());
+  // A release names the vassal, then the overlord who acts; a leader order its country and kind.
+  if (auto* release = dynamic_cast<CCreateVassalCommand*>(&command))
+    std::printf(" from %s to %s", release->GetVassal().GetTag(), release->GetActingCountry().GetTag());
+  if (auto* leader = dynamic_cast<CLeaderOrder*>(&command))
+    std::printf(" country %s type %d", leader->GetActingCountry().GetTag(), static_cast<int>(leader->GetLeaderType()));
   // A speed order tells the speed it left.
   if (dynamic_cast<CGameSpeedCommand*>(&command) != nullptr && std::string(stage) == "execute")
     std::printf(" speed %d", CCurrentGameState::AccessInstance().GetGamespeed());
