@@ -128,6 +128,8 @@ void CVassalEntry::Select()
   // Hides the selection with this row; the rows go at the next ShowCreateVassal, never here.
   if (m_pPage != nullptr)
     m_pPage->Show();
+  // The page came to the front as it showed: the question goes over it again.
+  dialog->MoveToFront();
 }
 
 CVassalCreateionDialogDialogue::CVassalCreateionDialogDialogue(CQRVIdler* idler, COverviewView* page,
