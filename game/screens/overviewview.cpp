@@ -608,7 +608,10 @@ CToolTip COverviewView::GetToolTip(CGuiObject* widget)
       tooltip.m_Delayed = modifier->GetFullDescription();
     return tooltip;
   }
+  // A vassal row's "name" shares its name with the relation rows' texts: a widget no relation
+  // row holds is looked for among the vassal rows.
   if (name == "name" || name == "value")
-    return RelationTip(widget);
+    if (CToolTip relation = RelationTip(widget); !relation.m_Instant.IsEmpty() || name == "value")
+      return relation;
   return VassalRowTip(widget);
 }

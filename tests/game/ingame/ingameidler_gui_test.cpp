@@ -256,7 +256,7 @@ protected:
     ASSERT_NE(sWindow, nullptr);
     sGraphicsSettings = new CTestSettings();
     sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
-    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx"})
+    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/realm.gfx"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGraphics->Read(reader);
@@ -264,7 +264,7 @@ protected:
     sGraphics->InitGraphics();
     sGui = new CQRVGui(*sGraphics, sGuiSettings);
     for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/backend.gui",
-                             "interface/frontend.gui", "interface/outliner.gui"})
+                             "interface/frontend.gui", "interface/outliner.gui", "interface/realm.gui"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGui->Read(reader);

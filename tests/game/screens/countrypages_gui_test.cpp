@@ -1,0 +1,408 @@
+// The country screen's overview and leaders pages over a window of their own, on the shipped
+// layouts and a copy of the sample data that gives Tirena (province 4) to Vardemark, with a game
+// launched for Vardemark on 1500.1.1: the relation order and its ties, the modifier icons'
+// places, the colour a wrapped summary line carries, the vassal rows' texts and tooltips, the
+// release dialog and its order, and the leader rows' frames.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/list.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/text.h"
+#include "engine/frame/settings.h"
+#include "engine/gui/button.h"
+#include "engine/gui/fixedwindow.h"
+#include "engine/gui/icon.h"
+#include "engine/gui/instanttextbox.h"
+#include "engine/gui/standardlistbox.h"
+#include "engine/gui/textbox.h"
+#include "engine/session/command.h"
+#include "engine/session/sessiontiming.h"
+#include "game/app/launchgame.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/country/leader.h"
+#include "game/ingame/ingameidler.h"
+#include "game/ingame/multiplayerconfiguration.h"
+#include "game/map/province.h"
+#include "game/rules/staticmodifier.h"
+#include "game/rules/timedmodifier.h"
+#include "game/screens/leadersview.h"
+#include "game/screens/overviewview.h"
+#include "game/screens/relationsort.h"
+#include "game/screens/vassalrelease.h"
+#include "game/state/gamestate.h"
+#include "game/state/leaderorders.h"
+#include "tests/engine/gui/testsprites.h"
+#include "tests/game/screens/launchedwindow.h"
+
+namespace
+{
+using namespace launchedwindow;
+
+inline SLaunchedWindow sWin;
+inline std::vector<std::string> gPosted;
+
+void RecordPost(char const* stage, CCommand& command)
+{
+  if (std::string(stage) == "post")
+    gPosted.push_back(CLexer::GetString(static_cast<int>(command.GetTokenType())).GetStdString());
+}
+
+CString Localised(char const* key)
+{
+  return CCreateText(__FILE__, __LINE__)(CString(key)).GetString(CSettings::AccessInstance()->GetTextFormatCondition());
+}
+
+CCountryTag Tag(char const* tag)
+{
+  return CCountryDataBase::AccessInstance()->GetTag(CString(tag));
+}
+
+CString Text(CFixedWindow* window, char const* box)
+{
+  CInstantTextBox* text = window != nullptr ? window->GetInstantTextBox(CString(box)) : nullptr;
+  return text != nullptr ? text->GetString() : CString("<none>");
+}
+
+std::vector<std::string> Letters(std::vector<CCountryTag> const& tags)
+{
+  std::vector<std::string> letters;
+  for (CCountryTag const& tag : tags)
+    letters.emplace_back(tag.GetTag());
+  return letters;
+}
+
+class CountryPages : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    sWin.Open("countrypages",
+              [](fs::path const& data) {
+                fs::path const file = data / "history" / "provinces" / "4 - Tirena.txt";
+                std::stringstream text;
+                text << std::ifstream(file).rdbuf();
+                std::string history = text.str();
+                size_t const at = history.find("owner = TIR\ncontroller = TIR\n");
+                ASSERT_NE(at, std::string::npos) << history;
+                history.replace(at, 29, "owner = VAR\ncontroller = VAR\n");
+                std::ofstream(file, std::ios::binary) << history;
+              },
+              {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/map.gfx",
+               "interface/realm.gfx"},
+              {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/realm.gui"});
+  }
+  static void TearDownTestSuite() { sWin.Close(); }
+
+  void SetUp() override
+  {
+    CString error;
+    ASSERT_TRUE(LaunchGame(*sWin.application, CQRVDate(CString("1500.1.1")), Tag("VAR"), 1, error))
+        << error.GetStdString();
+    m_pIdler = std::make_unique<CInGameIdler>(*sWin.graphics, *sWin.gui, *sWin.application, false, m_Configuration);
+    gPosted.clear();
+    SetCommandStageTrace(&RecordPost);
+    for (int i = 0; i < 5; ++i)
+      Frame();
+    gPosted.clear();
+  }
+  void TearDown() override
+  {
+    SetCommandStageTrace(nullptr);
+    m_pIdler.reset();
+    CList<CInputEvent> none;
+    sWin.gui->HandelInput(&m_Mouse, nullptr, none);
+    CRandom::SetForBidden(true);
+    CCurrentGameState::AccessInstance().SetDate(CQRVDate(CString("1400.1.1")));
+  }
+
+  void Frame()
+  {
+    CList<CInputEvent> none;
+    guitest::DrawAndPass(*sWin.graphics, *sWin.gui, m_Mouse, none, kWidth, kHeight);
+    sWin.application->Update();
+  }
+
+  static CCountry& Vardemark() { return *Tag("VAR").GetCountry(); }
+  static CProvince& Province(int id) { return *CCurrentGameState::AccessInstance().GetProvince(id); }
+  static void Discover(int province) { Province(province).SetDiscoveredBy(Tag("VAR"), true); }
+
+  CMultiplayerConfiguration m_Configuration;
+  std::unique_ptr<CInGameIdler> m_pIdler;
+  CTestMouse m_Mouse;
+};
+
+TEST_F(CountryPages, RelationsSortByValueWithTiesInIndexOrderAndByNameEitherWay)
+{
+  CList<CRelationSort> records;
+  auto sorted = [](std::vector<CRelationSort> const& input, CRelationCompare compare) {
+    CList<CRelationSort> list;
+    for (CRelationSort const& record : input)
+      list.InsertSorted(record, compare);
+    std::vector<int> order;
+    for (CRelationSort const& record : list)
+      order.push_back(record.country.GetIndex());
+    return order;
+  };
+  auto at = [](int index, float value) { return CRelationSort{CCountryDataBase::AccessInstance()->IDToTag(index), value}; };
+  std::vector<CRelationSort> const values = {at(3, 50), at(5, -20), at(7, 50)};
+  EXPECT_EQ(sorted(values, {true, false}), (std::vector<int>{3, 7, 5}));
+  EXPECT_EQ(sorted(values, {false, false}), (std::vector<int>{5, 3, 7}));
+
+  std::vector<CRelationSort> names;
+  for (char const* tag : {"KEL", "OSS", "SOL", "TIR"})
+    names.push_back({Tag(tag), 0});
+  auto index = [](char const* tag) { return Tag(tag).GetIndex(); };
+  EXPECT_EQ(sorted(names, {true, true}), (std::vector<int>{index("TIR"), index("SOL"), index("OSS"), index("KEL")}));
+  EXPECT_EQ(sorted(names, {false, true}), (std::vector<int>{index("KEL"), index("OSS"), index("SOL"), index("TIR")}));
+}
+
+TEST_F(CountryPages, TheRelationListHoldsTheKnownLandedCountriesAndTheSortsTurnIt)
+{
+  COverviewView page(CString("domesticpanel_overview"), *m_pIdler);
+  page.Show();
+  // Vardemark itself, landless Tirenza and the undiscovered Kelvar and Solmarine stay out.
+  EXPECT_EQ(Letters(page.GetListedCountries()), (std::vector<std::string>{"OSS"}));
+  Discover(3);
+  Discover(5);
+  page.Show();
+  EXPECT_EQ(Letters(page.GetListedCountries()), (std::vector<std::string>{"OSS", "KEL", "SOL"}));
+  page.SortByRelation();
+  EXPECT_EQ(Letters(page.GetListedCountries()), (std::vector<std::string>{"SOL", "KEL", "OSS"}));
+  page.SortByNation();
+  EXPECT_EQ(Letters(page.GetListedCountries()), (std::vector<std::string>{"SOL", "OSS", "KEL"}));
+  page.SortByNation();
+  EXPECT_EQ(Letters(page.GetListedCountries()), (std::vector<std::string>{"KEL", "OSS", "SOL"}));
+  // The rows the sorts made answer through the page.
+  CFixedWindow* window = dynamic_cast<CFixedWindow*>(page.GetWindow());
+  for (CStandardlistboxItem* row : window->GetListbox(CString("domestictext_relationlist"))->GetItems())
+  {
+    auto* relation = dynamic_cast<CRelationEntry*>(row);
+    ASSERT_NE(relation, nullptr);
+    CGuiObject* value = row->GetWindow()->GetInstantTextBox(CString("value"));
+    EXPECT_EQ(value->GetScope().GetStdString(), "country_overview");
+    EXPECT_EQ(page.GetToolTip(value).m_Instant, relation->GetToolTip().m_Instant);
+  }
+  // Showing again lists by value, highest first.
+  page.Hide();
+  page.Show();
+  EXPECT_EQ(Letters(page.GetListedCountries()), (std::vector<std::string>{"OSS", "KEL", "SOL"}));
+  EXPECT_TRUE(page.GetToolTip(window->GetButton(CString("sortby_nation_button"))).m_Instant.IsEmpty());
+}
+
+TEST_F(CountryPages, ModifierIconsStandCentredAndARemovedModifierRebuildsThem)
+{
+  EXPECT_EQ(COverviewView::FirstIconX(300, 40, 0), 300);
+  EXPECT_EQ(COverviewView::FirstIconX(300, 40, 1), 300);
+  EXPECT_EQ(COverviewView::FirstIconX(300, 40, 3), 260);
+  EXPECT_EQ(COverviewView::FirstIconX(300, 40, 2), 280);
+
+  CCountry& country = Vardemark();
+  for (CTimedModifier* timed : country.GetTemporaryModifiers())
+    delete timed;
+  country.GetTemporaryModifiers().RemoveAll();
+  country.GetTriggeredModifiers().RemoveAll();
+  CStaticModifier const* modifier = CStaticModifierDataBase::AccessInstance()->GetRole(SM_emperor);
+  ASSERT_NE(modifier, nullptr);
+  COverviewView page(CString("domesticpanel_overview"), *m_pIdler);
+  page.Show();
+  EXPECT_TRUE(page.GetModifierIcons().empty());
+  for (int i = 0; i < 3; ++i)
+    country.GetTemporaryModifiers().Append(new CTimedModifier(modifier, CQRVDate(CString("1501.6.1"))));
+  page.Update();
+  std::vector<SStaticModifierContainer> const icons = page.GetModifierIcons();
+  ASSERT_EQ(icons.size(), 3u);
+  CFixedWindow* window = dynamic_cast<CFixedWindow*>(page.GetWindow());
+  EXPECT_EQ(window->GetAttachedNames(),
+            (std::vector<CString>{CString("modifier_icon0"), CString("modifier_icon1"), CString("modifier_icon2")}));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(icons[i].icon->GetPosition().x, 260 + 40 * i) << i;
+  CToolTip const tip = page.GetToolTip(icons[0].icon);
+  EXPECT_EQ(tip.m_Instant.GetStdString(), (modifier->GetName() + "\n" + modifier->GetFullDescription()).GetStdString());
+  EXPECT_NE(tip.m_Delayed.GetStdString().find(CQRVDate(CString("1501.6.1")).GetLongQRVString().GetStdString()),
+            std::string::npos)
+      << tip.m_Delayed.GetStdString();
+  // One runs out: the next update rebuilds the row.
+  delete country.GetTemporaryModifiers().GetTailData();
+  country.GetTemporaryModifiers().RemoveTail();
+  page.Update();
+  EXPECT_EQ(page.GetModifierIcons().size(), 2u);
+  for (CTimedModifier* timed : country.GetTemporaryModifiers())
+    delete timed;
+  country.GetTemporaryModifiers().RemoveAll();
+}
+
+TEST_F(CountryPages, AWrappedLineWithoutAColourTakesTheColourOfTheLineBefore)
+{
+  struct SCase
+  {
+    char const* wrapped;
+    std::vector<std::string> lines;
+  } const cases[] = {
+      {"", {""}},
+      {"plain\nline", {"plain", "line"}},
+      {"\xA7Yyellow and\nbroken off\n\xA7Wwhite\nagain", {"\xA7Yyellow and", "\xA7Y" "broken off", "\xA7Wwhite", "\xA7W" "again"}},
+      {"\xA7Rred is no yellow\nnext", {"\xA7Rred is no yellow", "\xA7Wnext"}},
+  };
+  for (SCase const& c : cases)
+  {
+    std::vector<std::string> lines;
+    for (CString const& line : COverviewView::CarryColours(CString(c.wrapped)))
+      lines.push_back(line.GetStdString());
+    EXPECT_EQ(lines, c.lines) << c.wrapped;
+  }
+}
+
+TEST_F(CountryPages, AVassalRowNamesTheHeldCoresAndItsDialogPostsTheRelease)
+{
+  COverviewView page(CString("domesticpanel_overview"), *m_pIdler);
+  page.Show();
+  CCountryTag const tirenza = Tag("TIR");
+  CList<int>& cores = tirenza.GetCountry()->GetCoreProvinces();
+  ASSERT_TRUE(cores.Contains(4));
+  {
+    CVassalEntry row(m_pIdler.get(), tirenza, &page);
+    EXPECT_EQ(Text(row.GetWindow(), "name").GetStdString(), "Tirenza");
+    EXPECT_EQ(Text(row.GetWindow(), "provinces").GetStdString(), (Localised("VASSALPROV") + " Tirena").GetStdString());
+    EXPECT_EQ(row.GetWindow()->GetButton(CString("vassal_selection_button"))->GetCustomValue(), tirenza.GetIndex());
+    CText select = CCreateText(__FILE__, __LINE__)(CString("VASSALSELECT"));
+    select.Set(CString("NAME"), CString("Tirenza"));
+    EXPECT_EQ(row.GetToolTip().m_Instant.GetStdString(),
+              (select.GetString(CSettings::AccessInstance()->GetTextFormatCondition()) + " Tirena").GetStdString());
+  }
+  // Occupied by an enemy: neither listed nor counted.
+  Province(4).SetController(Tag("OSS"), CCurrentGameState::AccessInstance().GetDate(), false);
+  {
+    CVassalEntry row(m_pIdler.get(), tirenza, &page);
+    EXPECT_EQ(Text(row.GetWindow(), "provinces").GetStdString(), Localised("VASSALPROV").GetStdString());
+    EXPECT_TRUE(row.GetProvinces().IsEmpty());
+  }
+  Province(4).SetController(Tag("VAR"), CCurrentGameState::AccessInstance().GetDate(), false);
+  // Three held cores are named; four are counted.
+  for (int id : {1, 6})
+    cores.Append(id);
+  {
+    CVassalEntry row(m_pIdler.get(), tirenza, &page);
+    EXPECT_EQ(Text(row.GetWindow(), "provinces").GetStdString(),
+              (Localised("VASSALPROV") + " Tirena, " + Province(1).GetName() + ", " + Province(6).GetName()).GetStdString());
+  }
+  Province(2).SetOwner(Tag("VAR"), CCurrentGameState::AccessInstance().GetDate(), false);
+  Province(2).SetController(Tag("VAR"), CCurrentGameState::AccessInstance().GetDate(), false);
+  cores.Append(2);
+  {
+    CVassalEntry row(m_pIdler.get(), tirenza, &page);
+    CText number = CCreateText(__FILE__, __LINE__)(CString("VASSALPROVNUM"));
+    number.Set(CString("NUMBER"), CString("4"));
+    EXPECT_EQ(Text(row.GetWindow(), "provinces").GetStdString(),
+              number.GetString(CSettings::AccessInstance()->GetTextFormatCondition()).GetStdString());
+    EXPECT_NE(row.GetToolTip().m_Instant.GetStdString().find(Province(2).GetName().GetStdString()), std::string::npos);
+  }
+}
+
+TEST_F(CountryPages, AcceptingTheReleasePostsItOnceAndHoldsTheButtonUntilTheVassalHasLand)
+{
+  COverviewView page(CString("domesticpanel_overview"), *m_pIdler);
+  page.Show();
+  CFixedWindow* window = dynamic_cast<CFixedWindow*>(page.GetWindow());
+  TButton* vassals = window->GetButton(CString("vassalls_button"));
+  page.Update();
+  ASSERT_TRUE(Vardemark().MayReleaseVassals());
+  EXPECT_NE(vassals->GetState(), BUTTON_DISABLED);
+  EXPECT_EQ(page.GetToolTip(vassals).m_Instant.GetStdString(), Localised("LIBERATE_VASSAL").GetStdString());
+  page.ShowCreateVassal();
+  CStandardlistbox* list =
+      window->GetSubWindow(CString("domesticpanel_vassal_select"))->GetListbox(CString("domesticpanel_vassal_select_list"));
+  ASSERT_EQ(list->GetNumberOfItems(), 1);
+  auto* row = dynamic_cast<CVassalEntry*>(list->GetItems().GetHeadData());
+  ASSERT_NE(row, nullptr);
+  // The row's tooltip reaches the page while the sub-window stands in for it.
+  CGuiObject* name = row->GetWindow()->GetInstantTextBox(CString("name"));
+  EXPECT_EQ(page.GetToolTip(name).m_Instant.GetStdString(), row->GetToolTip().m_Instant.GetStdString());
+
+  CVassalCreateionDialogDialogue dialog(m_pIdler.get(), &page, Tag("TIR"), Tag("VAR"));
+  CQRVDialogGui* gui = dialog.GetWindow();
+  ASSERT_NE(gui, nullptr);
+  EXPECT_EQ(gui->GetTextBox(CString("Title"))->GetText().GetStdString(), Localised("CREATEVASSAL").GetStdString());
+  auto const* layout = dynamic_cast<CWindowType*>(sWin.gui->GetGuiType(CString("DefaultDiplomacyDialog")));
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(dialog.GetPosition().x, kWidth / 2 - 160 - 15);
+  EXPECT_TRUE(dialog.IsValid());
+  dialog.OnAccept();
+  EXPECT_EQ(vassals->GetState(), BUTTON_DISABLED) << "disabled at once";
+  EXPECT_EQ(page.GetToolTip(vassals).m_Instant.GetStdString(), Localised("VASSALPENDING").GetStdString());
+  for (int i = 0; i < 10; ++i)
+  {
+    Frame();
+    page.Update();
+  }
+  EXPECT_EQ(gPosted, (std::vector<std::string>{"createvassal"}));
+  EXPECT_FALSE(Tag("TIR").GetCountry()->GetOwnedProvinces().IsEmpty()) << "Tirenza holds Tirena";
+  EXPECT_FALSE(dialog.IsValid());
+  // Released: nothing further to release, so the button stays off, now by the rule.
+  EXPECT_EQ(vassals->GetState(), BUTTON_DISABLED);
+  EXPECT_EQ(page.GetToolTip(vassals).m_Instant.GetStdString(), Localised("NOVASSALS").GetStdString());
+}
+
+TEST_F(CountryPages, LeaderRowsShowTypeSkillsAndCommandAndTheButtonsPostTheirTypes)
+{
+  struct SCase
+  {
+    float share;
+    char const* text;
+  } const shares[] = {{0.456f, "46%"}, {0.0f, "0%"}, {1.05f, "105%"}};
+  for (SCase const& c : shares)
+    EXPECT_EQ(CLeadersView::Percent(c.share).GetStdString(), c.text) << c.share;
+
+  CLeadersView page(CString("domesticpanel_leaders"), *m_pIdler);
+  page.Show();
+  CFixedWindow* window = dynamic_cast<CFixedWindow*>(page.GetWindow());
+  CStandardlistbox* list = window->GetListbox(CString("leaderlist"));
+  ASSERT_EQ(list->GetNumberOfItems(), Vardemark().GetActiveLeaders().GetSize());
+  ASSERT_GE(list->GetNumberOfItems(), 1);
+  auto* row = dynamic_cast<CLeaderEntry*>(list->GetItems().GetHeadData());
+  CLeader* leader = row->GetLeader();
+  ASSERT_NE(leader, nullptr);
+  CFixedWindow* cells = row->GetWindow();
+  EXPECT_EQ(Text(cells, "leader_name").GetStdString(), leader->GetName().GetStdString());
+  EXPECT_EQ(Text(cells, "leader_assignment").GetStdString(), "---");
+  EXPECT_EQ(cells->GetIcon(CString("leader_types"))->GetFrame(), leader->GetType() + 1);
+  EXPECT_EQ(cells->GetIcon(CString("leader_fire"))->GetFrame(), leader->GetFire() + 1);
+  EXPECT_EQ(cells->GetIcon(CString("leader_maneuever"))->GetFrame(), leader->GetManuever() + 1);
+  EXPECT_EQ(page.GetToolTip(cells->GetIcon(CString("leader_types"))).m_Instant.GetStdString(),
+            leader->GetTypeName().GetStdString());
+  EXPECT_TRUE(page.GetToolTip(cells->GetInstantTextBox(CString("leader_name"))).m_Instant.IsEmpty());
+  EXPECT_EQ(page.GetToolTip(window->GetIcon(CString("siege_icon"))).m_Instant.GetStdString(),
+            Localised("SIEGE").GetStdString());
+
+  // The ruler is a woman: no general; the others may be recruited with the cash given.
+  Vardemark().ChangeTreasury(CFixedPoint(5000));
+  page.Update();
+  EXPECT_EQ(window->GetButton(CString("button_makerulergeneral"))->GetState(), BUTTON_DISABLED);
+  for (char const* name : {"button_recruit_general", "button_recruit_admiral", "button_recruit_explorer",
+                           "button_recruit_conquistador"})
+    EXPECT_NE(window->GetButton(CString(name))->GetState(), BUTTON_DISABLED) << name;
+  std::vector<std::string> types;
+  SetCommandStageTrace([](char const* stage, CCommand& command) {
+    if (std::string(stage) == "post")
+      if (auto* order = dynamic_cast<CCreateLeaderCommand*>(&command))
+        gPosted.push_back("create_leader " + std::to_string(order->GetLeaderType()));
+  });
+  page.RecruitGeneral();
+  page.RecruitAdmiral();
+  page.RecruitExplorer();
+  page.RecruitConquistador();
+  EXPECT_EQ(gPosted, (std::vector<std::string>{"create_leader 0", "create_leader 1", "create_leader 3", "create_leader 2"}));
+  int const before = list->GetNumberOfItems();
+  for (int i = 0; i < 10; ++i)
+    Frame();
+  page.Update();
+  EXPECT_EQ(list->GetNumberOfItems(), Vardemark().GetActiveLeaders().GetSize());
+  EXPECT_GT(list->GetNumberOfItems(), before) << "the hired leaders are listed at the next update";
+}
+} // namespace
