@@ -28,10 +28,16 @@
 #include "game/country/countrydatabase.h"
 #include "game/country/leader.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/ingamepanels.h"
 #include "game/ingame/multiplayerconfiguration.h"
 #include "game/map/province.h"
+#include "game/country/empire.h"
+#include "game/rules/government.h"
+#include "game/rules/papacy.h"
+#include "game/rules/religion.h"
 #include "game/rules/staticmodifier.h"
 #include "game/rules/timedmodifier.h"
+#include "game/screens/countryview.h"
 #include "game/screens/leadersview.h"
 #include "game/screens/overviewview.h"
 #include "game/screens/relationsort.h"
@@ -106,6 +112,7 @@ protected:
     ASSERT_TRUE(LaunchGame(*sWin.application, CQRVDate(CString("1500.1.1")), Tag("VAR"), 1, error))
         << error.GetStdString();
     m_pIdler = std::make_unique<CInGameIdler>(*sWin.graphics, *sWin.gui, *sWin.application, false, m_Configuration);
+    m_pIdler->InitInput(&m_Mouse, nullptr);
     gPosted.clear();
     SetCommandStageTrace(&RecordPost);
     for (int i = 0; i < 5; ++i)
@@ -137,6 +144,109 @@ protected:
   std::unique_ptr<CInGameIdler> m_pIdler;
   CTestMouse m_Mouse;
 };
+
+// A page that writes down what the idler asks of it.
+class CRecordingPage : public CCountryView
+{
+public:
+  CRecordingPage(CInGameIdler& idler, std::string name, std::vector<std::string>& journal)
+    : CCountryView(idler), m_Name(std::move(name)), m_Journal(journal)
+  {
+  }
+  void Show() override { m_Journal.push_back(m_Name + " Show"); }
+  void Hide() override { m_Journal.push_back(m_Name + " Hide"); }
+  void AtClose() override { m_Journal.push_back(m_Name + " AtClose"); }
+  void Update() override {}
+  CString GetName() const override { return CString(m_Name.c_str()); }
+
+private:
+  std::string m_Name;
+  std::vector<std::string>& m_Journal;
+};
+
+TEST_F(CountryPages, TheIdlerLeavesAPageBeforeItShowsTheNextAndEveryPageHasItsName)
+{
+  m_pIdler->RestoreDeviceObjects();
+  SInGamePanels* panels = m_pIdler->GetPanels();
+  ASSERT_NE(panels, nullptr);
+  std::vector<std::string> names;
+  for (auto const& page : panels->countryViews)
+    names.push_back(page->GetName().GetStdString());
+  EXPECT_EQ(names, (std::vector<std::string>{"OVERVIEW", "POLICIES", "ECONOMY", "COURT", "MILITARY", "RELIGION", "LEADER"}));
+
+  std::vector<std::string> journal;
+  panels->countryViews[0] = std::make_unique<CRecordingPage>(*m_pIdler, "overview", journal);
+  panels->countryViews[3] = std::make_unique<CRecordingPage>(*m_pIdler, "court", journal);
+  m_pIdler->ViewCourt();
+  journal.clear();
+  m_pIdler->ViewOverview();
+  EXPECT_EQ(journal, (std::vector<std::string>{"court AtClose", "court Hide", "overview Show"}));
+  journal.clear();
+  m_pIdler->ResetView();
+  EXPECT_TRUE(journal.empty()) << "not before the next frame";
+  m_pIdler->Idle();
+  EXPECT_EQ(journal, (std::vector<std::string>{"overview AtClose", "overview Hide", "overview Show"}));
+  m_pIdler->FreeDeviceObjects();
+}
+
+TEST_F(CountryPages, TheOverviewWritesTheRealmAndShowsTheShieldsOfTheTitlesHeld)
+{
+  CCountry& country = Vardemark();
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.GetEmpire().SetEmperor(country.GetTag(), false);
+  COverviewView page(CString("domesticpanel_overview"), *m_pIdler);
+  page.Show();
+  CFixedWindow* window = dynamic_cast<CFixedWindow*>(page.GetWindow());
+  STextFormatCondition const condition = CSettings::AccessInstance()->GetTextFormatCondition();
+  CText government = CCreateText(__FILE__, __LINE__)(CString("CV_GOVTTYPE"));
+  government.Set(CString("COUNTRY"), country.GetName());
+  government.Set(CString("GOVT"), CCreateText(__FILE__, __LINE__)(country.GetGovernment()->GetName()));
+  EXPECT_EQ(Text(window, "domestictext_typeofgov").GetStdString(), government.GetString(condition).GetStdString());
+  EXPECT_NE(Text(window, "domestictext_ruler").GetStdString().find("Ingrid I"), std::string::npos);
+  EXPECT_EQ(window->GetIcon(CString("overview_religion_icon"))->GetFrame(), country.GetReligion()->GetIndex());
+  EXPECT_EQ(Text(window, "domestictext_ranking").GetStdString(), "#" + std::to_string(country.CalculateCurrentRank()));
+  EXPECT_TRUE(window->GetIcon(CString("shield_hre"))->IsVisible());
+  EXPECT_EQ(window->GetIcon(CString("shield_vatican"))->IsVisible(),
+            state.GetPapacy().GetCuriaController().GetIndex() == country.GetTag().GetIndex());
+  CToolTip const shield = page.GetToolTip(window->GetIcon(CString("shield_hre")));
+  EXPECT_NE(shield.m_Instant.GetStdString().find(country.GetName().GetStdString()), std::string::npos);
+  // Unchanged values are not written again by the frame's update.
+  window->GetInstantTextBox(CString("domestictext_ranking"))->ChangeString(CString("kept"));
+  page.Update();
+  EXPECT_EQ(Text(window, "domestictext_ranking").GetStdString(), "kept");
+  // A title lost hides its shield at the next Show.
+  state.GetEmpire().SetEmperor(Tag("OSS"), false);
+  page.Show();
+  EXPECT_FALSE(window->GetIcon(CString("shield_hre"))->IsVisible());
+}
+
+TEST_F(CountryPages, AReleaseThatLandedOrWasRefusedFreesTheButtonAndLandFirstEndsTheDialog)
+{
+  COverviewView page(CString("domesticpanel_overview"), *m_pIdler);
+  page.Show();
+  // The country gains land before the answer: the dialog ends unanswered, nothing is posted.
+  {
+    CVassalCreateionDialogDialogue dialog(m_pIdler.get(), &page, Tag("TIR"), Tag("VAR"));
+    EXPECT_TRUE(dialog.Update());
+    Province(4).SetOwner(Tag("TIR"), CCurrentGameState::AccessInstance().GetDate(), false);
+    EXPECT_FALSE(dialog.Update()) << "the idler deletes it";
+    for (int i = 0; i < 3; ++i)
+      Frame();
+    EXPECT_TRUE(gPosted.empty());
+  }
+  Province(4).SetOwner(Tag("VAR"), CCurrentGameState::AccessInstance().GetDate(), false);
+  // A release refused when it ran: once Tirenza is no longer releasable the button follows
+  // the rule again.
+  page.SetVassalPending(Tag("TIR"));
+  Province(4).SetOwner(Tag("OSS"), CCurrentGameState::AccessInstance().GetDate(), false);
+  ASSERT_FALSE(Vardemark().GetPossibleVassals().Contains(Tag("TIR")));
+  page.Update();
+  EXPECT_EQ(page.GetPendingVassal().GetIndex(), 0);
+  Province(4).SetOwner(Tag("VAR"), CCurrentGameState::AccessInstance().GetDate(), false);
+  page.Update();
+  CFixedWindow* window = dynamic_cast<CFixedWindow*>(page.GetWindow());
+  EXPECT_EQ(window->GetButton(CString("vassalls_button"))->GetState() != BUTTON_DISABLED, Vardemark().MayReleaseVassals());
+}
 
 TEST_F(CountryPages, RelationsSortByValueWithTiesInIndexOrderAndByNameEitherWay)
 {
