@@ -639,6 +639,9 @@ int main(int argc, char** argv) {
                                  {"realm_leadertypes.tga", RealmFrames(4, 24, {60, 160, 60}, {160, 60, 160})},
                                  {"realm_skills.tga", RealmFrames(8, 16, {90, 90, 90}, {250, 220, 90})},
                                  {"realm_modifiers.tga", RealmFrames(12, 32, {60, 150, 200}, {200, 120, 40})},
+                                 {"realm_advisortypes.tga", RealmFrames(6, 40, {60, 120, 200}, {200, 200, 200})},
+                                 {"realm_stars.tga", RealmFrames(7, 24, {80, 80, 80}, {250, 210, 40})},
+                                 {"realm_exclusive.tga", RealmFrames(1, 12, {230, 60, 160}, {230, 60, 160})},
                                  {"realm_shield_hre.tga", TitleShield(210, 170, 30)},
                                  {"realm_shield_vatican.tga", TitleShield(235, 235, 245)}};
   for (const File& f : interfaceFiles) {

@@ -13,6 +13,7 @@
 #include "game/military/unitorders.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/state/constructionorders.h"
+#include "game/state/courtorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/leaderorders.h"
 #include "game/state/statecraftorders.h"
@@ -48,6 +49,13 @@ void WriteStage(char const* stage, CCommand& command)
     std::printf(" from %s to %s", release->GetVassal().GetTag(), release->GetActingCountry().GetTag());
   if (auto* leader = dynamic_cast<CLeaderOrder*>(&command))
     std::printf(" country %s type %d", leader->GetActingCountry().GetTag(), static_cast<int>(leader->GetLeaderType()));
+  // An advisor order its country, the seat and the advisor's id (none for a dismissal).
+  if (auto* court = dynamic_cast<CChangeAdvisorCommand*>(&command))
+  {
+    std::printf(" country %s index %d", court->GetActingCountry().GetTag(), court->GetIndex());
+    if (!(court->GetAdvisorRef().GetID() == NOID))
+      std::printf(" advisor %u", court->GetAdvisorRef().GetID().GetNumber());
+  }
   // A speed order tells the speed it left.
   if (dynamic_cast<CGameSpeedCommand*>(&command) != nullptr && std::string(stage) == "execute")
     std::printf(" speed %d", CCurrentGameState::AccessInstance().GetGamespeed());

@@ -18,6 +18,7 @@
 #include "game/map/province.h"
 #include "game/screens/combatview.h"
 #include "game/screens/countryview.h"
+#include "game/screens/courtview.h"
 #include "game/screens/gotobox.h"
 #include "game/screens/hreview.h"
 #include "game/screens/leadersview.h"

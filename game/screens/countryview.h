@@ -76,12 +76,6 @@ public:
   virtual float GetSliderPosition(int index) const;
 };
 
-class CCourtView : public CStandInPage
-{
-public:
-  CCourtView(CString const& window, CInGameIdler& idler) : CStandInPage(window, idler, "COURT") {}
-};
-
 class CMilitaryView : public CStandInPage
 {
 public:
