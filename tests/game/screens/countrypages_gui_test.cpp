@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,17 +28,22 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/leader.h"
+#include "game/country/monarch.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/ingamepanels.h"
 #include "game/ingame/multiplayerconfiguration.h"
 #include "game/map/province.h"
 #include "game/country/empire.h"
+#include "game/rules/advisorpool.h"
+#include "game/rules/advisortype.h"
 #include "game/rules/government.h"
 #include "game/rules/papacy.h"
 #include "game/rules/religion.h"
 #include "game/rules/staticmodifier.h"
 #include "game/rules/timedmodifier.h"
+#include "game/screens/advisorselection.h"
 #include "game/screens/countryview.h"
+#include "game/screens/courtview.h"
 #include "game/screens/leadersview.h"
 #include "game/screens/overviewview.h"
 #include "game/screens/relationsort.h"
@@ -246,6 +252,67 @@ TEST_F(CountryPages, AReleaseThatLandedOrWasRefusedFreesTheButtonAndLandFirstEnd
   page.Update();
   CFixedWindow* window = dynamic_cast<CFixedWindow*>(page.GetWindow());
   EXPECT_EQ(window->GetButton(CString("vassalls_button"))->GetState() != BUTTON_DISABLED, Vardemark().MayReleaseVassals());
+}
+
+TEST_F(CountryPages, TheCourtShowsItsSeatsAndASeatsCandidatesBestFirstAndAHirePostsOneOrder)
+{
+  CCourtView page(CString("domesticpanel_court"), *m_pIdler);
+  page.Show();
+  CFixedWindow* window = dynamic_cast<CFixedWindow*>(page.GetWindow());
+  EXPECT_NE(Text(window, "domestictext_rulername").GetStdString().find("Ingrid I"), std::string::npos);
+  CMonarch const& ruler = *Vardemark().GetCurrentMonarch();
+  EXPECT_EQ(window->GetIcon(CString("administration_skill"))->GetFrame(),
+            CInGameIdler::GetStars(ruler.GetAdministrativeSkill() + 1));
+  // The sample court is empty: three empty seats.
+  ASSERT_TRUE(Vardemark().GetCourt().IsEmpty());
+  for (int seat = 0; seat < 3; ++seat)
+  {
+    CFixedWindow* slot = page.GetSlot(seat)->GetWindow();
+    EXPECT_EQ(Text(slot, "domestictext_greatmen_name").GetStdString(), Localised("NO_ADVISOR").GetStdString());
+    EXPECT_TRUE(Text(slot, "domestictext_greatmen_value").IsEmpty());
+    EXPECT_FALSE(slot->GetIcon(CString("greatman_skill"))->IsVisible());
+  }
+  // A seat's sub-menu: no one to dismiss, the candidates by skill, ties in pool order.
+  page.OpenSubMenuFor(1);
+  CFixedWindow* menu = page.GetSubMenu();
+  EXPECT_EQ(menu->GetButton(CString("dismiss_button"))->GetState(), BUTTON_DISABLED);
+  CStandardlistbox* list = menu->GetListbox(CString("domesticpanel_court_select_slider"));
+  ASSERT_GT(list->GetNumberOfItems(), 0);
+  EXPECT_FALSE(menu->GetInstantTextBox(CString("no_advisors_label"))->IsVisible());
+  std::vector<CAdvisor*> pool;
+  for (CAdvisor* advisor : *CCurrentGameState::AccessInstance().GetAdvisorManagement().GetAvailable(Tag("VAR")))
+    if (advisor->Availiable(Tag("VAR")))
+      pool.push_back(advisor);
+  std::stable_sort(pool.begin(), pool.end(), [](CAdvisor* a, CAdvisor* b) { return a->GetSkill() > b->GetSkill(); });
+  std::vector<CAdvisor*> rows;
+  for (CStandardlistboxItem* item : list->GetItems())
+    rows.push_back(dynamic_cast<CSelectNewAdvisor*>(item)->GetAdvisor());
+  EXPECT_EQ(rows, pool);
+  // Hiring the best into seat 1 of an empty court: one order with that seat, then the court view.
+  auto* best = dynamic_cast<CSelectNewAdvisor*>(list->GetItems().GetHeadData());
+  Vardemark().ChangeTreasury(CFixedPoint(5000));
+  best->Update();
+  EXPECT_NE(best->GetWindow()->GetButton(CString("greatmen_button"))->GetState(), BUTTON_DISABLED);
+  EXPECT_EQ(page.GetToolTip(best->GetWindow()->GetButton(CString("greatmen_button"))).m_Instant.GetStdString().rfind(
+                Localised("RECRUIT_ADVISOR").GetStdString(), 0),
+            0u);
+  CAdvisor* hired = best->GetAdvisor();
+  {
+    CConfirmNewAdvisor dialog(m_pIdler.get(), hired, 1, nullptr);
+    EXPECT_EQ(dialog.GetWindow()->GetTextBox(CString("Title"))->GetText().GetStdString(),
+              Localised("CONFIRMGMTITLE").GetStdString());
+    EXPECT_TRUE(dialog.IsValid());
+    dialog.OnAccept();
+  }
+  for (int i = 0; i < 10; ++i)
+    Frame();
+  EXPECT_EQ(gPosted, (std::vector<std::string>{"change_advisor"}));
+  page.Update();
+  EXPECT_EQ(page.GetSlot(0)->GetAdvisor(), hired) << "the court's first entry";
+  EXPECT_EQ(Text(page.GetSlot(0)->GetWindow(), "domestictext_greatmen_name").GetStdString(), hired->GetName().GetStdString());
+  // The hired one is gone from the pools: a dialog for him ends without posting.
+  CConfirmNewAdvisor again(m_pIdler.get(), hired, 2, nullptr);
+  EXPECT_FALSE(again.IsValid());
 }
 
 TEST_F(CountryPages, RelationsSortByValueWithTiesInIndexOrderAndByNameEitherWay)
