@@ -643,6 +643,12 @@ int main(int argc, char** argv) {
                                  {"realm_stars.tga", RealmFrames(7, 24, {80, 80, 80}, {250, 210, 40})},
                                  {"realm_exclusive.tga", RealmFrames(1, 12, {230, 60, 160}, {230, 60, 160})},
                                  {"realm_shield_hre.tga", TitleShield(210, 170, 30)},
+                                 // The gold icon money sums are drawn with: a coin on transparent.
+                                 {"icon_gold.tga", PatternTga(15, 15, [](int x, int y, int, int) {
+                                    const int dx = 2 * x - 14, dy = 2 * y - 14;
+                                    return dx * dx + dy * dy <= 14 * 14 ? std::array<uint32_t, 4>{235, 190, 40, 255}
+                                                                         : std::array<uint32_t, 4>{0, 0, 0, 0};
+                                  })},
                                  {"realm_shield_vatican.tga", TitleShield(235, 235, 245)}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
