@@ -519,7 +519,11 @@ Bytes Cursor(uint32_t r, uint32_t g, uint32_t bl) {
   return b;
 }
 
-void Id(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
+// One byte at a time: a range insert into a still empty vector is taken by the compiler's
+// overflow check for a write into no room.
+void Id(Bytes& b, const char* id) {
+  for (int i = 0; i < 4; ++i) U8(b, static_cast<uint8_t>(id[i]));
+}
 
 // An animated cursor of two frames, a quarter of a second each.
 Bytes AnimatedCursor(uint32_t r, uint32_t g, uint32_t bl) {
