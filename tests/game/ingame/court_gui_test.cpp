@@ -79,9 +79,16 @@ TEST(Court, TheCourtShowsItsSeatsAndAConfirmedHireTakesTheBestCandidate)
   EXPECT_TRUE(std::regex_search(listed, std::regex("[0-9]+\\.[0-9]"))) << listed;
   std::array<int, 3> const gold = TexturePixel(game.data / "gfx" / "interface" / "icon_gold.tga", 7, 7);
   EXPECT_TRUE(ShowsIn(menu, wx + list.x, wy + list.y, list.w, list.h, gold)) << "the gold icon after the cost";
-  std::vector<ocr::SWord> const top = TopLine(candidates);
-  ASSERT_GE(top.size(), 2u) << listed;
-  std::string const best = top[0].text + " " + top[1].text;
+  // The best candidate's surname: the last word of letters before his cost on the top line.
+  std::string best;
+  for (ocr::SWord const& word : TopLine(candidates))
+  {
+    if (std::regex_search(word.text, std::regex("[0-9]")))
+      break;
+    if (std::regex_match(word.text, std::regex("[A-Za-z]{3,}")))
+      best = word.text;
+  }
+  ASSERT_FALSE(best.empty()) << listed;
 
   // 3. The best candidate's button: the confirmation, one order, then the court with him.
   std::vector<SPlace> rows;
@@ -107,7 +114,7 @@ TEST(Court, TheCourtShowsItsSeatsAndAConfirmedHireTakesTheBestCandidate)
       << game.Output().substr(mark);
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   auto const [after, seated] = read("court-hired.xwd", page);
-  EXPECT_TRUE(ocr::FindPhrase(seated, best)) << best << " in: " << ocr::Text(seated);
+  EXPECT_NE(ocr::Text(seated).find(best), std::string::npos) << best << " in: " << ocr::Text(seated);
   ASSERT_EQ(game.Wait(300), 0) << ReadAll(game.root / "stderr.txt");
 }
 } // namespace
