@@ -12,8 +12,12 @@
 #include "game/military/unit.h"
 #include "game/military/unitorders.h"
 #include "game/rules/subunitdefinition.h"
+#include "game/rules/building.h"
+#include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
 #include "game/state/courtorders.h"
+#include "game/state/realmorders.h"
+#include "game/state/tradeorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/leaderorders.h"
 #include "game/state/statecraftorders.h"
@@ -44,15 +48,35 @@ void WriteStage(char const* stage, CCommand& command)
   if (auto* build = dynamic_cast<CConstructUnitCommand*>(&command); build != nullptr && build->GetType() != nullptr)
     std::printf(" %s province %d mercenary %d", build->GetType()->GetKey().GetCharPtr(), build->GetProvinceId(),
                 build->GetMercenaryProvince());
-  // A release names the vassal, then the overlord who acts; a leader order its country and kind.
+  // The province orders name their country, then the province.
+  auto* country = dynamic_cast<CCountryOrder*>(&command);
+  auto province = [country](int id) {
+    std::printf(" %s province %d", country != nullptr ? country->GetActingCountry().GetTag() : "---", id);
+  };
+  if (auto* envoy = dynamic_cast<CEnvoyOrder*>(&command))
+    province(envoy->GetProvinceId());
+  else if (auto* trade = dynamic_cast<CTradeOrder*>(&command))
+  {
+    province(trade->GetProvinceId());
+    if (auto* priority = dynamic_cast<CChangePriorityInCotCommand*>(&command))
+      std::printf(" priority %d", priority->GetPriority());
+  }
+  else if (auto* discover = dynamic_cast<CDiscoverCommand*>(&command))
+    province(discover->GetProvinceId());
+  else if (auto* capital = dynamic_cast<CMoveCapitalCommand*>(&command))
+    province(capital->GetProvinceId());
+  else if (auto* building = dynamic_cast<CConstructBuildingCommand*>(&command))
+    std::printf(" province %d %s", building->GetProvinceId(),
+                building->GetBuilding() != nullptr ? building->GetBuilding()->GetKey().GetCharPtr() : "none");
+  // A release names the vassal, then the overlord who acts; a leader order its country, then its kind.
   if (auto* release = dynamic_cast<CCreateVassalCommand*>(&command))
     std::printf(" from %s to %s", release->GetVassal().GetTag(), release->GetActingCountry().GetTag());
   if (auto* leader = dynamic_cast<CLeaderOrder*>(&command))
-    std::printf(" country %s type %d", leader->GetActingCountry().GetTag(), static_cast<int>(leader->GetLeaderType()));
+    std::printf(" %s type %d", leader->GetActingCountry().GetTag(), static_cast<int>(leader->GetLeaderType()));
   // An advisor order its country, the seat and the advisor's id (none for a dismissal).
   if (auto* court = dynamic_cast<CChangeAdvisorCommand*>(&command))
   {
-    std::printf(" country %s index %d", court->GetActingCountry().GetTag(), court->GetIndex());
+    std::printf(" %s index %d", court->GetActingCountry().GetTag(), court->GetIndex());
     if (!(court->GetAdvisorRef().GetID() == NOID))
       std::printf(" advisor %u", court->GetAdvisorRef().GetID().GetNumber());
   }

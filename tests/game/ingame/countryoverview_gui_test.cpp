@@ -220,8 +220,8 @@ TEST_F(CountryScreen, TheOverviewSortsReleasesAVassalAndTheLeadersPageRecruits)
   }
   mark = game->Output().size();
   ASSERT_NO_FATAL_FAILURE(Click(0, "button_recruit_general"));
-  ASSERT_TRUE(game->WaitPast(mark, "execute create_leader country VAR type 0", 60)) << game->Output().substr(mark);
-  EXPECT_EQ(Count(game->Output().substr(mark), "post create_leader country VAR type 0"), 1);
+  ASSERT_TRUE(game->WaitPast(mark, "execute create_leader VAR type 0", 60)) << game->Output().substr(mark);
+  EXPECT_EQ(Count(game->Output().substr(mark), "post create_leader VAR type 0"), 1);
   std::vector<ocr::SWord> const two = Read(Shot("countryoverview-recruited.xwd"), whole);
   int dashes = 0;
   for (ocr::SWord const& word : two)

@@ -109,8 +109,8 @@ TEST(Court, TheCourtShowsItsSeatsAndAConfirmedHireTakesTheBestCandidate)
   EXPECT_TRUE(std::regex_search(ocr::Text(question), std::regex("[0-9]+\\.[0-9]{2}"))) << ocr::Text(question);
   mark = game.Output().size();
   ASSERT_NO_FATAL_FAILURE(ClickAt(widget("AgreeButton"), 1));
-  ASSERT_TRUE(game.WaitPast(mark, "execute change_advisor country VAR index ", 60)) << game.Output().substr(mark);
-  EXPECT_EQ(Count(game.Output().substr(mark), "post change_advisor country VAR index "), 1)
+  ASSERT_TRUE(game.WaitPast(mark, "execute change_advisor VAR index ", 60)) << game.Output().substr(mark);
+  EXPECT_EQ(Count(game.Output().substr(mark), "post change_advisor VAR index "), 1)
       << game.Output().substr(mark);
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   auto const [after, seated] = read("court-hired.xwd", page);
