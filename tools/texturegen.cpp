@@ -482,6 +482,24 @@ Bytes LeaderSkill10Frames() {
   });
 }
 
+// The country screen's framed icons: frames of size x size, each one opaque colour stepping
+// from the first to the last with a dark border, so a screenshot tells the frame.
+Bytes RealmFrames(int frames, int size, std::array<uint32_t, 3> first, std::array<uint32_t, 3> last) {
+  return PatternTga(frames * size, size, [=](int x, int y, int, int) {
+    const int frame = x / size, fx = x % size;
+    if (fx < 1 || fx >= size - 1 || y < 1 || y >= size - 1) return std::array<uint32_t, 4>{20, 20, 20, 255};
+    auto mix = [&](int c) {
+      return uint32_t(int(first[c]) + (int(last[c]) - int(first[c])) * frame / (frames > 1 ? frames - 1 : 1));
+    };
+    return std::array<uint32_t, 4>{mix(0), mix(1), mix(2), 255};
+  });
+}
+
+// The emperor's and the curia controller's shields: one flat colour each.
+Bytes TitleShield(uint32_t r, uint32_t g, uint32_t bl) {
+  return PatternTga(40, 40, [=](int, int, int, int) { return std::array<uint32_t, 4>{r, g, bl, 255}; });
+}
+
 // The banner behind an alert's icon: 28 x 32, one opaque dark brown.
 Bytes AlertBanner() {
   return PatternTga(28, 32, [](int, int, int, int) { return std::array<uint32_t, 4>{60, 40, 20, 255}; });
@@ -657,6 +675,24 @@ int main(int argc, char** argv) {
                                  {"band_mercenary.tga", PatternTga(4, 24, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{220u, 170u, 40u, 255u};
                                   })},
+                                 // The country screen: religions, leader types, skills,
+                                 // modifiers and the two title shields.
+                                 {"realm_button.tga", ButtonFrames(180)},
+                                 {"realm_religions.tga", RealmFrames(8, 24, {200, 60, 60}, {60, 60, 200})},
+                                 {"realm_leadertypes.tga", RealmFrames(4, 24, {60, 160, 60}, {160, 60, 160})},
+                                 {"realm_skills.tga", RealmFrames(8, 16, {90, 90, 90}, {250, 220, 90})},
+                                 {"realm_modifiers.tga", RealmFrames(12, 32, {60, 150, 200}, {200, 120, 40})},
+                                 {"realm_advisortypes.tga", RealmFrames(6, 40, {60, 120, 200}, {200, 200, 200})},
+                                 {"realm_stars.tga", RealmFrames(7, 24, {80, 80, 80}, {250, 210, 40})},
+                                 {"realm_exclusive.tga", RealmFrames(1, 12, {230, 60, 160}, {230, 60, 160})},
+                                 {"realm_shield_hre.tga", TitleShield(210, 170, 30)},
+                                 // The gold icon money sums are drawn with: a coin on transparent.
+                                 {"icon_gold.tga", PatternTga(15, 15, [](int x, int y, int, int) {
+                                    const int dx = 2 * x - 14, dy = 2 * y - 14;
+                                    return dx * dx + dy * dy <= 14 * 14 ? std::array<uint32_t, 4>{235, 190, 40, 255}
+                                                                         : std::array<uint32_t, 4>{0, 0, 0, 0};
+                                  })},
+                                 {"realm_shield_vatican.tga", TitleShield(235, 235, 245)},
                                  // The province panel and its pages, dark under the light text.
                                  {"provincepanel.tga", FlatPanel(55, 40, 30)},
                                  {"provincepanel_page.tga", FlatPanel(40, 32, 26)},

@@ -18,11 +18,12 @@
 #include "game/rules/building.h"
 #include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
+#include "game/state/courtorders.h"
 #include "game/state/realmorders.h"
-#include "game/state/statecraftorders.h"
 #include "game/state/tradeorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/leaderorders.h"
+#include "game/state/statecraftorders.h"
 #include "game/state/timercommands.h"
 
 namespace
@@ -92,6 +93,18 @@ void WriteStage(char const* stage, CCommand& command)
   else if (auto* building = dynamic_cast<CConstructBuildingCommand*>(&command))
     std::printf(" province %d %s", building->GetProvinceId(),
                 building->GetBuilding() != nullptr ? building->GetBuilding()->GetKey().GetCharPtr() : "none");
+  // A release names the vassal, then the overlord who acts; a leader order its country, then its kind.
+  if (auto* release = dynamic_cast<CCreateVassalCommand*>(&command))
+    std::printf(" from %s to %s", release->GetVassal().GetTag(), release->GetActingCountry().GetTag());
+  if (auto* leader = dynamic_cast<CLeaderOrder*>(&command))
+    std::printf(" %s type %d", leader->GetActingCountry().GetTag(), static_cast<int>(leader->GetLeaderType()));
+  // An advisor order its country, the seat and the advisor's id (none for a dismissal).
+  if (auto* court = dynamic_cast<CChangeAdvisorCommand*>(&command))
+  {
+    std::printf(" %s index %d", court->GetActingCountry().GetTag(), court->GetIndex());
+    if (!(court->GetAdvisorRef().GetID() == NOID))
+      std::printf(" advisor %u", court->GetAdvisorRef().GetID().GetNumber());
+  }
   // A speed order tells the speed it left.
   if (dynamic_cast<CGameSpeedCommand*>(&command) != nullptr && std::string(stage) == "execute")
     std::printf(" speed %d", CCurrentGameState::AccessInstance().GetGamespeed());

@@ -58,6 +58,7 @@ class CAnimatedMapText;
 class CDisplayWindow;
 class CFixedWindow;
 class CGotoBox;
+class CHREView;
 class CQRVApplication;
 class CQRVCamera;
 class CQRVGraphicalMap;
@@ -290,6 +291,8 @@ public:
   void TutorialAction(CString const& action, CString const& argument, CString const& argument2, int number);
   CBackgroundSound& AccessBackgroundSound() { return *m_pBackgroundSound; }
   CGotoBox* GetGotoBox() const { return m_pGotoBox.get(); }
+  // The empire view; null before the interface is made.
+  CHREView* GetHREView() const;
   CIngameSettingsScreen* GetIngameSettings() const { return m_pIngameSettings.get(); }
   CWarOverview* GetWarOverview() const { return m_pWarOverview.get(); }
   CFixedWindow* GetRightClickMenu() const { return m_pRightClickMenu; }
@@ -352,7 +355,7 @@ public:
   // The chain's second half, unplaced; empty when no row takes the widget.
   CToolTip GetToolTipPartTwo(CGuiObject* element);
   // The shown country-screen page's text for its widget.
-  CString GetViewStateToolTip(CGuiObject* element);
+  CToolTip GetViewStateToolTip(CGuiObject* element);
   // The unit whose open panel holds this very widget, or null.
   CUnit* GetUnitForToolTip(CGuiObject* element);
   // A chat player's shield: "name(country)" 40 pixels above the box, placed by the chat.

@@ -19,9 +19,12 @@
 #include "game/map/province.h"
 #include "game/screens/combatview.h"
 #include "game/screens/countryview.h"
+#include "game/screens/courtview.h"
 #include "game/screens/gotobox.h"
 #include "game/screens/hreview.h"
+#include "game/screens/leadersview.h"
 #include "game/screens/outliner.h"
+#include "game/screens/overviewview.h"
 #include "game/screens/papacyview.h"
 #include "game/screens/peaceview.h"
 #include "game/screens/provinceview.h"
@@ -123,6 +126,11 @@ void CInGameIdler::BuildPanels()
 void CInGameIdler::FreePanels()
 {
   m_pPanels.reset();
+}
+
+CHREView* CInGameIdler::GetHREView() const
+{
+  return m_pPanels != nullptr ? m_pPanels->empire.get() : nullptr;
 }
 
 bool CInGameIdler::IsCountryViewOpen() const

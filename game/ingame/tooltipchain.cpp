@@ -151,7 +151,7 @@ CToolTip CInGameIdler::GetInterfaceToolTip(CGuiObject* element)
       tooltip = owners.papacy->GetToolTip(element);
   }
   else if (IsOneOf(scope, {"court_view", "country_overview", "religion_view", "policy_view", "military_view"}))
-    tooltip.m_Instant = GetViewStateToolTip(element);
+    tooltip = GetViewStateToolTip(element);
   else if (s == "alert_scope")
   {
     if (GetAlertManager() != nullptr)
@@ -297,10 +297,8 @@ CToolTip CInGameIdler::GetToolTipPartTwo(CGuiObject* element)
     return Discipline(player);
   if (s == "leader_view")
   {
-    CToolTip tooltip;
-    if (CCountryView* leaders = owners.pages[STooltipOwners::PAGE_LEADERS])
-      tooltip.m_Instant = leaders->GetToolTip(element);
-    return tooltip;
+    CCountryView* leaders = owners.pages[STooltipOwners::PAGE_LEADERS];
+    return leaders != nullptr ? leaders->GetToolTip(element) : CToolTip();
   }
   if (n == "move_capital")
     return MoveCapital();
@@ -343,12 +341,14 @@ void CInGameIdler::PlaceToolTip(CToolTip& tooltip, CGuiObject* element)
     tooltip.m_nY = static_cast<int16_t>(tooltip.m_nY + 64);
 }
 
-CString CInGameIdler::GetViewStateToolTip(CGuiObject* element)
+CToolTip CInGameIdler::GetViewStateToolTip(CGuiObject* element)
 {
-  for (CCountryView* page : m_TooltipOwners.pages)
-    if (page != nullptr && page->IsShown())
-      return page->GetToolTip(element);
-  return CString();
+  // The current page answers even while a sub-window of its own stands in for its window.
+  if (!IsCountryViewOpen())
+    return CToolTip();
+  int const tab = GetCurrentTab();
+  CCountryView* page = tab >= 0 && tab < STooltipOwners::PAGE_COUNT ? m_TooltipOwners.pages[static_cast<size_t>(tab)] : nullptr;
+  return page != nullptr ? page->GetToolTip(element) : CToolTip();
 }
 
 CUnit* CInGameIdler::GetUnitForToolTip(CGuiObject* element)

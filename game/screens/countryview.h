@@ -1,79 +1,89 @@
 #pragma once
 // The pages of the country screen, each over its window of the "domesticpanel" family:
-// overview, policies, economy, court, military, religion and leaders. Until their contents
-// exist each page is its titled, empty window, hidden.
+// overview, policies, economy, court, military, religion and leaders. The base holds the page's
+// window, which the derived page makes from its window type and the base kills. The pages whose
+// contents are still to come are their titled, empty windows, hidden.
 
 #include "engine/foundation/string.h"
-#include "game/screens/standinwindow.h"
+#include "game/state/tooltip.h"
 
+class CFixedWindow;
 class CGuiObject;
 class CInGameIdler;
+class TWindow;
 
 class CCountryView
 {
 public:
-  CCountryView(CString const& window, CInGameIdler& idler);
-  virtual ~CCountryView() = default;
+  explicit CCountryView(CInGameIdler& idler);
+  // Kills the page window.
+  virtual ~CCountryView();
   CCountryView(CCountryView const&) = delete;
   CCountryView& operator=(CCountryView const&) = delete;
 
-  virtual void Show() { m_Window.Show(); }
-  virtual void Hide() { m_Window.Hide(); }
-  // The page is left: what it changed is kept.
+  virtual void Show();
+  virtual void Hide();
+  // The page is left: what it changed is kept (the idler calls it before every Hide).
   virtual void AtClose() {}
-  virtual void Update() {}
-  virtual CString GetToolTip(CGuiObject*) { return CString(); }
-  bool IsShown() const { return m_Window.IsShown(); }
+  // Every frame while the page is current.
+  virtual void Update() = 0;
+  virtual CToolTip GetToolTip(CGuiObject*) { return CToolTip(); }
+  virtual CString GetName() const = 0;
+
+  bool IsShown() const;
+  // Whether Show ran since the page was built: the pages that commit their sliders on leaving
+  // commit nothing they never showed.
+  bool WasShownSinceBuilt() const { return m_bShownSinceBuilt; }
+  TWindow* GetWindow() const { return m_pWindow; }
 
 protected:
   CInGameIdler& GetIdler() const { return m_Idler; }
+  // The page window of the type on the idler's interface and graphics set, hidden; null
+  // without a window of that type.
+  CFixedWindow* MakeWindow(CString const& type);
+  CFixedWindow* GetFixedWindow() const;
 
 private:
+  TWindow* m_pWindow = nullptr;  // the interface's; killed by the destructor
   CInGameIdler& m_Idler;
-  CStandInWindow m_Window;
+  bool m_bShownSinceBuilt = false;
 };
 
-class COverviewView : public CCountryView
+// A page whose contents come later: its titled window and nothing more.
+class CStandInPage : public CCountryView
 {
 public:
-  using CCountryView::CCountryView;
+  CStandInPage(CString const& window, CInGameIdler& idler, char const* name);
+  void Update() override {}
+  CString GetName() const override { return CString(m_pName); }
+
+private:
+  char const* m_pName;
 };
 
-class CPoliciesView : public CCountryView
+class CPoliciesView : public CStandInPage
 {
 public:
-  using CCountryView::CCountryView;
+  CPoliciesView(CString const& window, CInGameIdler& idler) : CStandInPage(window, idler, "POLICIES") {}
 };
 
-class CEconomyView : public CCountryView
+class CEconomyView : public CStandInPage
 {
 public:
-  using CCountryView::CCountryView;
+  CEconomyView(CString const& window, CInGameIdler& idler) : CStandInPage(window, idler, "ECONOMY") {}
   // The position of the budget slider of that index, in money a month: until the page has
   // its sliders, where the player's setting puts it.
   virtual float GetSliderPosition(int index) const;
 };
 
-class CCourtView : public CCountryView
+class CMilitaryView : public CStandInPage
 {
 public:
-  using CCountryView::CCountryView;
+  CMilitaryView(CString const& window, CInGameIdler& idler) : CStandInPage(window, idler, "MILITARY") {}
 };
 
-class CMilitaryView : public CCountryView
+class CReligionView : public CStandInPage
 {
 public:
-  using CCountryView::CCountryView;
-};
-
-class CReligionView : public CCountryView
-{
-public:
-  using CCountryView::CCountryView;
-};
-
-class CLeadersView : public CCountryView
-{
-public:
-  using CCountryView::CCountryView;
+  CReligionView(CString const& window, CInGameIdler& idler) : CStandInPage(window, idler, "RELIGION") {}
 };

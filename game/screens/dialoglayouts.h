@@ -8,6 +8,7 @@ inline constexpr char const* kDialogLayoutsInUse[] = {
   "DefaultInfoDialog",  // notices with one confirmation
   "DefaultConfirm",     // confirmations the player may refuse
   "DefaultDialog",      // answers to requests, with the two countries' shields
+  "DefaultDiplomacyDialog",  // diplomatic actions and vassal releases to confirm
   "MessageSettingWindow",   // a message type's switches
   "DefaultPopup",           // message pop-ups: the default one, the battle results, the new colony
   "EndOfLandCombatPopup",

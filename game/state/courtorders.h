@@ -24,6 +24,8 @@ public:
   bool IsValid() override;
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
+  int GetIndex() const { return m_nIndex; }
+  CRef<CAdvisor> const& GetAdvisorRef() const { return m_Advisor; }
 
 private:
   void Hire(CCountry& country, CAdvisor& advisor);

@@ -24,6 +24,7 @@ public:
   void ReadMember(CReader& reader, int token) override;
   ORDER_MEMBERS;
   CCountryTag GetActingCountry() const override { return m_Overlord; }
+  CCountryTag const& GetVassal() const { return m_Vassal; }
 
 private:
   CCountryTag m_Vassal;

@@ -92,6 +92,8 @@
 #include "game/screens/alertmanager.h"
 #include "game/screens/combatview.h"
 #include "game/screens/countryview.h"
+#include "game/screens/leadersview.h"
+#include "game/screens/overviewview.h"
 #include "game/screens/hreview.h"
 #include "game/screens/ingamelobby.h"
 #include "game/screens/ingamesettingsscreen.h"
@@ -255,7 +257,7 @@ protected:
     sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
     for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx",
                              "interface/military.gfx",
-                             "interface/ledger.gfx"})
+                             "interface/ledger.gfx", "interface/realm.gfx"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGraphics->Read(reader);
@@ -264,7 +266,7 @@ protected:
     sGui = new CQRVGui(*sGraphics, sGuiSettings);
     for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/backend.gui",
                              "interface/frontend.gui", "interface/outliner.gui", "interface/military.gui",
-                             "interface/ledger.gui"})
+                             "interface/ledger.gui", "interface/realm.gui"})
     {
       CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
       sGui->Read(reader);

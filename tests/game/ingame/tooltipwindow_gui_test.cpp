@@ -111,6 +111,21 @@ int Yellow(SScreenshot const& shot, SRect const& r)
     }
   return count;
 }
+
+// Yellow pixels of the second screenshot that were not yellow in the first: text the page
+// itself draws yellow stays out of the count.
+int NewYellow(SScreenshot const& before, SScreenshot const& after, SRect const& r)
+{
+  auto yellow = [](SScreenshot const& shot, int x, int y) {
+    int const* p = &shot.rgb[(size_t(y) * shot.width + x) * 3];
+    return std::abs(p[0] - 255) <= 12 && std::abs(p[1] - 220) <= 12 && p[2] <= 12;
+  };
+  int count = 0;
+  for (int y = std::max(r.top, 0); y < std::min({r.bottom, after.height, before.height}); ++y)
+    for (int x = std::max(r.left, 0); x <= std::min({r.right, after.width - 1, before.width - 1}); ++x)
+      count += yellow(after, x, y) && !yellow(before, x, y);
+  return count;
+}
 }  // namespace
 
 TEST(TooltipWindow, TheStabilityIconShowsItsBoxUnderItAndMovingAwayHidesIt)
@@ -240,10 +255,11 @@ TEST(TooltipWindow, TheReputationReadOutShowsItsBreakdownInTheFontsYellow)
   size_t const hovered = game.Output().size();
   MoveMouse(atX, atY);
   SScreenshot rested;
-  bool const yellow = ShotUntil(game.root / "rested.xwd", [&](SScreenshot const& s) { return Yellow(s, under) > quiet + 40; }, rested);
+  bool const yellow =
+      ShotUntil(game.root / "rested.xwd", [&](SScreenshot const& s) { return NewYellow(before, s, under) > 40; }, rested);
   fs::copy_file(game.root / "rested.xwd", fs::path(TEST_BINARY_DIR) / "reputation_tooltip.xwd",
                 fs::copy_options::overwrite_existing);
-  ASSERT_TRUE(yellow) << "no yellow breakdown under the read-out: " << Yellow(rested, under) << " against " << quiet
+  ASSERT_TRUE(yellow) << "no yellow breakdown under the read-out: " << NewYellow(before, rested, under) << " new of " << quiet
                       << "\n" << game.Output().substr(hovered);
   // The box is the read-out's: its instant text is the badboy against the limit, two decimals each.
   bool answered = false;
