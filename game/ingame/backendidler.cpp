@@ -141,6 +141,11 @@ void CBackEndIdler::Idle()
   }
 }
 
+CChronicle CBackEndIdler::BuildKingData()
+{
+  return BuildChronicle();
+}
+
 void CBackEndIdler::Exit()
 {
   CMouse* mouse = GetMouse();

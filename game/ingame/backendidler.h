@@ -12,6 +12,7 @@
 #include "engine/frame/frameinput.h"
 #include "engine/graphics/graphicsset.h"
 #include "game/ingame/qrvwindowidler.h"
+#include "game/state/chronicle.h"
 
 class CClock;
 class CFixedWindow;
@@ -48,6 +49,9 @@ public:
   CSession* GetSession() override;
   CQRVApplication* GetSuper() const { return m_pApplication; }
   CFixedWindow* GetWindow() const { return m_pWindow; }
+
+  // The chronicle of the game state's player's reigns, one record per monarch, not yet merged.
+  static CChronicle BuildKingData();
 
   // The exit button: the game is reset, the interface emptied, and the main menu takes over.
   void Exit();
