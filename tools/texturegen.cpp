@@ -613,7 +613,21 @@ int main(int argc, char** argv) {
                                  // The alert bar: its icons and the banner under each.
                                  {"alert_icons.tga", AlertIcons15Frames()},
                                  {"alert_banner.tga", AlertBanner()},
-                                 {"outliner_unittypes.tga", UnitTypes7Frames()}};
+                                 {"outliner_unittypes.tga", UnitTypes7Frames()},
+                                 // The end-of-game screen's picture of each look, and the
+                                 // layout's own for a look without one.
+                                 {"bg_default.tga", PatternTga(256, 192, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{90u, 90u, 90u, 255u};
+                                  })},
+                                 {"bg_latingfx.tga", PatternTga(256, 192, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{190u, 60u, 50u, 255u};
+                                  })},
+                                 {"bg_northgfx.tga", PatternTga(256, 192, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{50u, 110u, 190u, 255u};
+                                  })},
+                                 {"bg_southgfx.tga", PatternTga(256, 192, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{210u, 170u, 40u, 255u};
+                                  })}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);

@@ -7,6 +7,7 @@
 // runs each frame. "Exit" resets the game and returns to the main menu.
 
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/list.h"
 #include "engine/frame/frameinput.h"
@@ -15,6 +16,7 @@
 #include "game/state/chronicle.h"
 
 class CClock;
+class CCountry;
 class CFixedWindow;
 class CQRVApplication;
 class CQRVGraphics;
@@ -57,6 +59,14 @@ public:
   void Exit();
 
 private:
+  // The header: background, shields, name, reputation and prestige.
+  void ShowCountry(CCountry& country);
+  // For every monarch inaugurated after 1299 a header row, a spacer row and the paragraph's
+  // wrapped lines.
+  void FillReigns(CCountry& country);
+  // The paragraph wrapped to the text rows' width, split at its line feeds.
+  std::vector<CString> WrapParagraph(CString const& paragraph);
+
   CQRVGraphics& m_Graphics;
   CQRVApplication* m_pApplication;  // not owned
   std::unique_ptr<CClock> m_pClock;
