@@ -23,6 +23,7 @@
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/editboxtype.h"
 #include "engine/gui/guiobject.h"
+#include "engine/gui/instanttextbox.h"
 #include "engine/gui/instanttextboxtype.h"
 #include "engine/gui/guitype.h"
 #include "engine/gui/layouttype.h"
@@ -217,6 +218,20 @@ CTextBox* CGui::CreateTextBox(CString const& name)
   box->ChangeString(CString(MISSING_TEXT_BOX) + name);
   AddGuiObject(box);
   return box;
+}
+
+CInstantTextBox* CGui::CreateInstantTextBox(CString const& type)
+{
+  if (auto* record = dynamic_cast<CInstantTextBoxType*>(GetGuiType(type)))
+  {
+    CVector2<int> const screen(m_Graphics.GetResolution().x, m_Graphics.GetResolution().y);
+    CInstantTextBox* box = record->Instantiate(*this, nullptr, screen);
+    if (box != nullptr)
+      AddGuiObject(box);
+    return box;
+  }
+  Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "No instant text box record \"" << type << "\"." << std::endl;
+  return nullptr;
 }
 
 CButtonType* CGui::ButtonType(CString const& name)

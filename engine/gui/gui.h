@@ -59,6 +59,7 @@ class CResizeableWindow;
 class CScrollbar;
 class TRadioScrollBarGroup;
 class COverlappingElementsBox;
+class CInstantTextBox;
 
 class TGui
 {
@@ -154,6 +155,9 @@ public:
   CResizeableWindow* CreateResizeableWindow(CString const& name) override;
   // A hidden box of the record, in the list; null (logged) for a name no such record has.
   COverlappingElementsBox* CreateOverlappingElementsBox(CString const& name);
+  // A free instant text box of a top-level record, placed against the screen, owned by the
+  // interface; null (logged) for a name no such record has.
+  CInstantTextBox* CreateInstantTextBox(CString const& type);
   // Both put the widget at the front of the list (a widget already listed moves there).
   void AppendGuiObject(CGuiObject* object) override { AddGuiObject(object); }
   void AddGuiObject(CGuiObject* object) override;

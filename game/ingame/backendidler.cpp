@@ -166,6 +166,8 @@ void CBackEndIdler::FillReigns(CCountry& country)
     record.MergeData();
   CArray<CMonarch*> const monarchs = country.GetAllMonarchs();
   CGovernment const* government = country.GetGovernment();
+  // With --trace each row added is printed, for the window tests.
+  bool const trace = m_pApplication != nullptr && m_pApplication->GetLaunchOptions().trace;
   for (int i = 0; i < monarchs.GetSize(); ++i)
   {
     CMonarch* monarch = monarchs[i];
@@ -174,21 +176,30 @@ void CBackEndIdler::FillReigns(CCountry& country)
     if (start.GetYear() <= LAST_UNTOLD_YEAR)
       continue;
     auto* header = new CStandardlistboxItem(GetGui(), m_Set, CString("king_entry"));
+    CString name = monarch->GetName();
+    if (monarch->IsRegent() && name.GetSize() >= 2)
+      name = name.GetSubstring(1, name.GetSize() - 1);
+    CString const end = i + 1 < monarchs.GetSize()
+                            ? country.FindInauguration(monarchs[i + 1], country.GetHistory()).GetLongQRVString()
+                            : CString();
     if (CFixedWindow* row = header->GetWindow())
     {
-      CString name = monarch->GetName();
-      if (monarch->IsRegent() && name.GetSize() >= 2)
-        name = name.GetSubstring(1, name.GetSize() - 1);
       SetText(*row, "name", name);
       SetText(*row, "Date", start.GetLongQRVString());
-      if (i + 1 < monarchs.GetSize())
-        SetText(*row, "EndDate", country.FindInauguration(monarchs[i + 1], country.GetHistory()).GetLongQRVString());
+      // The reigning monarch's row keeps the layout's text.
+      if (!end.IsEmpty())
+        SetText(*row, "EndDate", end);
     }
+    if (trace)
+      std::printf("backend: row king_entry %s|%s|%s\n", name.GetCharPtr(), start.GetLongQRVString().GetCharPtr(),
+                  end.IsEmpty() ? "-" : end.GetCharPtr());
     CString const title = government != nullptr ? government->GetRulerTitle(monarch->IsFemale()) : CString();
     CString const paragraph = chronicle[monarch->GetID().GetNumber()].GetString(monarch->GetName(), title,
                                                                                monarch->IsFemale(), monarch->IsRegent());
     kings->Add(header, true);
     kings->Add(new CStandardlistboxItem(GetGui(), m_Set, CString("king_entry2")), true);
+    if (trace)
+      std::printf("backend: row king_entry2\n");
     for (CString const& line : WrapParagraph(paragraph))
     {
       auto* row = new CStandardlistboxItem(GetGui(), m_Set, CString("king_entry_text"));
@@ -203,6 +214,8 @@ void CBackEndIdler::FillReigns(CCountry& country)
         continue;
       }
       kings->Add(row, true);
+      if (trace)
+        std::printf("backend: row text %s\n", piece.GetCharPtr());
     }
   }
 }

@@ -5,6 +5,7 @@
 // drawn, and Exit back to the main menu.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -30,15 +31,16 @@ SPlace WidgetCentre(std::string const& output, std::string const& name)
   return centre;
 }
 
-// Clicks the widget placed past the mark until the output past the click holds the text.
-bool Press(CGameRun& game, size_t mark, std::string const& name, std::string const& text)
+// Clicks the widget at its last place in the output until the output past the click holds the
+// text.
+bool Press(CGameRun& game, std::string const& name, std::string const& text)
 {
   for (int attempt = 0; attempt < 3; ++attempt)
   {
     SPlace at{-1, -1};
     for (int i = 0; i < 600 && at.x < 0; ++i)
     {
-      at = WidgetCentre(game.Output().substr(mark), name);
+      at = WidgetCentre(game.Output(), name);
       if (at.x < 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -70,13 +72,12 @@ SScreenshot Resign(CGameRun& game, char const* country, size_t& mark)
 {
   game.Start("", {"--new-game", "1500.1.1", country, "--positions", "--trace"});
   EXPECT_TRUE(game.WaitFor(std::string("ingame: first frame 1500.1.1 ") + country)) << game.Output();
-  EXPECT_TRUE(Press(game, 0, "menu_button", "menu open")) << game.Output();
-  mark = game.Output().size();
-  EXPECT_TRUE(Press(game, mark, "menu_resign_button", "menu resign")) << game.Output().substr(mark);
+  EXPECT_TRUE(Press(game, "menu_button", "menu open")) << game.Output();
+  EXPECT_TRUE(Press(game, "menu_resign_button", "menu resign")) << game.Output();
   size_t const asked = game.Output().size();
-  EXPECT_TRUE(Press(game, mark, "AgreeButton", std::string("backend: shown ") + country)) << game.Output().substr(mark);
-  // The screen's own widget lines follow its "shown" line.
-  mark = game.Output().find("backend: shown", asked);
+  EXPECT_TRUE(Press(game, "AgreeButton", std::string("backend: shown ") + country)) << game.Output().substr(asked);
+  // The screen's own lines follow its "shown" line.
+  mark = std::min(game.Output().find("backend: shown", asked), game.Output().size());
   MouseAway();
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   return Window(TakeScreenshot(game.root / "backend.xwd"), WindowPlace(), kWidth, kHeight);
@@ -113,7 +114,7 @@ TEST(ChronicleScreen, VardemarkResignedShowsItsReignsAndReturnsToTheMenu)
   EXPECT_LT(ColourShare(shot, 440, 24, 470, 54, 110, 70, 40), 0.9) << "the left shield";
   EXPECT_LT(ColourShare(shot, 940, 24, 970, 54, 110, 70, 40), 0.9) << "the right shield";
 
-  ASSERT_TRUE(Press(game, mark, "Exit", "frontend: first frame")) << game.Output().substr(mark);
+  ASSERT_TRUE(Press(game, "Exit", "frontend: first frame")) << game.Output().substr(mark);
   EXPECT_TRUE(game.WaitPast(mark, "frontend: page 0")) << game.Output().substr(mark);
 }
 
@@ -127,4 +128,74 @@ TEST(ChronicleScreen, SolmarineTakesTheLatinLook)
   std::vector<ocr::SWord> const list = ocr::ReadWords(shot, {0, 110, 660, 690});
   EXPECT_TRUE(ocr::FindPhrase(list, "Maren", nullptr)) << ocr::Text(list);
   EXPECT_EQ(game.Log("error.log").find("rror"), std::string::npos) << game.Log("error.log");
+}
+
+// Fixture histories: Vardemark's first monarch inaugurated in 1250 (no rows of his), a regent
+// stored as "[Ulf]" between Harald and Ingrid; the rows as the screen adds them.
+TEST(ChronicleScreen, RowsOfEachReign)
+{
+  CGameRun game([](fs::path const& data) {
+    WithoutRandomPopUps(data);
+    WriteAll(data / "history" / "countries" / "VAR - Vardemark.txt", R"(government = monarchy
+primary_culture = vardic
+religion = dawnfaith
+technology_group = western
+capital = 1
+1250.1.1 = { monarch = { name = "Sven I" DIP = 3 ADM = 3 MIL = 3 } }
+1400.3.1 = { monarch = { name = "Harald II" DIP = 4 ADM = 5 MIL = 6 } }
+1460.7.12 = { monarch = { name = "[Ulf]" DIP = 3 ADM = 3 MIL = 3 regent = yes } }
+1470.1.1 = { monarch = { name = "Ingrid I" DIP = 6 ADM = 4 MIL = 3 female = yes } }
+)");
+  });
+  size_t mark = 0;
+  SScreenshot const shot = Resign(game, "VAR", mark);
+  ASSERT_FALSE(shot.rgb.empty());
+  std::vector<std::string> rows;
+  for (std::string const& row : LinesAfter(game.Output().substr(mark), "backend: row "))
+    rows.push_back(row);
+  std::vector<std::string> headers;
+  for (std::string const& row : rows)
+  {
+    if (row.rfind("king_entry ", 0) == 0)
+      headers.push_back(row.substr(11));
+    if (row.rfind("text ", 0) == 0)
+    {
+      // No empty, blank or one-character rows.
+      EXPECT_GT(row.size(), 6u) << row;
+      EXPECT_NE(row.find_first_not_of(' ', 5), std::string::npos) << row;
+    }
+  }
+  EXPECT_EQ(headers, (std::vector<std::string>{"Harald II|1 March, 1400|12 July, 1460", "Ulf|12 July, 1460|1 January, 1470",
+                                               "Ingrid I|1 January, 1470|-"}));
+  // Each header is followed by its spacer row, then its text rows.
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].rfind("king_entry ", 0) == 0)
+    {
+      ASSERT_LT(i + 2, rows.size());
+      EXPECT_EQ(rows[i + 1], "king_entry2");
+      EXPECT_EQ(rows[i + 2].rfind("text ", 0), 0u) << rows[i + 2];
+    }
+  std::vector<ocr::SWord> const list = ocr::ReadWords(shot, {0, 110, 660, 690});
+  EXPECT_TRUE(ocr::FindPhrase(list, "Ulf", nullptr)) << ocr::Text(list);
+  EXPECT_EQ(ocr::Text(list).find("[Ulf"), std::string::npos) << ocr::Text(list);
+  EXPECT_EQ(ocr::Text(list).find("Sven"), std::string::npos) << ocr::Text(list);
+}
+
+// Tirenza: no monarch of its history (no rows) and a look without a picture of its own (the
+// layout's picture stays).
+TEST(ChronicleScreen, NoInaugurationAndALookWithoutItsPicture)
+{
+  CGameRun game([](fs::path const& data) {
+    WithoutRandomPopUps(data);
+    std::ofstream(data / "common" / "graphicalculturetype.txt", std::ios::app) << "eastgfx\n";
+    std::string tirenza = ReadAll(data / "common" / "countries" / "Tirenza.txt");
+    WriteAll(data / "common" / "countries" / "Tirenza.txt", Replaced(tirenza, "southgfx", "eastgfx"));
+  });
+  size_t mark = 0;
+  SScreenshot const shot = Resign(game, "TIR", mark);
+  ASSERT_FALSE(shot.rgb.empty());
+  EXPECT_EQ(game.Output().find("backend: row ", mark), std::string::npos) << game.Output().substr(mark);
+  EXPECT_GT(ColourShare(shot, 670, 130, 900, 300, 90, 90, 90), 0.8) << "the layout's own picture";
+  std::vector<ocr::SWord> const header = ocr::ReadWords(shot, {0, 0, 660, 110});
+  EXPECT_TRUE(ocr::FindPhrase(header, "Tirenza", nullptr)) << ocr::Text(header);
 }
