@@ -151,7 +151,7 @@ capital = 1
   SScreenshot const shot = Resign(game, "VAR", mark);
   ASSERT_FALSE(shot.rgb.empty());
   std::vector<std::string> rows;
-  for (std::string const& row : LinesAfter(game.Output().substr(mark), "backend: row "))
+  for (std::string const& row : LinesAfter(game.Output(), "backend: row "))
     rows.push_back(row);
   std::vector<std::string> headers;
   for (std::string const& row : rows)
@@ -194,7 +194,7 @@ TEST(ChronicleScreen, NoInaugurationAndALookWithoutItsPicture)
   size_t mark = 0;
   SScreenshot const shot = Resign(game, "TIR", mark);
   ASSERT_FALSE(shot.rgb.empty());
-  EXPECT_EQ(game.Output().find("backend: row ", mark), std::string::npos) << game.Output().substr(mark);
+  EXPECT_EQ(game.Output().find("backend: row "), std::string::npos) << game.Output().substr(mark);
   EXPECT_GT(ColourShare(shot, 670, 130, 900, 300, 90, 90, 90), 0.8) << "the layout's own picture";
   std::vector<ocr::SWord> const header = ocr::ReadWords(shot, {0, 0, 660, 110});
   EXPECT_TRUE(ocr::FindPhrase(header, "Tirenza", nullptr)) << ocr::Text(header);
