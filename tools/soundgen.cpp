@@ -340,6 +340,8 @@ int main(int argc, char** argv)
   // is seen to skip a track it cannot load.
   ok &= WriteWav(data + "/music/battleofdamascus.mp3", Song(3.0));
   ok &= WriteWav(data + "/music/chooseyourpath.mp3", Song(4.0));
+  // The end-of-game screen's song.
+  ok &= WriteWav(data + "/music/diesiraeintro.mp3", Song(5.0));
   ok &= WriteDefinitions(data + "/interface/sound.sfx");
   return ok ? 0 : 1;
 }
