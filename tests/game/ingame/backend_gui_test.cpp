@@ -28,7 +28,7 @@ protected:
     sWin.Open("backend", [](fs::path const&) {},
               {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/map.gfx",
                "interface/realm.gfx"},
-              {"interface/backend.gui"});
+              {"interface/backend.gui", "interface/chronicle.gui"});
   }
   static void TearDownTestSuite() { sWin.Close(); }
 
