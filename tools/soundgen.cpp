@@ -226,6 +226,16 @@ Samples Song(double seconds)
   return s;
 }
 
+// The rest of the running game's tracks, each a short tune.
+char const* const OTHER_TRACKS[] = {
+    "cityofjerusalem.mp3",   "mood_asongformerchants.mp3", "einekleinecourtmusik.mp3",
+    "emperoroftheselands.mp3", "highlandwanderer.mp3",     "mareatlanticum.mp3",
+    "mood_discovernewland.mp3", "mood_nightoverourempire.mp3", "parabellum.mp3",
+    "mood_landofglory.mp3",  "swashbucklingprivateers.mp3", "war_acrucevictoria.mp3",
+    "war_eastvswest.mp3",    "war_toconstantinople.mp3",   "prologue_quorvantis.mp3",
+    "travelsouth.mp3",       "somewhere.mp3",
+};
+
 // The effects the game names, mapped onto the generated files.
 struct SDefinition
 {
@@ -336,10 +346,11 @@ int main(int argc, char** argv)
   // The front end's theme: a wave file under the name the game asks for; the player tells the
   // format from the file's bytes.
   ok &= WriteWav(data + "/music/conquistador_maintheme.mp3", Song(3.0));
-  // Two of the running game's tracks, in the same way; the others stay missing, so the player
-  // is seen to skip a track it cannot load.
+  // Every track of the running game's list, in the same way, so that none is missing.
   ok &= WriteWav(data + "/music/battleofdamascus.mp3", Song(3.0));
   ok &= WriteWav(data + "/music/chooseyourpath.mp3", Song(4.0));
+  for (char const* track : OTHER_TRACKS)
+    ok &= WriteWav(data + "/music/" + track, Song(2.0));
   // The end-of-game screen's song.
   ok &= WriteWav(data + "/music/diesiraeintro.mp3", Song(5.0));
   ok &= WriteDefinitions(data + "/interface/sound.sfx");

@@ -75,6 +75,9 @@ public:
   void CutContent(unsigned short right, unsigned short bottom, unsigned short left, unsigned short top);
 
   CTextBox* GetTooltipBox() const { return m_pTooltip ? m_pTooltip->GetBox() : nullptr; }
+  // The record's tooltip texts, localised; a screen shows them when the button has no box.
+  CString const& GetTooltipText() const { return m_TooltipText; }
+  CString const& GetDelayedTooltipText() const { return m_DelayedTooltipText; }
   unsigned short GetSpriteState() const { return m_nSpriteState; }
   int GetOverSound() const { return m_nOverSound; }
   int GetUpSound() const { return m_nUpSound; }

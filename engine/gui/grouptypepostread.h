@@ -22,8 +22,11 @@ void Complete(Group& record, CGuiType::Registry& nested, CGuiType::Registry* reg
 {
   std::vector<CGuiType*> children;
   nested.ForEach([&children](CGuiType* child) { children.push_back(child); });
-  for (CGuiType* child : children)
-    child->InitPostRead(&nested);
+  {
+    CGuiType::CEnclosingRegistry const around(registry);
+    for (CGuiType* child : children)
+      child->InitPostRead(&nested);
+  }
   if (!record.ElementLeft() || record.GetParentName().IsEmpty() || registry == nullptr)
     return;
   auto* parent = dynamic_cast<Group*>(registry->Get(record.GetParentName()));

@@ -56,6 +56,36 @@ void CGuiType::ReadMember(CReader& reader, int token)
     SkipUnknownKey(reader);
 }
 
+namespace
+{
+// The registries around the block being completed, outermost first (completion runs on one
+// thread, once per interface object).
+std::vector<CGuiType::Registry*> gEnclosing;
+
+CGuiType* FindParent(CGuiType::Registry& registry, CString const& name)
+{
+  if (CGuiType* found = registry.Get(name))
+    return found;
+  for (auto it = gEnclosing.rbegin(); it != gEnclosing.rend(); ++it)
+    if (*it != &registry)
+      if (CGuiType* found = (*it)->Get(name))
+        return found;
+  return nullptr;
+}
+} // namespace
+
+CGuiType::CEnclosingRegistry::CEnclosingRegistry(Registry* registry) : m_bPushed(registry != nullptr)
+{
+  if (m_bPushed)
+    gEnclosing.push_back(registry);
+}
+
+CGuiType::CEnclosingRegistry::~CEnclosingRegistry()
+{
+  if (m_bPushed)
+    gEnclosing.pop_back();
+}
+
 std::vector<CGuiType*> CGuiType::GetParentChain(Registry& registry)
 {
   std::vector<CGuiType*> chain;
@@ -65,7 +95,7 @@ std::vector<CGuiType*> CGuiType::GetParentChain(Registry& registry)
     CString const parent = record->GetParent();
     if (parent.IsEmpty())
       break;
-    CGuiType* next = registry.Get(parent);
+    CGuiType* next = FindParent(registry, parent);
     if (next == nullptr)
     {
       Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)

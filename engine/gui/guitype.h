@@ -58,7 +58,23 @@ public:
   // The records this one inherits from, nearest first. The walk ends at a record without a
   // parent; a parent name that no record has, or a record met a second time, ends it too,
   // with one log line naming this record.
+  // Parent names are looked up in the registry given, then in the registries of the blocks
+  // around it: a record nested in a window may inherit from a top-level record.
   std::vector<CGuiType*> GetParentChain(Registry& registry);
+
+  // While it lives, the parent walk of records nested deeper also searches this registry
+  // (the one around the block whose nested records are being completed).
+  class CEnclosingRegistry
+  {
+  public:
+    explicit CEnclosingRegistry(Registry* registry);
+    ~CEnclosingRegistry();
+    CEnclosingRegistry(CEnclosingRegistry const&) = delete;
+    CEnclosingRegistry& operator=(CEnclosingRegistry const&) = delete;
+
+  private:
+    bool m_bPushed;
+  };
 
 private:
   CString m_Name;  // the record's name in the registry; the widget's GetName()

@@ -264,11 +264,14 @@ void CWindowType::CopyFrom(int token, CWindowType const& from)
 
 void CWindowType::InitPostRead(Registry* registry)
 {
-  // The nested records first, against this record's own registry.
+  // The nested records first, against this record's own registry and then the ones around it.
   std::vector<CGuiType*> children;
   m_Children.ForEach([&children](CGuiType* child) { children.push_back(child); });
-  for (CGuiType* child : children)
-    child->InitPostRead(&m_Children);
+  {
+    CEnclosingRegistry const around(registry);
+    for (CGuiType* child : children)
+      child->InitPostRead(&m_Children);
+  }
 
   auto anyMissing = [this] {
     return std::any_of(m_Required.begin(), m_Required.end(), [this](int token) { return Missing(token); });

@@ -22,6 +22,7 @@
 #include "game/frontend/frontend.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
+#include "game/ingame/tooltips.h"
 #include "game/ingame/screenshot.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
@@ -344,6 +345,9 @@ CToolTip CFrontEnd::GetInterfaceToolTip(CGuiObject* element)
   if (element->GetScope() == CString("gamesetup"))
     if (CFrontEndView* setup = GetPage(CFrontEndView::VIEW_GAMESETUP))
       tooltip = setup->GetToolTip(element);
+  // A button no page answers for shows its layout record's texts.
+  if (tooltip.m_Instant.IsEmpty() && tooltip.m_Delayed.IsEmpty())
+    tooltip = tooltips::ButtonRecord(element);
   CVector2<short> const at = element->GetPositionAtScreen();
   tooltip.m_nX = at.x;
   tooltip.m_nY = at.y;

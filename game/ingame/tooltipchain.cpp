@@ -328,7 +328,7 @@ CToolTip CInGameIdler::GetToolTipPartTwo(CGuiObject* element)
     return TaxBreakdown(player);
   if (n == "button_war_overview_item")
     return WarRow(player, scope);
-  return CToolTip();
+  return tooltips::ButtonRecord(element);
 }
 
 void CInGameIdler::PlaceToolTip(CToolTip& tooltip, CGuiObject* element)

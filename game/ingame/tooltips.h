@@ -15,6 +15,7 @@
 #include <optional>
 
 class CCountry;
+class CGuiObject;
 class CEconomyView;
 class CEventScope;
 class CProvince;
@@ -171,4 +172,9 @@ CToolTip LedgerColumn(CString const& scope);
 CToolTip LedgerChapter(CString const& name);
 // country is the flag's index in the game state's list; ledgerPage the page the idler keeps.
 CToolTip LedgerFlag(CCountry* player, int country, int ledgerPage);
+
+// ---- any button
+// The texts the button's layout record gives (`tooltipText`, `delayedTooltipText`) for a
+// button without a tooltip box of its own; nothing for any other widget.
+CToolTip ButtonRecord(CGuiObject* element);
 }  // namespace tooltips

@@ -1,6 +1,8 @@
 // The menu bar's map-mode and zoom buttons and the camera's home and go-to buttons: one fixed
-// text each, whatever mode or zoom is on.
+// text each, whatever mode or zoom is on; any other button by its layout record's texts.
 #include "game/ingame/tooltips.h"
+
+#include "engine/gui/buttonstandard.h"
 
 namespace tooltips
 {
@@ -28,5 +30,16 @@ CToolTip MenuBarButton(CString const& name)
 CToolTip CameraButton(CString const& name)
 {
   return KeyOfName(name, {{"button_home", "M_HOME_BUTTON"}, {"button_goto", "M_GOTO_BUTTON"}});
+}
+
+CToolTip ButtonRecord(CGuiObject* element)
+{
+  CToolTip tooltip;
+  auto const* button = dynamic_cast<CButtonStandard const*>(element);
+  if (button == nullptr || button->GetTooltipBox() != nullptr)
+    return tooltip;
+  tooltip.m_Instant = button->GetTooltipText();
+  tooltip.m_Delayed = button->GetDelayedTooltipText();
+  return tooltip;
 }
 }  // namespace tooltips

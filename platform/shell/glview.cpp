@@ -9,6 +9,56 @@ namespace Halvik {
 
 using namespace Windows;
 
+namespace {
+
+// The virtual key of the key that types a printable character on a US keyboard: letters and
+// digits are their own (upper-case) codes, punctuation the OEM keys. A punctuation character's
+// own code would name another key ('.' is 46, Delete; '$' 36, Home; '%' 37, the left arrow).
+uint32_t VirtualKeyOfCharacter(uint32_t k) {
+  if (k >= 'a' && k <= 'z') return k - 'a' + 'A';
+  if ((k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9') || k == ' ') return k;
+  switch (k) {
+    case ')': return '0';
+    case '!': return '1';
+    case '@': return '2';
+    case '#': return '3';
+    case '$': return '4';
+    case '%': return '5';
+    case '^': return '6';
+    case '&': return '7';
+    case '*': return '8';
+    case '(': return '9';
+    case ';': case ':': return 186;   // VK_OEM_1
+    case '=': case '+': return 187;   // VK_OEM_PLUS
+    case ',': case '<': return 188;   // VK_OEM_COMMA
+    case '-': case '_': return 189;   // VK_OEM_MINUS
+    case '.': case '>': return 190;   // VK_OEM_PERIOD
+    case '/': case '?': return 191;   // VK_OEM_2
+    case '`': case '~': return 192;   // VK_OEM_3
+    case '[': case '{': return 219;   // VK_OEM_4
+    case '\\': case '|': return 220;  // VK_OEM_5
+    case ']': case '}': return 221;   // VK_OEM_6
+    case '\'': case '"': return 222;  // VK_OEM_7
+    default: return k;
+  }
+}
+
+// The keypad's own virtual keys (VK_NUMPAD0-9, VK_MULTIPLY, VK_ADD, VK_SUBTRACT, VK_DECIMAL,
+// VK_DIVIDE); 0 for a key the keypad types like the main keyboard (Return, '=').
+uint32_t KeypadVirtualKey(uint32_t k) {
+  if (k >= '0' && k <= '9') return 96 + (k - '0');
+  switch (k) {
+    case '*': return 106;
+    case '+': return 107;
+    case '-': return 109;
+    case '.': return 110;
+    case '/': return 111;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 CGameOpenGLView::CGameOpenGLView(TViewHost& host) : mHost(host) {}
 
 void CGameOpenGLView::Post(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -159,8 +209,8 @@ void CGameOpenGLView::HandleKey(uint32_t k, uint32_t c, bool down, uint32_t flag
   const bool numericPad = (flags & kNumericPadKeyMask) != 0;
   auto isFunctionKey = [](uint32_t value) { return value >= 0xF700 && value <= 0xF7FF; };
   if (down) {
-    uint32_t character = c == 127 ? 8 : c;
-    if (numericPad && character >= '0' && character <= '9') character = 96 + (character - '0');
+    // The keypad's digits type digits; only their key-downs are the keypad's own keys.
+    const uint32_t character = c == 127 ? 8 : c;
     if (character != 0 && !isFunctionKey(character)) Post(WM_CHAR, character, 0);
   }
   uint32_t key = k;
@@ -182,11 +232,8 @@ void CGameOpenGLView::HandleKey(uint32_t k, uint32_t c, bool down, uint32_t flag
       if (k >= kF1FunctionKey && k <= kF1FunctionKey + 11) key = 112 + (k - kF1FunctionKey);
       break;
   }
-  if (numericPad) {
-    if (key == '.') key = 110;
-    else if (key >= '0' && key <= '9') key = 96 + (key - '0');
-  }
-  if (k >= 'a' && k <= 'z') key = k - 'a' + 'A';
+  if (k > ' ' && k < 127) key = VirtualKeyOfCharacter(k);
+  if (numericPad && KeypadVirtualKey(k) != 0) key = KeypadVirtualKey(k);
   if (isFunctionKey(key)) return;  // F13-F15, F17 and up, Print Screen: no Win32 key
   AddWindowMessageForModifiers(flags);
   Post(down ? WM_KEYDOWN : WM_KEYUP, key, 0);

@@ -1404,6 +1404,17 @@ bool CopyBaseFolders(std::filesystem::path const& folder, std::filesystem::path 
     std::fprintf(stderr, "worldgen: cannot copy settings.txt: %s\n", error.message().c_str());
     return false;
   }
+  // The music the running game plays, where the base has it.
+  if (fs::exists(base / "music"))
+  {
+    fs::copy(base / "music", folder / "music", fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+             error);
+    if (error)
+    {
+      std::fprintf(stderr, "worldgen: cannot copy music of %s: %s\n", base.string().c_str(), error.message().c_str());
+      return false;
+    }
+  }
   // The map's textures and decoration models, which the generated terrains name.
   if (fs::exists(base / "map" / "terrain"))
   {
@@ -1415,6 +1426,10 @@ bool CopyBaseFolders(std::filesystem::path const& folder, std::filesystem::path 
                    error.message().c_str());
       return false;
     }
+    // The terrain of the pixels no province claims is drawn as plains.
+    fs::path const plains = folder / "map" / "terrain" / "plains.dds", leftOut = folder / "map" / "terrain" / "left_out.dds";
+    if (fs::exists(plains) && !fs::exists(leftOut))
+      fs::copy_file(plains, leftOut, error);
   }
   return true;
 }

@@ -12,8 +12,11 @@
 #include "engine/gui/guiorientation.h"
 #include "engine/gui/layouttype.h"
 #include "engine/gui/positiontype.h"
+#include "engine/gui/radioscrollbargroup.h"
+#include "engine/gui/scrollbartype.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/textboxtype.h"
+#include "engine/gui/windowtype.h"
 #include "engine/graphics/textsprite.h"
 #include "guiwindow.h"
 
@@ -280,4 +283,50 @@ TEST_F(Layouts, TheClipboardIsTheDesktops)
   EXPECT_EQ(gui->GetClipboard(), CString("h\xE9llo"));
   SDL_SetClipboardText("line\r\nw\xC3\xB6rld\t");
   EXPECT_EQ(clipboard.GetText(), CString("line\nw\xF6rld")) << "another program's text, pasted";
+}
+
+// A scroll bar nested in a window or a slider group may name a top-level record as its
+// parent: it takes the parent's keys when the records are completed, without a log line.
+TEST_F(Layouts, ANestedRecordInheritsFromATopLevelParent)
+{
+  Read(*gui, "guitypes = {\n"
+             "  scrollbarType = { name = \"outer_bar\" slider = \"thumb\" track = \"track\" maxValue = 40 stepSize = 2\n"
+             "                    size = { x = 200 y = 24 } horizontal = 1 }\n"
+             "  windowType = { name = \"holder\" size = { x = 300 y = 200 }\n"
+             "    windowType = { name = \"inner\" size = { x = 100 y = 100 }\n"
+             "      scrollbarType = { name = \"deep_bar\" parent = \"outer_bar\" maxValue = 8 } }\n"
+             "    scrollbarType = { name = \"held_bar\" parent = \"outer_bar\" } }\n"
+             "  scrollbargroupType = { name = \"pair\" radioScrollbar = \"grouped_bar\"\n"
+             "    scrollbarType = { name = \"grouped_bar\" parent = \"outer_bar\" } }\n"
+             "}\n");
+  ASSERT_TRUE(errors.IsEmpty());
+  int const before = logger->Count("no parent record");
+  gui->InitGUI();
+  EXPECT_EQ(logger->Count("no parent record"), before);
+
+  auto* holder = dynamic_cast<CWindowType*>(gui->GetGuiType("holder"));
+  ASSERT_NE(holder, nullptr);
+  auto* inner = dynamic_cast<CWindowType*>(holder->GetGuiType("inner"));
+  ASSERT_NE(inner, nullptr);
+  auto* group = dynamic_cast<CRadioScrollbarGroupType*>(gui->GetGuiType("pair"));
+  ASSERT_NE(group, nullptr);
+  struct
+  {
+    CScrollbarType* bar;
+    float maxValue;
+  } const cases[] = {
+      {dynamic_cast<CScrollbarType*>(holder->GetGuiType("held_bar")), 40.0f},
+      {dynamic_cast<CScrollbarType*>(inner->GetGuiType("deep_bar")), 8.0f},
+      {dynamic_cast<CScrollbarType*>(group->GetNestedTypes().Get("grouped_bar")), 40.0f},
+  };
+  for (auto const& c : cases)
+  {
+    ASSERT_NE(c.bar, nullptr);
+    SCOPED_TRACE(c.bar->GetName().GetStdString());
+    EXPECT_EQ(c.bar->GetSliderName().GetStdString(), "thumb");
+    EXPECT_EQ(c.bar->GetTrackName().GetStdString(), "track");
+    EXPECT_EQ(c.bar->GetStepSize(), 2.0f);
+    EXPECT_EQ(c.bar->GetSize(), CPoint<int>(200, 24));
+    EXPECT_EQ(c.bar->GetMaxValue(), c.maxValue) << "its own key stays";
+  }
 }

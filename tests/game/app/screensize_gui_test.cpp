@@ -14,6 +14,7 @@
 
 #include "tests/game/app/gamewindow.h"
 #include "tests/game/app/ocr.h"
+#include "tests/game/app/xdisplay.h"
 
 namespace
 {
@@ -21,98 +22,6 @@ using namespace gamerun;
 
 // The sample textures' flat colours of the running game's top bar and menu bar.
 constexpr SColour kTopBar{150, 30, 120}, kMenuBar{170, 90, 200};
-
-// A virtual display of the size, DISPLAY pointing at it while the object lives.
-class CDisplay
-{
-public:
-  CDisplay(int width, int height)
-  {
-    int fds[2];
-    if (pipe(fds) != 0)
-      return;
-    std::string const screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::string const fd = std::to_string(fds[1]);
-    pid = fork();
-    if (pid == 0)
-    {
-      close(fds[0]);
-      int const null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char number[32] = {};
-    ssize_t const got = read(fds[0], number, sizeof number - 1);
-    close(fds[0]);
-    if (got <= 0)
-      return;
-    char const* old = std::getenv("DISPLAY");
-    if (old != nullptr)
-      previous = old;
-    name = ":" + std::string(number, std::strcspn(number, "\n"));
-    setenv("DISPLAY", name.c_str(), 1);
-  }
-  ~CDisplay()
-  {
-    if (pid > 0)
-    {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-    if (!name.empty())
-    {
-      if (previous.empty())
-        unsetenv("DISPLAY");
-      else
-        setenv("DISPLAY", previous.c_str(), 1);
-    }
-  }
-  bool Ready() const { return !name.empty(); }
-
-  pid_t pid = -1;
-  std::string name, previous;
-};
-
-// The game window's rectangle on the display, asked again for up to five seconds while the
-// display is busy; a width of 0 when none.
-struct SRect
-{
-  int x = -1, y = -1, width = 0, height = 0;
-};
-SRect WindowRectOnce(pid_t pid = -1)
-{
-  SRect rect;
-  // By its title, else by the process that made it.
-  std::string const search = pid > 0 ? "--pid " + std::to_string(pid) : std::string("--name '^QRV$'");
-  std::string const command = "xdotool search " + search + " getwindowgeometry --shell 2>/dev/null";
-  if (FILE* pipe = popen(command.c_str(), "r"))
-  {
-    char line[128];
-    while (std::fgets(line, sizeof line, pipe) != nullptr)
-    {
-      std::sscanf(line, "X=%d", &rect.x);
-      std::sscanf(line, "Y=%d", &rect.y);
-      std::sscanf(line, "WIDTH=%d", &rect.width);
-      std::sscanf(line, "HEIGHT=%d", &rect.height);
-    }
-    pclose(pipe);
-  }
-  return rect;
-}
-SRect WindowRect(pid_t pid = -1)
-{
-  SRect rect = WindowRectOnce();
-  for (int i = 0; i < 200 && rect.width <= 0; ++i)
-  {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    rect = WindowRectOnce(i % 2 == 1 ? pid : -1);
-  }
-  return rect;
-}
 
 // A click at a point of the display (press and release apart, so that a slow frame sees both),
 // again until the output past the mark holds the text; false after three tries.
@@ -153,7 +62,8 @@ std::function<void(fs::path const&)> Settings(bool fullScreen)
 }
 
 constexpr SScreen kScreens[] = {{1024, 768, true},   {1024, 768, false},  {1280, 1024, true},
-                                {1280, 1024, false}, {1920, 1080, true}, {1920, 1080, false}};
+                                {1280, 1024, false}, {1920, 1080, true}, {1920, 1080, false},
+                                {2560, 1440, true}};
 } // namespace
 
 TEST(ScreenSizes, TheMenuFillsTheScreenAndItsDrawnButtonOpensTheSetupPage)

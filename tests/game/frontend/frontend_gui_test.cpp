@@ -200,6 +200,15 @@ TEST(FrontEndProgram, OnAGeneratedWorldTheMenuStandsOverTheMapAndASinglePlayersG
     EXPECT_NE(choices.back(), "---");
     EXPECT_EQ(LinesAfter(output, "ingame: first frame ").front(), "1453.5.30 " + choices.back() + " paused 1");
     EXPECT_NE(game.Log("game.log").find("[[ Launching SINGLEPLAYER-game ]]"), std::string::npos);
+    // The world ships what its data names: no log of the start holds an error line (the music
+    // picks its first track at the first frames).
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    for (char const* log : {"system.log", "system_error.log", "error.log", "game.log"})
+    {
+      std::istringstream lines(game.Log(log));
+      for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line.find("Error["), std::string::npos) << log << ": " << line;
+    }
   }
   std::error_code error;
   fs::remove_all(world.parent_path(), error);
@@ -279,6 +288,23 @@ TEST(FrontEndProgram, AGameAloneIsSetUpByClicksAndStartsAsTheHeadlessGame)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_EQ(Count(game.Output(), "setup: date 1453.5.30"), 2) << game.Output();
+
+  // Each stepper says what it steps: its caption, and its tooltip under the pointer.
+  MouseAway();
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SScreenshot const steppers = Window(TakeScreenshot(game.root / "steppers.xwd"), place);
+  std::vector<ocr::SWord> const captions = ocr::ReadWords(steppers, {up.x - 170, up.y - 14, up.x + 240, down.y + 14});
+  for (char const* caption : {"+100", "+10", "+1", "+Mon", "+Day", "-100", "-10", "-Mon", "-Day"})
+    EXPECT_TRUE(ocr::FindPhrase(captions, caption)) << caption << " in: " << ocr::Text(captions);
+  x11::OnWindow("xdotool mousemove --window $id " + std::to_string(up.x) + " " + std::to_string(up.y));
+  std::vector<ocr::SWord> tip;
+  ScreenshotWhen(game.root / "tip.xwd", [&](SScreenshot const& shot) {
+    SScreenshot const window = Window(shot, place);
+    tip = window.rgb.empty() ? std::vector<ocr::SWord>()
+                             : ocr::ReadWords(window, {up.x - 40, up.y + 10, up.x + 300, up.y + 110});
+    return ocr::FindPhrase(tip, "A year later");
+  }, 10);
+  EXPECT_TRUE(ocr::FindPhrase(tip, "A year later")) << ocr::Text(tip);
 
   // The bookmark row: its date and its description.
   SPlace const row = WaitForWidget(game, "bookmark_BM_TWO_CROWNS");

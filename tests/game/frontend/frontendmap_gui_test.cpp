@@ -1,6 +1,6 @@
 // The game's program started into its menu on the sample data, on a generated world and on the
 // large world: the world map stands behind the main menu in its countries' colours, not black,
-// and on the sample data a province clicked on the setup page's map chooses its owner, as the
+// in the sample window and full screen on larger screens; and on the sample data a province clicked on the setup page's map chooses its owner, as the
 // owner's shield does: the page's panel names the country and the game starts with it.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "tests/game/app/gamewindow.h"
 #include "tests/game/app/ocr.h"
+#include "tests/game/app/xdisplay.h"
 #include "tests/game/frontend/landpatches.h"
 
 namespace
@@ -32,15 +33,17 @@ struct SBehindMenu
   double drawn = 0;
   int colours = 0;
 };
-SBehindMenu BehindMenu(SScreenshot const& shot)
+// The menu's panel stands at its 1024 x 768 place moved by (dx, dy): the front end is centred.
+SBehindMenu BehindMenu(SScreenshot const& shot, int dx = 0, int dy = 0)
 {
+  int const menuLeft = kMenuLeft + dx, menuTop = kMenuTop + dy, menuRight = kMenuRight + dx, menuBottom = kMenuBottom + dy;
   SBehindMenu result;
   std::map<int, int> colours;
   int total = 0, drawn = 0;
   for (int y = 0; y < shot.height; ++y)
     for (int x = 0; x < shot.width; ++x)
     {
-      if (x >= kMenuLeft && x < kMenuRight && y >= kMenuTop && y < kMenuBottom)
+      if (x >= menuLeft && x < menuRight && y >= menuTop && y < menuBottom)
         continue;
       int const* p = &shot.rgb[(size_t(y) * shot.width + x) * 3];
       ++total;
@@ -55,26 +58,41 @@ SBehindMenu BehindMenu(SScreenshot const& shot)
   return result;
 }
 
+struct SWorld
+{
+  char const* name;
+  char const* generator;  // the worldgen kind; none for the sample data
+  // The share of the screen around the menu the map covers at least: the sample map is smaller
+  // than any screen's ground, so bands above and below it stay black.
+  double drawn;
+};
+constexpr SWorld kWorlds[] = {{"sample", nullptr, 0.7}, {"world", "world", 0.97}, {"large", "large", 0.97}};
+
+// The world's data folder: the sample's, or one worldgen writes under the root (once).
+fs::path WorldData(fs::path const& root, SWorld const& world)
+{
+  if (world.generator == nullptr)
+    return fs::path(PROJECT_SOURCE_DIR) / "data";
+  fs::path const folder = root / world.name;
+  if (!fs::exists(folder))
+  {
+    std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/worldgen' " + world.generator + " '" +
+                                folder.string() + "' 7 > /dev/null";
+    if (std::system(command.c_str()) != 0)
+      return {};
+  }
+  return folder;
+}
+
 TEST(FrontEndMap, TheMenuStandsOverTheMapOnTheSampleTheGeneratedAndTheLargeWorld)
 {
   char pattern[] = "/tmp/frontendmapXXXXXX";
   fs::path const root = mkdtemp(pattern);
-  struct SWorld
-  {
-    char const* name;
-    char const* generator;  // the worldgen kind; none for the sample data
-  };
-  for (SWorld const world : {SWorld{"sample", nullptr}, SWorld{"world", "world"}, SWorld{"large", "large"}})
+  for (SWorld const& world : kWorlds)
   {
     SCOPED_TRACE(world.name);
-    fs::path source = fs::path(PROJECT_SOURCE_DIR) / "data";
-    if (world.generator != nullptr)
-    {
-      source = root / world.name;
-      std::string const command = std::string("'") + TEST_BINARY_DIR + "/tools/worldgen' " + world.generator + " '" +
-                                  source.string() + "' 7 > /dev/null";
-      ASSERT_EQ(std::system(command.c_str()), 0);
-    }
+    fs::path const source = WorldData(root, world);
+    ASSERT_FALSE(source.empty());
     CGameRun game([](fs::path const&) {}, source);
     game.Start("");
     ASSERT_TRUE(game.WaitFor("frontend: first frame", 300)) << game.Output() << ReadAll(game.root / "stderr.txt");
@@ -83,12 +101,61 @@ TEST(FrontEndMap, TheMenuStandsOverTheMapOnTheSampleTheGeneratedAndTheLargeWorld
     SScreenshot const menu = Window(TakeScreenshot(game.root / "menu.xwd"), WindowPlace());
     ASSERT_FALSE(menu.rgb.empty());
     SBehindMenu const behind = BehindMenu(menu);
-    // The sample map is smaller than any screen's ground: bands above and below it stay black.
-    EXPECT_GT(behind.drawn, 0.7) << "the map around the menu, not black";
+    EXPECT_GT(behind.drawn, world.drawn) << "the map around the menu, not black";
     EXPECT_GE(behind.colours, 3) << "land of several countries, or land and water";
     std::vector<ocr::SWord> const words = ocr::ReadWords(menu, {kMenuLeft, kMenuTop, kMenuRight, kMenuBottom});
     EXPECT_TRUE(ocr::FindPhrase(words, "Single player")) << ocr::Text(words);
     EXPECT_EQ(game.Log("error.log").find("rror"), std::string::npos) << game.Log("error.log");
+  }
+  std::error_code error;
+  fs::remove_all(root, error);
+}
+
+// Full screen on larger screens (each a display of its own): the front end's camera frames the
+// map for the screen's shape, so the map stands behind the centred menu as in the window.
+TEST(FrontEndMap, FullScreenOnLargerScreensTheMapStandsBehindTheMenu)
+{
+  char pattern[] = "/tmp/frontendmapXXXXXX";
+  fs::path const root = mkdtemp(pattern);
+  struct SSize
+  {
+    int width, height;
+  };
+  for (SWorld const& world : kWorlds)
+  {
+    fs::path const source = WorldData(root, world);
+    ASSERT_FALSE(source.empty()) << world.name;
+    for (SSize const size : {SSize{1280, 1024}, SSize{1920, 1080}, SSize{2560, 1440}})
+    {
+      SCOPED_TRACE(std::string(world.name) + " " + std::to_string(size.width) + "x" + std::to_string(size.height));
+      CDisplay display(size.width, size.height);
+      ASSERT_TRUE(display.Ready());
+      CGameRun game([](fs::path const& data) {
+        WriteAll(data / "settings.txt", Replaced(ReadAll(data / "settings.txt"), "fullScreen=no", "fullScreen=yes"));
+      }, source);
+      game.Start("");
+      ASSERT_TRUE(game.WaitFor("frontend: first frame", 300)) << game.Output() << ReadAll(game.root / "stderr.txt");
+      SRect const window = WindowRect(game.pid);
+      ASSERT_EQ(window.width, size.width);
+      ASSERT_EQ(window.height, size.height);
+      std::system("xdotool mousemove 0 0");
+      int const dx = (size.width - 1024) / 2, dy = (size.height - 768) / 2;
+      // Asked again while a loaded machine has not drawn the menu over its map yet.
+      SBehindMenu behind;
+      SScreenshot const shot = ScreenshotWhen(game.root / "menu.xwd", [&](SScreenshot const& taken) {
+        behind = BehindMenu(taken, dx, dy);
+        return behind.drawn > world.drawn && behind.colours >= 3;
+      }, 60);
+      ASSERT_EQ(shot.width, size.width);
+      EXPECT_GT(behind.drawn, world.drawn) << "the map around the menu, not black";
+      EXPECT_GE(behind.colours, 3) << "land of several countries, or land and water";
+      std::printf("%s %dx%d: %.3f of the screen around the menu drawn, %d colours\n", world.name, size.width,
+                  size.height, behind.drawn, behind.colours);
+      std::vector<ocr::SWord> const words =
+          ocr::ReadWords(shot, {kMenuLeft + dx, kMenuTop + dy, kMenuRight + dx, kMenuBottom + dy});
+      EXPECT_TRUE(ocr::FindPhrase(words, "Single player")) << ocr::Text(words);
+      EXPECT_EQ(game.Log("error.log").find("rror"), std::string::npos) << game.Log("error.log");
+    }
   }
   std::error_code error;
   fs::remove_all(root, error);

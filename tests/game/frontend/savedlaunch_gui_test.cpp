@@ -12,8 +12,9 @@ namespace
 using namespace gamerun;
 
 constexpr int kSinglePlayerX = 412 + 20 + 80, kSinglePlayerY = 180 + 20 + 16;
-// The top bar's country, date and values: the date at (150, 22), the gold at (354, 4).
-constexpr ocr::SRegion kTopBarValues{140, 0, 520, 40};
+// The top bar's country, date and values: the date at (150, 22), the gold and the manpower
+// at (496, 4) and (496, 22), 50 wide.
+constexpr ocr::SRegion kTopBarValues{140, 0, 560, 40};
 
 // The centre of the widget a "setup: widget NAME X Y W H" line placed last; (-1, -1) before.
 SPlace WidgetCentre(CGameRun& game, std::string const& name, int seconds = 60)
@@ -64,9 +65,10 @@ TEST(SavedLaunch, ASaveChosenOnTheSetupPageStartsAsTheHeadlessLoadOfItsFile)
     std::vector<ocr::SWord> const words = TopBar(game, "saved.xwd");
     setupText = ocr::Text(words);
     // "Thursday 8, June 1456" (the small font's year is often misread) and VAR's treasury as
-    // saved: 32.8 ducats.
+    // saved: 32.8 ducats and 3,392 men.
     EXPECT_TRUE(ocr::FindPhrase(words, "8, June")) << setupText;
     EXPECT_TRUE(ocr::FindPhrase(words, "32")) << setupText;
+    EXPECT_TRUE(ocr::FindPhrase(words, "3,392")) << setupText;
     EXPECT_TRUE(ocr::RawKeys(words).empty()) << setupText;
 
     // The headless game's load of the file with the seed of the start: one state.

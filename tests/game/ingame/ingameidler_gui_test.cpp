@@ -1461,6 +1461,13 @@ TEST(Music, TheNextTrackIsNeverThePreviousNorOneThatFailed)
   EXPECT_STREQ(CInGameIdler::GetTrackFile(6), CInGameIdler::GetTrackFile(8));
   EXPECT_STREQ(CInGameIdler::GetTrackFile(14), CInGameIdler::GetTrackFile(16));
   EXPECT_STREQ(CInGameIdler::GetTrackFile(20), "music\\somewhere.mp3");
+  // The sample data ships every track, so that a start logs no missing song.
+  for (int track = 0; track < 21; ++track)
+  {
+    std::string file = CInGameIdler::GetTrackFile(track);
+    std::replace(file.begin(), file.end(), '\\', '/');
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(PROJECT_SOURCE_DIR) + "/data/" + file)) << file;
+  }
 }
 
 // A new game in the sample world's union and war (1458): the lesser partner takes the senior's

@@ -480,8 +480,8 @@ TEST_F(Popups, TheButtonsFollowTheOptionSwitchAndTheActionsAnswer)
 
 TEST_F(Popups, TheDefaultPopupStacksItsFilledLinesAndSizesToThem)
 {
-  // Header at y 8, 20 high; a line's gap 4, the second line's 10; 16 per line; the bottom
-  // margin 8 and the button row 34 above the bottom.
+  // Header at y 8, 20 high; a line's gap 4, the second line's 10; a line as high as its rows
+  // of the font (19 each); the bottom margin 8 and the button row 34 above the bottom.
   struct Case
   {
     char const* type;
@@ -489,8 +489,8 @@ TEST_F(Popups, TheDefaultPopupStacksItsFilledLinesAndSizesToThem)
     int height;
   };
   std::vector<Case> const cases = {
-      {"POPA", {32, 58, -1, 78, -1, -1}, 94 + 34 + 8},
-      {"POPB", {-1, 38, -1, -1, -1, -1}, 54 + 34 + 8},
+      {"POPA", {32, 61, -1, 84, -1, -1}, 103 + 34 + 8},
+      {"POPB", {-1, 38, -1, -1, -1, -1}, 57 + 34 + 8},
       {"POPC", {-1, -1, -1, -1, -1, -1}, 28 + 34 + 8},
   };
   for (Case const& c : cases)
@@ -514,6 +514,13 @@ TEST_F(Popups, TheDefaultPopupStacksItsFilledLinesAndSizesToThem)
   EXPECT_EQ(dialog->GetWindow()->GetTextBox(CString("Header"))->GetText(), "POPD_HEADER");
   EXPECT_EQ(dialog->GetWindow()->GetTextBox(CString("Line1"))->GetText(), "In Lisboa");
   EXPECT_EQ(Button(dialog, "CenterOK")->GetPosition().y, dialog->GetWindow()->GetSize().y - 34);
+
+  // A line wider than its 280 pixels goes on in a second row, and the pop-up grows to hold it.
+  CMessageDialog* wide = Open(Type("POPD"), Values({{"PROV", "the far lands of the northern kingdoms beyond the sea"}}));
+  CTextBox* line = wide->GetWindow()->GetTextBox(CString("Line1"));
+  EXPECT_LE(line->GetSize().x, 280);
+  EXPECT_EQ(line->GetSize().y, 2 * 19);
+  EXPECT_EQ(wide->GetWindow()->GetSize().y, 32 + 2 * 19 + 34 + 8);
 }
 
 TEST_F(Popups, PopupsCascadeWholeOnTheScreenAndOnlyTheCuriaComesToTheFront)

@@ -1,6 +1,6 @@
 // What a player reads in the running game, read back from screenshots by OCR: an event's window
 // with its title and three options, the top bar's country and date, the in-game menu's six
-// captions and a province's tooltip naming it, with no localisation key drawn raw anywhere on
+// captions and a menu button's tooltip, a province's tooltip naming it, with no localisation key drawn raw anywhere on
 // the window, and no error line in the logs of the start.
 #include <gtest/gtest.h>
 
@@ -58,19 +58,14 @@ void MoveMouse(int x, int y)
   ASSERT_EQ(std::system(line.c_str()), 0) << line;
 }
 
-// The log lines that report an error, but three kinds this test does not answer for: the music
-// player's tracks, which the sample data leaves out on purpose (the player skips a track it
-// cannot load); the settings' check of the window's resolution against the virtual screen's
-// modes; and the widget gallery's scroll bars nested in its demo windows, whose parent the
-// check of a nested record does not reach (the gallery's own demo still inherits from it).
+// The log lines that report an error, but the settings' check of the window's resolution
+// against the virtual screen's modes (the test's display, not the game's data).
 std::vector<std::string> ErrorLines(std::string const& log)
 {
   std::vector<std::string> errors;
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);)
-    if (line.find("Error[") != std::string::npos && line.find("Song file not found") == std::string::npos &&
-        line.find("graphicssettings.cpp") == std::string::npos &&
-        line.find("no parent record \"scroll_demo\"") == std::string::npos)
+    if (line.find("Error[") != std::string::npos && line.find("graphicssettings.cpp") == std::string::npos)
       errors.push_back(line);
   return errors;
 }
@@ -131,6 +126,13 @@ TEST(ReadableTexts, TheEventTheBarsTheMenuAndAProvinceReadAsTextsWithNoKeyOnScre
   for (char const* caption : {"Resume", "Resign", "Quit", "Save game", "Messages", "Settings"})
     EXPECT_TRUE(ocr::FindPhrase(menuWords, caption)) << caption << ": " << ocr::Text(menuWords);
   EXPECT_TRUE(ocr::RawKeys(menuWords).empty()) << Joined(ocr::RawKeys(menuWords));
+  // A menu button's tooltip is its layout's text, under the pointer.
+  SWidgetPlace const save = widgets["menu_save_button"];
+  MoveMouse(save.x + save.w / 2, save.y + save.h / 2);
+  ocr::SRegion const saveTip{wx + save.x - 60, wy + save.y, wx + save.x + 400, wy + save.y + 140};
+  std::vector<ocr::SWord> const saveTipWords =
+      ocr::ReadWords(ShotReading(game.root / "savetip.xwd", saveTip, "under a name"), saveTip);
+  EXPECT_TRUE(ocr::FindPhrase(saveTipWords, "the game under a name")) << ocr::Text(saveTipWords);
   Click(resume.x + resume.w / 2, resume.y + resume.h / 2);
 
   // The capital's tooltip names it. Its army stands on the province's point, with a tooltip of

@@ -121,6 +121,60 @@ TEST(SpecialKeys, ShiftOrControlInsertOverTheMapAndInTheSaveBoxLeaveTheSpeedAsIt
   EXPECT_EQ(Count(keys, "_game_speed"), 0u) << keys;
 }
 
+// Characters whose codes equal navigation keys' ('.' Delete, '$' Home, '#' End, '%' the left
+// arrow) and the keypad's digits, typed by real key presses into the save page's name box: the
+// box shows them in the order typed, and the game is saved under that name.
+TEST(SpecialKeys, PunctuationAndKeypadDigitsAreTypedIntoTheSaveBoxAsTheyRead)
+{
+  CGameRun game([](fs::path const&) {});
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("widget menu_button ")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  SWidget const menuButton = Widget(game.Output(), "menu_button");
+  size_t mark = game.Output().size();
+  ASSERT_EQ(Click(menuButton.CentreX(), menuButton.CentreY()), 0);
+  ASSERT_TRUE(game.WaitPast(mark, "widget menu_save_button ")) << game.Output().substr(mark);
+  SWidget const saveButton = Widget(game.Output(), "menu_save_button");
+  mark = game.Output().size();
+  ASSERT_EQ(Click(saveButton.CentreX(), saveButton.CentreY()), 0);
+  ASSERT_TRUE(game.WaitPast(mark, "menu save page")) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+
+  // The proposed name taken away, then the characters typed one key at a time.
+  std::string erase = "End";
+  for (int i = 0; i < 48; ++i)
+    erase += " BackSpace";
+  ASSERT_EQ(Keys(erase), 0);
+  // The point typed between two letters: as a Delete it would take the letter after it.
+  ASSERT_EQ(Keys("W X Left period Right dollar Y numbersign Z percent Q KP_1 KP_2 KP_7"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::string const typed = "W.X$Y#Z%Q127";
+
+  // The name box: 384 x 28 at (8, 40) of the page (its own line gives no size).
+  SWidget const pageAt = Widget(game.Output(), "menu_save");
+  ASSERT_GE(pageAt.x, 0) << game.Output().substr(mark);
+  SWidget const box{pageAt.x + 8, pageAt.y + 40, 384, 28};
+  SScreenshot const page = WindowShot(game.root / "typed.xwd", kWidth, kHeight);
+  ASSERT_GT(page.width, 0);
+  std::string read = ocr::Text(ocr::ReadWords(page, {box.x, box.y, box.x + box.w, box.y + box.h}, ocr::SOptions{4}));
+  read.erase(std::remove(read.begin(), read.end(), ' '), read.end());
+  // The small font's '$' reads as an 'S'.
+  std::string shown = typed;
+  std::replace(shown.begin(), shown.end(), '$', 'S');
+  std::replace(read.begin(), read.end(), '$', 'S');
+  EXPECT_NE(read.find(shown), std::string::npos) << "the box reads \"" << read << "\"";
+
+  // Saved under the name as typed.
+  SWidget const save = Widget(game.Output(), "save");
+  ASSERT_GT(save.w, 0);
+  mark = game.Output().size();
+  ASSERT_EQ(Click(save.CentreX(), save.CentreY()), 0);
+  ASSERT_TRUE(game.WaitPast(mark, "save written ")) << game.Output().substr(mark);
+  std::string const written = LinesAfter(game.Output().substr(mark), "save written ").front();
+  EXPECT_TRUE(written.find("/" + typed + ".") != std::string::npos || written.find("\\" + typed + ".") != std::string::npos)
+      << written;
+}
+
 TEST(SpecialKeys, TheMessageSettingsRowsDrawTheirNamesInsideTheirBoxes)
 {
   CGameRun game([](fs::path const&) {});
