@@ -39,18 +39,20 @@ namespace
 long long s_nAllocations = 0;
 }
 
-void* operator new(std::size_t size)
+// The replacements are kept out of line: inlined, the malloc of one and the free of the other
+// would be checked against the new expressions and the static objects' destruction.
+[[gnu::noinline]] void* operator new(std::size_t size)
 {
   ++s_nAllocations;
   if (void* memory = std::malloc(size == 0 ? 1 : size))
     return memory;
   throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept
+[[gnu::noinline]] void operator delete(void* memory) noexcept
 {
   std::free(memory);
 }
-void operator delete(void* memory, std::size_t) noexcept
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept
 {
   std::free(memory);
 }

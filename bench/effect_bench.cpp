@@ -91,7 +91,7 @@ void SetAndCommit(benchmark::State& state, bool change) {
   ID3DXEffect* effect = nullptr;
   D3DXCreateEffect(scene.device, text.c_str(), UINT(text.size()), nullptr, nullptr, 0, nullptr, &effect, nullptr);
   std::vector<std::string> names;
-  for (int i = 0; i < k; ++i) names.push_back("P" + std::to_string(i));
+  for (int i = 0; i < k; ++i) names.push_back(std::string("P").append(std::to_string(i)));
   UINT passes = 0;
   effect->Begin(&passes, 0);
   effect->BeginPass(0);

@@ -501,7 +501,11 @@ Bytes Cursor(uint32_t r, uint32_t g, uint32_t bl) {
   return b;
 }
 
-void Id(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
+// One byte at a time: a range insert into a still empty vector is taken by the compiler's
+// overflow check for a write into no room.
+void Id(Bytes& b, const char* id) {
+  for (int i = 0; i < 4; ++i) U8(b, static_cast<uint8_t>(id[i]));
+}
 
 // An animated cursor of two frames, a quarter of a second each.
 Bytes AnimatedCursor(uint32_t r, uint32_t g, uint32_t bl) {
@@ -627,6 +631,29 @@ int main(int argc, char** argv) {
                                   })},
                                  {"bg_southgfx.tga", PatternTga(256, 192, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{210u, 170u, 40u, 255u};
+                                  })},
+                                 // The province panel and its pages, dark under the light text.
+                                 {"provincepanel.tga", FlatPanel(55, 40, 30)},
+                                 {"provincepanel_page.tga", FlatPanel(40, 32, 26)},
+                                 // The panel's icons: sixteen 24 x 24 frames, a hue each with a
+                                 // light rim (trade goods, religions, timed modifiers by number),
+                                 // and the siege, strait and capital marks.
+                                 {"provinceview_icons.tga", PatternTga(384, 24, [](int x, int y, int, int) {
+                                    const int frame = x / 24, u = x % 24;
+                                    if (u < 2 || u > 21 || y < 2 || y > 21)
+                                      return std::array<uint32_t, 4>{230u, 220u, 190u, 255u};
+                                    return std::array<uint32_t, 4>{uint32_t(60 + (frame * 53) % 190),
+                                                                   uint32_t(60 + (frame * 97) % 190),
+                                                                   uint32_t(60 + (frame * 31) % 190), 255u};
+                                  })},
+                                 {"provinceview_siege.tga", PatternTga(24, 24, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{220u, 40u, 30u, 255u};
+                                  })},
+                                 {"provinceview_strait.tga", PatternTga(24, 24, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{40u, 90u, 220u, 255u};
+                                  })},
+                                 {"provinceview_capital.tga", PatternTga(24, 24, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{240u, 200u, 40u, 255u};
                                   })}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {

@@ -129,6 +129,9 @@ bool CDiscFile::ReadData(CBlob& blob)
 {
   int size = GetSize();
   blob.SetCapacity(0);
+  // A file of no length to size the blob by (not a regular one) reads as nothing, not as a
+  // blob of every byte there is.
+  if (size < 0) return false;
   blob.SetCapacity(static_cast<unsigned long>(size));
   if (size > 0) std::fread(blob.GetData(), 1, static_cast<size_t>(size), m_pFile);
   return true;

@@ -8,9 +8,13 @@ using namespace Windows;
 
 namespace
 {
+// Element by element: a memcpy into the member of a camera under construction is taken by
+// the compiler's overflow check for a write past the matrix's first row.
 void Store(CMatrix4<float>& target, D3DXMATRIX const& source)
 {
-  std::memcpy(target.m, source.m, sizeof target.m);
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 4; ++column)
+      target.m[row][column] = source.m[row][column];
 }
 
 D3DXMATRIX ToD3dx(CMatrix4<float> const& source)

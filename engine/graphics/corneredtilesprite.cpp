@@ -240,7 +240,7 @@ void CCorneredTileSpriteType::Render(CGraphics* graphics, IDirect3DDevice9* devi
   {
     CPoint<int> resolution = graphics->GetResolution();
     D3DXMATRIX world, ortho, wvp;
-    std::memcpy(&world, &matrix, sizeof world);
+    std::memcpy(world.m, matrix.m, sizeof world.m);
     D3DXMatrixOrthoRH(&ortho, static_cast<float>(resolution.x), static_cast<float>(resolution.y), 0.0f, 1.0f);
     D3DXMatrixMultiply(&wvp, &world, &ortho);
     effect->SetMatrix(m_hMatrix, &wvp);

@@ -63,6 +63,8 @@ public:
     return Take(out.GetVector().data(), n * sizeof(T));
   }
   bool Ok() const { return m_bOk; }
+  // Every read from now on fails: the bytes are not what they claim to be.
+  void Fail() { m_bOk = false; }
 
 private:
   unsigned char const* m_pData;
@@ -273,7 +275,7 @@ bool CMvlaReader::ReadBinFile(CString const& path)
     unsigned matrices = in.Word();
     if (matrices > locatorNames.size())
     {
-      in.Take(nullptr, SIZE_MAX);  // more matrices than names: the cache is not ours
+      in.Fail();  // more matrices than names: the cache is not ours
       break;
     }
     std::map<CString, CMatrix4<float>> locators;

@@ -238,7 +238,7 @@ void CSpriteType::Render(CGraphics*, IDirect3DDevice9* device, CMatrix4<float> c
   CMatrix4<float> placed = matrix;
   placed.m[3][3] = 1.0f;
   D3DXMATRIX world;
-  std::memcpy(&world, &placed, sizeof world);
+  std::memcpy(world.m, placed.m, sizeof world.m);
   D3DXMATRIX wvp;
   D3DXMatrixMultiply(&wvp, &world, &m_Projection);
   effect->SetMatrix(m_hMatrix, &wvp);

@@ -197,8 +197,7 @@ struct SRecruitProvinces
   }
 };
 
-// Outside the class below: its optional member asks whether this is constructible before the
-// class is complete, which some compilers answer before reading the member defaults.
+// The sub-units of a country's armies and of its navies.
 struct SSubUnitCounts
 {
   int regiments = 0;
@@ -220,9 +219,10 @@ private:
 
   SSubUnitCounts const& Counted()
   {
-    if (m_Counts.has_value())
-      return *m_Counts;
-    SSubUnitCounts& counts = m_Counts.emplace();
+    if (m_bCounted)
+      return m_Counts;
+    m_bCounted = true;
+    SSubUnitCounts& counts = m_Counts;
     std::vector<CUnit*> const& units = m_Country.UnitsInOrder();
     std::size_t const count = units.size();
     for (std::size_t i = 0; i < count; ++i)
@@ -243,7 +243,10 @@ private:
   }
 
   CCountry& m_Country;
-  std::optional<SSubUnitCounts> m_Counts;
+  // Counted in place behind a flag: the optimiser took an optional's value for one it might
+  // read unset.
+  SSubUnitCounts m_Counts;
+  bool m_bCounted = false;
 };
 } // namespace
 

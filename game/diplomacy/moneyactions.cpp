@@ -43,8 +43,8 @@ CString TwoDecimals(CFixedPoint value)
   int const hundredths = value.GetRaw() / 10;
   int const whole = hundredths / 100;
   int const part = hundredths % 100 < 0 ? -(hundredths % 100) : hundredths % 100;
-  std::string text = (hundredths < 0 && whole == 0 ? "-" : "") + std::to_string(whole) + "." + (part < 10 ? "0" : "") +
-                     std::to_string(part);
+  std::string text = hundredths < 0 && whole == 0 ? "-" : "";
+  text.append(std::to_string(whole)).append(part < 10 ? ".0" : ".").append(std::to_string(part));
   return CString(text.c_str());
 }
 

@@ -57,7 +57,9 @@ bool WantsSiegeView(CProvince const& province, CCountryTag const& player)
 
 CString StabilityText(int stability)
 {
-  return CString(((stability >= 0 ? "+" : "") + std::to_string(stability)).c_str());
+  std::string text = stability >= 0 ? "+" : "";
+  text += std::to_string(stability);
+  return CString(text.c_str());
 }
 
 char EnvoyColour(int type, int count)

@@ -162,7 +162,7 @@ int32_t FindFittingPrefix(const TextMetrics& metrics, std::string_view text, std
   candidate.reserve(size_t(longest) + suffix.size());
   TextLayout layout;
   auto fits = [&](int32_t n) {
-    candidate.assign(text.data(), size_t(n));
+    candidate.assign(text.substr(0, size_t(n)));
     candidate.append(suffix);
     layout.Lay(metrics, candidate, rect.right - rect.left, format);
     Windows::RECT measured = rect;

@@ -89,7 +89,7 @@ bool CUserDefaults::Open(const std::string& path) {
       SValue value;
       if (IsElement(node, "true") || IsElement(node, "false")) {
         value.kind = EKind::kBool;
-        value.text = IsElement(node, "true") ? "1" : "0";
+        value.text.assign(1, IsElement(node, "true") ? '1' : '0');
       } else if (IsElement(node, "string")) {
         value.kind = EKind::kString;
         value.text = TextOf(node);

@@ -848,7 +848,9 @@ TEST(HeadlessNetworkGame, AJoinedMachinesHostileOrdersMoveNoMoneyAndTrueSubsidie
       std::string kind, date, keyword, actor;
       words >> kind >> date >> keyword >> actor;
       if (kind == "diplomacy" && actor == "OSS")
+      {
         EXPECT_EQ(keyword, "warsubsidy") << line;
+      }
     }
     EXPECT_EQ(game->host.Output.find(" REB type"), std::string::npos) << game->host.Output;
   }
@@ -929,10 +931,16 @@ TEST(HeadlessNetworkGame, OneCountryForOnePlayerAndALeavingPlayersCountryGoesToT
     // Every machine that started prints the host's end and players.
     std::istringstream lines(runs[1].Output);
     for (std::string line; std::getline(lines, line);)
+    {
       if (line.rfind("end ", 0) == 0)
+      {
         EXPECT_EQ(line, "end " + host.Line("end")) << round;
+      }
       else if (line.rfind("humans ", 0) == 0)
+      {
         EXPECT_EQ(line, "humans " + humans) << round;
+      }
+    }
   }
 
   STemporaryFolder const folder("headless_leaving");

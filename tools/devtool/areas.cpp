@@ -36,7 +36,7 @@ std::string Chain(COwnerArea& from, COwnerArea& to, CAreaCostCallback& rule)
     return "none";
   std::string text;
   for (COwnerArea const* area : chain)
-    text += (text.empty() ? "" : " ") + Name(*area);
+    text.append(text.empty() ? "" : " ").append(Name(*area));
   return text;
 }
 

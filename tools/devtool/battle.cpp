@@ -54,7 +54,8 @@ void PrintRow(char const* name, CLandCombatant const& side, bool front)
     CSubUnit const* subUnit = front ? side.GetFrontLine(slot) : side.GetBack(slot);
     if (subUnit == nullptr)
       continue;
-    row += " " + std::to_string(slot) + ":" + SubUnitLetter(subUnit) + subUnit->GetStrength().ToText().GetCharPtr();
+    row.append(" ").append(std::to_string(slot)).append(":").append(SubUnitLetter(subUnit));
+    row += subUnit->GetStrength().ToText().GetCharPtr();
   }
   std::printf("    %s%s\n", name, row.empty() ? " empty" : row.c_str());
 }

@@ -109,7 +109,7 @@ void PrintKnowledge(CCountry& country)
               country.IsLesserInUnion() ? ", lesser in union" : "", country.IsAtWar() ? ", at war" : "");
   std::string cores;
   for (int id : country.GetCoreProvinces())
-    cores += " " + std::to_string(id);
+    cores.append(" ").append(std::to_string(id));
   std::printf("cores:%s\n", cores.empty() ? " (none)" : cores.c_str());
   std::printf("counters: cities %d, controlled cities %d, colonies %d, overseas %d, revolts %d, ports %d of %d, "
               "war worth %d, manufactories %d, mercenaries %d, allies %d, vassals %d, unions %d, royal marriages %d, "

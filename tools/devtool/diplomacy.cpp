@@ -36,7 +36,7 @@ std::string Provinces(CList<CProvince*> const& provinces)
 {
   std::string text;
   for (CProvince const* province : provinces)
-    text += " " + std::to_string(province->GetID());
+    text.append(" ").append(std::to_string(province->GetID()));
   return text;
 }
 

@@ -37,7 +37,7 @@ void Print(CMap const& map)
   {
     std::string ids;
     for (auto it = continent->GetHead(); it.IsValid(); ++it)
-      ids += " " + std::to_string(*it);
+      ids.append(" ").append(std::to_string(*it));
     std::printf("  %s:%s\n", continent->GetTag().GetCharPtr(), ids.c_str());
   }
   std::printf("provinces:\n");

@@ -90,7 +90,8 @@ bool StageSampleSiege(CHeadlessGame& game, std::string& error)
   {
     error = "a siege or battle ended before the save; left:";
     for (std::shared_ptr<CCombat> const& combat : state.GetCombatManager().GetCombats())
-      error += " " + std::to_string(combat->GetCombatType()) + " in " + std::to_string(combat->GetLocation()->GetID());
+      error.append(" ").append(std::to_string(combat->GetCombatType())).append(" in ").append(
+          std::to_string(combat->GetLocation()->GetID()));
     return false;
   }
   return true;

@@ -25,7 +25,7 @@ class TextOut {
     Line(indent, U(faces.size()) + ";");
     for (size_t i = 0; i < faces.size(); ++i) {
       std::string s = U(faces[i].size()) + ";";
-      for (size_t k = 0; k < faces[i].size(); ++k) s += (k ? "," : "") + U(faces[i][k]);
+      for (size_t k = 0; k < faces[i].size(); ++k) s.append(k ? "," : "").append(U(faces[i][k]));
       Line(indent, s + (i + 1 < faces.size() ? ";," : ";;"));
     }
   }

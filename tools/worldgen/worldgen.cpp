@@ -925,19 +925,19 @@ SWorld MakeWorld(uint32_t seed)
   int const landCount = static_cast<int>(std::count(kind.begin(), kind.end(), LAND));
   std::string north = "north = {", south = "south = {", lakes = "lake = {";
   for (int id = 1; id <= landCount; ++id)
-    (world.provinces[id].cityY < H / 2.0f ? north : south) += " " + std::to_string(id);
+    (world.provinces[id].cityY < H / 2.0f ? north : south).append(" ").append(std::to_string(id));
   for (int id = 1; id < static_cast<int>(world.provinces.size()); ++id)
     if (world.provinces[id].terrain == LAKE)
-      lakes += " " + std::to_string(id);
+      lakes.append(" ").append(std::to_string(id));
   world.continents = "# Continents of the generated world; the continent \"lake\" marks its provinces as lakes.\n" +
                      north + " }\n" + south + " }\n" + lakes + " }\n";
   world.climate = "mild_winter = {";
   for (int id = 1; id <= landCount; id += 5)
-    world.climate += " " + std::to_string(id);
+    world.climate.append(" ").append(std::to_string(id));
   world.climate += " }\nsevere_winter = {";
   for (int id = 3; id <= landCount; id += 11)
     if (world.provinces[id].cityY < H / 4.0f || world.provinces[id].cityY > H * 3 / 4.0f)
-      world.climate += " " + std::to_string(id);
+      world.climate.append(" ").append(std::to_string(id));
   world.climate += " }\n";
   world.terrainText = std::string(TERRAIN_TEXT) + "left_out = {\n\tcolor = { 255 }\n\tmovement_cost = 1.0\n}\n";
   // An economy the computer countries can build, trade and borrow on: richer and poorer land,

@@ -258,6 +258,18 @@ TEST(DiscFile, SizeDoesNotMoveTheReadingPosition) {
   EXPECT_NE(file.GetFilePointer(), nullptr);
 }
 
+TEST(DiscFile, AFileWithoutALengthReadsAsNothing) {
+  // A device opens for reading but has no length: it must not size a blob of every byte.
+  std::filesystem::create_directories(gFolder + "/map");
+  std::filesystem::create_symlink("/dev/null", gFolder + "/map/device.map");
+  CDiscFile file(CString("Map\\Device.map"), FILE_TYPE_BINARY, false, CString());
+  EXPECT_EQ(file.GetSize(), -1);
+  CBlob bytes;
+  bytes.Append("old", 3);
+  EXPECT_FALSE(file.ReadData(bytes));
+  EXPECT_EQ(bytes.GetSize(), 0u);
+}
+
 TEST(DiscFile, MissingFilesThrowWithTheirName) {
   for (int buffered = 0; buffered < 2; ++buffered) {
     try {

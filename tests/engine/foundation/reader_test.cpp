@@ -1190,7 +1190,9 @@ TEST(Reader, AWrittenRunReadsAsItsStatementsOneByOne)
       EXPECT_EQ(taking.Describe(*takingReader), plain.Describe(*plainReader));
       bool const taken = c.taken == TAKEN || (c.taken == ID_REFUSED && scalarsOnly);
       if (c.taken != EITHER)
+      {
         EXPECT_EQ(taking.runs, taken ? 1 : 0);
+      }
     }
   // The text form is never taken.
   std::string const text = "province=7 navy=yes identity=4 unit={ id=1 idtype=2 } value=3";

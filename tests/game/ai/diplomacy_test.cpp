@@ -881,7 +881,9 @@ TEST_F(Diplomacy, ANeighbourIsSpiedOnWhileHatedOrABadboyPlayerAndNeverWhileAllie
     ASSERT_EQ(province != nullptr, anyTarget) << step.change;
     ASSERT_EQ(anyTarget, step.target) << step.change << ": Ossmeria the only one";
     if (province != nullptr)
+    {
       EXPECT_EQ(province->GetController(), Tag("OSS")) << step.change;
+    }
   }
   Relation("VAR", "OSS").SetAlliance(alliance);
 }

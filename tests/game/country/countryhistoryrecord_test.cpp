@@ -176,7 +176,9 @@ TEST_F(CountryHistoryRecordTest, AChangeAloneOnItsDateKeepsNoBlockAndIsWrittenAs
     std::string const written = WriteWith(binary, [&](CWriter& writer) { country.GetHistory()->WriteMembers(writer); });
     // Three dated blocks, the first and last of one change each.
     if (!binary)
+    {
       EXPECT_EQ(std::count(written.begin(), written.end(), '{'), 3) << written;
+    }
     // Read back as blocks, the history writes the same.
     CCountry& other = Country("BBB");
     other.GetHistory()->ReleaseEntries();

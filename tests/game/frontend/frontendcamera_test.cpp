@@ -92,7 +92,9 @@ TEST(FrontEndCamera, AWorldMapKeepsTheMenusViewASmallMapIsCentredAndFilled)
       SFrontEndView const view = FrontEndView(kMenuPosition, kMenuHeight, c.width, c.height, shape);
       EXPECT_EQ(view.centred, !c.kept);
       if (c.width >= 600)
+      {
         EXPECT_TRUE(OnMap(view, shape, c.width, c.height)) << "the map fills the screen";
+      }
       if (c.kept)
       {
         EXPECT_EQ(view.position.x, kMenuPosition.x);

@@ -198,7 +198,9 @@ TEST(CombatArrivalTest, AnArrivalInAnOwnProvinceChangesSomethingOnlyWhereThereIs
       EXPECT_EQ(fighting, c.inCombat);
       EXPECT_EQ(province->GetController() == controller, c.keepsController);
       if (!c.inCombat)
+      {
         EXPECT_EQ(CCombatWorld::Manager().GetCombats().GetSize(), combats);
+      }
       CCombatWorld::State().DeleteQueuedUnits();
       EXPECT_EQ(province->GetUnits().GetSize(), c.unitsAfter);
     }

@@ -503,7 +503,9 @@ TEST_F(UnitTest, TakingASubUnitIsRemovingItAndAddingIt)
       std::vector<std::string> const twoCalls = MovesBetweenArmies(m_World, counted, eager, false);
       EXPECT_EQ(MovesBetweenArmies(m_World, counted, eager, true), twoCalls);
       if (counted && !eager)
+      {
         EXPECT_EQ(twoCalls.front(), "[1,2,|0,1,2,][3,4,0,|3,4,][5,|5,] links 5") << "the first move copies both";
+      }
     }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -713,7 +715,7 @@ TEST_F(UnitOrders, RenamesDisbandedRegimentsAndReinforcements)
   // What the panel's edit box could not give: longer than its 250 characters, or with what
   // the fonts read as a colour, a flag or a line break.
   EXPECT_TRUE(Run(CRenameUnitCommand(army, CString(std::string(250, 'x').c_str()))));
-  for (std::string const name : {std::string(251, 'x'), std::string(200000, 'x'), std::string("\xA7RRed"),
+  for (std::string const& name : {std::string(251, 'x'), std::string(200000, 'x'), std::string("\xA7RRed"),
                                  std::string("The @VAR"), std::string("two\nlines")})
     EXPECT_FALSE(Run(CRenameUnitCommand(army, CString(name.c_str())))) << name.substr(0, 20);
   EXPECT_EQ(army->GetName(), CString(std::string(250, 'x').c_str()));
@@ -951,18 +953,24 @@ protected:
       std::unique_ptr<CSession> other = alone ? nullptr : local("other");
       for (std::vector<FOrder> const& batch : batches)
       {
-        std::vector<CCommand const*> posted;
+        // Where each order lay when posted. An order the server does not keep is freed by the
+        // post, and a later order's read-back may be given its room: so the n-th order received
+        // is compared with the n-th posted alone, whose read-back is made while it still lives.
+        std::vector<std::uintptr_t> posted;
         for (FOrder const& make : batch)
         {
           CCommand* order = make();
-          posted.push_back(order);
+          posted.push_back(reinterpret_cast<std::uintptr_t>(order));
           session->Post(order);
         }
         session->GetServer()->Update(false);
+        std::size_t index = 0;
         for (CCommand* command : session->GetServer()->Collect())
         {
           outcome.received.push_back(Describe(*command));
-          outcome.posted += std::find(posted.begin(), posted.end(), command) != posted.end() ? 1 : 0;
+          if (index < posted.size() && reinterpret_cast<std::uintptr_t>(command) == posted[index])
+            ++outcome.posted;
+          ++index;
         }
         session->Update();
         outcome.states.push_back(State());

@@ -141,7 +141,9 @@ TEST_F(MapWidgetOnScreen, ASmallAreaIsMagnifiedToFillTheWidget)
   int const column = WIDTH / 2, row = HEIGHT / 2;
   int const id = SolidId(widget.GetOriginX(), widget.GetOriginY(), column, row);
   if (id > 0)
+  {
     EXPECT_TRUE(Near(At(column, row), colours[id] & 0xFFFFFFu));
+  }
   // Zoomed in, one province covers far more of the widget than at zoom 1: count the widget
   // pixels of the centre's colour.
   unsigned int const centre = At(column, row);

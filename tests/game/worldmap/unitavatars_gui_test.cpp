@@ -92,7 +92,9 @@ TEST_F(UnitFigures, ThePoseKeptWhileZoomedOutShowsOnTheWayBackAndAnUnknownPoseSh
                                  static_cast<CGraphicalObject*>(figure->GetFire()),
                                  static_cast<CGraphicalObject*>(figure->GetShield())})
     if (part != nullptr)
+    {
       EXPECT_FALSE(part->IsActive());
+    }
 
   // Out of view, zooming out only puts the figure out.
   figure->SetAnimation(CString("idle"), false);

@@ -438,7 +438,9 @@ TEST_F(WorldMapOnScreen, RefreshAreasTreesVisibilityAndBadIds)
   EXPECT_TRUE(trees[0].quad != quadOf(a) || inView(quadOf(a)));
   EXPECT_TRUE(trees[1].quad != quadOf(b) || inView(quadOf(b))) << "the second listed province's quads too";
   if (kept >= 0)
+  {
     EXPECT_EQ(trees[3].quad, kept);
+  }
   trees.clear();
 
   // Bit 16 alone: the winter texture and nothing else.
@@ -573,7 +575,7 @@ TEST_F(WorldMapOnScreen, PickingMeshesGroundSeamAndOffMap)
   };
   // Land: a province's own pixel in its middle; sea: the open sea by the ground test.
   int landId = 0, seaId = 0;
-  CPixel landPixel, seaPixel, offPixel(-1, -1);
+  CPixel landPixel(-1, -1), seaPixel(-1, -1), offPixel(-1, -1);
   for (int id = 1; id < sMap->GetMaxNumberOfProvinces(); ++id) {
     CProvinceTemplate const* province = sMap->GetProvinceTemplate(id);
     if (province == nullptr || province->GetPixels().GetSize() < 400 || province->GetMeanPixel().y < 200 ||
