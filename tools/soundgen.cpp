@@ -351,6 +351,8 @@ int main(int argc, char** argv)
   ok &= WriteWav(data + "/music/chooseyourpath.mp3", Song(4.0));
   for (char const* track : OTHER_TRACKS)
     ok &= WriteWav(data + "/music/" + track, Song(2.0));
+  // The end-of-game screen's song.
+  ok &= WriteWav(data + "/music/diesiraeintro.mp3", Song(5.0));
   ok &= WriteDefinitions(data + "/interface/sound.sfx");
   return ok ? 0 : 1;
 }

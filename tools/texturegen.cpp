@@ -693,6 +693,20 @@ int main(int argc, char** argv) {
                                                                          : std::array<uint32_t, 4>{0, 0, 0, 0};
                                   })},
                                  {"realm_shield_vatican.tga", TitleShield(235, 235, 245)},
+                                 // The end-of-game screen's picture of each look, and the
+                                 // layout's own for a look without one.
+                                 {"bg_default.tga", PatternTga(256, 192, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{90u, 90u, 90u, 255u};
+                                  })},
+                                 {"bg_latingfx.tga", PatternTga(256, 192, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{190u, 60u, 50u, 255u};
+                                  })},
+                                 {"bg_northgfx.tga", PatternTga(256, 192, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{50u, 110u, 190u, 255u};
+                                  })},
+                                 {"bg_southgfx.tga", PatternTga(256, 192, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{210u, 170u, 40u, 255u};
+                                  })},
                                  // The province panel and its pages, dark under the light text.
                                  {"provincepanel.tga", FlatPanel(55, 40, 30)},
                                  {"provincepanel_page.tga", FlatPanel(40, 32, 26)},

@@ -60,6 +60,7 @@ class CResizeableWindow;
 class CScrollbar;
 class TRadioScrollBarGroup;
 class COverlappingElementsBox;
+class CInstantTextBox;
 
 class TGui
 {

@@ -86,6 +86,8 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  CCulture const* GetCulture() const { return m_pCulture; }
+  bool IsRemoval() const { return m_bRemove; }
 
 private:
   CCulture const* m_pCulture;
@@ -109,6 +111,8 @@ public:
   void Execute(bool forward) override;
   EKeyMatch MatchKey(CHistoryEntry const& older) const override;
   CReligion* GetReligion() const { return m_pNew; }
+  // The religion the change replaced when it last ran forwards (the null one before).
+  CReligion* GetPreviousReligion() const { return m_pPrevious; }
 
 private:
   CReligion* m_pNew;
@@ -125,6 +129,9 @@ public:
   int GetToken() const override;
   void Execute(bool forward) override;
   EKeyMatch MatchKey(CHistoryEntry const& older) const override;
+  CGovernment const* GetGovernment() const { return m_pNew; }
+  // The government the change replaced when it last ran forwards.
+  CGovernment const* GetPreviousGovernment() const { return m_pPrevious; }
 
 private:
   CGovernment const* m_pNew;
@@ -156,6 +163,8 @@ public:
   int GetToken() const override;
   void Execute(bool forward) override;
   EKeyMatch MatchKey(CHistoryEntry const& older) const override;
+  int GetProvince() const { return m_nNew; }
+  int GetPreviousProvince() const { return m_nPrevious; }
 
 private:
   int m_nNew = 0;       // province id
@@ -285,6 +294,10 @@ public:
   int GetToken() const override;
   void Execute(bool forward) override;
   EKeyMatch MatchKey(CHistoryEntry const& older) const override;
+  CPolicyDefinition const* GetPolicy() const { return m_pPolicy; }
+  int GetPosition() const { return m_nNew; }
+  // The position before the change last ran forwards; 0 before it ever ran.
+  int GetPreviousPosition() const { return m_nPrevious; }
 
 private:
   CPolicyDefinition const* m_pPolicy;  // never null
@@ -300,6 +313,7 @@ public:
   void Write(CWriter& writer) override;
   int GetToken() const override;
   void Execute(bool forward) override;
+  CIdea const* GetIdea() const { return m_pIdea; }
 
 private:
   CIdea const* m_pIdea;  // never null

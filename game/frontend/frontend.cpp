@@ -262,7 +262,7 @@ void CFrontEnd::BuildPages()
   m_Pages[CFrontEndView::VIEW_SETTINGS] = hidden(new CFrontendSettingsScreen(this));
   Timing("restor44");
   m_Pages[CFrontEndView::VIEW_METASERVER] = hidden(new CMetaserverInterface(this));
-  m_Pages[CFrontEndView::VIEW_CREDITS] = hidden(new CCreditsScreen(GetGui(), m_Graphics, this, m_Set));
+  m_Pages[CFrontEndView::VIEW_CREDITS] = hidden(new CCreditsScreen(this, GetGui(), m_Graphics, m_Set));
   m_Pages[CFrontEndView::VIEW_TUTORIAL] = hidden(new CTutorialScreen(this, sub("tutorial_panel")));
   Timing("restor5");
 }

@@ -1,7 +1,6 @@
 // The front end's pages whose contents come later.
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/gui.h"
-#include "game/frontend/creditsscreen.h"
 #include "game/frontend/frontend.h"
 #include "game/frontend/metaserverinterface.h"
 #include "game/frontend/tutorialscreen.h"
@@ -22,10 +21,5 @@ CMetaserverInterface::CMetaserverInterface(CFrontEnd* frontEnd)
 
 CTutorialScreen::CTutorialScreen(CFrontEnd* frontEnd, CFixedWindow* window)
   : CStandInPage(frontEnd, window, false, VIEW_MAINMENU)
-{
-}
-
-CCreditsScreen::CCreditsScreen(CGui& gui, CGraphics&, CFrontEnd* frontEnd, CGraphicsSet& set)
-  : CStandInPage(frontEnd, gui.CreateFixedWindow(CString("credits_window"), set), true, VIEW_MAINMENU)
 {
 }

@@ -13,7 +13,15 @@
 #include "engine/gui/buttonobserver.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/standardlistbox.h"
+#include "engine/gui/icon.h"
+#include "engine/gui/instanttextbox.h"
 #include "engine/gui/textbox.h"
+#include "engine/gui/textbuffer.h"
+#include "engine/graphics/font.h"
+#include "game/country/countryhistory.h"
+#include "game/country/monarch.h"
+#include "game/map/graphicalculture.h"
+#include "game/rules/government.h"
 #include "game/app/launchgame.h"
 #include "game/app/qrvapplication.h"
 #include "game/country/country.h"
@@ -31,9 +39,16 @@ constexpr float FIELD_OF_VIEW = 0.785f;
 constexpr float NEAR_PLANE = 8.0f;
 constexpr float FAR_PLANE = 250.0f;
 
+// The last year whose inaugurations the list leaves out.
+constexpr int LAST_UNTOLD_YEAR = 1299;
+// The rows' text is wrapped this much narrower than its box.
+constexpr int WRAP_MARGIN = 40;
+
 void SetText(CFixedWindow& window, char const* name, CString const& text)
 {
-  if (CTextBox* box = window.GetTextBox(CString(name)))
+  if (CInstantTextBox* box = window.GetInstantTextBox(CString(name)))
+    box->ChangeString(text);
+  else if (CTextBox* box = window.GetTextBox(CString(name)))
     box->ChangeString(text);
 }
 } // namespace
@@ -93,6 +108,12 @@ void CBackEndIdler::RestoreDeviceObjects()
       m_pDisplayWindow->AddSet(&m_Set);
     }
   }
+  // A restored device builds the screen again: the first window and its rows go first.
+  if (m_pWindow != nullptr)
+  {
+    m_pWindow->KillWindow();
+    m_pWindow = nullptr;
+  }
   m_pWindow = GetGui().CreateFixedWindow(CString("back_end"), m_Set);
   if (m_pWindow == nullptr)
     return;
@@ -103,15 +124,119 @@ void CBackEndIdler::RestoreDeviceObjects()
   CCountry* player = state.GetPlayer().IsCountry() ? state.GetPlayer().GetCountry() : nullptr;
   if (player != nullptr)
   {
-    SetText(*m_pWindow, "country_value", player->GetName());
-    SetText(*m_pWindow, "reputation_value", player->GetBadboyDescription());
-    SetText(*m_pWindow, "prestige_value", player->GetPrestigeDescription());
+    ShowCountry(*player);
+    FillReigns(*player);
   }
-  // The reigns' chronicle fills the list once it is gathered from the history.
   if (CStandardlistbox* kings = m_pWindow->GetListbox(CString("kings")))
     kings->Show();
   std::printf("backend: shown %s\n", player != nullptr ? player->GetTag().GetTag() : "---");
   std::fflush(stdout);
+  if (m_pApplication != nullptr && m_pApplication->GetLaunchOptions().positions)
+    WriteShownWidgets();
+}
+
+void CBackEndIdler::ShowCountry(CCountry& country)
+{
+  if (CQRIcon* background = m_pWindow->GetIcon(CString("Background")))
+  {
+    // A look without a picture of its own keeps the layout's.
+    if (CGraphicalCultureType const* look = country.GetGraphicalCulture())
+      background->ChangeSprite(CString("BG_") + look->GetKey());
+    background->Show();
+    background->MoveToBack();
+  }
+  for (char const* name : {"player_shield", "player_shield_right"})
+    if (CQRIcon* shield = m_pWindow->GetIcon(CString(name)))
+    {
+      shield->SetCustomValue(country.GetTag().GetIndex());
+      shield->MoveToFront();
+    }
+  SetText(*m_pWindow, "country_value", country.GetName());
+  SetText(*m_pWindow, "reputation_value", country.GetBadboyDescription());
+  SetText(*m_pWindow, "prestige_value", country.GetPrestigeDescription());
+}
+
+void CBackEndIdler::FillReigns(CCountry& country)
+{
+  CStandardlistbox* kings = m_pWindow->GetListbox(CString("kings"));
+  if (kings == nullptr)
+    return;
+  CChronicle chronicle = BuildKingData();
+  for (auto& [id, record] : chronicle)
+    record.MergeData();
+  CArray<CMonarch*> const monarchs = country.GetAllMonarchs();
+  CGovernment const* government = country.GetGovernment();
+  // With --trace each row added is printed, for the window tests.
+  bool const trace = m_pApplication != nullptr && m_pApplication->GetLaunchOptions().trace;
+  for (int i = 0; i < monarchs.GetSize(); ++i)
+  {
+    CMonarch* monarch = monarchs[i];
+    CQRVDate const start = country.FindInauguration(monarch, country.GetHistory());
+    // No inauguration found, or one before 1300: no rows.
+    if (start.GetYear() <= LAST_UNTOLD_YEAR)
+      continue;
+    auto* header = new CStandardlistboxItem(GetGui(), m_Set, CString("king_entry"));
+    CString name = monarch->GetName();
+    if (monarch->IsRegent() && name.GetSize() >= 2)
+      name = name.GetSubstring(1, name.GetSize() - 1);
+    CString const end = i + 1 < monarchs.GetSize()
+                            ? country.FindInauguration(monarchs[i + 1], country.GetHistory()).GetLongQRVString()
+                            : CString();
+    if (CFixedWindow* row = header->GetWindow())
+    {
+      SetText(*row, "name", name);
+      SetText(*row, "Date", start.GetLongQRVString());
+      // The reigning monarch's row keeps the layout's text.
+      if (!end.IsEmpty())
+        SetText(*row, "EndDate", end);
+    }
+    if (trace)
+      std::printf("backend: row king_entry %s|%s|%s\n", name.GetCharPtr(), start.GetLongQRVString().GetCharPtr(),
+                  end.IsEmpty() ? "-" : end.GetCharPtr());
+    CString const title = government != nullptr ? government->GetRulerTitle(monarch->IsFemale()) : CString();
+    CString const paragraph = chronicle[monarch->GetID().GetNumber()].GetString(monarch->GetName(), title,
+                                                                               monarch->IsFemale(), monarch->IsRegent());
+    kings->Add(header, true);
+    kings->Add(new CStandardlistboxItem(GetGui(), m_Set, CString("king_entry2")), true);
+    if (trace)
+      std::printf("backend: row king_entry2\n");
+    for (CString const& line : WrapParagraph(paragraph))
+    {
+      auto* row = new CStandardlistboxItem(GetGui(), m_Set, CString("king_entry_text"));
+      CString const piece = line.Trim();
+      if (row->GetWindow() != nullptr)
+        SetText(*row->GetWindow(), "text", piece);
+      // Empty, blank and one-character lines make no row.
+      if (piece.IsSpaceOnly() || piece.GetSize() == 1)
+      {
+        row->KillObject();
+        delete row;
+        continue;
+      }
+      kings->Add(row, true);
+      if (trace)
+        std::printf("backend: row text %s\n", piece.GetCharPtr());
+    }
+  }
+}
+
+std::vector<CString> CBackEndIdler::WrapParagraph(CString const& paragraph)
+{
+  CString wrapped = paragraph;
+  {
+    CStandardlistboxItem measure(GetGui(), m_Set, CString("king_entry_text"));
+    CInstantTextBox* text = measure.GetWindow() != nullptr ? measure.GetWindow()->GetInstantTextBox(CString("text")) : nullptr;
+    if (text != nullptr)
+    {
+      text->ChangeString(CString());
+      if (CFont* font = m_Graphics.GetFont(text->GetFontName()))
+        wrapped = CTextBuffer::WrapWords(*font, paragraph, text->GetMaxWidth() - WRAP_MARGIN);
+    }
+  }
+  std::vector<CString> lines;
+  for (CString const& piece : wrapped.Split('\n'))
+    lines.push_back(piece);
+  return lines;
 }
 
 void CBackEndIdler::Idle()
@@ -139,6 +264,11 @@ void CBackEndIdler::Idle()
     m_Graphics.EndScene();
     m_Graphics.PresentScene();
   }
+}
+
+CChronicle CBackEndIdler::BuildKingData()
+{
+  return BuildChronicle();
 }
 
 void CBackEndIdler::Exit()

@@ -7,13 +7,16 @@
 // runs each frame. "Exit" resets the game and returns to the main menu.
 
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/list.h"
 #include "engine/frame/frameinput.h"
 #include "engine/graphics/graphicsset.h"
 #include "game/ingame/qrvwindowidler.h"
+#include "game/state/chronicle.h"
 
 class CClock;
+class CCountry;
 class CFixedWindow;
 class CQRVApplication;
 class CQRVGraphics;
@@ -49,10 +52,21 @@ public:
   CQRVApplication* GetSuper() const { return m_pApplication; }
   CFixedWindow* GetWindow() const { return m_pWindow; }
 
+  // The chronicle of the game state's player's reigns, one record per monarch, not yet merged.
+  static CChronicle BuildKingData();
+
   // The exit button: the game is reset, the interface emptied, and the main menu takes over.
   void Exit();
 
 private:
+  // The header: background, shields, name, reputation and prestige.
+  void ShowCountry(CCountry& country);
+  // For every monarch inaugurated after 1299 a header row, a spacer row and the paragraph's
+  // wrapped lines.
+  void FillReigns(CCountry& country);
+  // The paragraph wrapped to the text rows' width, split at its line feeds.
+  std::vector<CString> WrapParagraph(CString const& paragraph);
+
   CQRVGraphics& m_Graphics;
   CQRVApplication* m_pApplication;  // not owned
   std::unique_ptr<CClock> m_pClock;

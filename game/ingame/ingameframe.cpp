@@ -604,30 +604,6 @@ void CInGameIdler::RunSmokeOptions()
   Windows::PostQuitMessage(0);
 }
 
-void CInGameIdler::WriteShownWidgets()
-{
-  auto write = [this](CGuiObject* object, CString const& name, CVector2<short> at) {
-    if (name.IsEmpty() || !object->IsVisible() || !m_ShownWidgets.insert(object->GetSerial()).second)
-      return;
-    CVector2<short> size(0, 0);
-    if (auto* button = dynamic_cast<TButton*>(object))
-      size = button->GetSize();
-    std::printf("widget %s %d %d %d %d\n", name.GetCharPtr(), at.x, at.y, size.x, size.y);
-  };
-  std::vector<CGuiObject*> const objects = GetGui().GetObjects();
-  for (CGuiObject* object : objects)
-    if (auto* window = dynamic_cast<CFixedWindow*>(object); window != nullptr && window->IsVisible())
-      for (CString const& name : window->GetAttachedNames())
-        if (CGuiObject* attached = window->GetGuiObject(name))
-        {
-          CVector2<short> const origin = window->GetPositionAtScreen(), at = attached->GetPosition();
-          write(attached, name, CVector2<short>(static_cast<short>(origin.x + at.x), static_cast<short>(origin.y + at.y)));
-        }
-  for (CGuiObject* object : objects)
-    write(object, object->GetName(), object->GetPositionAtScreen());
-  std::fflush(stdout);
-}
-
 void CInGameIdler::WriteFigurePositions()
 {
   CCountry* player = CCurrentGameState::AccessInstance().GetPlayer().GetCountry();

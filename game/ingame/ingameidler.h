@@ -500,7 +500,6 @@ private:
   void WriteArrowPositions(CPoint<int> const& size);
   // "widget NAME X Y W H" for each named widget the first frame it is shown (a window's
   // attached widgets under the names they were attached by).
-  void WriteShownWidgets();
   // "ingame: camera X Y height H" once per move, for the window tests.
   void ReportCamera();
 
@@ -558,7 +557,6 @@ private:
   int m_nFramesDrawn = 0;
   SFrameTimes m_FrameTimes;
   int m_nFrames = 0;
-  std::set<unsigned long long> m_ShownWidgets;  // serials of the widgets WriteShownWidgets printed
   long long m_nShownDay = -1;  // the day of the last date line written
   CVector3<float> m_ReportedCamera{-1.0f, -1.0f, -1.0f};
   // Made by the constructor, for the idler's whole life.

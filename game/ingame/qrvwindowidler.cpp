@@ -1,6 +1,7 @@
 #include "game/ingame/qrvwindowidler.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/frame/mouse.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/graphics/graphics.h"
+#include "engine/gui/button.h"
+#include "engine/gui/fixedwindow.h"
 #include "engine/gui/textbox.h"
 #include "engine/gui/textbuffer.h"
 #include "game/country/country.h"
@@ -217,3 +220,28 @@ CPoint<int> CQRVWindowIdler::GetMousePosition() const
 {
   return m_pMouse != nullptr ? m_pMouse->GetAbsPos() : CPoint<int>(0, 0);
 }
+
+void CQRVWindowIdler::WriteShownWidgets()
+{
+  auto write = [this](CGuiObject* object, CString const& name, CVector2<short> at) {
+    if (name.IsEmpty() || !object->IsVisible() || !m_ShownWidgets.insert(object->GetSerial()).second)
+      return;
+    CVector2<short> size(0, 0);
+    if (auto* button = dynamic_cast<TButton*>(object))
+      size = button->GetSize();
+    std::printf("widget %s %d %d %d %d\n", name.GetCharPtr(), at.x, at.y, size.x, size.y);
+  };
+  std::vector<CGuiObject*> const objects = GetGui().GetObjects();
+  for (CGuiObject* object : objects)
+    if (auto* window = dynamic_cast<CFixedWindow*>(object); window != nullptr && window->IsVisible())
+      for (CString const& name : window->GetAttachedNames())
+        if (CGuiObject* attached = window->GetGuiObject(name))
+        {
+          CVector2<short> const origin = window->GetPositionAtScreen(), at = attached->GetPosition();
+          write(attached, name, CVector2<short>(static_cast<short>(origin.x + at.x), static_cast<short>(origin.y + at.y)));
+        }
+  for (CGuiObject* object : objects)
+    write(object, object->GetName(), object->GetPositionAtScreen());
+  std::fflush(stdout);
+}
+

@@ -9,6 +9,7 @@
 // 110 province ids; -1 stands for every province.
 
 #include <deque>
+#include <set>
 
 #include "engine/foundation/list.h"
 #include "engine/foundation/string.h"
@@ -60,6 +61,10 @@ public:
   virtual CDisplayWindow* GetDisplayWindow() = 0;
   // The tooltip of an interface widget.
   virtual CToolTip GetInterfaceToolTip(CGuiObject* object) = 0;
+
+  // "widget NAME X Y W H" for every shown widget (a window's attached ones by their names, at
+  // the screen) not printed before, for tests that click them.
+  void WriteShownWidgets();
 
   void SetMultiplayerStatus(bool multiplayer) { m_bMultiplayer = multiplayer; }
   bool IsMultiplayer() const override { return m_bMultiplayer; }
@@ -113,4 +118,5 @@ private:
   // The mouse position of the previous tooltip pass and the whole second it last moved.
   CPoint<int> m_LastMousePosition{0, 0};
   double m_fLastMoveTime = 0.0;
+  std::set<unsigned long long> m_ShownWidgets;  // serials of the widgets WriteShownWidgets printed
 };

@@ -30,7 +30,9 @@ constexpr SButton kButtons[] = {{"single_player_button", 20}, {"multi_player_but
                                 {"exit_button", 284}};
 // The pages' windows: 400 x 300 at (312, 184), the back button at (8, 268), the setup page's
 // start button at (328, 268).
-constexpr int kPageX = 312, kPageY = 184;
+constexpr int kPageX = 312;
+// The credits page's panel, below the rows that scroll above it.
+constexpr int kCreditsPanelY = 584;
 
 // The light (near white) pixels of a rectangle: how many, and the centre of their box.
 struct SLight
@@ -135,11 +137,12 @@ TEST(FrontEndProgram, OpensOnTheMenuTakesScreenshotsShowsTheCreditsAndExits)
   MouseAway();
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   SScreenshot const credits = Window(TakeScreenshot(game.root / "credits.xwd"), place);
-  EXPECT_GT(Share(credits, kPageX + 80, kPageY + 40, kPageX + 390, kPageY + 260, kPage), 0.95);
+  // The credits' panel under the rows, with its back button.
+  EXPECT_GT(Share(credits, kPageX + 80, kCreditsPanelY + 4, kPageX + 390, kCreditsPanelY + 36, kPage), 0.95);
   EXPECT_LT(Share(credits, kMenuX, kMenuY, kMenuX + 200, kMenuY + 336, kMenuPanel), 0.01) << "the menu hidden";
   for (int attempt = 0; attempt < 3 && Count(game.Output(), "frontend: page 0") < 2; ++attempt)
   {
-    Click(kPageX + 8 + 32, kPageY + 268 + 12);
+    Click(kPageX + 8 + 32, kCreditsPanelY + 8 + 12);
     for (int i = 0; i < 300 && Count(game.Output(), "frontend: page 0") < 2; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

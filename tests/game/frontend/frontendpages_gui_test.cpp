@@ -84,6 +84,8 @@ TEST_F(FrontEnd, TheMenuButtonsSwitchPagesAndSetTheLobbyState)
       settings->Back();
     else if (auto* multiplayer = dynamic_cast<CMultiplayerMenuView*>(frontEnd->GetPage(c.page)))
       multiplayer->Back();
+    else if (auto* credits = dynamic_cast<CCreditsScreen*>(frontEnd->GetPage(c.page)))
+      credits->Back();
     else
       dynamic_cast<CStandInPage*>(frontEnd->GetPage(c.page))->Back();
     EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MAINMENU);
@@ -236,8 +238,8 @@ TEST_F(FrontEnd, ALaunchWinsOverTheNudgeToolAndHandsOverToTheRunningGame)
 
 TEST_F(FrontEnd, AnElementsTooltipGoesBelowItUnlessItIsLowOnTheScreen)
 {
-  CFixedWindow* credits = dynamic_cast<CStandInPage*>(frontEnd->GetPage(CFrontEndView::VIEW_CREDITS))->GetWindow();
-  ASSERT_NE(credits, nullptr);
+  CFixedWindow* page = dynamic_cast<CStandInPage*>(frontEnd->GetPage(CFrontEndView::VIEW_METASERVER))->GetWindow();
+  ASSERT_NE(page, nullptr);
   short const limit = static_cast<short>(0.8 * kHeight);
   struct SCase
   {
@@ -248,8 +250,8 @@ TEST_F(FrontEnd, AnElementsTooltipGoesBelowItUnlessItIsLowOnTheScreen)
   SCase const cases[] = {{limit, limit + 64, 1}, {static_cast<short>(limit + 1), limit + 1, 0}, {0, 64, 1}};
   for (SCase const& c : cases)
   {
-    credits->MoveTo(CVector2<short>(30, c.y));
-    CToolTip const tooltip = frontEnd->GetInterfaceToolTip(credits);
+    page->MoveTo(CVector2<short>(30, c.y));
+    CToolTip const tooltip = frontEnd->GetInterfaceToolTip(page);
     EXPECT_EQ(tooltip.m_nX, 30) << c.y;
     EXPECT_EQ(tooltip.m_nY, c.tooltipY) << c.y;
     EXPECT_EQ(tooltip.m_nFlags, c.flags) << c.y;

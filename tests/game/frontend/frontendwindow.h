@@ -198,6 +198,8 @@ protected:
         visible = multiplayer->IsShown();
       else if (auto* menu = dynamic_cast<CFrontEndState*>(page))
         visible = menu->GetWindow() != nullptr && menu->GetWindow()->IsVisible();
+      else if (auto* credits = dynamic_cast<CCreditsScreen*>(page))
+        visible = credits->GetWindow() != nullptr && credits->GetWindow()->IsVisible();
       shown += page == nullptr ? '-' : visible ? 'S' : 'h';
     }
     return shown;

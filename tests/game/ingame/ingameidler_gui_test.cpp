@@ -1574,7 +1574,8 @@ TEST_F(InGame, TheLastProvinceLostEndsTheGameWithTheChronicleAtTheEndOfThatFrame
   chronicle->RestoreDeviceObjects();
   ASSERT_NE(chronicle->GetWindow(), nullptr);
   EXPECT_TRUE(chronicle->GetWindow()->IsVisible());
-  EXPECT_EQ(chronicle->GetWindow()->GetTextBox(CString("country_value"))->GetText(), player.GetName());
+  ASSERT_NE(chronicle->GetWindow()->GetInstantTextBox(CString("country_value")), nullptr);
+  EXPECT_EQ(chronicle->GetWindow()->GetInstantTextBox(CString("country_value"))->GetString(), player.GetName());
   CQRVDate const date = state.GetDate();
   for (int frame = 0; frame < 3; ++frame)
     chronicle->Idle();
