@@ -17,6 +17,7 @@
 #include "game/country/countrydatabase.h"
 #include "game/map/province.h"
 #include "game/military/unit.h"
+#include "game/rules/religion.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/state/airouter.h"
 #include "game/state/gamestate.h"
@@ -171,4 +172,32 @@ TEST_F(Notices, ADrawOfAHookWhoseCountryNoOpponentPlaysIsCaught)
   // Outside every opponent's code the machine's own generator serves, and nothing is counted.
   CQRVAI::Rand();
   EXPECT_EQ(CAIRandomScope::GetStrayDraws(), before);
+}
+
+// The religion minister and the religion page read the tolerances the start gives: 5 for each
+// faith of which the country owns a province, its own among them, -5 for the others.
+TEST_F(Notices, AtTheStartACountryToleratesTheFaithsOfItsProvinces)
+{
+  CReligionDataBase const* religions = CReligionDataBase::AccessInstance();
+  ASSERT_GT(religions->GetNumberOfReligions(), 2);
+  int checked = 0;
+  for (CCountry* country : LandedComputers())
+  {
+    std::vector<bool> owned(static_cast<std::size_t>(religions->GetNumberOfReligions()), false);
+    for (int id : country->GetOwnedProvinces())
+      if (CProvince const* province = State().GetProvince(id); province != nullptr && province->GetReligion() != nullptr)
+        owned[static_cast<std::size_t>(province->GetReligion()->GetIndex())] = true;
+    for (int index = 1; index < religions->GetNumberOfReligions(); ++index)
+    {
+      CReligion const* religion = religions->GetReligion(index);
+      EXPECT_EQ(country->GetTolerance(religion), CFixedPoint(owned[static_cast<std::size_t>(index)] ? 5 : -5))
+          << country->GetTag().GetTag() << " " << religion->GetName();
+    }
+    if (country->GetReligion() != nullptr && owned[static_cast<std::size_t>(country->GetReligion()->GetIndex())])
+    {
+      EXPECT_EQ(country->GetTolerance(country->GetReligion()), CFixedPoint(5));
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
