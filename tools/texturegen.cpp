@@ -617,7 +617,30 @@ int main(int argc, char** argv) {
                                  // The alert bar: its icons and the banner under each.
                                  {"alert_icons.tga", AlertIcons15Frames()},
                                  {"alert_banner.tga", AlertBanner()},
-                                 {"outliner_unittypes.tga", UnitTypes7Frames()}};
+                                 {"outliner_unittypes.tga", UnitTypes7Frames()},
+                                 // The province panel and its pages, dark under the light text.
+                                 {"provincepanel.tga", FlatPanel(55, 40, 30)},
+                                 {"provincepanel_page.tga", FlatPanel(40, 32, 26)},
+                                 // The panel's icons: sixteen 24 x 24 frames, a hue each with a
+                                 // light rim (trade goods, religions, timed modifiers by number),
+                                 // and the siege, strait and capital marks.
+                                 {"provinceview_icons.tga", PatternTga(384, 24, [](int x, int y, int, int) {
+                                    const int frame = x / 24, u = x % 24;
+                                    if (u < 2 || u > 21 || y < 2 || y > 21)
+                                      return std::array<uint32_t, 4>{230u, 220u, 190u, 255u};
+                                    return std::array<uint32_t, 4>{uint32_t(60 + (frame * 53) % 190),
+                                                                   uint32_t(60 + (frame * 97) % 190),
+                                                                   uint32_t(60 + (frame * 31) % 190), 255u};
+                                  })},
+                                 {"provinceview_siege.tga", PatternTga(24, 24, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{220u, 40u, 30u, 255u};
+                                  })},
+                                 {"provinceview_strait.tga", PatternTga(24, 24, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{40u, 90u, 220u, 255u};
+                                  })},
+                                 {"provinceview_capital.tga", PatternTga(24, 24, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{240u, 200u, 40u, 255u};
+                                  })}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);

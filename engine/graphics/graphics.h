@@ -164,6 +164,8 @@ public:
   CSmallAvatar* CreateSmallAvatar(CString const& name, CGraphicsSet& set, CGraphicsSet& secondSet);
   CLight* CreateLight(CString const& typeName);
   CLight* CreateLight(CString const& typeName, CGraphicsSet& set);
+  // Deletes a light CreateLight made (a set holding it must have let it go); others are left.
+  void DeleteLight(CLight* light);
 
   CAssociativeArray<CString, C2dObjectType*> const& Get2dTypes() const { return m_2dTypes; }
   CAssociativeArray<CString, C3dObjectType*> const& Get3dTypes() const { return m_3dTypes; }

@@ -279,6 +279,12 @@ CLight* CGraphics::CreateLight(CString const& typeName, CGraphicsSet& set)
   return light;
 }
 
+void CGraphics::DeleteLight(CLight* light)
+{
+  if (light != nullptr && m_Lights.Remove(light))
+    delete light;
+}
+
 CGraphicalObject* CGraphics::CreateTextSprite(CString const& typeName, CString const& text, CString const& font,
                                               CString const& background, unsigned short maxWidth,
                                               unsigned short maxHeight, CVector2<unsigned int> border,

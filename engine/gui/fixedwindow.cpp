@@ -504,6 +504,14 @@ CFixedWindow* CFixedWindow::GetSubWindow(CString const& name)
   return nullptr;
 }
 
+void CFixedWindow::AttachSubWindow(CString const& name, CFixedWindow* window)
+{
+  if (window == nullptr || window == this || m_SubWindows.count(name.GetStdString()) != 0)
+    return;
+  m_SubWindows[name.GetStdString()] = window;
+  m_SubWindowNames.push_back(name);
+}
+
 void CFixedWindow::KillFixedWindow(CString const& name)
 {
   auto const sub = m_SubWindows.find(name.GetStdString());

@@ -91,6 +91,9 @@ public:
   CVector2<short> GetPositionAtScreen() override { return m_bNested ? GetScreenPosition() : m_Position; }
   // Null, with a warning, for a name no sub-window has; the table is not changed.
   CFixedWindow* GetSubWindow(CString const& name) override;
+  // Hangs a window made on its own among the sub-windows under the name: found by
+  // GetSubWindow, shown, hidden, scoped and killed with this one. It keeps its own place.
+  void AttachSubWindow(CString const& name, CFixedWindow* window);
   void HideAllSubWindows() override;
   void SetShowSound(int id) override { m_nShowSound = id; }
   void SetHideSound(int id) override { m_nHideSound = id; }

@@ -54,6 +54,11 @@ class CCallBackRenderInterface
 public:
   virtual ~CCallBackRenderInterface() = default;
   virtual void Render() {}
+  // The drawing call of an area, passed on as a plain Render.
+  void RenderArea(Windows::IDirect3DDevice9*, CMatrix4<float> const&, float, unsigned short, Windows::IDirect3DTexture9*)
+  {
+    Render();
+  }
 };
 
 // A screen rectangle that hits the point within its bounds (edges included) and draws through
@@ -127,6 +132,11 @@ public:
   virtual void ChangeSprite(CString const&) {}
   virtual void ActivateCurrentState(CMouse*) {}
 
+  // The target's Render runs whenever the area is drawn; null draws nothing.
+  void SetRenderCallback(CCallBackRenderInterface* target)
+  {
+    m_pArea->SetCallback(target, target != nullptr ? &CCallBackRenderInterface::RenderArea : nullptr);
+  }
   Area* GetArea() const { return m_pArea; }
   CVector2<int> const& GetAreaPosition() const { return m_Position; }
   CVector2<int> const& GetAreaSize() const { return m_Size; }

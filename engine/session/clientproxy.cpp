@@ -460,6 +460,12 @@ void CProxyServer::HandleCommand(_ENetPacket const* packet)
     return;
   CCommand* command = ReadCommand(packet->data, static_cast<uint32_t>(packet->dataLength),
                                   m_pSession->GetReaderContext(), m_pSession->GetName());
+  if (command == nullptr && m_pSession->IsLobbySession())
+  {
+    Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Unreadable lobby message of " << packet->dataLength
+                                                          << " bytes dropped" << std::endl;
+    return;
+  }
   if (command == nullptr)
   {
     // The host sends only what it read back itself: a command this machine cannot read is one

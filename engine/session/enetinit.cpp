@@ -5,6 +5,7 @@
 #include "engine/foundation/system.h"
 #include "engine/session/clientproxy.h"
 #include "engine/session/host.h"
+#include "engine/session/metaserver.h"
 #include "engine/session/session.h"
 #include "platform/win32/time.h"
 
@@ -67,6 +68,12 @@ CServer* CreateHost(CSession* session, SServerParameters const& parameters)
                               parameters.m_nSetting2, parameters.m_nSetting3);
   return new CNetworkServer(session, parameters.m_nAddress, parameters.m_nPort, parameters.m_nSetting1,
                             parameters.m_nSetting2, parameters.m_nSetting3);
+}
+
+CServer* CreateLobbyHost(CSession* session, SServerParameters const& parameters)
+{
+  CString const address = parameters.m_AddressText.IsEmpty() ? CString("localhost") : parameters.m_AddressText;
+  return new CMetaServer(session, address, parameters.m_nPort, parameters.m_nSetting1);
 }
 }
 
@@ -171,4 +178,5 @@ void RegisterNetworkTransports()
 {
   CServer::SetCreator(SESSION_BASIC_CLIENT, CreateClient);
   CServer::SetCreator(SESSION_BASIC_HOST, CreateHost);
+  CServer::SetCreator(SESSION_BASIC_LOBBY_HOST, CreateLobbyHost);
 }

@@ -73,6 +73,7 @@ bool SendControlMessage(_ENetPeer* peer, int32_t type, int32_t value);
 // performance counter takes its place.
 CClock* CreateNetworkClock();
 
-// Registers the host and the client proxy as the transports of hosted and joined sessions.
+// Registers the host, the client proxy and the lobby host as the transports of hosted, joined
+// and lobby-host sessions.
 // Call once at start-up, before the first networked session is created.
 void RegisterNetworkTransports();

@@ -180,6 +180,11 @@ void CSession::Init(CString const& name, CServer* server, ESessionBasicType basi
     m_eState = SESSION_RUNNING;
     m_ConnectionList.Append(m_nMachineID);
   }
+  else if (basicType == SESSION_BASIC_LOBBY_HOST)
+  {
+    m_eState = SESSION_RUNNING; // serves from its creation: it joins nobody
+    m_bLobby = true;
+  }
   CReferenceObject::AddSession(this);
   if (m_bHost)
     NotifySessionChange(INFO_RUNNING);
@@ -314,7 +319,7 @@ void CSession::ExecuteFromBatch(CCommand* command)
     command->OnRefused();
     return;
   }
-  if (ExecuteCommand(command, true) && command->MustSynch())
+  if (ExecuteCommand(command, true) && command->MustSynch() && !m_bLobby)
   {
     CCommand* kept = command->Clone(m_Name);
     if (kept != nullptr)
@@ -425,7 +430,9 @@ void CSession::ExecuteAsynchronousCommands()
     if (m_bEndPending)
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Session ending; command " << command->GetTokenType()
                                                             << " not executed" << std::endl;
-    else if (identity != 0 && m_RecentIdentities.Contains(identity))
+    // A lobby host's commands come from many users, each numbering its own: one user's number
+    // must not silence another's.
+    else if (identity != 0 && m_eSessionType != SESSION_TYPE_LOBBY_HOST && m_RecentIdentities.Contains(identity))
       Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Command double! Skipping." << std::endl;
     else
     {
@@ -691,6 +698,15 @@ bool CSession::IsBanned(uint32_t address) const
 void CSession::AddDroppedPlayerAdress(uint32_t id, SAdresspair address)
 {
   m_DroppedMachines.Add(id, address);
+}
+
+bool CSession::TakeDroppedPlayerAdress(uint32_t id, SAdresspair& address)
+{
+  if (!m_DroppedMachines.Contains(id))
+    return false;
+  address = m_DroppedMachines.Get(id);
+  m_DroppedMachines.Remove(id);
+  return true;
 }
 
 bool CSession::Connect(uint32_t address)

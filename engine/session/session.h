@@ -100,6 +100,11 @@ public:
   // working. Machines that hold from the same command of the sequence hold the same game,
   // whatever else each has received: a run that ends on a day.
   void HoldCommands() { m_bHolding = true; }
+  // A lobby session (the lobby host's and every lobby client's) keeps no clone of what it
+  // executes for machines joining later, and its client drops a packet it cannot read instead
+  // of ending: the lobby is no lockstep game.
+  void SetLobbySession(bool lobby) { m_bLobby = lobby; }
+  bool IsLobbySession() const { return m_bLobby; }
   void ResumeCommands() { m_bHolding = false; }
   bool IsHoldingCommands() const { return m_bHolding; }
 
@@ -153,6 +158,8 @@ public:
   bool IsBanned(uint32_t address) const;
   void AddDroppedPlayerAdress(uint32_t id, SAdresspair address);
   CValueAssociativeArray<uint32_t, SAdresspair> const& GetDroppedPlayers() const { return m_DroppedMachines; }
+  // The address a dropped machine had, taken out of the record; false when none is recorded.
+  bool TakeDroppedPlayerAdress(uint32_t id, SAdresspair& address);
   void SetSuccessorAddress(uint32_t address) { m_nSuccessorAddress = address; }
   uint32_t GetSuccessorAddress() const { return m_nSuccessorAddress; }
   void SetSuccessor(bool successor) { m_bSuccessor = successor; }
@@ -244,6 +251,7 @@ private:
   CVersion m_Version;
   CVersion m_BadVersion;
   CList<uint32_t> m_RecentIdentities;                           // oldest first
+  bool m_bLobby = false;                                        // see SetLobbySession
   int32_t m_nRecentLimit;
   bool m_bExecuting;                                            // a command's Execute is running
   uint32_t m_nLastIdentity;

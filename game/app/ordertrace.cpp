@@ -12,7 +12,12 @@
 #include "game/military/unit.h"
 #include "game/military/unitorders.h"
 #include "game/rules/subunitdefinition.h"
+#include "game/rules/building.h"
+#include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
+#include "game/state/realmorders.h"
+#include "game/state/statecraftorders.h"
+#include "game/state/tradeorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/timercommands.h"
 
@@ -41,6 +46,26 @@ void WriteStage(char const* stage, CCommand& command)
   if (auto* build = dynamic_cast<CConstructUnitCommand*>(&command); build != nullptr && build->GetType() != nullptr)
     std::printf(" %s province %d mercenary %d", build->GetType()->GetKey().GetCharPtr(), build->GetProvinceId(),
                 build->GetMercenaryProvince());
+  // The province orders name their country, then the province.
+  auto* country = dynamic_cast<CCountryOrder*>(&command);
+  auto province = [country](int id) {
+    std::printf(" %s province %d", country != nullptr ? country->GetActingCountry().GetTag() : "---", id);
+  };
+  if (auto* envoy = dynamic_cast<CEnvoyOrder*>(&command))
+    province(envoy->GetProvinceId());
+  else if (auto* trade = dynamic_cast<CTradeOrder*>(&command))
+  {
+    province(trade->GetProvinceId());
+    if (auto* priority = dynamic_cast<CChangePriorityInCotCommand*>(&command))
+      std::printf(" priority %d", priority->GetPriority());
+  }
+  else if (auto* discover = dynamic_cast<CDiscoverCommand*>(&command))
+    province(discover->GetProvinceId());
+  else if (auto* capital = dynamic_cast<CMoveCapitalCommand*>(&command))
+    province(capital->GetProvinceId());
+  else if (auto* building = dynamic_cast<CConstructBuildingCommand*>(&command))
+    std::printf(" province %d %s", building->GetProvinceId(),
+                building->GetBuilding() != nullptr ? building->GetBuilding()->GetKey().GetCharPtr() : "none");
   // A speed order tells the speed it left.
   if (dynamic_cast<CGameSpeedCommand*>(&command) != nullptr && std::string(stage) == "execute")
     std::printf(" speed %d", CCurrentGameState::AccessInstance().GetGamespeed());

@@ -410,7 +410,7 @@ void CInGameIdler::OpenStatisticsLedgerPage(int page)
     panels->ledgerPage = page;
   if (m_pWarOverview != nullptr)
     m_pWarOverview->Hide();
-  panels->provinceView->Hide();
+  panels->provinceView->PreformHide();
   CloseCountryView();
   HidePapacy();
   panels->empire->Hide();

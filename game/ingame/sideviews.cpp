@@ -145,7 +145,7 @@ void CInGameIdler::ShowCombatOrSiegeView(CFixedWindow* window)
   SInGamePanels* panels = m_pPanels.get();
   if (window != nullptr)
     window->MoveToFront();
-  panels->provinceView->Hide();
+  panels->provinceView->PreformHide();
   CloseCountryView();
   panels->empire->Hide();
   HidePapacy();
@@ -166,7 +166,7 @@ void CInGameIdler::HideCityView()
   SInGamePanels* panels = m_pPanels.get();
   if (panels == nullptr)
     return;
-  panels->provinceView->Hide();
+  panels->provinceView->PreformHide();
   // The diplomatic colours follow the player again.
   if (m_nMapMode == 5)
     SetMapMode(5);

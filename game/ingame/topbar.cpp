@@ -137,7 +137,7 @@ CToolTip CInGameIdler::ChooseTooltip()
   {
     if (view != nullptr && view->IsMouseOver())
     {
-      tooltip.m_Instant = view->GetToolTip();
+      tooltip = view->GetToolTip();
       placeOnProvinceView(tooltip);
       return tooltip;
     }

@@ -27,6 +27,7 @@ public:
   CEnvoyOrder(uint32_t token, CCountryTag const& country, CProvince const* province);
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
+  int GetProvinceId() const { return m_nProvince; }
 
 protected:
   // Null for an id outside the world.

@@ -1,3 +1,4 @@
+#include "engine/lobby/loginmessages.h"
 #include "game/state/commandinit.h"
 
 #include "engine/session/chatbuffer.h"
@@ -93,6 +94,7 @@ void InitOrders()
   AddCourtOrderPrototypes();
   AddTradeOrderPrototypes();
   CCommandFactory::AddPrototype(new CSelectEventOptionCommand());
+  AddLobbyPrototypes();
   CChatBuffer::SetPlayerNames(&PlayerAtMachine);
   CChatBuffer::SetPlayerCountries(&CountryAtMachine);
 }

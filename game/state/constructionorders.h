@@ -32,6 +32,8 @@ public:
   ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER; }
   // The province's owner: the country that pays.
   CCountryTag GetActingCountry() const override;
+  int GetProvinceId() const { return m_nProvince; }
+  CBuilding const* GetBuilding() const { return m_pBuilding; }
 
 private:
   CProvince* GetProvince() const;

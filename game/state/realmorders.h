@@ -121,6 +121,7 @@ public:
   bool IsValid() override;
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
+  int GetProvinceId() const { return m_nProvince; }
 
 private:
   int m_nProvince;

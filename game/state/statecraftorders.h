@@ -56,6 +56,7 @@ public:
   // The host tells a request's recipient where its sender's capital lies, whichever machine
   // plays the recipient.
   ESenderRule GetSenderRule() const override { return FROM_COUNTRY_PLAYER_OR_HOST; }
+  int GetProvinceId() const { return m_nProvince; }
 
 private:
   int m_nProvince;

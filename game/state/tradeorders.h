@@ -20,6 +20,7 @@ public:
   CTradeOrder(uint32_t token, CCountryTag const& country, int province) : CCountryOrder(token, country), m_nProvince(province) {}
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
+  int GetProvinceId() const { return m_nProvince; }
 
 protected:
   // Null for an id outside the map (the id comes from a peer).
@@ -51,6 +52,7 @@ public:
   bool IsValid() override;
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
+  int GetPriority() const { return m_nPriority; }
 
 private:
   int m_nPriority;

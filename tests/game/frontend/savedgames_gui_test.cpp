@@ -18,6 +18,15 @@
 
 namespace
 {
+// A lobby game as a listing brings it: announced by the creator, dated, with the status given.
+CGameInfo Game(char const* name, char const* creator, int status)
+{
+  CGameInfo game(CGameInfo::TYPE_ANNOUNCED, 0, 0, CString(name), CString(creator), false, CString(),
+                 CMetaserverDate(2008, 3, 5, 7, 4));
+  game.SetStatus(static_cast<CGameInfo::GAMESTATUS>(status));
+  return game;
+}
+
 class SavedGames : public FrontEnd
 {
 protected:
@@ -215,11 +224,11 @@ TEST_F(GameList, OnlyOpenGamesAreListedInReplyOrderWithTheirNamesAsGiven)
   CString const empty = Info(*list);
   std::vector<CGameInfo> games;
   for (int status = 0; status <= 5; ++status)
-    games.emplace_back(CString(("game" + std::to_string(status)).c_str()), CString("host"), CString("day"), status);
-  games.emplace_back(CString(), CString("anon"), CString("then"), 0);
+    games.push_back(Game(("game" + std::to_string(status)).c_str(), "host", status));
+  games.push_back(Game("", "anon", 0));
   // A key of the text tables and control bytes are shown as they are, the control bytes replaced.
-  games.emplace_back(CString("SAVE_LOADED"), CString("x"), CString("y"), 5);
-  games.emplace_back(CString("a\nb\xA7Rc"), CString("x"), CString("y"), 0);
+  games.push_back(Game("SAVE_LOADED", "x", 5));
+  games.push_back(Game("a\nb\xA7Rc", "x", 0));
   Reply(*list, games);
   EXPECT_EQ(Names(*list), (std::vector<std::string>{"game0", "game5", "...", "SAVE_LOADED", "a?b?Rc"}));
 
@@ -228,7 +237,7 @@ TEST_F(GameList, OnlyOpenGamesAreListedInReplyOrderWithTheirNamesAsGiven)
   EXPECT_TRUE(Row(*list, 1)->IsSelected());
   CText text = CTextDatabase::AccessInstance()->CreateText(CString("METASERVER_GAME_INFO"));
   text.Set(CString("CREATOR"), CString("host"));
-  text.Set(CString("DATE"), CString("day"));
+  text.Set(CString("DATE"), CString("2008-03-05 07:04"));
   EXPECT_EQ(Info(*list), text.GetString(CSettings::AccessInstance()->GetTextFormatCondition()));
   EXPECT_NE(Info(*list), empty);
   Row(*list, 0)->GetCheckBox()->SetDown();
@@ -240,7 +249,7 @@ TEST_F(GameList, OnlyOpenGamesAreListedInReplyOrderWithTheirNamesAsGiven)
   EXPECT_EQ(lobby->GetJoinGame()->GetName(), CString("game0"));
 
   // A second reply replaces every row, the selection with them; the page's copy lives on.
-  Reply(*list, {CGameInfo(CString("later"), CString("h"), CString("d"), 0)});
+  Reply(*list, {Game("later", "h", 0)});
   EXPECT_EQ(Names(*list), (std::vector<std::string>{"later"}));
   EXPECT_TRUE(list->GetListbox()->GetSelected().IsEmpty());
   EXPECT_EQ(lobby->GetJoinGame()->GetName(), CString("game0"));
@@ -248,7 +257,7 @@ TEST_F(GameList, OnlyOpenGamesAreListedInReplyOrderWithTheirNamesAsGiven)
   EXPECT_EQ(lobby->GetJoinGame()->GetName(), CString("game0")) << "no row chosen: no join";
 
   // A reply past the bound lists the first thousand.
-  std::vector<CGameInfo> many(CGameList::MAX_GAMES + 5, CGameInfo(CString("g"), CString("h"), CString("d"), 0));
+  std::vector<CGameInfo> many(CGameList::MAX_GAMES + 5, Game("g", "h", 0));
   Reply(*list, many);
   EXPECT_EQ(list->GetListbox()->GetNumberOfItems(), CGameList::MAX_GAMES);
   list.reset();
@@ -258,7 +267,7 @@ TEST_F(GameList, OnlyOpenGamesAreListedInReplyOrderWithTheirNamesAsGiven)
 TEST_F(GameList, OfflineTheRefreshEmptiesTheListAndTheJoinHandsNoRecord)
 {
   std::unique_ptr<CGameList> list = Make(true);
-  Reply(*list, {CGameInfo(CString("one"), CString("h"), CString("d"), 0)});
+  Reply(*list, {Game("one", "h", 0)});
   Row(*list, 0)->GetCheckBox()->SetDown();
   lobby->OnGameJoin(std::make_unique<CGameInfo>());
   list->Join();

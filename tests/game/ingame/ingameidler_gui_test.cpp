@@ -578,8 +578,6 @@ TEST_F(InGame, TheScreensStillToComeAreTheirWindows)
   ExpectStandIn(reorg, "reorganise");
   CPeaceView peace(&idler);
   ExpectStandIn(peace, "peace");
-  CProvinceView province(&idler, nullptr);
-  ExpectStandIn(province, "province");
   CHREView empire;
   ExpectStandIn(empire, "empire");
   CPapacyView papacy;

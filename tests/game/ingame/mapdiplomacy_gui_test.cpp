@@ -72,7 +72,7 @@ std::map<int, SPoint> ProvincePoints(std::string const& output)
   return points;
 }
 
-// Shots until provinces 1 (Vardemark's) and 2 (Ossmeria's) show the shades; false after 20 s.
+// Shots until Vardemark's and Ossmeria's provinces show the shades; false after 20 s.
 bool Shows(CGameRun& game, SPoint var, SPoint oss, EShade varShade, EShade ossShade, std::string& seen)
 {
   for (int shot = 0; shot < 40; ++shot)
@@ -97,8 +97,9 @@ TEST(MapDiplomacy, TheDiplomaticColoursFollowTheShownProvincesOwnerAndThePlayerA
   ASSERT_TRUE(game.WaitFor("widget mapmode_6 ")) << game.Output() << ReadAll(game.root / "stderr.txt");
   std::this_thread::sleep_for(std::chrono::seconds(1));
   std::map<int, SPoint> const points = ProvincePoints(game.Output());
-  ASSERT_TRUE(points.count(1) && points.count(2)) << game.Output();
-  SPoint const var = points.at(1), oss = points.at(2);
+  // Vardemark read at Eastmarch, which the open province panel at the lower left leaves in view.
+  ASSERT_TRUE(points.count(6) && points.count(2)) << game.Output();
+  SPoint const var = points.at(6), oss = points.at(2);
 
   std::map<std::string, SWidgetPlace> const widgets = WidgetPlaces(game.Output());
   SWidgetPlace const button = widgets.at("mapmode_6");

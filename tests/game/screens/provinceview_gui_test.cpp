@@ -1,0 +1,878 @@
+// The province panel over a window of its own, on a copy of the sample data with a game
+// launched for Vardemark on 1500.1.1 and the game's own idler: what the panel shows for each
+// kind of owner, which page it keeps, what it feeds the town view, the core shields and
+// modifier icons it lays out, the texts of its overview page, and the confirmations' texts
+// and the one order each posts. The orders are read as the session sees them posted.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/blob.h"
+#include "engine/foundation/lexer.h"
+#include "engine/foundation/loggers.h"
+#include "engine/foundation/random.h"
+#include "engine/foundation/reader.h"
+#include "engine/foundation/system.h"
+#include "engine/foundation/textdatabase.h"
+#include "engine/foundation/textlexer.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/graphicssettings.h"
+#include "engine/frame/guisettings.h"
+#include "engine/frame/platformsystem.h"
+#include "engine/frame/settings.h"
+#include "engine/frame/sound.h"
+#include "engine/frame/startupservices.h"
+#include "engine/graphics/light.h"
+#include "engine/gui/button.h"
+#include "engine/gui/fixedwindow.h"
+#include "engine/gui/icon.h"
+#include "engine/gui/positiontype.h"
+#include "engine/gui/textbox.h"
+#include "engine/session/command.h"
+#include "engine/session/commandfactory.h"
+#include "engine/session/session.h"
+#include "engine/session/sessiontiming.h"
+#include "game/app/launchgame.h"
+#include "game/app/qrvapplication.h"
+#include "game/country/centeroftrade.h"
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/ingame/ingameidler.h"
+#include "game/ingame/multiplayerconfiguration.h"
+#include "game/ingame/qrvgui.h"
+#include "game/map/graphicalculture.h"
+#include "game/map/province.h"
+#include "game/map/provincetemplate.h"
+#include "game/rules/building.h"
+#include "game/rules/defines.h"
+#include "game/rules/religion.h"
+#include "game/rules/staticmodifier.h"
+#include "game/rules/ruledatabases.h"
+#include "game/screens/colonyview.h"
+#include "game/screens/diplomacyview.h"
+#include "game/screens/provinceconfirm.h"
+#include "game/screens/provinceoverview.h"
+#include "game/screens/provinceview.h"
+#include "game/screens/subprovinceview.h"
+#include "game/state/colonyorders.h"
+#include "game/state/commandinit.h"
+#include "game/state/gamestate.h"
+#include "game/state/realmorders.h"
+#include "game/state/startupdata.h"
+#include "game/state/statecraftorders.h"
+#include "game/state/tradeorders.h"
+#include "game/worldmap/cityview.h"
+#include "game/worldmap/qrvgraphics.h"
+#include "platform/d3d9/prefs.h"
+#include "platform/shell/sdlbackend.h"
+#include "platform/win32/debug.h"
+#include "platform/win32/window.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr int BUILD_BUILDING_SOUND = 41, ENEMY_PROVINCE_SOUND = 42;
+
+class CTestSettings : public CGraphicsSettings
+{
+public:
+  CTestSettings()
+  {
+    SetFullscreen(false);
+    SetSize(CPoint<int>(kWidth, kHeight));
+    _nMultisampling = 0;
+  }
+};
+
+// A sound player that tells which ids it started and answers what the test says it plays.
+class CTestSound : public CNullSound
+{
+public:
+  using CNullSound::Play;
+  void Play(int id) override { started.push_back(id); }
+  bool IsPlaying(int) override { return playing; }
+  std::vector<int> started;
+  bool playing = false;
+};
+
+// The province orders posted: "KEYWORD TAG province N".
+std::vector<std::string> gPosted;
+
+void RecordPost(char const* stage, CCommand& command)
+{
+  if (std::string(stage) != "post")
+    return;
+  auto* order = dynamic_cast<CCountryOrder*>(&command);
+  if (order == nullptr)
+    return;
+  int province = -1;
+  if (auto* envoy = dynamic_cast<CEnvoyOrder*>(&command))
+    province = envoy->GetProvinceId();
+  else if (auto* trade = dynamic_cast<CTradeOrder*>(&command))
+    province = trade->GetProvinceId();
+  else if (auto* discover = dynamic_cast<CDiscoverCommand*>(&command))
+    province = discover->GetProvinceId();
+  else if (auto* capital = dynamic_cast<CMoveCapitalCommand*>(&command))
+    province = capital->GetProvinceId();
+  else
+    return;
+  gPosted.push_back(CLexer::GetString(static_cast<int>(command.GetTokenType())).GetStdString() + " " +
+                    order->GetActingCountry().GetTag() + " province " + std::to_string(province));
+}
+
+class ProvincePanel : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    char pattern[] = "/tmp/provincepanelXXXXXX";
+    sFolder = mkdtemp(pattern);
+    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data", sFolder / "data", fs::copy_options::recursive);
+    sPrevious = fs::current_path();
+    fs::current_path(sFolder / "data");
+    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-provincepanel.txt");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
+    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
+    Halvik::InstallWindowBackend(&Backend());
+    CSystem::Destroy();
+    CSystem::SetInstance(new CMSWIN_DX_System);
+    CLogger::SetInstance(new CNullLogger);
+    CDirectorySettings::Init();
+    CBlob tables;
+    ASSERT_GT(JoinLocalisationTables(tables), 0);
+    CTextDatabase::InitFromBlob(tables, STextFormatCondition::ENGLISH);
+    InitOrders();
+    sWindow = Windows::CreateWindowExA(0, "test", "ProvincePanel", Windows::WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
+                                       nullptr, nullptr, nullptr);
+    ASSERT_NE(sWindow, nullptr);
+    sGraphicsSettings = new CTestSettings();
+    sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
+    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx",
+                             "interface/map.gfx", "interface/messages.gfx", "interface/provinceview.gfx",
+                             "interface/cityview.gfx"})
+    {
+      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
+      sGraphics->Read(reader);
+    }
+    sGraphics->InitGraphics();
+    sGui = new CQRVGui(*sGraphics, sGuiSettings);
+    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui",
+                             "interface/messages.gui", "interface/provinceview.gui"})
+    {
+      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
+      sGui->Read(reader);
+      ASSERT_TRUE(reader.IsOk()) << file << ": " << reader.GetErrors().GetStdString();
+    }
+    sGui->InitGUI();
+    sSettings = new CSettings;
+    sApplication = new CQRVApplication(nullptr, *sSettings);
+    LoadDefines();
+    LoadGraphicalCultureTypes();
+    sApplication->LoadDatabases();
+    sApplication->ResetGame(true);
+    CSound::AddNameIdRelation(CString("build_building"), BUILD_BUILDING_SOUND);
+    CSound::AddNameIdRelation(CString("click_enemyprovince"), ENEMY_PROVINCE_SOUND);
+  }
+  static void TearDownTestSuite()
+  {
+    delete sApplication;
+    delete sSettings;
+    delete sGui;
+    delete sGraphics;
+    delete sGraphicsSettings;
+    Windows::DestroyWindow(sWindow);
+    Halvik::InstallWindowBackend(nullptr);
+    DeInitOrders();
+    CDirectorySettings::Deinit();
+    CLexer::DestroyTokens();
+    CTextDatabase::SetInstance(nullptr);
+    CLogger::SetInstance(nullptr);
+    fs::current_path(sPrevious);
+    fs::remove_all(sFolder);
+  }
+  static Halvik::CSdlWindowBackend& Backend()
+  {
+    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
+    return backend;
+  }
+
+  // A fresh game for each case, the idler over it and a panel of the test's own.
+  void SetUp() override
+  {
+    CString error;
+    ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")), Tag("VAR"), 1, error)) << error.GetStdString();
+    CMultiplayerConfiguration configuration;
+    m_pIdler = std::make_unique<CInGameIdler>(*sGraphics, *sGui, *sApplication, false, configuration);
+    m_pIdler->RestoreDeviceObjects();
+    m_pSound = new CTestSound;
+    CSound::SetInstance(m_pSound);
+    for (int i = 0; i < 5; ++i)
+      sApplication->Update();
+    gPosted.clear();
+    SetCommandStageTrace(&RecordPost);
+    m_pCity = std::make_unique<CCityView>(sGraphics);
+    m_pView = std::make_unique<CProvinceView>(m_pIdler.get(), m_pCity.get());
+    CRandom::SetForBidden(true);
+  }
+  void TearDown() override
+  {
+    SetCommandStageTrace(nullptr);
+    m_pView.reset();
+    m_pCity.reset();
+    m_pIdler->FreeDeviceObjects();
+    m_pIdler.reset();
+    CSound::SetInstance(nullptr);
+    CDefines::AccessInstance()->Init(GetRuleFilePath("defines.txt"));
+    CCurrentGameState::AccessInstance().SetDate(CQRVDate(CString("1400.1.1")));
+  }
+
+  static CCountryTag Tag(char const* tag) { return CCountryDataBase::AccessInstance()->GetTag(CString(tag)); }
+  static CProvince* Province(int id) { return CCurrentGameState::AccessInstance().GetProvince(id); }
+  static CCountry& Vardemark() { return *Tag("VAR").GetCountry(); }
+  static void SetCores(CProvince& province, std::vector<char const*> const& tags)
+  {
+    std::vector<CCountryTag> old;
+    for (CCountryTag const& core : province.GetCores())
+      old.push_back(core);
+    for (CCountryTag const& core : old)
+      province.RemoveAsCore(core, false);
+    for (char const* tag : tags)
+      province.AddAsCore(Tag(tag), false);
+  }
+  // Economy and country defines at the built-in values but for those given.
+  static void SetDefines(std::map<int, double> const& economy, std::map<int, double> const& country = {})
+  {
+    fs::path const file = sFolder / "defines-case.txt";
+    std::ofstream out(file);
+    out << "country = {\n";
+    for (int i = 0; i < COUNTRY_DEFINES_COUNT; ++i)
+      out << (country.count(i) ? CString(static_cast<float>(country.at(i)), 3)
+                               : CDefines::GetDefault(static_cast<CountryDefines>(i)).ToText()).GetStdString()
+          << "\n";
+    out << "}\neconomy = {\n";
+    for (int i = 0; i < ECONOMY_DEFINES_COUNT; ++i)
+      out << (economy.count(i) ? CString(static_cast<float>(economy.at(i)), 3)
+                               : CDefines::GetDefault(static_cast<EconomyDefines>(i)).ToText()).GetStdString()
+          << "\n";
+    out << "}\n";
+    out.close();
+    CDefines::AccessInstance()->Init(CString(file.string()));
+  }
+
+  // As the idler opens it for a selected province, and its first frame.
+  void Open(int id)
+  {
+    m_pView->ChangeProvince(Province(id));
+    m_pView->Show();
+    m_pView->Update(0.0f);
+  }
+  CFixedWindow* Panel() const { return m_pView->GetWindow(); }
+  CFixedWindow* Info() const { return Panel()->GetSubWindow(CString("province_info_window")); }
+  TButton* InfoButton(char const* name) const { return Info()->GetButton(CString(name)); }
+  CString Text(char const* box) const { return Info()->GetTextBox(CString(box))->GetText(); }
+  bool Shown(CGuiObject* widget) const { return widget != nullptr && widget->IsVisible(); }
+  bool InfoButtonsHidden() const
+  {
+    for (char const* name : {"create_cot", "destroy_cot", "build_merc_button", "build_navy_button",
+                             "build_landunit_button", "build_building_button"})
+      if (Shown(InfoButton(name)))
+        return false;
+    return true;
+  }
+  CProvinceOverview& Overview() const { return *dynamic_cast<CProvinceOverview*>(m_pView->GetPage(0)); }
+  // The dialogs the idler holds, of the kind.
+  template <class T>
+  std::vector<T*> Open() const
+  {
+    std::vector<T*> found;
+    for (CUpdateable* updateable : m_pIdler->GetUpdateables())
+      if (auto* dialog = dynamic_cast<T*>(updateable))
+        found.push_back(dialog);
+    return found;
+  }
+  // The idler's pass over its short-lived objects: the answered and invalid dialogs go.
+  void UpdateDialogs() { m_pIdler->CQRVWindowIdler::Idle(); }
+  static CString DialogText(CQRVDialog const& dialog, char const* box)
+  {
+    return dialog.GetWindow()->GetTextBox(CString(box))->GetText();
+  }
+
+  inline static fs::path sFolder, sPrevious;
+  inline static Windows::HWND sWindow = nullptr;
+  inline static CTestSettings* sGraphicsSettings = nullptr;
+  inline static CQRVGraphics* sGraphics = nullptr;
+  inline static CGUISettings sGuiSettings;
+  inline static CQRVGui* sGui = nullptr;
+  inline static CSettings* sSettings = nullptr;
+  inline static CQRVApplication* sApplication = nullptr;
+  std::unique_ptr<CInGameIdler> m_pIdler;
+  std::unique_ptr<CCityView> m_pCity;
+  std::unique_ptr<CProvinceView> m_pView;
+  CTestSound* m_pSound = nullptr;
+};
+
+TEST_F(ProvincePanel, TheOwnerDecidesWhatThePanelShows)
+{
+  // Made hidden, its pages with it.
+  EXPECT_FALSE(m_pView->IsShown());
+  EXPECT_FALSE(Shown(Panel()));
+  EXPECT_FALSE(Shown(Info()));
+
+  // The player's capital: the overview, the capital's mark in place of the move button.
+  Open(1);
+  EXPECT_TRUE(m_pView->IsShown());
+  EXPECT_EQ(m_pView->GetCurrentPage(), 0);
+  EXPECT_TRUE(Shown(Panel()->GetIcon(CString("have_captial"))));
+  EXPECT_FALSE(Shown(Panel()->GetButton(CString("move_captial"))));
+  EXPECT_FALSE(m_pView->GetColonyView()->IsShown());
+  EXPECT_FALSE(m_pView->GetDiplomacyView()->IsShown());
+  EXPECT_EQ(Text("provincetext_capital_value"), CString("Vardholm"));
+
+  // Recruiting by the cores of an own province.
+  struct SCores
+  {
+    std::vector<char const*> cores;
+    int land, navy;
+  } const cases[] = {{{"VAR"}, BUTTON_UP, BUTTON_UP}, {{"SOL"}, BUTTON_UP, BUTTON_DISABLED}, {{}, BUTTON_DISABLED, BUTTON_DISABLED}};
+  for (SCores const& row : cases)
+  {
+    SetCores(*Province(6), row.cores);
+    m_pView->ChangeProvince(Province(6));
+    EXPECT_EQ(InfoButton("build_landunit_button")->GetState(), row.land) << row.cores.size();
+    EXPECT_EQ(InfoButton("build_navy_button")->GetState(), row.navy) << row.cores.size();
+  }
+
+  // A foreign owner whose capital the player does not know: one discover order per Show, the
+  // diplomacy panel all the same; none once the capital is known.
+  CProvince& capital = *Province(5);
+  capital.SetDiscoveredBy(Tag("VAR"), false);
+  Open(5);
+  Open(5);
+  EXPECT_EQ(gPosted, (std::vector<std::string>{"discovercommand VAR province 5", "discovercommand VAR province 5"}));
+  EXPECT_TRUE(m_pView->GetDiplomacyView()->IsShown());
+  EXPECT_TRUE(InfoButtonsHidden());
+  EXPECT_FALSE(Shown(Info()->GetSubWindow(CString("send_missionary_window"))));
+  EXPECT_FALSE(m_pCity->IsShown());
+  capital.SetDiscoveredBy(Tag("VAR"), true);
+  gPosted.clear();
+  Open(5);
+  EXPECT_TRUE(gPosted.empty());
+  EXPECT_TRUE(m_pView->GetDiplomacyView()->IsShown());
+  EXPECT_NE(std::count(m_pSound->started.begin(), m_pSound->started.end(), ENEMY_PROVINCE_SOUND), 0);
+  m_pSound->started.clear();
+  m_pSound->playing = true;
+  Open(5);
+  EXPECT_EQ(std::count(m_pSound->started.begin(), m_pSound->started.end(), ENEMY_PROVINCE_SOUND), 0)
+      << "not again while it plays";
+
+  // Unowned land: the colony window, no info buttons, no town.
+  CProvince& free = *Province(6);
+  free.SetOwner(CCountryTag(), CCurrentGameState::AccessInstance().GetDate(), false);
+  free.SetController(CCountryTag(), CCurrentGameState::AccessInstance().GetDate(), false);
+  Open(6);
+  EXPECT_TRUE(m_pView->GetColonyView()->IsShown());
+  EXPECT_TRUE(InfoButtonsHidden());
+  EXPECT_FALSE(m_pCity->IsShown());
+  EXPECT_FALSE(m_pView->GetDiplomacyView()->IsShown());
+  EXPECT_FALSE(Shown(InfoButton("Center_of_trade_button")));
+  EXPECT_EQ(InfoButton("Center_of_trade_button")->GetState(), BUTTON_DISABLED) << "no owner, no centre to visit";
+  EXPECT_EQ(InfoButton("Center_of_trade_button")->GetString(), CString());
+  EXPECT_FALSE(Shown(Info()->GetTextBox(CString("provincetext_capital_value"))));
+  EXPECT_EQ(Text("provincetext_tax_value"), CString(free.GetBaseTax(), 2));
+}
+
+TEST_F(ProvincePanel, PagesAreKeptOnlyForAnotherOwnCoreProvince)
+{
+  SetCores(*Province(6), {"VAR"});
+  Open(1);
+  m_pView->ShowBuildNavyView();
+  EXPECT_EQ(m_pView->GetCurrentPage(), 5);
+  Open(6);
+  EXPECT_EQ(m_pView->GetCurrentPage(), 5) << "another own core province";
+  Open(5);
+  EXPECT_EQ(m_pView->GetCurrentPage(), 0) << "a foreign one";
+  m_pView->ShowBuildNavyView();
+  m_pView->PreformHide();
+  EXPECT_FALSE(m_pView->IsShown());
+  Open(1);
+  EXPECT_EQ(m_pView->GetCurrentPage(), 0) << "after a hide";
+
+  // The buildings page: given the province, shown, its sound once; the camps shown first.
+  m_pView->ShowBuildBuildingsView();
+  EXPECT_EQ(m_pView->GetCurrentPage(), 2);
+  EXPECT_EQ(m_pView->GetPage(2)->GetProvince(), Province(1));
+  EXPECT_TRUE(m_pView->GetPage(2)->IsShown());
+  EXPECT_FALSE(m_pView->GetPage(0)->IsShown());
+  EXPECT_EQ(std::count(m_pSound->started.begin(), m_pSound->started.end(), BUILD_BUILDING_SOUND), 1);
+  m_pView->ShowBuildArmyView();
+  EXPECT_EQ(m_pView->GetCurrentPage(), 3);
+  EXPECT_TRUE(m_pView->GetPage(3)->IsShown());
+  EXPECT_FALSE(m_pView->GetPage(2)->IsShown());
+
+  // Back without a return province: the overview of the same province.
+  m_pView->Back();
+  EXPECT_EQ(m_pView->GetCurrentPage(), 0);
+  EXPECT_EQ(m_pView->GetProvince(), Province(1));
+
+  // The centre-of-trade page shows the centre's seat and returns to where it came from; another
+  // province selected meanwhile opens on the overview.
+  CCenterOfTrade const* centre = Province(1)->GetCenterOfTrade();
+  ASSERT_TRUE(IsRealCenter(centre));
+  m_pView->ShowCotView();
+  EXPECT_EQ(m_pView->GetCurrentPage(), 1);
+  EXPECT_EQ(m_pView->GetProvince(), centre->GetLocation());
+  EXPECT_EQ(m_pView->GetReturnProvince(), Province(1));
+  m_pView->Back();
+  EXPECT_EQ(m_pView->GetCurrentPage(), 0);
+  EXPECT_EQ(m_pView->GetProvince(), Province(1));
+  m_pView->ShowCotView();
+  Open(6);
+  EXPECT_EQ(m_pView->GetCurrentPage(), 0);
+  EXPECT_EQ(m_pView->GetReturnProvince(), nullptr);
+  EXPECT_FALSE(m_pView->GetPage(1)->IsShown());
+}
+
+TEST_F(ProvincePanel, AnOwnProvinceFeedsItsTown)
+{
+  CProvince& vardholm = *Province(1);
+  CBuildingDataBase& buildings = *CBuildingDataBase::AccessInstance();
+  for (char const* name : {"temple", "marketplace"})
+    if (!vardholm.HasBuilding(buildings.GetBuilding(CString(name))))
+      vardholm.AddBuilding(buildings.GetBuilding(CString(name)), false);
+  ASSERT_FALSE(vardholm.HasPort());
+  ASSERT_EQ(vardholm.GetFortLevel(), 1);
+  vardholm.SetCitySize(CFixedPoint(5000), false, true);
+  Open(1);
+  EXPECT_EQ(m_pCity->GetCurrentCulture(), Vardemark().GetGraphicalCulture()->GetIndex());
+  EXPECT_EQ(Vardemark().GetGraphicalCulture()->GetKey(), CString("northgfx"));
+  for (CBuilding* building : buildings.GetBuildings())
+  {
+    if (building == nullptr)
+      continue;
+    bool const built = building->GetKey() == CString("temple") || building->GetKey() == CString("marketplace");
+    EXPECT_EQ(m_pCity->IsBuildingActive(building->GetKey()), built ? 1 : 0) << building->GetKey().GetStdString();
+  }
+  EXPECT_TRUE(m_pCity->IsOceanActive());
+  EXPECT_FLOAT_EQ(m_pCity->GetActivityLevel(), 0.125f);
+  EXPECT_EQ(m_pCity->GetActivitySeed(), 1);
+  EXPECT_EQ(m_pCity->GetFortSize(), 1);
+  EXPECT_TRUE(m_pCity->IsShown());
+
+  // The light blends the three city lights by the province's own numbers: the same each time.
+  CSimpleRandom random;
+  random.Seed(1);
+  EXPECT_NEAR(random.GetNumber(), 0.001278, 1e-6);
+  EXPECT_NEAR(random.GetNumber(), 0.5636, 1e-4);
+  ASSERT_EQ(m_pCity->GetLight(), m_pView->GetWorkingLight());
+  ASSERT_NE(m_pCity->GetLight(), nullptr);
+  Windows::D3DLIGHT9 const first = m_pCity->GetLight()->GetLight();
+  EXPECT_NEAR(first.Diffuse.r, 0.8873, 1e-3);
+  EXPECT_NEAR(first.Diffuse.g, 0.8936, 1e-3);
+  EXPECT_NEAR(first.Diffuse.b, 0.9344, 1e-3);
+  EXPECT_NEAR(first.Diffuse.a, 1.0, 1e-6);
+  Open(6);
+  Open(1);
+  Windows::D3DLIGHT9 const again = m_pCity->GetLight()->GetLight();
+  EXPECT_EQ(again.Diffuse.r, first.Diffuse.r);
+  EXPECT_EQ(again.Direction.x, first.Direction.x);
+
+  for (auto [size, level] : {std::pair{40000, 1.0f}, std::pair{20000, 0.5f}, std::pair{80000, 1.0f}})
+  {
+    vardholm.SetCitySize(CFixedPoint(size), false, true);
+    Open(1);
+    EXPECT_FLOAT_EQ(m_pCity->GetActivityLevel(), level) << size;
+  }
+}
+
+TEST_F(ProvincePanel, CoreShieldsAndModifierIconsFollowTheProvince)
+{
+  CPoint<int> const start = dynamic_cast<CPositionType*>(sGui->GetGuiType(CString("core_pos")))->GetPosition();
+  struct SRow
+  {
+    std::vector<char const*> cores;
+    int step;
+  } const rows[] = {{{"VAR", "OSS", "KEL", "TIR", "SOL"}, 28}, {{"VAR", "OSS", "KEL", "TIR", "SOL", "PAP"}, 15}};
+  for (SRow const& row : rows)
+  {
+    SetCores(*Province(1), row.cores);
+    Open(1);
+    std::vector<CQRIcon*> const& shields = Overview().GetCoreShields();
+    ASSERT_EQ(shields.size(), row.cores.size());
+    for (size_t i = 0; i < shields.size(); ++i)
+    {
+      EXPECT_EQ(Info()->GetGuiObject(CString((std::string("core_") + row.cores[i]).c_str())), shields[i]);
+      EXPECT_EQ(shields[i]->GetPosition().x - shields[0]->GetPosition().x, static_cast<int>(i) * row.step);
+    }
+    EXPECT_EQ(shields[0]->GetPosition().x, start.x);
+  }
+  // A core appended: both rows anew at the next update.
+  CQRIcon* before = Overview().GetCoreShields().front();
+  Province(1)->AddAsCore(Tag("PIR"), false);
+  m_pView->Update(0.0f);
+  EXPECT_EQ(Overview().GetCoreShields().size(), 7u);
+  EXPECT_NE(Overview().GetCoreShields().front(), before);
+
+  // Timed modifiers: a row from its start by the offset's x, named by their place in it.
+  CPoint<int> const first = dynamic_cast<CPositionType*>(sGui->GetGuiType(CString("province_modifier_start")))->GetPosition();
+  int const step = dynamic_cast<CPositionType*>(sGui->GetGuiType(CString("province_modifier_offset")))->GetPosition().x;
+  CStaticModifierDataBase const& modifiers = *CStaticModifierDataBase::AccessInstance();
+  std::vector<CStaticModifier*> kinds;
+  for (CStaticModifier* kind : modifiers.GetStaticModifiers())
+    if (kind != nullptr && kinds.size() < 2)
+      kinds.push_back(kind);
+  ASSERT_EQ(kinds.size(), 2u);
+  for (CStaticModifier* kind : kinds)
+    Province(1)->AddTemporaryModifier(kind, 30);
+  m_pView->Update(0.0f);
+  std::vector<CQRIcon*> const& icons = Overview().GetModifierIcons();
+  ASSERT_EQ(icons.size(), 2u);
+  for (int i = 0; i < 2; ++i)
+  {
+    EXPECT_EQ(Info()->GetGuiObject(CString(("modifier_icon" + std::to_string(i)).c_str())), icons[static_cast<size_t>(i)]);
+    EXPECT_EQ(icons[static_cast<size_t>(i)]->GetPosition().x - icons[0]->GetPosition().x, i * step);
+    EXPECT_EQ(icons[static_cast<size_t>(i)]->GetPosition().y, icons[0]->GetPosition().y);
+  }
+  EXPECT_EQ(icons[0]->GetPosition().x, first.x);
+}
+
+TEST_F(ProvincePanel, TheOverviewsTextsFollowTheProvince)
+{
+  CProvince& vardholm = *Province(1);
+  float const modifier = vardholm.GetModifier().GetValue(MT_population_growth).Get();
+  struct SGrowth
+  {
+    double growth;
+    char const* shown;
+  } const rows[] = {{0.0, "(0%)"}, {0.03, "(+3%)"}, {-0.02, "(-2%)"}};
+  for (SGrowth const& row : rows)
+  {
+    SetDefines({}, {{COUNTRY_CITY_BASE_GROWTH, row.growth - modifier}});
+    Open(1);
+    EXPECT_EQ(Text("provincetext_growth"), CString(row.shown)) << row.growth;
+  }
+  EXPECT_EQ(Text("provincetext_generalinfo").GetStdString().rfind("Population: ", 0), 0u);
+  vardholm.SetCitySize(CFixedPoint(0), false, false);
+  m_pView->Update(0.0f);
+  EXPECT_EQ(Text("provincetext_generalinfo"), CString("No settlement"));
+  EXPECT_EQ(Text("provincetext_growth"), CString());
+
+  // Occupation: the occupier's name, a new one at the next update, hidden once control is back.
+  CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
+  vardholm.SetController(Tag("SOL"), today, false);
+  Open(1);
+  CTextBox* siege = Info()->GetTextBox(CString("siege_text"));
+  EXPECT_EQ(siege->GetText(), CString("Occupied by ") + Tag("SOL").GetName());
+  EXPECT_TRUE(Shown(siege));
+  vardholm.SetController(Tag("OSS"), today, false);
+  m_pView->Update(0.0f);
+  EXPECT_EQ(siege->GetText(), CString("Occupied by ") + Tag("OSS").GetName());
+  vardholm.SetController(Tag("VAR"), today, false);
+  m_pView->Update(0.0f);
+  EXPECT_FALSE(Shown(siege));
+}
+
+TEST_F(ProvincePanel, TheConfirmationsPostOneOrderOnAgreeAndNoneOnDecline)
+{
+  // Cost texts from the defines: 27 built in, 26, 30 and 31 set.
+  SetDefines({{ECONOMY_CAPITAL_MOVE_STABILITY, -1.5}, {ECONOMY_COT_FOUND_COST, 500}, {ECONOMY_COT_DESTROY_PRESTIGE, 0.25}});
+  EXPECT_EQ(ProvinceConfirmTexts::CapitalCost(), CString("It costs 1000.0 and -1 stability."));
+  EXPECT_EQ(ProvinceConfirmTexts::CreateCoTCost(), CString("It costs 500.0\xA4."));
+  EXPECT_EQ(ProvinceConfirmTexts::DestroyCoTCost(), CString("It costs 25 prestige."));
+
+  Vardemark().ChangeTreasury(CFixedPoint(5000));
+  Province(1)->SetReligion(CReligionDataBase::AccessInstance()->GetReligion(CString("starwatch")), false);
+  Open(1);
+  TButton* envoy = Info()->GetSubWindow(CString("send_missionary_window"))->GetButton(CString("send_envoy_button"));
+  // Declined: nothing posted, the button free again.
+  Overview().Convert();
+  EXPECT_EQ(envoy->GetState(), BUTTON_DISABLED);
+  std::vector<CConfirmMissionary*> asked = Open<CConfirmMissionary>();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(DialogText(*asked[0], "Title"), CString("Send a missionary?"));
+  CVector2<short> const size = asked[0]->GetWindow()->GetSize();
+  EXPECT_EQ(asked[0]->GetPosition(), CVector2<short>(static_cast<short>(kWidth / 2 - size.x / 2),
+                                                      static_cast<short>(kHeight / 2 - size.y / 2)));
+  asked[0]->OnDecline();
+  UpdateDialogs();
+  EXPECT_TRUE(Open<CConfirmMissionary>().empty());
+  EXPECT_TRUE(gPosted.empty());
+  EXPECT_NE(envoy->GetState(), BUTTON_DISABLED);
+  // Agreed: one order for Vardemark and the province, the dialog gone.
+  Overview().Convert();
+  Open<CConfirmMissionary>()[0]->OnAccept();
+  UpdateDialogs();
+  EXPECT_EQ(gPosted, std::vector<std::string>{"send_missionary VAR province 1"});
+  EXPECT_TRUE(Open<CConfirmMissionary>().empty());
+  EXPECT_EQ(envoy->GetState(), BUTTON_DISABLED) << "until the page is given a province again";
+
+  // The capital's confirmation: its title and its text, the button off meanwhile.
+  gPosted.clear();
+  Open(6);
+  Overview().MoveCapital();
+  EXPECT_EQ(Panel()->GetButton(CString("move_captial"))->GetState(), BUTTON_DISABLED);
+  std::vector<CConfirmMoveCapital*> capital = Open<CConfirmMoveCapital>();
+  ASSERT_EQ(capital.size(), 1u);
+  EXPECT_EQ(DialogText(*capital[0], "Title"), CString("Move the capital?"));
+  EXPECT_EQ(DialogText(*capital[0], "Description"),
+            CString("Move the capital to Eastmarch?\nIt costs 1000.0 and -1 stability."));
+  capital[0]->OnAccept();
+  UpdateDialogs();
+  EXPECT_EQ(gPosted, std::vector<std::string>{"move_capital VAR province 6"});
+
+  // A centre to found that can no longer be founded: gone, nothing posted.
+  gPosted.clear();
+  m_pView->CreateCot();
+  std::vector<CConfirmCreateCoT*> found = Open<CConfirmCreateCoT>();
+  ASSERT_EQ(found.size(), 1u);
+  Vardemark().ChangeTreasury(CFixedPoint(0) - Vardemark().GetTreasury());
+  EXPECT_FALSE(found[0]->IsValid());
+  UpdateDialogs();
+  EXPECT_TRUE(Open<CConfirmCreateCoT>().empty());
+  EXPECT_TRUE(gPosted.empty());
+}
+} // namespace
+
+namespace
+{
+std::string English(char const* key)
+{
+  return CCreateText(__FILE__, __LINE__)(CString(key)).GetString(CSettings::AccessInstance()->GetTextFormatCondition()).GetStdString();
+}
+
+class ProvinceTooltips : public ProvincePanel
+{
+protected:
+  CToolTip Tip(CGuiObject* widget) const { return m_pView->GetToolTip(widget); }
+  std::string Instant(CGuiObject* widget) const { return Tip(widget).m_Instant.GetStdString(); }
+  std::string Delayed(CGuiObject* widget) const { return Tip(widget).m_Delayed.GetStdString(); }
+};
+
+TEST_F(ProvinceTooltips, TheCapitalsMarkAndItsButtonExplainThemselves)
+{
+  Open(1);
+  EXPECT_EQ(Instant(Panel()->GetIcon(CString("have_captial"))), English("MOVE_CAPITAL_CURRENT"));
+  // Eastmarch without Vardemark's core: the core is wanting; with too little money, the money.
+  SetDefines({{ECONOMY_CAPITAL_MOVE_STABILITY, 1.0}, {ECONOMY_CAPITAL_MOVE_COST, 100.0}});
+  SetCores(*Province(6), {"SOL"});
+  Open(6);
+  TButton* move = Panel()->GetButton(CString("move_captial"));
+  std::string const cost = " It costs 100\xA4 and -1 stability.";
+  Vardemark().ChangeTreasury(CFixedPoint(500) - Vardemark().GetTreasury());
+  EXPECT_EQ(Instant(move), English("MOVE_CAPITAL_SHORT_CORE") + cost);
+  EXPECT_EQ(Delayed(move), English("MOVE_CAPITAL_LONG"));
+  Vardemark().ChangeTreasury(CFixedPoint(50) - Vardemark().GetTreasury());
+  EXPECT_EQ(Instant(move), "Moving the capital needs 100\xA4 and stability above -1." + cost);
+  SetCores(*Province(6), {"VAR"});
+  Vardemark().ChangeTreasury(CFixedPoint(500) - Vardemark().GetTreasury());
+  EXPECT_EQ(Instant(move), English("MOVE_CAPITAL_SHORT") + cost);
+}
+
+TEST_F(ProvinceTooltips, TheOverviewsButtonsGiveTheFirstReasonWhyNot)
+{
+  // Founding a centre: in a province another controls, that comes first.
+  Open(1);
+  TButton* create = InfoButton("create_cot");
+  TButton* destroy = InfoButton("destroy_cot");
+  Province(1)->SetController(Tag("SOL"), CCurrentGameState::AccessInstance().GetDate(), false);
+  EXPECT_EQ(Instant(create), English("CCOT_NOT_CONTROLLED"));
+  EXPECT_EQ(Instant(destroy), English("DCOT_NOT_CONTROLLED"));
+  Province(1)->SetController(Tag("VAR"), CCurrentGameState::AccessInstance().GetDate(), false);
+  // Vardholm is no seat: nothing to dissolve; the centre's seat (Ossgard) is not ours.
+  EXPECT_EQ(Instant(destroy), English("DCOT_ALREADY"));
+  CCenterOfTrade const* centre = Province(1)->GetCenterOfTrade();
+  ASSERT_TRUE(IsRealCenter(centre));
+  // A centre worth less than define 28: its value and the seat.
+  SetDefines({{ECONOMY_COT_FOUND_VALUE, 10000.0}});
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.1f\xA4", static_cast<double>(centre->GetTotalValue().Get()));
+  EXPECT_EQ(Instant(create), "The centre in " + centre->GetLocation()->GetName().GetStdString() +
+                                 " must be worth 10000.0\xA4 first (now " + buffer + ").");
+  SetDefines({{ECONOMY_COT_FOUND_VALUE, 0.0}, {ECONOMY_COT_FOUND_COST, 500.0}});
+  Vardemark().ChangeTreasury(CFixedPoint(100) - Vardemark().GetTreasury());
+  EXPECT_EQ(Instant(create), "Founding a centre of trade costs 500.0\xA4.");
+
+  // The recruiting buttons say why they are off.
+  SetCores(*Province(1), {});
+  Open(1);
+  TButton* land = InfoButton("build_landunit_button");
+  ASSERT_EQ(land->GetState(), BUTTON_DISABLED);
+  EXPECT_EQ(Instant(land), English("TIP_CONSTR_UNIT"));
+  EXPECT_EQ(Delayed(land), English("ARMY_CORE_ONLY"));
+  SetCores(*Province(1), {"VAR"});
+  Open(1);
+  EXPECT_EQ(Delayed(land), "");
+  InfoButton("build_building_button")->SetState(BUTTON_DISABLED);
+  EXPECT_EQ(Instant(InfoButton("build_building_button")), English("TIP_CONSTR_BUILD"));
+  EXPECT_EQ(Delayed(InfoButton("build_building_button")), "");
+
+  // The growth row's terms start with the base.
+  EXPECT_EQ(Instant(Info()->GetTextBox(CString("provincetext_growth"))).rfind(English("BASE") + " \xA7G+", 0), 0u);
+}
+
+TEST_F(ProvinceTooltips, CoreShieldsTellWhoHoldsTheCore)
+{
+  SetCores(*Province(1), {"VAR", "PAP"});
+  Open(1);
+  std::vector<CQRIcon*> const& shields = Overview().GetCoreShields();
+  ASSERT_EQ(shields.size(), 2u);
+  EXPECT_EQ(Instant(shields[0]), "Vardemark holds a core here." + English("CORE_HAS_CONTROL").substr(0));
+  EXPECT_EQ(Delayed(shields[0]).rfind("A core not held for", 0), 0u);
+  // A country without land may rise: no delayed text.
+  ASSERT_LE(Tag("PAP").GetCountry()->GetOwnedProvinces().GetSize(), 0) << "the sample's papacy holds no land";
+  EXPECT_NE(Instant(shields[1]).find(English("CORE_IS_REVOLTER")), std::string::npos);
+  EXPECT_EQ(Delayed(shields[1]), "");
+}
+
+TEST_F(ProvinceTooltips, TheTownsHoverAndClickNameTheBuilding)
+{
+  Open(1);
+  CBuilding* temple = CBuildingDataBase::AccessInstance()->GetBuilding(CString("temple"));
+  ASSERT_NE(temple, nullptr);
+  EXPECT_TRUE(m_pView->IsClickale(CString("temple")));
+  EXPECT_FALSE(m_pView->IsClickale(CString("fountain")));
+  m_pView->SetMouseOver(CString("temple"));
+  EXPECT_TRUE(m_pView->IsMouseOver());
+  EXPECT_EQ(m_pView->GetToolTip().m_Instant, temple->GetName());
+  EXPECT_EQ(m_pView->GetToolTip().m_Delayed, temple->GetFullDescription());
+  m_pView->SetMouseOver(CString("fountain"));
+  EXPECT_FALSE(m_pView->IsMouseOver());
+  EXPECT_EQ(m_pView->GetToolTip().m_Instant, CString("fountain"));
+  EXPECT_EQ(m_pView->GetToolTip().m_Delayed, CString());
+  m_pView->ResetMouseOver();
+  EXPECT_EQ(m_pView->GetToolTip().m_Instant, CString());
+
+  CFixedWindow* info = Panel()->GetSubWindow(CString("building_info_window"));
+  m_pView->BuildingClicked(CString("temple"));
+  EXPECT_TRUE(Shown(info));
+  EXPECT_FALSE(Shown(Info()));
+  EXPECT_EQ(info->GetTextBox(CString("name"))->GetText(), temple->GetName());
+  EXPECT_EQ(info->GetTextBox(CString("build_year"))->GetText().GetStdString(), English("BEFORE_START"));
+  m_pView->ResetCityView();
+  EXPECT_FALSE(Shown(info));
+  EXPECT_TRUE(Shown(Info()));
+  m_pView->BuildingClicked(CString("fountain"));
+  EXPECT_FALSE(Shown(info));
+  EXPECT_FALSE(Shown(Info()));
+}
+} // namespace
+
+namespace
+{
+class ColonyWindow : public ProvincePanel
+{
+protected:
+  // Eastmarch nobody's land, still known to Vardemark.
+  void SetUp() override
+  {
+    ProvincePanel::SetUp();
+    CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
+    Province(6)->SetOwner(CCountryTag(), today, false);
+    Province(6)->SetController(CCountryTag(), today, false);
+  }
+  CFixedWindow* Colony() const { return m_pView->GetColonyView()->GetWindow(); }
+  CString Text(char const* box) const { return Colony()->GetTextBox(CString(box))->GetText(); }
+};
+
+TEST_F(ColonyWindow, UnownedLandOffersAColonistAndItsTerms)
+{
+  Vardemark().ChangeTreasury(CFixedPoint(5000));
+  Open(6);
+  CColonyView& colony = *m_pView->GetColonyView();
+  ASSERT_TRUE(colony.IsShown());
+  EXPECT_TRUE(Shown(Colony()));
+  EXPECT_EQ(Text("province_name"), Province(6)->GetName());
+  EXPECT_EQ(Text("label_colony"), CString());
+  EXPECT_EQ(Text("label_basetax_value"), CString(Province(6)->GetBaseTax()));
+  CCountry& country = Vardemark();
+  EXPECT_EQ(Text("label_colony_chance_value"),
+            CString((country.GetColonistChance(Province(6)) * 100).GetTruncated()) + CString(" %"));
+  EXPECT_EQ(Text("label_colony_cost_value"), CString(country.GetColonistCost(Province(6)), 1));
+  bool const port = Province(6)->GetTemplate()->GetSeaZoneForPort() != 0;
+  EXPECT_EQ(Shown(Colony()->GetIcon(CString("colony_sea"))), port);
+  EXPECT_EQ(colony.GetToolTip(Colony()->GetTextBox(CString("province_name"))).m_Instant, CString())
+      << "a widget the window does not explain";
+
+  // One colonist order, the button off; the next frame frees it while another may go.
+  ASSERT_TRUE(country.CanPlaceColonist(Province(6))) << country.GetNoColonistReason(Province(6)).GetStdString();
+  TButton* button = Colony()->GetButton(CString("colonize_button"));
+  EXPECT_EQ(colony.GetToolTip(button).m_Instant.GetStdString(), English("SENDCOLONIST"));
+  colony.Colonize();
+  EXPECT_EQ(gPosted, std::vector<std::string>{"send_colonist VAR province 6"});
+  EXPECT_EQ(button->GetState(), BUTTON_DISABLED);
+  m_pView->Update(0.0f);
+  EXPECT_EQ(button->GetState(), BUTTON_UP);
+
+  // The same values again rebuild nothing.
+  int const refreshes = colony.GetRefreshCount();
+  m_pView->Update(0.0f);
+  EXPECT_EQ(colony.GetRefreshCount(), refreshes);
+}
+
+TEST_F(ColonyWindow, TheColonyShowsItsSizeAndACityGoesBackToItsTown)
+{
+  CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
+  Province(6)->SetOwner(Tag("VAR"), today, false);
+  Province(6)->SetController(Tag("VAR"), today, false);
+  Province(6)->SetCitySize(CFixedPoint(250), false, false);
+  ASSERT_TRUE(Province(6)->IsColony());
+  Open(6);
+  EXPECT_EQ(Text("label_colony"), CString("A colony of 250 settlers"));
+  EXPECT_TRUE(m_pView->GetColonyView()->IsShown());
+  // Grown into a city while shown: the town's panel, once.
+  Province(6)->SetCitySize(CFixedPoint(1500), false, true);
+  if (!Province(6)->IsCity())
+    GTEST_SKIP() << "the sample's colony size does not make a city of 1500";
+  m_pView->Update(0.0f);
+  EXPECT_FALSE(m_pView->GetColonyView()->IsShown());
+  EXPECT_TRUE(m_pView->IsShown());
+}
+} // namespace
+
+namespace
+{
+TEST_F(ProvinceTooltips, TheCentreButtonTheMissionaryAndTheStraitsExplainThemselves)
+{
+  // Vardholm's centre sits in Ossgard, open to Vardemark: its seat and its owner.
+  Open(1);
+  TButton* centre = InfoButton("Center_of_trade_button");
+  CCenterOfTrade const* cot = Province(1)->GetCenterOfTrade();
+  ASSERT_TRUE(IsRealCenter(cot));
+  if (centre->GetState() != BUTTON_DISABLED)
+    EXPECT_EQ(Instant(centre), "The centre of trade in " + cot->GetLocation()->GetName().GetStdString() + " (" +
+                                   cot->GetLocation()->GetOwner().GetName().GetStdString() + ").");
+  else
+    EXPECT_EQ(Instant(centre), English("MARKETCLOSED"));
+
+  // The missionary: the offer while one may go, else the reason, unchanged.
+  TButton* envoy = Info()->GetSubWindow(CString("send_missionary_window"))->GetButton(CString("send_envoy_button"));
+  EXPECT_EQ(Tip(envoy).m_Instant, Vardemark().GetNoMissionaryChance(Province(1))) << "Vardholm shares its faith";
+  Vardemark().ChangeTreasury(CFixedPoint(5000));
+  Province(1)->SetReligion(CReligionDataBase::AccessInstance()->GetReligion(CString("starwatch")), false);
+  ASSERT_TRUE(Vardemark().CanPlaceMissionary(Province(1)));
+  EXPECT_EQ(Instant(envoy).rfind("Send a missionary for " +
+                                     CString(Vardemark().GetMissionaryCost(Province(1)), 1).GetStdString() + ":", 0),
+            0u)
+      << Instant(envoy);
+
+  // Ossgard's straits, one line each, and what a strait is.
+  Open(2);
+  CQRIcon* strait = Info()->GetIcon(CString("strait_indicator"));
+  std::string const lines = Instant(strait);
+  size_t const count = static_cast<size_t>(Province(2)->GetStraits().GetSize());
+  EXPECT_EQ(static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n')), count) << lines;
+  ASSERT_GE(count, 1u) << "Ossgard's strait to Tirena";
+  EXPECT_NE(lines.find("A strait to Tirena across the "), std::string::npos) << lines;
+  EXPECT_EQ(Delayed(strait), English("STRAITSDESC"));
+}
+} // namespace

@@ -1,0 +1,321 @@
+// lobbypeer: a headless client of a lobby host, for tests and for operators.
+//
+//   lobbypeer probe --address A --port P [--data-version V] [--data-folder D]
+//   lobbypeer session --address A --port P --name NAME [--script FILE]
+//
+// probe asks the host for its version and type as the game's menu does and prints one line
+// "RESULT type T version NAME state S": the type the host answered (4 for a lobby host), the
+// host's version name when it differs from this client's (else this client's), and the
+// session state (10 when the versions differ). The client's version is the game's over the data
+// folder, its data value replaced by V when given.
+//
+// session connects as a lobby client, reads the password as one line on standard input and runs
+// the script's lines (default: login, wait 1, logout): login, keepalive, join CHANNEL, say TEXT,
+// logout, wait SECONDS, disconnect. It prints one line per reply, "REPLY KEYWORD FIELD=VALUE ..." (the colour byte
+// 0xA7 shown as "§"), and "RESULT replies N" at the end. Nothing of the password or its digest
+// is printed.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/programusage.h"
+#include "engine/foundation/referenceobject.h"
+#include "engine/foundation/system.h"
+#include "engine/frame/directorysettings.h"
+#include "engine/frame/platformsystem.h"
+#include "engine/frame/version.h"
+#include "engine/lobby/channel.h"
+#include "engine/lobby/chatmessages.h"
+#include "engine/lobby/loginmessages.h"
+#include "engine/session/chatmessage.h"
+#include "engine/session/commandfactory.h"
+#include "engine/session/enetinit.h"
+#include "engine/session/session.h"
+#include "game/state/gameversion.h"
+
+namespace
+{
+SProgramUsage const kUsage{"lobbypeer",
+                           {"lobbypeer probe --address A --port P [--data-version V] [--data-folder D]",
+                            "lobbypeer session --address A --port P --name NAME [--script FILE]"},
+                           {{"--address", "A", "the lobby host's address"},
+                            {"--name", "NAME", "session: the lobby user name (the password on standard input)"},
+                            {"--script", "FILE", "session: the script's lines (default: login, wait 1, logout)"},
+                            {"--port", "P", "its port (the game connects to 1636)"},
+                            {"--data-version", "V", "announce this data value instead of the data folder's"},
+                            {"--data-folder", "D", "the game's data folder (default: the tree's data)"},
+                            {"--help", "", "print this and exit"}}};
+
+constexpr char CLIENT_SESSION[] = "METASERVER_CLIENTSESSION";
+int g_nReplies = 0;
+
+// The colour byte as the terminal shows it.
+std::string Shown(CString const& text)
+{
+  std::string shown;
+  for (char c : text.GetStdString())
+    shown += c == '\xA7' ? std::string("\xC2\xA7") : std::string(1, c);
+  return shown;
+}
+
+void Reply(std::string const& line)
+{
+  ++g_nReplies;
+  std::printf("REPLY %s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+class CPeerLogin : public TLoginInterface
+{
+public:
+  CPeerLogin() : TLoginInterface(CString(CLIENT_SESSION)) {}
+  unsigned int m_nUserId = 0;
+  void OnLoginReturned(ELoginResponceTypes result, unsigned int userId, EMetaUserType type) override
+  {
+    m_nUserId = userId;
+    Reply("loginresponce loginresult=" + std::to_string(result) + " user=" + std::to_string(userId) +
+          " type=" + std::to_string(type));
+  }
+};
+
+class CPeerServer : public CServerInterface
+{
+public:
+  CPeerServer() : CServerInterface(CString(CLIENT_SESSION)) {}
+  void OnNotConnected() override { Reply("notconnected"); }
+  void OnMotDReceived(CString const& text) override { Reply("motd text=" + Shown(text)); }
+};
+
+class CPeerChannels : public TChannelHandlerInterface
+{
+public:
+  CPeerChannels() : TChannelHandlerInterface(CString(CLIENT_SESSION)) {}
+  void OnChannelListReceived(CArray<CChannel*>& channels) override
+  {
+    std::string names;
+    for (CChannel* channel : channels)
+      names += (names.empty() ? "" : ",") + Shown(channel->GetName());
+    Reply("channellistreply channels=" + names);
+  }
+  void OnUserListReceived(CArray<CString>& users, CString const& channel) override
+  {
+    std::string names;
+    for (CString const& user : users)
+      names += (names.empty() ? "" : ",") + Shown(user);
+    Reply("channeluserlist channel=" + Shown(channel) + " users=" + names);
+  }
+  void OnUserChange(CString const& user, CString const& channel, bool joined) override
+  {
+    Reply("chatuserschange user=" + Shown(user) + " joined=" + (joined ? "1" : "0") + " channel=" + Shown(channel));
+  }
+};
+
+class CPeerChat : public CMessageHandlerInterface
+{
+public:
+  CPeerChat() : CMessageHandlerInterface(CString(CLIENT_SESSION)) {}
+  void OnIncommingMessage(CChatMessage* message, bool notice) override
+  {
+    Reply("distributechat text=" + Shown(message->GetMsg()) + " notice=" + (notice ? "1" : "0"));
+  }
+};
+
+// Updates the session for the seconds (at least one update).
+void Pump(CSession& session, double seconds)
+{
+  auto const end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  do
+    session.Update();
+  while (std::chrono::steady_clock::now() < end);
+}
+
+int RunSession(std::string const& address, int port, std::string const& name, std::string const& script,
+               CVersion const& version)
+{
+  std::string password;
+  std::getline(std::cin, password);
+  std::vector<std::string> lines;
+  if (script.empty())
+    lines = {"login", "wait 1", "logout", "wait 1"};
+  else
+  {
+    std::ifstream in(script);
+    if (!in)
+    {
+      std::fprintf(stderr, "lobbypeer: cannot read the script %s\n", script.c_str());
+      return 2;
+    }
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty())
+        lines.push_back(line);
+  }
+  AddLobbyPrototypes();
+  int code = 0;
+  {
+    CSession session(CString(CLIENT_SESSION), CString(address.c_str()), SESSION_BASIC_CLIENT, port, 0, 0, 0, version);
+    session.SetLobbySession(true);
+    if (!session.Connect(0) || session.GetState() == SESSION_BAD_VERSION)
+    {
+      std::printf("RESULT connected 0 state %d\n", session.GetState());
+      DeInitOrders();
+      return 1;
+    }
+    // The host's synch list is empty: the session runs at once and no reply waits to join.
+    session.RequestSynch();
+    CPeerLogin login;
+    CPeerServer server;
+    CPeerChannels channels;
+    CPeerChat chat;
+    CString const user(name.c_str()), secret(password.c_str());
+    bool connected = true;
+    for (std::string const& line : lines)
+    {
+      std::istringstream words(line);
+      std::string word;
+      words >> word;
+      if (word == "login")
+        session.Post(new CRequestLogin(user, secret, CRef<TLoginInterface>(&login)));
+      else if (word == "keepalive")
+        session.Post(new CKeepAlive(user, secret));
+      else if (word == "logout")
+        session.Post(new CLogout(user, secret));
+      else if (word == "join")
+      {
+        std::string channel;
+        words >> channel;
+        session.Post(new CJoinChannel(CString(channel.c_str()), login.m_nUserId, CString(), user, secret,
+                                      CRef<TChannelHandlerInterface>(&channels)));
+      }
+      else if (word == "say")
+      {
+        std::string text;
+        std::getline(words, text);
+        if (!text.empty() && text[0] == ' ')
+          text.erase(0, 1);
+        session.Post(new CSendMessage(CString(text.c_str()), login.m_nUserId, user, secret));
+      }
+      else if (word == "wait")
+      {
+        double seconds = 0;
+        words >> seconds;
+        Pump(session, seconds);
+      }
+      else if (word == "disconnect")
+      {
+        session.Disconnect(1000);
+        connected = false;
+        break;
+      }
+      else
+      {
+        std::fprintf(stderr, "lobbypeer: script line not known: %s\n", line.c_str());
+        code = 2;
+      }
+      if (connected)
+        Pump(session, 0.05);
+    }
+    if (connected)
+    {
+      Pump(session, 0.3);
+      session.Disconnect(1000);
+    }
+  }
+  DeInitOrders();
+  std::printf("RESULT replies %d\n", g_nReplies);
+  return code;
+}
+
+CVersion ClientVersion(std::string const& folder)
+{
+  CVersion version{CString(GAME_VERSION_NAME)};
+  std::error_code failure;
+  std::filesystem::path const here = std::filesystem::current_path(failure);
+  std::filesystem::current_path(folder, failure);
+  if (failure)
+    return version;
+  if (dynamic_cast<CMSWIN_DX_System*>(CSystem::AccessInstance()) == nullptr)
+  {
+    CSystem::Destroy();
+    CSystem::SetInstance(new CMSWIN_DX_System);
+  }
+  if (CDirectorySettings::AccessInstance() == nullptr)
+    CDirectorySettings::Init();
+  AddGameDataChecksum(version);
+  CDirectorySettings::Deinit();
+  CSystem::Destroy();
+  std::filesystem::current_path(here, failure);
+  return version;
+}
+}
+
+int main(int argc, char** argv)
+{
+  if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
+    return status;
+  std::string const mode = argc >= 2 ? argv[1] : "";
+  if (mode != "probe" && mode != "session")
+    return ProgramUsageError(kUsage, "a mode is needed: probe or session");
+  std::string address = "127.0.0.1", folder = LOBBYPEER_DEFAULT_FOLDER, name, script;
+  int port = LOBBY_PORT;
+  bool dataGiven = false;
+  long dataValue = 0;
+  for (int i = 2; i < argc; ++i)
+  {
+    std::string const argument = argv[i];
+    if (i + 1 >= argc)
+      return ProgramUsageError(kUsage, "option " + argument + " needs a value");
+    std::string const value = argv[++i];
+    if (argument == "--address")
+      address = value;
+    else if (argument == "--port")
+      port = std::atoi(value.c_str());
+    else if (argument == "--data-version")
+    {
+      dataGiven = true;
+      dataValue = std::strtol(value.c_str(), nullptr, 10);
+    }
+    else if (argument == "--data-folder")
+      folder = value;
+    else if (argument == "--name" && mode == "session")
+      name = value;
+    else if (argument == "--script" && mode == "session")
+      script = value;
+    else
+      return ProgramUsageError(kUsage, "unknown option " + argument);
+  }
+  if (port < 1 || port > 65535)
+    return ProgramUsageError(kUsage, "--port is 1 to 65535");
+
+  CVersion version = ClientVersion(folder);
+  if (dataGiven)
+    version.SetDataValue(static_cast<int32_t>(dataValue));
+  CReferenceObject::TotalInit(0, 1);
+  RegisterNetworkTransports();
+  if (mode == "session")
+  {
+    if (name.empty())
+      return ProgramUsageError(kUsage, "session needs --name NAME");
+    int const code = RunSession(address, port, name, script, version);
+    CSystem::Destroy();
+    return code;
+  }
+  int type = 0;
+  CString versionName;
+  int state = 0;
+  {
+    CSession session(CString("lobbyprobe"), CString(address.c_str()), SESSION_BASIC_CLIENT, port, 0, 0, 0, version);
+    type = session.CheckSessionType();
+    state = session.GetState();
+    versionName = state == SESSION_BAD_VERSION ? session.GetBadVersion().GetName() : version.GetName();
+  }
+  CSystem::Destroy();
+  std::printf("RESULT type %d version %s state %d\n", type, versionName.GetCharPtr(), state);
+  return type == 0 ? 1 : 0;
+}
