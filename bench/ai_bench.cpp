@@ -66,8 +66,6 @@
 #include "game/state/gamestate.h"
 #include "game/state/opponentstats.h"
 #include "game/state/qrvai.h"
-#include "tools/headless/fleetstandin.h"
-#include "tools/headless/frontstandin.h"
 #include "tools/headless/headlessgame.h"
 
 #ifndef AI_BENCH_DATA_FOLDER
@@ -329,6 +327,7 @@ void BM_SlowestFrontPlan(benchmark::State& state)
   }
   std::vector<CAIKing*> const kings = StartNeighbourWars(*game, 10);
   int fronts = 0;
+  std::vector<CFront*> seen;  // the fronts the kings formed in their own steps
   std::vector<double> plans;
   for (auto _ : state)
     for (int day = 0; day < DAYS; ++day)
@@ -337,7 +336,12 @@ void BM_SlowestFrontPlan(benchmark::State& state)
       for (CAIKing* king : kings)
       {
         CCountry* country = king->GetCountry().GetCountry();
-        fronts += OpenFrontsAtWar(*country, *king);
+        for (CFront* front : king->GetFrontList())
+          if (std::find(seen.begin(), seen.end(), front) == seen.end())
+          {
+            seen.push_back(front);
+            ++fronts;
+          }
         country->GetUnits()->SetAICounts();
         CList<CFront*> const list = king->GetFrontList();
         for (CFront* front : list)
@@ -382,7 +386,14 @@ void BM_SlowestFleetTicks(benchmark::State& state)
   CGameState& world = CCurrentGameState::AccessInstance();
   for (int index = 1; index < world.GetMaxNumberOfCountries(); ++index)
     if (CCountry* country = world.GetCountryAt(index); country != nullptr && country->GetAI() != nullptr)
-      AdoptIdleUnits(*country->GetAI()->GetKing(), *country);
+    {
+      // The king's own adoption, as its step runs it: counted sub-units, its own generator.
+      CAIRandomScope const scope(*country->GetAI());
+      country->GetUnits()->ClearAICounts();
+      country->GetUnits()->SetAICounts();
+      country->GetAI()->GetKing()->UpdateUnitBuilds();
+      country->GetUnits()->ClearAICounts();
+    }
   std::vector<CAIKing*> const kings = StartNeighbourWars(*game, 10);
   game->RunDays(1);
   int shipped = 0;

@@ -57,6 +57,7 @@ public:
   void Update() override;
 
   CCountryTag const& GetCountry() const { return m_Country; }
+  CCountryTag GetDrawingCountry() const override { return m_Country; }
   bool IsStarted() const { return m_bStarted; }
   bool IsCancelled() const { return m_bCancelled; }
   bool IsFinished() const { return m_bFinished; }

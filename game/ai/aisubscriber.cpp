@@ -6,6 +6,11 @@ CAISubscriber::~CAISubscriber()
     CAIRouter::RemoveSubscriber(this);
 }
 
+CCountryTag CAISubscriber::GetDrawingCountry() const
+{
+  return CCountryTag();
+}
+
 void CAISubscriber::Update()
 {
   if (WantTicks())

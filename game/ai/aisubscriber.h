@@ -49,6 +49,9 @@ public:
   // Entries the router may still hold (a count kept so that leaving is cheap for those without).
   int GetRouterEntries() const { return m_nRouterEntries; }
 
+  // The country whose opponent's generator the hooks draw from; none for a bare subscriber.
+  virtual CCountryTag GetDrawingCountry() const;
+
   virtual void NotifyArmyMoved(CArmy&) {}
   virtual void NotifyFleetMoved(CNavy&) {}
   virtual void NotifyArmyStopped(CArmy&) {}

@@ -18,6 +18,7 @@
 #include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/rules/subunitdefinition.h"
+#include "game/state/airouter.h"
 #include "game/state/gamestate.h"
 
 namespace
@@ -163,6 +164,18 @@ bool CMilitaryConstruction::OnFinish()
   {
     subUnit->SetMorale(country->GetNavalMorale());
     WarnOfPirates(location);
+  }
+  // The owner's opponent and every subscriber hear of the unit the day it is raised, as they do
+  // of one an order creates: first that it exists, then where it stands.
+  if (ship)
+  {
+    CAIRouter::NotifyFleetCreated(unit);
+    CAIRouter::NotifyFleetMoved(unit);
+  }
+  else
+  {
+    CAIRouter::NotifyArmyCreated(unit);
+    CAIRouter::NotifyArmyMoved(unit);
   }
   CombatNewUnitArrived(unit, location);
   return true;

@@ -5,6 +5,7 @@
 // in countrygenerationforces.cpp.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
@@ -152,8 +153,15 @@ void CCountry::GenerateTolerance()
   // A rule set of one group holding one faith has nothing to tolerate.
   if (RealReligionGroups() + inOwnGroup == 2)
     return;
+  // The provinces are read here: the counts the knowledge refresh keeps are not made yet at the start.
+  CCurrentGameState const& state = CCurrentGameState::AccessInstance();
+  std::vector<bool> owned(static_cast<std::size_t>(std::max(religions->GetNumberOfReligions(), 0)), false);
+  for (int id : m_OwnedProvinces)
+    if (CProvince const* province = state.GetProvince(id); province != nullptr && province->GetReligion() != nullptr)
+      if (int const index = province->GetReligion()->GetIndex(); index >= 0 && index < static_cast<int>(owned.size()))
+        owned[static_cast<std::size_t>(index)] = true;
   for (int index = 1; index < religions->GetNumberOfReligions() && index < m_Tolerance.GetSize(); ++index)
-    m_Tolerance[index] = GetNumOfReligionProvinces(religions->GetReligion(index)) > 0 ? CFixedPoint(5) : CFixedPoint(-5);
+    m_Tolerance[index] = owned[static_cast<std::size_t>(index)] ? CFixedPoint(5) : CFixedPoint(-5);
 }
 
 void CCountry::GeneratePrestige()

@@ -45,6 +45,13 @@ CCountry* CountryOf(CCountryTag const& tag)
              : nullptr;
 }
 
+// The opponent whose generator a subscriber's hooks draw from: its country's, or none.
+CQRVAI* OpponentOf(CAISubscriber const& subscriber)
+{
+  CCountry* country = CountryOf(subscriber.GetDrawingCountry());
+  return country != nullptr ? country->GetAI() : nullptr;
+}
+
 // The started king of the unit's country when a computer opponent plays it on this machine.
 CAIKing* StartedKingOf(CUnit const& unit)
 {
@@ -161,7 +168,10 @@ void CAIRouter::Walk(ENotification type, Call call)
   while (node != nullptr)
   {
     if (CAISubscriber* subscriber = node->GetData())
+    {
+      CAIRandomScope const scope(OpponentOf(*subscriber));
       call(*subscriber);
+    }
     CSubscriberList::Node* next = node->GetNext();
     if (node->GetData() == nullptr && walks == 1)
       list.Remove(CSubscriberList::Iterator(node));
@@ -263,7 +273,10 @@ void CAIRouter::NotifyUnit(ENotification type, CUnit* unit)
     }
   };
   if (CAIAgent* agent = unit->GetAgent())
+  {
+    CAIRandomScope const scope(OpponentOf(*agent));
     hook(*agent);
+  }
   if (HasListEntries(type))
     Walk(type, hook);
 }
@@ -274,11 +287,17 @@ void CAIRouter::NotifyArmyCreated(CUnit* unit)
   if (army == nullptr)
     return;
   if (CAIAgent* agent = army->GetAgent())
+  {
+    CAIRandomScope const scope(OpponentOf(*agent));
     agent->AssignArmy(*army);
+  }
   NotifyUnit(NOTIFY_ARMY_CREATED, army);
   if (army->GetAgent() == nullptr)
     if (CAIKing* king = StartedKingOf(*army))
+    {
+      CAIRandomScope const scope(OpponentOf(*king));
       king->AssignArmy(*army);
+    }
 }
 
 void CAIRouter::NotifyFleetCreated(CUnit* unit)
@@ -287,11 +306,17 @@ void CAIRouter::NotifyFleetCreated(CUnit* unit)
   if (navy == nullptr)
     return;
   if (CAIAgent* agent = navy->GetAgent())
+  {
+    CAIRandomScope const scope(OpponentOf(*agent));
     agent->AssignFleet(*navy);
+  }
   NotifyUnit(NOTIFY_FLEET_CREATED, navy);
   if (navy->GetAgent() == nullptr)
     if (CAIKing* king = StartedKingOf(*navy))
+    {
+      CAIRandomScope const scope(OpponentOf(*king));
       king->AssignFleet(*navy);
+    }
 }
 
 void CAIRouter::NotifyArmyMoved(CUnit* unit)
@@ -314,6 +339,7 @@ void CAIRouter::NotifyArmyDeleted(CUnit* unit)
   if (CAIAgent* agent = army->GetAgent())
   {
     army->SetAgent(nullptr);
+    CAIRandomScope const scope(OpponentOf(*agent));
     agent->DetachArmy(*army);
   }
   NotifyUnit(NOTIFY_ARMY_DELETED, army);
@@ -327,6 +353,7 @@ void CAIRouter::NotifyFleetDeleted(CUnit* unit)
   if (CAIAgent* agent = navy->GetAgent())
   {
     navy->SetAgent(nullptr);
+    CAIRandomScope const scope(OpponentOf(*agent));
     agent->DetachFleet(*navy);
   }
   NotifyUnit(NOTIFY_FLEET_DELETED, navy);

@@ -105,6 +105,8 @@ void CCreateLeaderCommand::Execute()
   CLeader* leader = MakeLeader(country, tradition * CFixedPoint(100), name);
   country.AddLeader(leader, CCountry::GetToday(), true);
   country.AdoptLeader(leader);
+  if (COpponentStats::IsComputer(country.GetTag()))
+    ++COpponentStats::Access().leadersHired;
   country.UseEnvoy(CLeader::CanExplore(m_eType) ? ENVOY_COLONIST : ENVOY_DIPLOMAT);
   // Priced from the counts of the last refresh, as the test before the execution saw them.
   country.AddExpense(EXPENSE_LEADERS, CLeader::GetRecruitPrice(m_eType, country.GetTag()));
@@ -146,6 +148,8 @@ void CConvertKingCommand::Execute()
   m_eType = LEADER_GENERAL;
   CLeader* leader = MakeLeader(country, strength, m_Name);
   country.AddLeader(leader, CCountry::GetToday(), false);
+  if (COpponentStats::IsComputer(country.GetTag()))
+    ++COpponentStats::Access().leadersHired;
   // The ruler owns his general from now on.
   ruler->SetLeader(leader);
 }
@@ -215,9 +219,11 @@ void CAssignLeaderCommand::Execute()
   }
   if (CUnit* previous = leader->GetUnit(); previous != nullptr && previous != unit)
     previous->SetLeader(nullptr);
+  // Only a leader who takes a command he did not hold is counted.
+  bool const changed = unit->GetLeader() != leader;
   unit->SetLeader(leader);
-  if (COpponentStats::IsComputer(unit->GetCountry()))
-    ++COpponentStats::Access().leaders;
+  if (changed && COpponentStats::IsComputer(unit->GetCountry()))
+    ++COpponentStats::Access().leadersAssigned;
 }
 
 CCommand* CAssignLeaderCommand::Clone(CString sessionName)

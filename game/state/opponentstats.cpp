@@ -26,7 +26,8 @@ std::string COpponentStats::Line()
   std::string line = "opponents";
   auto field = [&line](char const* name, int value) { line += std::string(" ") + name + "=" + std::to_string(value); };
   field("advisors", s.advisors);
-  field("leaders", s.leaders);
+  field("leaders_hired", s.leadersHired);
+  field("leaders_assigned", s.leadersAssigned);
   field("ideas", s.ideas);
   field("buildings", s.buildings);
   field("regiments", s.regiments);

@@ -7,7 +7,8 @@
 struct SOpponentStats
 {
   int advisors = 0;
-  int leaders = 0;
+  int leadersHired = 0;     // leaders recruited, a ruler made general among them
+  int leadersAssigned = 0;  // leaders given a command they did not hold
   int ideas = 0;
   int buildings = 0;
   int regiments = 0;
@@ -38,6 +39,6 @@ public:
   static void Clear();
   // Whether the tag names a country the computer plays.
   static bool IsComputer(CCountryTag const& tag);
-  // "opponents advisors=N leaders=N ..." in the fields' order.
+  // "opponents advisors=N leaders_hired=N ..." in the fields' order.
   static std::string Line();
 };

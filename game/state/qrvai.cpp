@@ -2,12 +2,16 @@
 // steps and its money.
 #include "game/state/qrvai.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/system.h"
 #include "engine/session/session.h"
 #include "game/ai/aicountryroster.h"
@@ -28,6 +32,8 @@
 namespace
 {
 CSimpleRandom* g_pActiveRandom = nullptr;
+bool g_bAtWork = false;  // inside an opponent's scope, with or without a generator
+int g_nStrayDraws = 0;
 
 // This machine's own chance, for rolls asked outside any opponent's step.
 CSimpleRandom& MachineRandom()
@@ -43,6 +49,12 @@ std::vector<std::unique_ptr<CCommand>>& HeldOrders()
 {
   static auto* held = new std::vector<std::unique_ptr<CCommand>>();
   return *held;
+}
+// The advisors the held orders hire, by id.
+std::vector<uint32_t>& ClaimedAdvisors()
+{
+  static auto* claimed = new std::vector<uint32_t>();
+  return *claimed;
 }
 
 CSession* SessionOfGame()
@@ -68,19 +80,37 @@ CFixedPoint Thousandths(float value)
 }
 } // namespace
 
-CAIRandomScope::CAIRandomScope(CQRVAI& opponent) : m_pPrevious(g_pActiveRandom)
+CAIRandomScope::CAIRandomScope(CQRVAI& opponent) : CAIRandomScope(&opponent) {}
+
+CAIRandomScope::CAIRandomScope(CQRVAI* opponent) : m_pPrevious(g_pActiveRandom), m_bPreviousAtWork(g_bAtWork)
 {
-  g_pActiveRandom = &opponent.AccessRandom();
+  g_pActiveRandom = opponent != nullptr ? &opponent->AccessRandom() : nullptr;
+  g_bAtWork = true;
 }
 
 CAIRandomScope::~CAIRandomScope()
 {
   g_pActiveRandom = m_pPrevious;
+  g_bAtWork = m_bPreviousAtWork;
+}
+
+int CAIRandomScope::GetStrayDraws()
+{
+  return g_nStrayDraws;
 }
 
 int CQRVAI::Rand()
 {
-  return (g_pActiveRandom != nullptr ? *g_pActiveRandom : MachineRandom()).GetInteger31();
+  if (g_pActiveRandom != nullptr)
+    return g_pActiveRandom->GetInteger31();
+  if (g_bAtWork)
+  {
+    // Every machine must draw the same: this one's own generator differs between processes.
+    ++g_nStrayDraws;
+    Log(__FILE__, __LINE__, LogCategory::GAME_ERROR) << "An opponent drew outside its own generator" << std::endl;
+    assert(!"an opponent drew outside its own generator");
+  }
+  return MachineRandom().GetInteger31();
 }
 
 CCountryList const* CQRVAI::ThreatsOf(CCountry const& country)
@@ -177,6 +207,7 @@ void CQRVAI::ReleaseHeldOrders()
 {
   std::vector<std::unique_ptr<CCommand>> held;
   held.swap(HeldOrders());
+  ClaimedAdvisors().clear();
   CSession* session = SessionOfGame();
   for (std::unique_ptr<CCommand>& order : held)
     if (session != nullptr)
@@ -188,6 +219,19 @@ void CQRVAI::DiscardHeldOrders()
   CAICountryRoster::Forget();
   ++g_nHoldSerial;
   HeldOrders().clear();
+  ClaimedAdvisors().clear();
+}
+
+bool CQRVAI::IsAdvisorClaimed(CAdvisor const& advisor)
+{
+  std::vector<uint32_t> const& claimed = ClaimedAdvisors();
+  return std::find(claimed.begin(), claimed.end(), advisor.GetID().GetNumber()) != claimed.end();
+}
+
+void CQRVAI::ClaimAdvisor(CAdvisor const& advisor)
+{
+  if (!IsAdvisorClaimed(advisor))
+    ClaimedAdvisors().push_back(advisor.GetID().GetNumber());
 }
 
 void CQRVAI::SetIdle(bool idle)

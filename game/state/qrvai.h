@@ -18,6 +18,7 @@
 #include "game/rules/modifier.h"
 
 class CAIKing;
+class CAdvisor;
 class CCommand;
 class CSession;
 class CCountry;
@@ -81,6 +82,10 @@ public:
   // The held orders are dropped (the game is cleared).
   static void DiscardHeldOrders();
   static int GetHeldOrders();
+  // Whether a held order already hires the advisor: the opponents of one day read the same
+  // pool, and only the first to choose an advisor asks for him. Claims last as the held orders.
+  static bool IsAdvisorClaimed(CAdvisor const& advisor);
+  static void ClaimAdvisor(CAdvisor const& advisor);
   // Tests of other parts of the game: the opponents only answer requests, as before they
   // played (process-wide).
   static void SetIdle(bool idle);
@@ -121,15 +126,21 @@ private:
   std::unique_ptr<CAIKing> m_pKing;
 };
 
-// While it lives, Rand() draws from the opponent's generator.
+// While it lives, Rand() draws from the opponent's generator. Given no opponent (an agent whose
+// country none plays), it marks opponent code at work with no generator of its own: a draw
+// inside is a fault, counted and, in a debug build, stopped.
 class CAIRandomScope
 {
 public:
   explicit CAIRandomScope(CQRVAI& opponent);
+  explicit CAIRandomScope(CQRVAI* opponent);
+  // Draws an opponent's code took from this machine's generator: always none in a sound game.
+  static int GetStrayDraws();
   ~CAIRandomScope();
   CAIRandomScope(CAIRandomScope const&) = delete;
   CAIRandomScope& operator=(CAIRandomScope const&) = delete;
 
 private:
   CSimpleRandom* m_pPrevious;
+  bool m_bPreviousAtWork;
 };

@@ -131,6 +131,8 @@ void CQRVAI::HireAdvisors()
   bool production = false;
   for (; at != end; at = terms.FindHireable(++at, end))
   {
+    if (IsAdvisorClaimed(*at->advisor))
+      continue;
     hireable.push_back(at->advisor);
     production = production || SCountryValuationFacts::ReadsProductionPower(at->advisor->GetModifier());
   }
@@ -174,7 +176,10 @@ void CQRVAI::HireAdvisors()
   }
   if (winner == nullptr || (replacing && !(worst * 1.25f < best)))
     return;
+  int const held = GetHeldOrders();
   PostOrder(new CChangeAdvisorCommand(m_Country, winner, slot));
+  if (GetHeldOrders() > held)
+    ClaimAdvisor(*winner);
 }
 
 void CQRVAI::DealWithOccupiedColonies()

@@ -72,7 +72,7 @@ TEST_F(HeadlessEventsTest, AYearOfTheSampleEventsAndTheDiplomacyScriptAlikeInTwo
     EXPECT_EQ(LinesStartingWith(run.Output, std::string(scope) + "option 0 ").size(), 1u) << scope;
   }
   // The answer's war, with the -25.4 of the quarrel and the declaration's -100 in Solmarine's
-  // opinion of Vardemark (drifted to -0.313 from the start's 0 by the day of the declaration);
+  // opinion of Vardemark (drifted to +0.062 from the start's 0 by the day of the declaration);
   // the ally called and its answer.
   std::vector<std::string> const wars = LinesStartingWith(run.Output, "diplomacy ");
   auto line = [&](std::string const& part) {
@@ -82,7 +82,7 @@ TEST_F(HeadlessEventsTest, AYearOfTheSampleEventsAndTheDiplomacyScriptAlikeInTwo
     return std::string();
   };
   std::string const declaration = line(" declarewar SOL VAR type 0 ");
-  EXPECT_NE(declaration.find(" relation -125.713 "), std::string::npos) << run.Output;
+  EXPECT_NE(declaration.find(" relation -125.338 "), std::string::npos) << run.Output;
   EXPECT_NE(declaration.find(" attackers SOL defenders VAR"), std::string::npos) << declaration;
   EXPECT_FALSE(line(" callaction VAR OSS type 0 ").empty()) << run.Output;
   std::string const refused = line(" callaction VAR OSS type 1 ");

@@ -754,7 +754,7 @@ TEST(HeadlessGame, TradeYearsFillTheOnlyCentreAlikeAndSaveLoadAndSaveAlike)
   // Ossgard draws every province. Four of Vardemark's merchants hold places there beside the
   // three Ossmeria's start put in its own centre. The last year's trade income is booked.
   EXPECT_EQ(seats[0], "cot 2 members 6 value 1.108 stagnation 0.041 level 7 VAR:4/0/0.024 OSS:3/0/0.024");
-  EXPECT_NE(ReportLine(run.Output, "VAR").find(" income 0:5.328 1:0.024 "), std::string::npos) << run.Output;
+  EXPECT_NE(ReportLine(run.Output, "VAR").find(" income 0:6.396 1:0.024 "), std::string::npos) << run.Output;
 
   // Saved with three merchants under way (the automatic sending's, once the script put Ossgard
   // first), the centre loads and saves alike.

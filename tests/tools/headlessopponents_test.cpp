@@ -52,7 +52,10 @@ TEST(HeadlessOpponents, TwoYearsOfTheArmedWorldAreAlikeInTwoProcessesWhateverThe
   EXPECT_EQ(GameLines(first.Output), GameLines(second.Output));
   std::string const opponents = " " + first.Line("opponents");
   EXPECT_GT(OpponentField(opponents, "advisors"), 0) << opponents;
-  EXPECT_GT(OpponentField(opponents, "leaders"), 0) << opponents;
+  EXPECT_GT(OpponentField(opponents, "leaders_hired"), 0) << opponents;
+  EXPECT_GT(OpponentField(opponents, "leaders_assigned"), 0) << opponents;
+  // The opponents of one day do not race each other for one advisor: hardly an order is refused.
+  EXPECT_LT(OpponentField(opponents, "refused") * 1000, OpponentField(opponents, "orders")) << opponents;
   EXPECT_GT(OpponentField(opponents, "ideas"), 0) << opponents;
   EXPECT_GE(OpponentField(opponents, "refused"), 0) << opponents;
   EXPECT_GT(OpponentField(opponents, "regiments"), 0) << opponents;

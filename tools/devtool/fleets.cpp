@@ -32,7 +32,6 @@
 #include "game/state/qrvai.h"
 #include "tools/devtool/devcommand.h"
 #include "tools/devtool/opponentwatch.h"
-#include "tools/headless/fleetstandin.h"
 #include "tools/headless/headlessgame.h"
 
 namespace
@@ -255,9 +254,9 @@ int Run(std::vector<std::string> const& arguments)
     RaiseNavy(*country, heavy, transports);
   CAIAgent::SetOrderWatch(&Watch);
   bool shipped = false;
+  // The king takes the units raised here into its agents in its own step of the day.
   for (int day = 0; day < days; ++day)
   {
-    AdoptIdleUnits(*king, *country);
     game.RunDays(1);
     // Once the minister has its fleets from the admiral.
     if (ship != 0 && !shipped && king->GetTransportMinister() != nullptr &&

@@ -6,6 +6,7 @@
 // strength, threat, maximum), its targets with their force ratios, its reserves and rear
 // provinces, and its armies with where they head (moving, in battle, besieging); then the
 // king's invasions, its overland attack and its exploration.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,7 +27,6 @@
 #include "game/state/qrvai.h"
 #include "tools/devtool/devcommand.h"
 #include "tools/devtool/opponentwatch.h"
-#include "tools/headless/frontstandin.h"
 #include "tools/headless/headlessgame.h"
 
 namespace
@@ -135,11 +135,18 @@ int Run(std::vector<std::string> const& arguments)
   if (opponent == nullptr || opponent->GetKing() == nullptr)
     return DevNoComputerCountry("front", letters);
   CAIAgent::SetOrderWatch(&Watch);
+  // The king forms its fronts in its own step of the day; those it did not hold yesterday are new.
+  std::vector<CFront*> held;
   for (int day = 0; day < days; ++day)
   {
     game.RunDays(1);
-    OpenFrontsAtWar(*country, *opponent->GetKing(),
-                    [](CFront& front) { std::printf("front formed: %s\n", front.GetFrontName().c_str()); });
+    CList<CFront*> const today = opponent->GetKing()->GetFrontList();
+    for (CFront* front : today)
+      if (std::find(held.begin(), held.end(), front) == held.end())
+        std::printf("front formed: %s\n", front->GetFrontName().c_str());
+    held.clear();
+    for (CFront* front : today)
+      held.push_back(front);
     std::printf("%s\n", state.GetDate().GetQrvString().GetCharPtr());
     DevPrintOrders(g_Orders);
     CList<CFront*> const fronts = opponent->GetKing()->GetFrontList();
