@@ -19,6 +19,7 @@
 #include "engine/gui/textbuffer.h"
 #include "engine/graphics/font.h"
 #include "game/country/countryhistory.h"
+#include "game/country/countrytext.h"
 #include "game/country/monarch.h"
 #include "game/map/graphicalculture.h"
 #include "game/rules/government.h"
@@ -152,7 +153,9 @@ void CBackEndIdler::ShowCountry(CCountry& country)
       shield->MoveToFront();
     }
   SetText(*m_pWindow, "country_value", country.GetName());
-  SetText(*m_pWindow, "reputation_value", country.GetBadboyDescription());
+  // The band is a word the country screen shows beside its own label; here it stands alone.
+  SetText(*m_pWindow, "reputation_value",
+          GetLocalisedText("DOMESTIC_REPUTATION") + CString(": ") + country.GetBadboyDescription());
   SetText(*m_pWindow, "prestige_value", country.GetPrestigeDescription());
 }
 

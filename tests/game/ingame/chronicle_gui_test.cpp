@@ -102,7 +102,7 @@ TEST(ChronicleScreen, VardemarkResignedShowsItsReignsAndReturnsToTheMenu)
   std::vector<ocr::SWord> const list = ocr::ReadWords(shot, {0, 110, 660, 690});
   std::string const text = ocr::Text(header) + " " + ocr::Text(list);
   // The prestige band moves with the days the game ran before the resign.
-  for (char const* phrase : {"Vardemark", "Reputation: spotless", "Prestige:"})
+  for (char const* phrase : {"Vardemark", "Reputation: Spotless", "Prestige:"})
     EXPECT_TRUE(ocr::FindPhrase(header, phrase, nullptr)) << phrase << ": " << ocr::Text(header);
   EXPECT_EQ(text.find("bg_"), std::string::npos) << text;
   // The font's "I" reads as "l" or "|": the monarchs are found by their names.
