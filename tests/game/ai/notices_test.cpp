@@ -170,8 +170,9 @@ TEST_F(Notices, ADrawOfAHookWhoseCountryNoOpponentPlaysIsCaught)
   EXPECT_EQ(CAIRandomScope::GetStrayDraws(), before);  // the draw happened in the dead child
 #endif
   // Outside every opponent's code the machine's own generator serves, and nothing is counted.
+  int const counted = CAIRandomScope::GetStrayDraws();
   CQRVAI::Rand();
-  EXPECT_EQ(CAIRandomScope::GetStrayDraws(), before);
+  EXPECT_EQ(CAIRandomScope::GetStrayDraws(), counted);
 }
 
 // The religion minister and the religion page read the tolerances the start gives: 5 for each
