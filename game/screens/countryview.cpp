@@ -47,7 +47,7 @@ bool CCountryView::IsShown() const
   return m_pWindow != nullptr && m_pWindow->IsVisible();
 }
 
-CStandInPage::CStandInPage(CString const& window, CInGameIdler& idler, char const* name)
+CCountryStandInPage::CCountryStandInPage(CString const& window, CInGameIdler& idler, char const* name)
   : CCountryView(idler), m_pName(name)
 {
   MakeWindow(window);

@@ -50,10 +50,10 @@ private:
 };
 
 // A page whose contents come later: its titled window and nothing more.
-class CStandInPage : public CCountryView
+class CCountryStandInPage : public CCountryView
 {
 public:
-  CStandInPage(CString const& window, CInGameIdler& idler, char const* name);
+  CCountryStandInPage(CString const& window, CInGameIdler& idler, char const* name);
   void Update() override {}
   CString GetName() const override { return CString(m_pName); }
 
@@ -61,29 +61,29 @@ private:
   char const* m_pName;
 };
 
-class CPoliciesView : public CStandInPage
+class CPoliciesView : public CCountryStandInPage
 {
 public:
-  CPoliciesView(CString const& window, CInGameIdler& idler) : CStandInPage(window, idler, "POLICIES") {}
+  CPoliciesView(CString const& window, CInGameIdler& idler) : CCountryStandInPage(window, idler, "POLICIES") {}
 };
 
-class CEconomyView : public CStandInPage
+class CEconomyView : public CCountryStandInPage
 {
 public:
-  CEconomyView(CString const& window, CInGameIdler& idler) : CStandInPage(window, idler, "ECONOMY") {}
+  CEconomyView(CString const& window, CInGameIdler& idler) : CCountryStandInPage(window, idler, "ECONOMY") {}
   // The position of the budget slider of that index, in money a month: until the page has
   // its sliders, where the player's setting puts it.
   virtual float GetSliderPosition(int index) const;
 };
 
-class CMilitaryView : public CStandInPage
+class CMilitaryView : public CCountryStandInPage
 {
 public:
-  CMilitaryView(CString const& window, CInGameIdler& idler) : CStandInPage(window, idler, "MILITARY") {}
+  CMilitaryView(CString const& window, CInGameIdler& idler) : CCountryStandInPage(window, idler, "MILITARY") {}
 };
 
-class CReligionView : public CStandInPage
+class CReligionView : public CCountryStandInPage
 {
 public:
-  CReligionView(CString const& window, CInGameIdler& idler) : CStandInPage(window, idler, "RELIGION") {}
+  CReligionView(CString const& window, CInGameIdler& idler) : CCountryStandInPage(window, idler, "RELIGION") {}
 };

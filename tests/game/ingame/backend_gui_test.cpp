@@ -64,7 +64,7 @@ TEST_F(BackEndScreen, TheCountryAndItsReignsAndASecondBuild)
     CFixedWindow* window = screen.GetWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Text(window, "country_value"), "Vardemark");
-    EXPECT_EQ(Text(window, "reputation_value"), country->GetBadboyDescription().GetStdString());
+    EXPECT_EQ(Text(window, "reputation_value"), "Reputation: " + country->GetBadboyDescription().GetStdString());
     EXPECT_EQ(Text(window, "prestige_value"), country->GetPrestigeDescription().GetStdString());
     for (char const* name : {"player_shield", "player_shield_right"})
     {

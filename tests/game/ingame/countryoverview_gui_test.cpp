@@ -121,7 +121,8 @@ TEST_F(CountryScreen, TheOverviewSortsReleasesAVassalAndTheLeadersPageRecruits)
   ASSERT_TRUE(game->WaitPast(mark, "widget domesticpanel_relation_entry ", 30));
   SPlace const page = Widget("domesticpanel_overview_bg");
   ASSERT_EQ(page.w, 600) << game->Output().substr(mark);
-  SArea const whole{page.x, page.y - 40, page.x + page.w, page.y + page.h};
+  // The tabs' panel above the page is 50 wider on each side.
+  SArea const whole{page.x - 50, page.y - 40, page.x + page.w + 50, page.y + page.h};
   SArea const relations{page.x + 320, page.y + 140, page.x + 590, page.y + 360};
   SScreenshot const overview = Shot("countryoverview-page.xwd");
   std::vector<ocr::SWord> const words = Read(overview, whole);
@@ -133,7 +134,8 @@ TEST_F(CountryScreen, TheOverviewSortsReleasesAVassalAndTheLeadersPageRecruits)
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << text;
   std::vector<ocr::SWord> const byValue = Read(overview, relations);
   EXPECT_TRUE(InColumn(byValue, {"Ossmeria", "Kelvar", "Solmarine"}));
-  EXPECT_NE(ocr::Text(byValue).find("199"), std::string::npos) << ocr::Text(byValue);
+  // About 200, shown truncated: 199 or 200 as the opponents' first days move it.
+  EXPECT_TRUE(std::regex_search(ocr::Text(byValue), std::regex("Ossmeria (199|200)\\b"))) << ocr::Text(byValue);
   // Vardemark is emperor in the sample history: the emperor's shield shows.
   SPlace const shield = Widget("shield_hre");
   std::array<int, 3> const emperor = TexturePixel(game->data / "gfx" / "interface" / "realm_shield_hre.tga", 20, 20);

@@ -83,31 +83,33 @@ TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollow
   SScreenshot const start = TakeScreenshot(game.root / "start.xwd");
   EXPECT_TRUE(Near(Pixel(start, window, 790, 20), SPEED_PAUSED)) << Describe(Pixel(start, window, 790, 20));
 
-  // The shield (8, 8, 64 x 24 in the top bar): the country panel centred, 600 x 40 from
-  // (212, 124), its overview tab selected, the overview page below it.
+  // The shield (8, 8, 64 x 24 in the top bar): the country panel centred, 700 x 40 from
+  // (162, 124), its captioned tabs 82 apart (read at their corners, clear of the captions), the overview tab
+  // selected, the overview page below it.
   size_t mark = game.Output().size();
   X("xdotool mousemove --window $id 40 20 && sleep 0.3 && xdotool click 1");
   ASSERT_TRUE(WaitPast(game, mark, "countryview tab 0", 30)) << game.Output().substr(mark);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   SScreenshot const overview = TakeScreenshot(game.root / "overview.xwd");
-  EXPECT_TRUE(Near(Pixel(overview, window, 212 + 8 + 30, 124 + 8 + 12), RED)) << "overview tab selected";
-  EXPECT_TRUE(Near(Pixel(overview, window, 212 + 212 + 30, 124 + 8 + 12), BLUE)) << "court tab not";
+  EXPECT_TRUE(Near(Pixel(overview, window, 162 + 8 + 2, 124 + 8 + 1), RED)) << "overview tab selected";
+  EXPECT_TRUE(Near(Pixel(overview, window, 162 + 254 + 2, 124 + 8 + 1), BLUE))
+      << "court tab not: " << Describe(Pixel(overview, window, 162 + 254 + 2, 124 + 8 + 1));
   EXPECT_TRUE(Near(Pixel(overview, window, 212 + 300, 124 + 36), DIALOG)) << "the panel's background";
-  int const header = Changed(start, overview, window, 212 + 490, 124 + 12, 212 + 590, 124 + 32);
+  int const header = Changed(start, overview, window, 162 + 590, 124 + 12, 162 + 690, 124 + 32);
   EXPECT_GT(header, 20) << "the header's text";
   EXPECT_GT(Changed(start, overview, window, 212, 164, 812, 604), TITLE_PIXELS) << "the overview page's window";
 
-  // The court tab (212 + 212, 124 + 8): its button selected, the header's text another.
+  // The court tab (162 + 254, 124 + 8): its button selected, the header's text another.
   mark = game.Output().size();
   X("xdotool mousemove --window $id 454 144 && sleep 0.3 && xdotool click 1 && sleep 0.3 && "
     "xdotool mousemove --window $id 300 500");
   ASSERT_TRUE(WaitPast(game, mark, "countryview tab 3", 30)) << game.Output().substr(mark);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   SScreenshot const court = TakeScreenshot(game.root / "court.xwd");
-  EXPECT_TRUE(Near(Pixel(court, window, 212 + 212 + 30, 124 + 8 + 12), RED))
+  EXPECT_TRUE(Near(Pixel(court, window, 162 + 254 + 2, 124 + 8 + 1), RED))
       << "court tab selected: " << Describe(Pixel(court, window, 454, 144));
-  EXPECT_TRUE(Near(Pixel(court, window, 212 + 8 + 30, 124 + 8 + 12), BLUE)) << "overview tab no longer";
-  EXPECT_GT(Changed(overview, court, window, 212 + 490, 124 + 12, 212 + 590, 124 + 32), 10) << "HEADER_COURT";
+  EXPECT_TRUE(Near(Pixel(court, window, 162 + 8 + 2, 124 + 8 + 1), BLUE)) << "overview tab no longer";
+  EXPECT_GT(Changed(overview, court, window, 162 + 590, 124 + 12, 162 + 690, 124 + 32), 10) << "HEADER_COURT";
 
   // The shield again closes the screen; then a click on the army opens its panel
   // (250 x 190 at the bottom right, from (764, 568)).
