@@ -111,7 +111,8 @@ TEST(AlertBar, TheLoanAndTheWarStandInTheRowAndTheirClicksOpenTheEconomyAndTheEn
   ASSERT_TRUE(WaitPast(game, mark, "widget tab_economy ", 30)) << game.Output().substr(mark);
   SWidgetPlace const tab = WidgetPlaces(game.Output().substr(mark)).at("tab_economy");
   auto const selected = [&](SScreenshot const& shot) {
-    std::array<int, 3> const p = Pixel(shot, window, tab.x + tab.w / 2, tab.y + tab.h / 2);
+    // Its corner: the caption covers the middle.
+    std::array<int, 3> const p = Pixel(shot, window, tab.x + 2, tab.y + 1);
     for (int c = 0; c < 3; ++c)
       if (std::abs(p[c] - kSelectedTab[c]) > 12)
         return false;

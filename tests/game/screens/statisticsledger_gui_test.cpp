@@ -96,9 +96,10 @@ protected:
     std::filesystem::current_path(PROJECT_SOURCE_DIR "/data");
     sOpen = sWin.Open("Ledger", (std::string(TEST_BINARY_DIR) + "/qldx-statisticsledger.txt").c_str(), kWidth, kHeight,
                       {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx",
-                       "interface/messages.gfx", "interface/map.gfx", "interface/ledger.gfx"},
+                       "interface/messages.gfx", "interface/map.gfx", "interface/ledger.gfx",
+                       "interface/provinceview.gfx", "interface/cityview.gfx"},
                       {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/messages.gui",
-                       "interface/outliner.gui", "interface/ledger.gui"});
+                       "interface/outliner.gui", "interface/ledger.gui", "interface/provinceview.gui"});
     if (!sOpen)
       return;
     sWin.application->ResetGame(true);
