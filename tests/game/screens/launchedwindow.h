@@ -31,6 +31,7 @@
 #include "game/ingame/qrvgui.h"
 #include "game/rules/ruledatabases.h"
 #include "game/state/commandinit.h"
+#include "game/state/startupdata.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/shell/sdlbackend.h"
@@ -130,6 +131,8 @@ struct SLaunchedWindow
     settings = new CSettings;
     application = new CQRVApplication(nullptr, *settings);
     LoadDefines();
+    // The countries' looks are read before the countries, as the program reads them.
+    LoadGraphicalCultureTypes();
     application->LoadDatabases();
   }
 
