@@ -160,19 +160,23 @@ TEST(EmpireAndGoto, VardemarkOpensTheEmpireAndGoesToProvinces)
   // What a player reads: the emperor's line, the two relation values, no raw key.
   std::vector<ocr::SWord> const label = ocr::ReadWords(shown, {window.x, window.y + 88, window.x + 400, window.y + 118});
   EXPECT_TRUE(ocr::FindPhrase(label, "Vardemark holds the imperial crown")) << ocr::Text(label);
-  // Each relation value on its own (a lone digit reads best alone).
-  int numbers = 0;
-  std::string read;
-  for (char const* name : {"relation_0", "relation_1"})
+  // Each relation value on its own, against the value its tooltip names (a lone digit: OCR's
+  // round letters taken as the zero they stand for).
+  for (auto const& [name, country] : {std::pair<char const*, char const*>{"relation_0", "Kelvar"}, {"relation_1", "Solmarine"}})
   {
     SBox const at = WaitWidget(game, mark, name);
-    std::vector<ocr::SWord> const value = ocr::ReadWords(shown, {at.x + 4, at.y + 22, at.x + 56, at.y + 50});
-    read += ocr::Text(value) + " | ";
-    for (ocr::SWord const& word : value)
-      numbers += std::regex_match(word.text, std::regex("-?[0-9]+")) ? 1 : 0;
+    std::vector<ocr::SWord> const value = ocr::ReadWords(shown, {at.x + 4, at.y + 22, at.x + 56, at.y + 50}, {5});
+    std::string read = ocr::Text(value);
+    for (char& c : read)
+      c = std::string("OoQD").find(c) != std::string::npos ? '0' : c;
+    size_t const hovered = game.Output().size();
+    RunXdotool("xdotool mousemove --window $id " + std::to_string(at.x + 30) + " " + std::to_string(at.y + 34));
+    std::string const prefix = std::string("tooltip Our relation with ") + country + ": ";
+    ASSERT_TRUE(game.WaitPast(hovered, prefix, 20)) << game.Output().substr(hovered);
+    std::string const tip = game.Output().substr(game.Output().find(prefix, hovered) + prefix.size());
+    int const whole = std::atoi(tip.c_str());
+    EXPECT_NE(read.find(std::to_string(whole)), std::string::npos) << name << ": " << ocr::Text(value) << " for " << whole;
   }
-  EXPECT_EQ(numbers, 2) << read;
-  std::filesystem::copy_file(game.root / "empire.xwd", "/tmp/chron_empire.xwd", std::filesystem::copy_options::overwrite_existing);
   std::vector<ocr::SWord> const all = ocr::ReadWords(shown, {window.x, window.y, window.x + 400, window.y + 440});
   EXPECT_TRUE(ocr::RawKeys(all).empty()) << ocr::Text(all);
   EXPECT_TRUE(ocr::FindPhrase(all, "Dismantle")) << ocr::Text(all);
@@ -257,7 +261,8 @@ TEST(EmpireAndGoto, VardemarkOpensTheEmpireAndGoesToProvinces)
 }
 
 // Ossmeria holding (not owning) Vardholm, the emperor's capital, and Solmara, Solmarine's, with
-// Kelvar its vassal: the game kept paused on its first day, where that control stands.
+// Kelvar its vassal: the game kept paused on its first day, where that control stands. The
+// emperor's label of an empire without emperor is read in the screens' own test.
 TEST(EmpireAndGoto, OssmeriaDismantlesTheEmpire)
 {
   CGameRun game([](fs::path const& data) {
@@ -267,7 +272,8 @@ TEST(EmpireAndGoto, OssmeriaDismantlesTheEmpire)
       fs::path const path = data / "history" / "provinces" / file;
       std::string text = ReadAll(path);
       text = std::regex_replace(text, std::regex("controller = [A-Z]+"), "controller = OSS");
-      WriteAll(path, text);
+      // Ossmeria knows the emperor's seat: the menu bar offers the empire.
+      WriteAll(path, text + "discovered_by = OSS\n");
     }
   });
   fs::path const save = game.root / "end.qrv";
@@ -288,27 +294,27 @@ TEST(EmpireAndGoto, OssmeriaDismantlesTheEmpire)
   RunXdotool("xdotool mousemove --window $id " + std::to_string(dismantle.Centre().x) + " " +
              std::to_string(dismantle.Centre().y));
   EXPECT_TRUE(game.WaitPast(hovered, "tooltip We may dismantle the empire\n", 20)) << game.Output().substr(hovered);
-  SScreenshot const over = Window(TakeScreenshot(game.root / "over.xwd"), WindowPlace(), kWidth, kHeight);
   mark = game.Output().size();
   Click(dismantle.Centre().x, dismantle.Centre().y);
   ASSERT_TRUE(game.WaitPast(mark, "post dismantleHRE", 20)) << game.Output().substr(mark);
   EXPECT_TRUE(game.WaitPast(mark, "execute dismantleHRE", 20)) << game.Output().substr(mark);
+  // The button disabled by the next frame: its look changes.
+  SScreenshot const done = Shot(game, "done.xwd");
+  EXPECT_GT(Distance(MiddleColour(shown, dismantle), MiddleColour(done, dismantle)), 30) << "enabled, then disabled";
   // A second click: the button is disabled now, and an order would be refused.
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   size_t const again = game.Output().size();
   Click(dismantle.Centre().x, dismantle.Centre().y);
   std::this_thread::sleep_for(std::chrono::seconds(2));
   EXPECT_EQ(game.Output().find("execute dismantleHRE", again), std::string::npos) << game.Output().substr(again);
-  // The next opening: no emperor.
+  // No elector left: the menu bar's empire button is disabled, the window stays as it was.
   mark = game.Output().size();
   Press(game, "hre_button", "empire hidden");
-  ASSERT_TRUE(Press(game, "hre_button", "empire shown ")) << game.Output().substr(mark);
-  SBox const window = WaitWidget(game, mark, "hre_window");
-  SScreenshot const after = Shot(game, "dismantled.xwd");
-  std::vector<ocr::SWord> const label = ocr::ReadWords(after, {window.x, window.y + 88, window.x + 400, window.y + 118});
-  EXPECT_TRUE(ocr::FindPhrase(label, "The empire has no emperor")) << ocr::Text(label);
-  EXPECT_LT(WidgetAfter(game.Output(), mark, "Elector_0").x, 0) << "no elector left";
-  (void)over;
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  SBox const button = WaitWidget(game, 0, "hre_button");
+  Click(button.Centre().x, button.Centre().y);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_EQ(game.Output().find("empire shown", mark), std::string::npos) << game.Output().substr(mark);
 
   ASSERT_TRUE(game.WaitFor("ingame: save written", 300)) << game.Output().substr(mark);
   std::string const report = HeadlessOutput("--load '" + save.string() + "' --days 0 --report '" + game.data.string() + "'");
