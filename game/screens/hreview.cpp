@@ -106,9 +106,15 @@ CString TwoDecimals(CFixedPoint value)
   return CString(text);
 }
 
+// Still a widget of the interface (not yet freed): its observers may be detached.
+bool Alive(CGuiObject const* widget)
+{
+  return widget != nullptr && CGui::_pGui != nullptr && CGui::_pGui->IsValid(widget);
+}
+
 void Kill(CGuiObject* widget)
 {
-  if (widget == nullptr)
+  if (!Alive(widget))
     return;
   widget->Hide();
   widget->KillObject();
@@ -147,19 +153,19 @@ CHREMember::CHREMember(CCountryTag const& country, CButtonStandard* shield)
 
 CHREMember::~CHREMember()
 {
-  if (m_pShield != nullptr)
+  if (Alive(m_pShield))
     m_pShield->Detach(&m_ClickGlue);
 }
 
 void CHREMember::Show()
 {
-  if (m_pShield != nullptr)
+  if (Alive(m_pShield))
     m_pShield->Show();
 }
 
 void CHREMember::Hide()
 {
-  if (m_pShield != nullptr)
+  if (Alive(m_pShield))
     m_pShield->Hide();
 }
 
@@ -193,23 +199,23 @@ CHREElector::CHREElector(CCountryTag const& country, CButtonStandard* shield, CB
 
 CHREElector::~CHREElector()
 {
-  if (m_pVoteShield != nullptr)
+  if (Alive(m_pVoteShield))
     m_pVoteShield->Detach(&m_VoteGlue);
 }
 
 void CHREElector::Show()
 {
   CHREMember::Show();
-  if (m_pVoteShield != nullptr)
+  if (Alive(m_pVoteShield))
     m_pVoteShield->Show();
 }
 
 void CHREElector::Hide()
 {
   CHREMember::Hide();
-  if (m_pVoteShield != nullptr)
+  if (Alive(m_pVoteShield))
     m_pVoteShield->Hide();
-  if (m_pRelation != nullptr)
+  if (Alive(m_pRelation))
     m_pRelation->Hide();
 }
 
@@ -258,7 +264,7 @@ CHREView::~CHREView()
     member.reset();
   for (auto& elector : m_Electors)
     elector.reset();
-  if (m_pWindow == nullptr)
+  if (!Alive(m_pWindow))
     return;
   if (TButton* close = m_pWindow->GetButton(CString("close_button")))
     close->Detach(&m_CloseGlue);

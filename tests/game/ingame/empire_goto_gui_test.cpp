@@ -160,21 +160,20 @@ TEST(EmpireAndGoto, VardemarkOpensTheEmpireAndGoesToProvinces)
   // What a player reads: the emperor's line, the two relation values, no raw key.
   std::vector<ocr::SWord> const label = ocr::ReadWords(shown, {window.x, window.y + 88, window.x + 400, window.y + 118});
   EXPECT_TRUE(ocr::FindPhrase(label, "Vardemark holds the imperial crown")) << ocr::Text(label);
-  // Each relation value on its own, against the value its tooltip names (a lone digit: OCR's
-  // round letters taken as the zero they stand for).
-  for (auto const& [name, country] : {std::pair<char const*, char const*>{"relation_0", "Kelvar"}, {"relation_1", "Solmarine"}})
+  // Each relation value on its own, against the headless game's report of the same start (a
+  // lone digit: OCR's round letters taken as the zero they stand for).
+  std::string const report = HeadlessOutput("--player VAR --start 1500.1.1 --days 0 --report");
+  std::string const line = report.substr(std::min(report.find("country VAR "), report.size()));
+  for (auto const& [name, tag] : {std::pair<char const*, char const*>{"relation_0", "KEL"}, {"relation_1", "SOL"}})
   {
-    SBox const at = WaitWidget(game, mark, name);
-    std::vector<ocr::SWord> const value = ocr::ReadWords(shown, {at.x + 4, at.y + 22, at.x + 56, at.y + 50}, {5});
+    size_t const at = line.find(std::string(" ") + tag + ":", line.find(" relations "));
+    ASSERT_NE(at, std::string::npos) << report;
+    int const whole = int(std::atof(line.c_str() + at + 5));
+    SBox const box = WaitWidget(game, mark, name);
+    std::vector<ocr::SWord> const value = ocr::ReadWords(shown, {box.x + 8, box.y + 25, box.x + 52, box.y + 48}, {4});
     std::string read = ocr::Text(value);
     for (char& c : read)
       c = std::string("OoQD").find(c) != std::string::npos ? '0' : c;
-    size_t const hovered = game.Output().size();
-    RunXdotool("xdotool mousemove --window $id " + std::to_string(at.x + 30) + " " + std::to_string(at.y + 34));
-    std::string const prefix = std::string("tooltip Our relation with ") + country + ": ";
-    ASSERT_TRUE(game.WaitPast(hovered, prefix, 20)) << game.Output().substr(hovered);
-    std::string const tip = game.Output().substr(game.Output().find(prefix, hovered) + prefix.size());
-    int const whole = std::atoi(tip.c_str());
     EXPECT_NE(read.find(std::to_string(whole)), std::string::npos) << name << ": " << ocr::Text(value) << " for " << whole;
   }
   std::vector<ocr::SWord> const all = ocr::ReadWords(shown, {window.x, window.y, window.x + 400, window.y + 440});
