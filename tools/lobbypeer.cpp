@@ -16,6 +16,7 @@
 // is printed.
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +29,6 @@
 #include "engine/foundation/programusage.h"
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/system.h"
-#include "engine/frame/directorysettings.h"
-#include "engine/frame/platformsystem.h"
 #include "engine/frame/version.h"
 #include "engine/lobby/channel.h"
 #include "engine/lobby/chatmessages.h"
@@ -232,27 +231,6 @@ int RunSession(std::string const& address, int port, std::string const& name, st
   return code;
 }
 
-CVersion ClientVersion(std::string const& folder)
-{
-  CVersion version{CString(GAME_VERSION_NAME)};
-  std::error_code failure;
-  std::filesystem::path const here = std::filesystem::current_path(failure);
-  std::filesystem::current_path(folder, failure);
-  if (failure)
-    return version;
-  if (dynamic_cast<CMSWIN_DX_System*>(CSystem::AccessInstance()) == nullptr)
-  {
-    CSystem::Destroy();
-    CSystem::SetInstance(new CMSWIN_DX_System);
-  }
-  if (CDirectorySettings::AccessInstance() == nullptr)
-    CDirectorySettings::Init();
-  AddGameDataChecksum(version);
-  CDirectorySettings::Deinit();
-  CSystem::Destroy();
-  std::filesystem::current_path(here, failure);
-  return version;
-}
 }
 
 int main(int argc, char** argv)
@@ -265,7 +243,7 @@ int main(int argc, char** argv)
   std::string address = "127.0.0.1", folder = LOBBYPEER_DEFAULT_FOLDER, name, script;
   int port = LOBBY_PORT;
   bool dataGiven = false;
-  long dataValue = 0;
+  int dataValue = 0;
   for (int i = 2; i < argc; ++i)
   {
     std::string const argument = argv[i];
@@ -275,11 +253,15 @@ int main(int argc, char** argv)
     if (argument == "--address")
       address = value;
     else if (argument == "--port")
-      port = std::atoi(value.c_str());
+    {
+      if (!ParseProgramNumber(value.c_str(), 1, 65535, port))
+        return ProgramUsageError(kUsage, "--port is 1 to 65535");
+    }
     else if (argument == "--data-version")
     {
       dataGiven = true;
-      dataValue = std::strtol(value.c_str(), nullptr, 10);
+      if (!ParseProgramNumber(value.c_str(), INT32_MIN, INT32_MAX, dataValue))
+        return ProgramUsageError(kUsage, "--data-version is a whole number");
     }
     else if (argument == "--data-folder")
       folder = value;
@@ -290,10 +272,8 @@ int main(int argc, char** argv)
     else
       return ProgramUsageError(kUsage, "unknown option " + argument);
   }
-  if (port < 1 || port > 65535)
-    return ProgramUsageError(kUsage, "--port is 1 to 65535");
-
-  CVersion version = ClientVersion(folder);
+  CVersion version;
+  MakeGameVersionOver(folder.c_str(), version);
   if (dataGiven)
     version.SetDataValue(static_cast<int32_t>(dataValue));
   CReferenceObject::TotalInit(0, 1);

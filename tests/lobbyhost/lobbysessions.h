@@ -55,7 +55,9 @@ protected:
       database->Query("UPDATE " + LobbyTables::CommonUsers() + " SET status = 'ban' WHERE username = $1",
                       LobbyValues({CString("mallory")}));
     }
-    m_nHost = Start(m_Folder, {Program("lobbyhost"), "--config", Config()}, std::string(), m_Folder / "host-output.txt");
+    std::vector<std::string> host = {Program("lobbyhost"), "--config", Config()};
+    host.insert(host.end(), m_HostOptions.begin(), m_HostOptions.end());
+    m_nHost = Start(m_Folder, host, std::string(), m_Folder / "host-output.txt");
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (ReadFile(m_Folder / "host-output.txt").find("listening") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline)
@@ -130,6 +132,7 @@ protected:
   std::string m_Database;
   int m_nPort = 0;
   int m_nIdle = 6; // seconds a user may stay silent
+  std::vector<std::string> m_HostOptions;
   pid_t m_nHost = 0;
   int m_nClients = 0;
   std::vector<fs::path> m_Outputs;
