@@ -10,7 +10,7 @@
 // folder, its data value replaced by V when given.
 //
 // session connects as a lobby client, reads the password as one line on standard input and runs
-// the script's lines (default: login, wait 1, logout): login, keepalive, join CHANNEL, say TEXT,
+// the script's lines (default: login, wait 1, logout): login, keepalive [N], join CHANNEL, say TEXT,
 // logout, wait SECONDS, disconnect. It prints one line per reply, "REPLY KEYWORD FIELD=VALUE ..." (the colour byte
 // 0xA7 shown as "§"), and "RESULT replies N" at the end. Nothing of the password or its digest
 // is printed.
@@ -182,7 +182,17 @@ int RunSession(std::string const& address, int port, std::string const& name, st
       if (word == "login")
         session.Post(new CRequestLogin(user, secret, CRef<TLoginInterface>(&login)));
       else if (word == "keepalive")
-        session.Post(new CKeepAlive(user, secret));
+      {
+        // "keepalive N": N in a row, the session updated between every hundred.
+        long count = 1;
+        words >> count;
+        for (long i = 0; i < count; ++i)
+        {
+          session.Post(new CKeepAlive(user, secret));
+          if (i % 100 == 99)
+            session.Update();
+        }
+      }
       else if (word == "logout")
         session.Post(new CLogout(user, secret));
       else if (word == "join")
