@@ -11,9 +11,12 @@
 //
 // session connects as a lobby client, reads the password as one line on standard input and runs
 // the script's lines (default: login, wait 1, logout): login, keepalive [N], join CHANNEL, say TEXT,
-// logout, wait SECONDS, disconnect. It prints one line per reply, "REPLY KEYWORD FIELD=VALUE ..." (the colour byte
+// request KIND, announce NAME [PASSWORD] [nostore], remove KEY, update ID FILE, logout,
+// wait SECONDS, disconnect. A listing prints a line per record; a join password only as "***". It prints one line per reply, "REPLY KEYWORD FIELD=VALUE ..." (the colour byte
 // 0xA7 shown as "§"), and "RESULT replies N" at the end. Nothing of the password or its digest
 // is printed.
+
+#include <arpa/inet.h>
 
 #include <chrono>
 #include <cstdint>
@@ -32,7 +35,11 @@
 #include "engine/frame/version.h"
 #include "engine/lobby/channel.h"
 #include "engine/lobby/chatmessages.h"
+#include "engine/lobby/gamehandlerinterface.h"
+#include "engine/lobby/gamemessages.h"
 #include "engine/lobby/loginmessages.h"
+#include "engine/lobby/simplerequest.h"
+#include "engine/foundation/blob.h"
 #include "engine/session/chatmessage.h"
 #include "engine/session/commandfactory.h"
 #include "engine/session/enetinit.h"
@@ -126,6 +133,51 @@ public:
   }
 };
 
+// One game record; a join password shows only whether there is one.
+std::string Shown(CGameInfo const& game)
+{
+  char address[INET_ADDRSTRLEN] = "";
+  uint32_t const raw = game.GetAdress();
+  inet_ntop(AF_INET, &raw, address, sizeof(address));
+  std::string players;
+  for (CString const& player : game.GetPlayers())
+    players += (players.empty() ? "" : ",") + Shown(player);
+  return "id=" + std::to_string(game.GetId()) + " name=" + Shown(game.GetName()) + " creator=" + Shown(game.GetCreator()) +
+         " status=" + std::to_string(game.GetStatus()) + " type=" + std::to_string(game.GetType()) +
+         " address=" + address + " port=" + std::to_string(game.GetGamePort()) + " ladder=" +
+         (game.IsLadder() ? "1" : "0") + " password=" + (game.GetPassword().IsEmpty() ? "" : "***") +
+         " players=" + players + " date=" + game.GetCreatedOnString().GetStdString();
+}
+
+void ReplyListing(char const* kind, CArray<CGameInfo*>& games)
+{
+  Reply(std::string("gamelist kind=") + kind + " records=" + std::to_string(games.GetSize()));
+  for (CGameInfo* game : games)
+    Reply("game " + Shown(*game));
+}
+
+class CPeerGames : public CGameHandlerInterface
+{
+public:
+  CPeerGames() : CGameHandlerInterface(CString(CLIENT_SESSION)) {}
+  void OnGameListReceived(CArray<CGameInfo*>& games) override { ReplyListing("1", games); }
+};
+
+class CPeerMyGames : public CMyGamesHandlerInterface
+{
+public:
+  CPeerMyGames() : CMyGamesHandlerInterface(CString(CLIENT_SESSION)) {}
+  void OnGameListReceived(CArray<CGameInfo*>& games) override { ReplyListing("0", games); }
+  void OnStartOwnGame(CGameInfo& game) override { Reply("startowngame " + Shown(game)); }
+};
+
+class CPeerLaunch : public CGameLaunchInterface
+{
+public:
+  CPeerLaunch() : CGameLaunchInterface(CString(CLIENT_SESSION)) {}
+  void OnGameLaunched(CGameInfo* game) override { Reply("announcedone " + Shown(*game)); }
+};
+
 // Updates the session for the seconds (at least one update).
 void Pump(CSession& session, double seconds)
 {
@@ -172,6 +224,9 @@ int RunSession(std::string const& address, int port, std::string const& name, st
     CPeerServer server;
     CPeerChannels channels;
     CPeerChat chat;
+    CPeerGames games;
+    CPeerMyGames myGames;
+    CPeerLaunch launch;
     CString const user(name.c_str()), secret(password.c_str());
     bool connected = true;
     for (std::string const& line : lines)
@@ -209,6 +264,40 @@ int RunSession(std::string const& address, int port, std::string const& name, st
         if (!text.empty() && text[0] == ' ')
           text.erase(0, 1);
         session.Post(new CSendMessage(CString(text.c_str()), login.m_nUserId, user, secret));
+      }
+      else if (word == "request")
+      {
+        int kind = 0;
+        words >> kind;
+        session.Post(new CSimpleRequest(static_cast<CSimpleRequest::ESimpleRequestType>(kind), user, secret));
+      }
+      else if (word == "announce")
+      {
+        // announce NAME [PASSWORD] [nostore]
+        std::string gameName, password, flag;
+        words >> gameName >> password >> flag;
+        if (password == "nostore")
+          std::swap(password, flag);
+        CGameInfo game(CGameInfo::TYPE_ANNOUNCED, 0, 0, CString(gameName.c_str()), user, false,
+                       CString(password.c_str()), CMetaserverDate());
+        session.Post(new CAnnounceGame(&game, user, secret, flag != "nostore"));
+      }
+      else if (word == "remove")
+      {
+        std::string key;
+        words >> key;
+        session.Post(new CRemoveGame(CString(key.c_str()), user, secret));
+      }
+      else if (word == "update")
+      {
+        int id = 0;
+        std::string file;
+        words >> id >> file;
+        std::ifstream in(file, std::ios::binary);
+        std::string const bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto* blob = new CBlob();
+        blob->Append(bytes.data(), static_cast<unsigned long>(bytes.size()));
+        session.Post(new CUpdateGame(id, blob, user, secret));
       }
       else if (word == "wait")
       {

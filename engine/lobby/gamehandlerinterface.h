@@ -1,6 +1,8 @@
 #pragma once
-// Whoever lists the lobby's games: the object registered under METASERVER_GAMEHANDLER, which
-// the lobby's game-list reply finds when it executes in the lobby session.
+// Whoever shows the lobby's games on a client: the objects the game replies find when they
+// execute in the lobby session. The game list is registered under METASERVER_GAMEHANDLER, the
+// player's own games under METASERVER_MYGAMESHANDLER, and the confirmation of an announced game
+// goes to METASERVER_GAMELAUNCHHANDLER.
 
 #include "engine/foundation/array.h"
 #include "engine/foundation/referenceobject.h"
@@ -14,4 +16,22 @@ public:
 
   // The reply's records, in its order; they stay the caller's.
   virtual void OnGameListReceived(CArray<CGameInfo*>& games) = 0;
+};
+
+class CGameLaunchInterface : public CReferenceObject
+{
+public:
+  explicit CGameLaunchInterface(CString const& session) : CReferenceObject(METASERVER_GAMELAUNCHHANDLER, session) {}
+
+  // The game as the host listed it; the caller's, copied by what keeps it.
+  virtual void OnGameLaunched(CGameInfo* game) = 0;
+};
+
+class CMyGamesHandlerInterface : public CReferenceObject
+{
+public:
+  explicit CMyGamesHandlerInterface(CString const& session) : CReferenceObject(METASERVER_MYGAMESHANDLER, session) {}
+
+  virtual void OnGameListReceived(CArray<CGameInfo*>& games) = 0;
+  virtual void OnStartOwnGame(CGameInfo& game) = 0;
 };

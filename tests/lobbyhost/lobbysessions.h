@@ -1,6 +1,6 @@
 #pragma once
 // A lobby host serving on 127.0.0.1 and a free port over SQLite or a PostgreSQL database of its
-// own, with the accounts alice, bob and mallory (banned) made by lobbyadmin, and lobbypeer
+// own, with the accounts alice, bob, mallory (banned) and sue (staff) made by lobbyadmin, and lobbypeer
 // clients run by script; the REPLY lines each printed and the accounts' flags as read back.
 
 #include <gtest/gtest.h>
@@ -50,6 +50,10 @@ protected:
       ASSERT_EQ(RunProgram(m_Folder, {Program("lobbyadmin"), "--config", Config(), "add-user", name}, password + "\n")
                   .m_nStatus,
                 0);
+    ASSERT_EQ(RunProgram(m_Folder, {Program("lobbyadmin"), "--config", Config(), "add-user", "sue", "--type", "staff"},
+                         "sue's pw\n")
+                .m_nStatus,
+              0);
     {
       std::unique_ptr<CLobbyDatabase> database = OpenLobbyDatabase(CString(m_Database));
       database->Query("UPDATE " + LobbyTables::CommonUsers() + " SET status = 'ban' WHERE username = $1",
@@ -116,6 +120,11 @@ protected:
                                                  " WHERE username = $1",
                                                LobbyValues({CString(name)}));
     return row.GetValue(0, 0).GetStdString() + "/" + row.GetValue(0, 1).GetStdString();
+  }
+  CQueryResponce Query(std::string const& statement, CArray<CString> const& values = CArray<CString>())
+  {
+    std::unique_ptr<CLobbyDatabase> database = OpenLobbyDatabase(CString(m_Database));
+    return database->Query(CString(statement.c_str()), values);
   }
   std::string Id(char const* name)
   {
