@@ -11,7 +11,8 @@
 //
 // session connects as a lobby client, reads the password as one line on standard input and runs
 // the script's lines (default: login, wait 1, logout): login, keepalive [N], join CHANNEL, say TEXT,
-// request KIND, announce NAME [PASSWORD] [nostore], remove KEY, update ID FILE, logout,
+// request KIND, announce NAME [PASSWORD] [nostore], remove KEY, update ID FILE,
+// find NAME admin|ladder (NAME may be quoted), ban NAME, unban NAME (the rest of the line), logout,
 // wait SECONDS, disconnect. A listing prints a line per record; a join password only as "***". It prints one line per reply, "REPLY KEYWORD FIELD=VALUE ..." (the colour byte
 // 0xA7 shown as "§"), and "RESULT replies N" at the end. Nothing of the password or its digest
 // is printed.
@@ -39,6 +40,7 @@
 #include "engine/lobby/gamemessages.h"
 #include "engine/lobby/loginmessages.h"
 #include "engine/lobby/simplerequest.h"
+#include "engine/lobby/usermessages.h"
 #include "engine/foundation/blob.h"
 #include "engine/session/chatmessage.h"
 #include "engine/session/commandfactory.h"
@@ -178,6 +180,43 @@ public:
   void OnGameLaunched(CGameInfo* game) override { Reply("announcedone " + Shown(*game)); }
 };
 
+std::string Shown(CMetaserverUserInfo const& user)
+{
+  std::string line = "user name=" + Shown(user.GetName()) + " type=" + std::to_string(user.GetType()) +
+                     " loggedin=" + (user.IsLoggedIn() ? "1" : "0") + " status=" + std::to_string(user.GetStatus());
+  if (user.HasLadderInfo())
+    line += " started=" + std::to_string(user.GetStarted()) + " finished=" + std::to_string(user.GetFinished()) +
+            " won=" + std::to_string(user.GetWon()) + " lost=" + std::to_string(user.GetLost()) +
+            " draws=" + std::to_string(user.GetDraws()) + " score=" + std::to_string(user.GetScore()) +
+            " rank=" + std::to_string(user.GetRank());
+  return line;
+}
+
+void ReplyUsers(char const* target, CArray<CMetaserverUserInfo>& users)
+{
+  Reply(std::string("alluserlist target=") + target + " records=" + std::to_string(users.GetSize()));
+  for (CMetaserverUserInfo const& user : users)
+    Reply(Shown(user));
+}
+
+class CPeerAdmin : public CAdminHandlerInterface
+{
+public:
+  CPeerAdmin() : CAdminHandlerInterface(CString(CLIENT_SESSION)) {}
+  void OnUserListReceived(CArray<CMetaserverUserInfo>& users) override { ReplyUsers("0", users); }
+  void OnUserFound(CMetaserverUserInfo& user) override { Reply("finduserresponce source=0 " + Shown(user)); }
+};
+
+class CPeerLadder : public CLadderHandlerInterface
+{
+public:
+  CPeerLadder() : CLadderHandlerInterface(CString(CLIENT_SESSION)) {}
+  void OnUserListReceived(CArray<CMetaserverUserInfo>& users) override { ReplyUsers("1", users); }
+  void OnUserFound(CMetaserverUserInfo& user) override { Reply("finduserresponce source=1 " + Shown(user)); }
+  void OnGameListReceived(CArray<CGameInfo*>& games) override { ReplyListing("2", games); }
+  void OnGameReceived(CGameInfo& game) override { Reply("gamereceived " + Shown(game)); }
+};
+
 // Updates the session for the seconds (at least one update).
 void Pump(CSession& session, double seconds)
 {
@@ -227,6 +266,8 @@ int RunSession(std::string const& address, int port, std::string const& name, st
     CPeerGames games;
     CPeerMyGames myGames;
     CPeerLaunch launch;
+    CPeerAdmin admin;
+    CPeerLadder ladder;
     CString const user(name.c_str()), secret(password.c_str());
     bool connected = true;
     for (std::string const& line : lines)
@@ -298,6 +339,30 @@ int RunSession(std::string const& address, int port, std::string const& name, st
         auto* blob = new CBlob();
         blob->Append(bytes.data(), static_cast<unsigned long>(bytes.size()));
         session.Post(new CUpdateGame(id, blob, user, secret));
+      }
+      else if (word == "find")
+      {
+        // find NAME admin|ladder; the name may be quoted to keep its blanks: find "  bob " admin
+        std::string rest, sought, source;
+        std::getline(words, rest);
+        size_t const open = rest.find('"'), close = rest.rfind('"');
+        if (open != std::string::npos && close > open)
+        {
+          sought = rest.substr(open + 1, close - open - 1);
+          std::istringstream(rest.substr(close + 1)) >> source;
+        }
+        else
+          std::istringstream(rest) >> sought >> source;
+        session.Post(new CFindUser(CString(sought.c_str()),
+                                   source == "ladder" ? CFindUser::SOURCE_LADDER : CFindUser::SOURCE_ADMIN, user, secret));
+      }
+      else if (word == "ban" || word == "unban")
+      {
+        std::string rest;
+        std::getline(words, rest);
+        if (!rest.empty() && rest[0] == ' ')
+          rest.erase(0, 1);
+        session.Post(new CBanUser(CString(rest.c_str()), word == "ban", user, secret));
       }
       else if (word == "wait")
       {

@@ -2,12 +2,15 @@
 // Whoever shows the lobby's games on a client: the objects the game replies find when they
 // execute in the lobby session. The game list is registered under METASERVER_GAMEHANDLER, the
 // player's own games under METASERVER_MYGAMESHANDLER, and the confirmation of an announced game
-// goes to METASERVER_GAMELAUNCHHANDLER.
+// goes to METASERVER_GAMELAUNCHHANDLER. User listings and lookups go to the administration view
+// (METASERVER_ADMINHANDLER) or the ladder view (METASERVER_LADDERHANDLER), which no screen of the
+// game has.
 
 #include "engine/foundation/array.h"
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/wellknownids.h"
 #include "engine/lobby/gameinfo.h"
+#include "engine/lobby/userinfo.h"
 
 class CGameHandlerInterface : public CReferenceObject
 {
@@ -34,4 +37,24 @@ public:
 
   virtual void OnGameListReceived(CArray<CGameInfo*>& games) = 0;
   virtual void OnStartOwnGame(CGameInfo& game) = 0;
+};
+
+class CAdminHandlerInterface : public CReferenceObject
+{
+public:
+  explicit CAdminHandlerInterface(CString const& session) : CReferenceObject(METASERVER_ADMINHANDLER, session) {}
+
+  virtual void OnUserListReceived(CArray<CMetaserverUserInfo>& users) = 0;
+  virtual void OnUserFound(CMetaserverUserInfo& user) = 0;
+};
+
+class CLadderHandlerInterface : public CReferenceObject
+{
+public:
+  explicit CLadderHandlerInterface(CString const& session) : CReferenceObject(METASERVER_LADDERHANDLER, session) {}
+
+  virtual void OnUserListReceived(CArray<CMetaserverUserInfo>& users) = 0;
+  virtual void OnUserFound(CMetaserverUserInfo& user) = 0;
+  virtual void OnGameListReceived(CArray<CGameInfo*>& games) = 0;
+  virtual void OnGameReceived(CGameInfo& game) = 0;
 };

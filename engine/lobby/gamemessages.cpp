@@ -102,8 +102,13 @@ void CSendGameListing::Execute()
     else
       LogMissingHandler("gamelist");
   }
-  else
-    LogMissingHandler("gamelist"); // a named user's games go to a ladder view no client has
+  else if (m_eKind == LISTING_USER_GAMES)
+  {
+    if (auto* handler = dynamic_cast<CLadderHandlerInterface*>(CReferenceObject::GetObjectFromID(METASERVER_LADDERHANDLER)))
+      handler->OnGameListReceived(m_Records);
+    else
+      LogMissingHandler("gamelist");
+  }
 }
 
 CAnnounceGame::CAnnounceGame(CAnnounceGame const& other)

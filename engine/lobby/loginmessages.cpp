@@ -15,6 +15,7 @@
 #include "engine/lobby/metaserverapplication.h"
 #include "engine/lobby/metaserveruser.h"
 #include "engine/lobby/simplerequest.h"
+#include "engine/lobby/usermessages.h"
 #include "engine/session/commandfactory.h"
 
 namespace
@@ -258,4 +259,8 @@ void AddLobbyPrototypes()
   CCommandFactory::AddPrototype(new CGameAnnounced());
   CCommandFactory::AddPrototype(new CRemoveGame());
   CCommandFactory::AddPrototype(new CUpdateGame());
+  CCommandFactory::AddPrototype(new CSendUserListing());
+  CCommandFactory::AddPrototype(new CFindUser());
+  CCommandFactory::AddPrototype(new CFindUserResponce());
+  CCommandFactory::AddPrototype(new CBanUser());
 }

@@ -14,6 +14,7 @@
 #include "engine/lobby/lobbytables.h"
 #include "engine/lobby/metaserverapplication.h"
 #include "engine/lobby/metaserveruser.h"
+#include "engine/lobby/usermessages.h"
 
 namespace
 {
@@ -141,9 +142,64 @@ void CSimpleRequest::Execute()
                    new CSendGameListing(address, port, games, false, CSendGameListing::LISTING_MY_GAMES));
     break;
   }
-  default:
-    // Kind 0 and unknown kinds have no answer; so, until its listing exists, have all users and
-    // the ladder.
+  case REQUEST_ALL_USERS:
+  {
+    if (database == nullptr)
+      return;
+    // Every account's name, type, ban and login: for staff and administrators only.
+    if (!IsPrivilegedSender(GetVerifiedUser()))
+    {
+      Log(__FILE__, __LINE__, LogCategory::METASERVER) << "Refused: " << GetVerifiedUser()
+                                                       << " asked for every account without staff rights" << std::endl;
+      return;
+    }
+    CArray<CMetaserverUserInfo> users;
+    try
+    {
+      CQueryResponce const rows = database->Query(CString("SELECT ") + CMetaserverUserInfo::ACCOUNT_COLUMNS + " FROM " +
+                                                  LobbyTables::ConfiguredUsers(identifier) + " ORDER BY id");
+      for (int i = 0; i < rows.GetNumberOfRows(); ++i)
+        users.Add(CMetaserverUserInfo::FromRow(rows, i));
+    }
+    catch (CDatabaseException const&)
+    {
+      Log(__FILE__, __LINE__, LogCategory::METASERVER) << "Failed to get userlist" << std::endl;
+      return;
+    }
+    PostLobbyReply(GetSessionName(), new CSendUserListing(address, port, users, CSendUserListing::TARGET_ADMIN));
     break;
+  }
+  case REQUEST_LADDER:
+  {
+    if (database == nullptr)
+      return;
+    CString const statement = "SELECT u.id, u.username, '', u.idletime, u.type, u.status, l.started, l.finnished, "
+                              "l.won, l.lost, l.draw, l.score FROM " +
+                              LobbyTables::CommonUsers() + " u JOIN " + LobbyTables::Ladder() +
+                              " l ON l.\"user\" = u.id ORDER BY l.score DESC, u.id LIMIT 20";
+    CArray<CMetaserverUserInfo> users;
+    try
+    {
+      CQueryResponce const rows = database->Query(statement);
+      for (int i = 0; i < rows.GetNumberOfRows() && i < 20; ++i)
+      {
+        CMetaserverUserInfo user = CMetaserverUserInfo::FromRow(rows, i);
+        user.SetLadderInfo(CellInteger(rows.GetValue(i, 6)), CellInteger(rows.GetValue(i, 7)),
+                           CellInteger(rows.GetValue(i, 9)), CellInteger(rows.GetValue(i, 8)),
+                           CellInteger(rows.GetValue(i, 10)), CellInteger(rows.GetValue(i, 11)), i + 1);
+        users.Add(user);
+      }
+    }
+    catch (CDatabaseException const&)
+    {
+      Log(__FILE__, __LINE__, LogCategory::METASERVER) << "Failed to get ladder" << std::endl;
+      Log(__FILE__, __LINE__, LogCategory::METASERVER) << "Query: " << statement << std::endl;
+      return;
+    }
+    PostLobbyReply(GetSessionName(), new CSendUserListing(address, port, users, CSendUserListing::TARGET_LADDER));
+    break;
+  }
+  default:
+    break; // kind 0 and unknown kinds have no answer
   }
 }

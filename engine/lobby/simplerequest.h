@@ -1,6 +1,7 @@
 #pragma once
-// A logged-in user's request for one listing: the channels, the open games, the user's own
-// stored games or the open games the user plays in. The host answers its sender alone.
+// A logged-in user's request for one listing: the channels, the open games, every account (staff
+// and administrators only), the user's own stored games, the open games the user plays in, or
+// the ladder's best twenty. The host answers its sender alone.
 
 #include <cstdint>
 

@@ -1,7 +1,8 @@
 #pragma once
 // A lobby host serving on 127.0.0.1 and a free port over SQLite or a PostgreSQL database of its
-// own, with the accounts alice, bob, mallory (banned) and sue (staff) made by lobbyadmin, and lobbypeer
-// clients run by script; the REPLY lines each printed and the accounts' flags as read back.
+// own, with the accounts alice, bob, mallory (banned), sue (staff) and root (administrator) made
+// by lobbyadmin, and lobbypeer clients run by script; the REPLY lines each printed and the
+// accounts' flags as read back.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/lobby/lobbydigest.h"
@@ -50,10 +52,11 @@ protected:
       ASSERT_EQ(RunProgram(m_Folder, {Program("lobbyadmin"), "--config", Config(), "add-user", name}, password + "\n")
                   .m_nStatus,
                 0);
-    ASSERT_EQ(RunProgram(m_Folder, {Program("lobbyadmin"), "--config", Config(), "add-user", "sue", "--type", "staff"},
-                         "sue's pw\n")
-                .m_nStatus,
-              0);
+    for (auto const& [name, type, password] : m_Privileged)
+      ASSERT_EQ(RunProgram(m_Folder, {Program("lobbyadmin"), "--config", Config(), "add-user", name, "--type", type},
+                           password + "\n")
+                  .m_nStatus,
+                0);
     {
       std::unique_ptr<CLobbyDatabase> database = OpenLobbyDatabase(CString(m_Database));
       database->Query("UPDATE " + LobbyTables::CommonUsers() + " SET status = 'ban' WHERE username = $1",
@@ -137,6 +140,8 @@ protected:
 
   std::vector<std::pair<std::string, std::string>> const m_Accounts = {
     {"alice", "alice's Pa55"}, {"bob", "bob pw"}, {"mallory", "mallory pw"}};
+  std::vector<std::tuple<std::string, std::string, std::string>> const m_Privileged = {
+    {"sue", "staff", "sue's pw"}, {"root", "administrator", "root pw"}};
   fs::path m_Folder;
   std::string m_Database;
   int m_nPort = 0;
