@@ -110,7 +110,7 @@ public:
       player.m_bAnnounces = i < m_Options.m_nGames;
     }
     // Logins, as fast as they are answered.
-    Pump([&] { return m_Result.m_nLoggedIn == count; }, start + std::chrono::seconds(60));
+    Pump([&] { return m_Result.m_nLoggedIn == count; }, start + std::chrono::seconds(100));
     m_Result.m_fLoginSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     if (m_Result.m_nLoggedIn < count)
     {
