@@ -131,9 +131,11 @@ TEST_P(LobbyGames, RemovalsByStaffAndOfUnlistedGames)
 {
   pid_t const alice = Client("alice", "alice's Pa55", {"login", "wait 0.5", "announce Conquest", "wait 4"});
   ASSERT_TRUE(Await(alice, "announcedone"));
-  EXPECT_EQ(Run("sue", "sue's pw", {"login", "wait 0.5", "remove nobody", "remove alice", "wait 0.5", "request 2", "wait 0.5"}),
+  EXPECT_EQ(Run("sue", "sue's pw", {"login", "wait 0.5", "remove nobody", "remove alice", "wait 0.5", "request 2", "request 4",
+                           "wait 0.5"}),
             (std::vector<std::string>{"loginresponce loginresult=1 user=" + Id("sue") + " type=1",
-                                      "motd text=Welcome \xC2\xA7Yhere", "gamelist kind=1 records=0"}));
+                                      "motd text=Welcome \xC2\xA7Yhere", "gamelist kind=1 records=0",
+                                      "gamelist kind=0 records=0"}));
   std::string const log = ReadFile(m_Folder / "logs" / "lobbyhost.log");
   EXPECT_NE(log.find("Warning: Tried to remove non existand game nobody"), std::string::npos);
   EXPECT_EQ(Query("SELECT id FROM " + GamesTable() + " WHERE creator = 'alice'").GetNumberOfRows(), 0);
