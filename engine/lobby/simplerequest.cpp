@@ -1,5 +1,7 @@
 #include "engine/lobby/simplerequest.h"
 
+#include <memory>
+
 #include "engine/foundation/exception.h"
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
@@ -80,12 +82,19 @@ void CSimpleRequest::Execute()
   switch (m_eKind)
   {
   case REQUEST_CHANNELS:
-    PostLobbyReply(GetSessionName(), new CSendChannelListing(address, port, *application->GetChannelsArray()));
+  {
+    // The application hands out a new array of its records, the caller's to free.
+    std::unique_ptr<CArray<CChannel*>> const channels(application->GetChannelsArray());
+    PostLobbyReply(GetSessionName(), new CSendChannelListing(address, port, *channels));
     break;
+  }
   case REQUEST_OPEN_GAMES:
-    PostLobbyReply(GetSessionName(), new CSendGameListing(address, port, *application->GetGames(), false,
-                                                          CSendGameListing::LISTING_OPEN_GAMES));
+  {
+    std::unique_ptr<CArray<CGameInfo*>> const games(application->GetGames());
+    PostLobbyReply(GetSessionName(),
+                   new CSendGameListing(address, port, *games, false, CSendGameListing::LISTING_OPEN_GAMES));
     break;
+  }
   case REQUEST_MY_STORED_GAMES:
   {
     if (database == nullptr)

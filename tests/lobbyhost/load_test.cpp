@@ -9,6 +9,13 @@ namespace
 {
 class LobbyLoad : public LobbySessions
 {
+public:
+  int CreatedGames()
+  {
+    return Query("SELECT id FROM " + LobbyTables::Games(CString(LobbyTables::DEFAULT_GAME)).GetStdString() +
+                 " WHERE status = 'created'")
+      .GetNumberOfRows();
+  }
 };
 }
 
@@ -46,11 +53,21 @@ TEST_P(LobbyLoad, AnnouncersAreConfirmedAndJoinTheirChannelAgain)
   options.m_nGames = 4;
   options.m_fSteadySeconds = 2;
   ASSERT_EQ(MakeLobbyLoadAccounts(m_Database, options), "");
-  SLobbyLoadResult const result = RunLobbyLoad(options);
+  // The filed games are read while their creators are still logged in: leaving withdraws them.
+  struct SFiled
+  {
+    LobbyLoad* m_pTest;
+    int m_nRows = -1;
+  } filed{this};
+  SLobbyLoadResult const result = RunLobbyLoad(
+    options,
+    [](bool start, void* data) {
+      auto* filed = static_cast<SFiled*>(data);
+      if (!start)
+        filed->m_nRows = filed->m_pTest->CreatedGames();
+    },
+    &filed);
   ASSERT_EQ(result.m_Error, "");
   EXPECT_EQ(result.m_nAnnounced, 4);
-  EXPECT_EQ(Query("SELECT id FROM " + LobbyTables::Games(CString(LobbyTables::DEFAULT_GAME)).GetStdString() +
-                  " WHERE status = 'created'")
-              .GetNumberOfRows(),
-            4);
+  EXPECT_EQ(filed.m_nRows, 4);
 }
