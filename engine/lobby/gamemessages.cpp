@@ -164,6 +164,10 @@ void CAnnounceGame::Execute()
   if (m_bOwned)
     m_pGame = nullptr, m_bOwned = false;
   game->SetCreator(GetVerifiedUser());
+  // An announce carries neither players nor a stored game: what a peer put there is dropped, so
+  // that no listing relays it to every client.
+  game->GetPlayers().RemoveAll();
+  game->SetGame(nullptr);
   if (m_bStore)
   {
     game->SetDate(CMetaServerApplication::GetCurrentDate());

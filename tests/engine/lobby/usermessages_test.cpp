@@ -1,12 +1,14 @@
 // The user record as it travels (the ladder group only with a score, types and statuses by
 // their low 8 bits, lists appended to), and the host's requests over a database that records
-// and fails statements: what a failing read logs, and an announce filed under its sender.
+// and fails statements: what a failing read logs, and an announce filed under its sender with
+// nothing of the peer's players or bytes.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/blob.h"
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/logcategories.h"
 #include "engine/foundation/referenceobject.h"
@@ -140,6 +142,11 @@ TEST_F(UserMessages, AnAnnouncedGameIsItsSendersWhateverCreatorItNames)
 {
   CGameInfo game(CGameInfo::TYPE_ANNOUNCED, 0, 0, CString("Empire"), CString("alice"), false, CString(),
                  CMetaserverDate());
+  // What a peer may add to its record: players of its own and stored-game bytes.
+  game.GetPlayers().Add(CString("mallory"));
+  auto* bytes = new CBlob();
+  bytes->Append(CString("a large stored game"));
+  game.SetGame(bytes);
   CAnnounceGame announce(&game, CString("bob"), CString("bob"), false);
   std::unique_ptr<CAnnounceGame> read = ReadBack<CAnnounceGame>(Bytes(announce), CMetaServerApplication::SESSION_NAME);
   ASSERT_NE(read, nullptr);
@@ -149,6 +156,8 @@ TEST_F(UserMessages, AnAnnouncedGameIsItsSendersWhateverCreatorItNames)
   ASSERT_NE(listed, nullptr);
   EXPECT_EQ(listed->GetName().GetStdString(), "Empire");
   EXPECT_EQ(listed->GetGamePort(), 1632u);
-  EXPECT_EQ(listed->GetPlayers().GetSize(), 1);
+  ASSERT_EQ(listed->GetPlayers().GetSize(), 1);
+  EXPECT_EQ(listed->GetPlayers()[0].GetStdString(), "bob") << "the peer's own players dropped";
+  EXPECT_EQ(listed->GetGame(), nullptr) << "nor stored-game bytes relayed";
   EXPECT_TRUE(m_Journal.empty()) << "not stored: no statement";
 }
