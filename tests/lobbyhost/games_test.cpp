@@ -141,3 +141,33 @@ TEST_P(LobbyGames, RemovalsByStaffAndOfUnlistedGames)
   EXPECT_EQ(Query("SELECT id FROM " + GamesTable() + " WHERE creator = 'alice'").GetNumberOfRows(), 0);
   Replies(alice);
 }
+
+TEST_P(LobbyGames, AStoredGameIsReplacedOnlyByItsCreatorOrStaff)
+{
+  // alice's game 7 is stored; the bytes as Base64 text.
+  Query("INSERT INTO " + GamesTable() +
+          " (id, name, creator, status, ladder, password, datetime, type) VALUES (7, 'Kept', 'alice', 'SAVED', 0, '', "
+          "'2026-01-01-00-00', 'NORMAL')");
+  Query("INSERT INTO " + LobbyTables::StoredGames().GetStdString() + " (id, games) VALUES (7, 'b2xk')");
+  std::ofstream(m_Folder / "bob.bin", std::ios::binary) << "bob's";
+  std::ofstream(m_Folder / "alice.bin", std::ios::binary) << "alice's";
+  std::ofstream(m_Folder / "sue.bin", std::ios::binary) << "sue's";
+  // The column holds bytes (BYTEA on PostgreSQL): read back as the text written.
+  std::string const column = GetParam() == ELobbyDialect::POSTGRESQL ? "convert_from(games, 'UTF8')" : "games";
+  auto stored = [&] {
+    return Query("SELECT " + column + " FROM " + LobbyTables::StoredGames().GetStdString() + " WHERE id = 7")
+      .GetValue(0, 0)
+      .GetStdString();
+  };
+  auto update = [&](char const* name, std::string const& password, char const* file) {
+    Run(name, password, {"login", "wait 0.5", "update 7 " + (m_Folder / file).string(), "wait 0.5"});
+  };
+  update("bob", "bob pw", "bob.bin");
+  EXPECT_EQ(stored(), "b2xk") << "not bob's game";
+  EXPECT_NE(ReadFile(m_Folder / "logs" / "lobbyhost.log").find("Refused: bob tried to store over the game with id 7"),
+            std::string::npos);
+  update("alice", "alice's Pa55", "alice.bin");
+  EXPECT_EQ(stored(), "YWxpY2Uncw=="); // "alice's"
+  update("sue", "sue's pw", "sue.bin");
+  EXPECT_EQ(stored(), "c3VlJ3M="); // "sue's"
+}
