@@ -25,6 +25,7 @@
 #include "game/screens/gotobox.h"
 #include "game/screens/hreview.h"
 #include "game/state/gamestate.h"
+#include "game/state/statedigest.h"
 #include "tests/game/screens/launchedwindow.h"
 
 namespace
@@ -160,6 +161,7 @@ TEST(EmpireLayout, ElectorsCentreAndPrincesRowFifteenWide)
 TEST_F(EmpireAndGotoWindows, VardemarksEmpireItsTooltipsAndFiftyOpenings)
 {
   Launch("VAR");
+  uint32_t const digest = GameStateDigest(CCurrentGameState::AccessInstance());
   CHREView& view = Empire();
   view.Show();
   CFixedWindow* window = view.GetWindow();
@@ -200,6 +202,8 @@ TEST_F(EmpireAndGotoWindows, VardemarksEmpireItsTooltipsAndFiftyOpenings)
   std::string const relation = Tip(view, window->GetGuiObject(CString("relation_0")));
   EXPECT_TRUE(std::regex_match(relation, std::regex("Our relation with Kelvar: -?[0-9]+\\.[0-9][0-9]"))) << relation;
   EXPECT_EQ(Tip(view, window->GetGuiObject(CString("Voter_0"))), "") << "the votes have no tooltip";
+  // Showing and reading the window change nothing of the game.
+  EXPECT_EQ(GameStateDigest(CCurrentGameState::AccessInstance()), digest);
 
   // A prince's shield: its capital selected and the map centred on it.
   kelvar->NotifyClicked();
