@@ -56,6 +56,9 @@
 #include "game/rules/defines.h"
 #include "game/rules/religion.h"
 #include "game/rules/staticmodifier.h"
+#include "game/rules/culture.h"
+#include "game/rules/timedmodifier.h"
+#include "game/ingame/ingamepanels.h"
 #include "game/rules/ruledatabases.h"
 #include "game/screens/colonyview.h"
 #include "game/screens/diplomacyview.h"
@@ -76,23 +79,14 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
+#include "tests/game/screens/launchedwindow.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 constexpr int kWidth = 1024, kHeight = 768;
+using launchedwindow::SLaunchedWindow;
 constexpr int BUILD_BUILDING_SOUND = 41, ENEMY_PROVINCE_SOUND = 42;
-
-class CTestSettings : public CGraphicsSettings
-{
-public:
-  CTestSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
-};
 
 // A sound player that tells which ids it started and answers what the test says it plays.
 class CTestSound : public CNullSound
@@ -135,93 +129,39 @@ class ProvincePanel : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    char pattern[] = "/tmp/provincepanelXXXXXX";
-    sFolder = mkdtemp(pattern);
-    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data", sFolder / "data", fs::copy_options::recursive);
-    sPrevious = fs::current_path();
-    fs::current_path(sFolder / "data");
-    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-provincepanel.txt");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    CSystem::Destroy();
-    CSystem::SetInstance(new CMSWIN_DX_System);
-    CLogger::SetInstance(new CNullLogger);
-    CDirectorySettings::Init();
-    CBlob tables;
-    ASSERT_GT(JoinLocalisationTables(tables), 0);
-    CTextDatabase::InitFromBlob(tables, STextFormatCondition::ENGLISH);
-    InitOrders();
-    sWindow = Windows::CreateWindowExA(0, "test", "ProvincePanel", Windows::WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
-                                       nullptr, nullptr, nullptr);
-    ASSERT_NE(sWindow, nullptr);
-    sGraphicsSettings = new CTestSettings();
-    sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
-    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx",
-                             "interface/map.gfx", "interface/messages.gfx", "interface/provinceview.gfx",
-                             "interface/cityview.gfx"})
-    {
-      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
-      sGraphics->Read(reader);
-    }
-    sGraphics->InitGraphics();
-    sGui = new CQRVGui(*sGraphics, sGuiSettings);
-    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui",
-                             "interface/messages.gui", "interface/provinceview.gui"})
-    {
-      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
-      sGui->Read(reader);
-      ASSERT_TRUE(reader.IsOk()) << file << ": " << reader.GetErrors().GetStdString();
-    }
-    sGui->InitGUI();
-    sSettings = new CSettings;
-    sApplication = new CQRVApplication(nullptr, *sSettings);
-    LoadDefines();
-    LoadGraphicalCultureTypes();
-    sApplication->LoadDatabases();
-    sApplication->ResetGame(true);
+    sWin.width = kWidth;
+    sWin.height = kHeight;
+    sWin.graphicalCultures = true;
+    // A culture alone in its group, for the culture row.
+    sWin.Open("provincepanel",
+              [](fs::path const& data) {
+                std::ofstream(data / "common" / "cultures.txt", std::ios::app) << "\nisland = {\n\tislander\n}\n";
+              },
+              {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/map.gfx",
+               "interface/messages.gfx", "interface/provinceview.gfx", "interface/cityview.gfx"},
+              {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/messages.gui",
+               "interface/provinceview.gui"});
+    sWin.application->ResetGame(true);
     CSound::AddNameIdRelation(CString("build_building"), BUILD_BUILDING_SOUND);
     CSound::AddNameIdRelation(CString("click_enemyprovince"), ENEMY_PROVINCE_SOUND);
   }
-  static void TearDownTestSuite()
-  {
-    delete sApplication;
-    delete sSettings;
-    delete sGui;
-    delete sGraphics;
-    delete sGraphicsSettings;
-    Windows::DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
-    DeInitOrders();
-    CDirectorySettings::Deinit();
-    CLexer::DestroyTokens();
-    CTextDatabase::SetInstance(nullptr);
-    CLogger::SetInstance(nullptr);
-    fs::current_path(sPrevious);
-    fs::remove_all(sFolder);
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
-  }
+  static void TearDownTestSuite() { sWin.Close(); }
 
   // A fresh game for each case, the idler over it and a panel of the test's own.
   void SetUp() override
   {
     CString error;
-    ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")), Tag("VAR"), 1, error)) << error.GetStdString();
+    ASSERT_TRUE(LaunchGame(*sWin.application, CQRVDate(CString("1500.1.1")), Tag("VAR"), 1, error)) << error.GetStdString();
     CMultiplayerConfiguration configuration;
-    m_pIdler = std::make_unique<CInGameIdler>(*sGraphics, *sGui, *sApplication, false, configuration);
+    m_pIdler = std::make_unique<CInGameIdler>(*sWin.graphics, *sWin.gui, *sWin.application, false, configuration);
     m_pIdler->RestoreDeviceObjects();
     m_pSound = new CTestSound;
     CSound::SetInstance(m_pSound);
     for (int i = 0; i < 5; ++i)
-      sApplication->Update();
+      sWin.application->Update();
     gPosted.clear();
     SetCommandStageTrace(&RecordPost);
-    m_pCity = std::make_unique<CCityView>(sGraphics);
+    m_pCity = std::make_unique<CCityView>(sWin.graphics);
     m_pView = std::make_unique<CProvinceView>(m_pIdler.get(), m_pCity.get());
     CRandom::SetForBidden(true);
   }
@@ -253,7 +193,7 @@ protected:
   // Economy and country defines at the built-in values but for those given.
   static void SetDefines(std::map<int, double> const& economy, std::map<int, double> const& country = {})
   {
-    fs::path const file = sFolder / "defines-case.txt";
+    fs::path const file = sWin.folder / "defines-case.txt";
     std::ofstream out(file);
     out << "country = {\n";
     for (int i = 0; i < COUNTRY_DEFINES_COUNT; ++i)
@@ -308,14 +248,7 @@ protected:
     return dialog.GetWindow()->GetTextBox(CString(box))->GetText();
   }
 
-  inline static fs::path sFolder, sPrevious;
-  inline static Windows::HWND sWindow = nullptr;
-  inline static CTestSettings* sGraphicsSettings = nullptr;
-  inline static CQRVGraphics* sGraphics = nullptr;
-  inline static CGUISettings sGuiSettings;
-  inline static CQRVGui* sGui = nullptr;
-  inline static CSettings* sSettings = nullptr;
-  inline static CQRVApplication* sApplication = nullptr;
+  inline static SLaunchedWindow sWin;
   std::unique_ptr<CInGameIdler> m_pIdler;
   std::unique_ptr<CCityView> m_pCity;
   std::unique_ptr<CProvinceView> m_pView;
@@ -497,7 +430,7 @@ TEST_F(ProvincePanel, AnOwnProvinceFeedsItsTown)
 
 TEST_F(ProvincePanel, CoreShieldsAndModifierIconsFollowTheProvince)
 {
-  CPoint<int> const start = dynamic_cast<CPositionType*>(sGui->GetGuiType(CString("core_pos")))->GetPosition();
+  CPoint<int> const start = dynamic_cast<CPositionType*>(sWin.gui->GetGuiType(CString("core_pos")))->GetPosition();
   struct SRow
   {
     std::vector<char const*> cores;
@@ -524,8 +457,8 @@ TEST_F(ProvincePanel, CoreShieldsAndModifierIconsFollowTheProvince)
   EXPECT_NE(Overview().GetCoreShields().front(), before);
 
   // Timed modifiers: a row from its start by the offset's x, named by their place in it.
-  CPoint<int> const first = dynamic_cast<CPositionType*>(sGui->GetGuiType(CString("province_modifier_start")))->GetPosition();
-  int const step = dynamic_cast<CPositionType*>(sGui->GetGuiType(CString("province_modifier_offset")))->GetPosition().x;
+  CPoint<int> const first = dynamic_cast<CPositionType*>(sWin.gui->GetGuiType(CString("province_modifier_start")))->GetPosition();
+  int const step = dynamic_cast<CPositionType*>(sWin.gui->GetGuiType(CString("province_modifier_offset")))->GetPosition().x;
   CStaticModifierDataBase const& modifiers = *CStaticModifierDataBase::AccessInstance();
   std::vector<CStaticModifier*> kinds;
   for (CStaticModifier* kind : modifiers.GetStaticModifiers())
@@ -649,6 +582,7 @@ std::string English(char const* key)
 {
   return CCreateText(__FILE__, __LINE__)(CString(key)).GetString(CSettings::AccessInstance()->GetTextFormatCondition()).GetStdString();
 }
+
 
 class ProvinceTooltips : public ProvincePanel
 {
@@ -874,5 +808,99 @@ TEST_F(ProvinceTooltips, TheCentreButtonTheMissionaryAndTheStraitsExplainThemsel
   ASSERT_GE(count, 1u) << "Ossgard's strait to Tirena";
   EXPECT_NE(lines.find("A strait to Tirena across the "), std::string::npos) << lines;
   EXPECT_EQ(Delayed(strait), English("STRAITSDESC"));
+}
+} // namespace
+
+namespace
+{
+TEST_F(ColonyWindow, TheWindowIsBuiltAnewOnlyWhenItsShownChanceChanges)
+{
+  Vardemark().ChangeTreasury(CFixedPoint(5000));
+  CCountry& country = Vardemark();
+  // The chance is the define and what the country and the land add to it.
+  int const added = country.GetColonistChance(Province(6)).GetRaw() -
+                    CDefines::AccessInstance()->GetValue(ECONOMY_COLONISATION_CHANCE).GetRaw();
+  auto chance = [added](int thousandths) {
+    SetDefines({{ECONOMY_COLONISATION_CHANCE, (thousandths - added) / 1000.0}});
+  };
+  chance(347);
+  ASSERT_EQ(country.GetColonistChance(Province(6)).GetRaw(), 347);
+  Open(6);
+  CColonyView& colony = *m_pView->GetColonyView();
+  TTextBox* value = Colony()->GetTextBox(CString("label_colony_chance_value"));
+  EXPECT_EQ(Text("label_colony_chance_value"), CString("34 %"));
+  CToolTip const tip = colony.GetToolTip(value);
+  EXPECT_EQ(tip.m_Instant.GetStdString(), "Chance of success: 34%");
+  std::string const base =
+      English("BASE") + "\xA7Y" +
+      CString(CDefines::AccessInstance()->GetValue(ECONOMY_COLONISATION_CHANCE).Get() * 100.0f, 0).GetStdString();
+  EXPECT_EQ(tip.m_Delayed.GetStdString().rfind(base, 0), 0u) << tip.m_Delayed.GetStdString();
+
+  struct SStep
+  {
+    int chance, refreshes;
+    char const* shown;
+  } const steps[] = {{349, 0, "34 %"}, {351, 1, "35 %"}, {351, 1, "35 %"}};
+  int const before = colony.GetRefreshCount();
+  for (SStep const& step : steps)
+  {
+    chance(step.chance);
+    m_pView->Update(0.0f);
+    EXPECT_EQ(colony.GetRefreshCount() - before, step.refreshes) << step.chance;
+    EXPECT_EQ(Text("label_colony_chance_value"), CString(step.shown)) << step.chance;
+  }
+}
+
+TEST_F(ProvinceTooltips, TheCultureRowListsTheRestOfItsGroup)
+{
+  Open(1);
+  TTextBox* culture = Info()->GetTextBox(CString("provincetext_culture_value"));
+  // Vardic with the other highland cultures, below the group's heading.
+  EXPECT_EQ(Delayed(culture), English("same_culture_group") + "\n  " +
+                                  CCultureDataBase::AccessInstance()->GetCulture(CString("ossmeri"))->GetName().GetStdString() +
+                                  "\n  " +
+                                  CCultureDataBase::AccessInstance()->GetCulture(CString("kelvan"))->GetName().GetStdString());
+  CCulture* alone = CCultureDataBase::AccessInstance()->GetCulture(CString("islander"));
+  ASSERT_NE(alone, nullptr);
+  Province(1)->SetCulture(alone, false);
+  EXPECT_EQ(Delayed(culture), "");
+  EXPECT_NE(Instant(culture).find(alone->GetName().GetStdString()), std::string::npos) << Instant(culture);
+}
+
+TEST_F(ProvinceTooltips, AModifierIconReadsTheChainsTextAndThePageTellsItsEnd)
+{
+  std::vector<CStaticModifier*> kinds;
+  for (CStaticModifier* kind : CStaticModifierDataBase::AccessInstance()->GetStaticModifiers())
+    if (kind != nullptr && kinds.size() < 2)
+      kinds.push_back(kind);
+  ASSERT_EQ(kinds.size(), 2u);
+  Province(1)->AddTemporaryModifier(kinds[0], 30);
+  Province(1)->AddTemporaryModifier(kinds[1], 60);
+  // The idler's own panel, as a player opens it.
+  m_pIdler->SetCityView(Province(1));
+  CProvinceView& panel = *m_pIdler->GetPanels()->provinceView;
+  panel.Update(0.0f);
+  auto& page = *dynamic_cast<CProvinceOverview*>(panel.GetPage(0));
+  std::vector<CQRIcon*> const icons = page.GetModifierIcons();
+  ASSERT_EQ(icons.size(), 2u);
+  std::vector<CQRVDate> ends;
+  for (CTimedModifier const* timed : Province(1)->GetTemporaryModifiers())
+    ends.push_back(timed->GetEndDate());
+  ASSERT_EQ(ends.size(), 2u);
+
+  // The interface's chain answers the icon by its modifier, with the end date: what the player
+  // reads. The page's own answer names the end in the delayed text.
+  m_pIdler->GetCurrentTooltip();
+  for (size_t i = 0; i < 2; ++i)
+  {
+    CToolTip const shown = m_pIdler->GetInterfaceToolTip(icons[i]);
+    EXPECT_EQ(shown.m_Instant, kinds[i]->GetName() + CString("\n(") + ends[i].GetQrvString() + CString(")\n") +
+                                   kinds[i]->GetFullDescription())
+        << i;
+    CToolTip const own = page.GetToolTip(icons[i]);
+    EXPECT_EQ(own.m_Instant, kinds[i]->GetName() + CString("\n") + kinds[i]->GetFullDescription()) << i;
+    std::string const expires = "Ends on " + ends[i].GetLongQRVString().GetStdString() + ".";
+    EXPECT_NE(own.m_Delayed.GetStdString().find(expires), std::string::npos) << own.m_Delayed.GetStdString();
+  }
 }
 } // namespace
