@@ -904,3 +904,21 @@ TEST_F(ProvinceTooltips, AModifierIconReadsTheChainsTextAndThePageTellsItsEnd)
   }
 }
 } // namespace
+
+namespace
+{
+TEST_F(ColonyWindow, TheInterfaceAsksTheColonyWindowForItsWidgets)
+{
+  Vardemark().ChangeTreasury(CFixedPoint(5000));
+  m_pIdler->SetCityView(Province(6));
+  CProvinceView& panel = *m_pIdler->GetPanels()->provinceView;
+  panel.Update(0.0f);
+  CFixedWindow* colony = panel.GetColonyView()->GetWindow();
+  ASSERT_TRUE(Shown(colony));
+  m_pIdler->GetCurrentTooltip();
+  TTextBox* chance = colony->GetTextBox(CString("label_colony_chance_value"));
+  EXPECT_EQ(chance->GetScope(), CString("colony_view"));
+  EXPECT_EQ(m_pIdler->GetInterfaceToolTip(chance).m_Instant, panel.GetColonyView()->GetToolTip(chance).m_Instant);
+  EXPECT_FALSE(m_pIdler->GetInterfaceToolTip(chance).m_Instant.IsEmpty());
+}
+} // namespace
