@@ -67,6 +67,12 @@
 #include "game/screens/provinceview.h"
 #include "game/screens/subprovinceview.h"
 #include "game/state/colonyorders.h"
+#include "game/state/constructionorders.h"
+#include "game/screens/buildingsview.h"
+#include "game/screens/confirmbuilding.h"
+#include "engine/gui/buttonstandard.h"
+#include "game/country/construction.h"
+#include "game/rules/technologystatus.h"
 #include "game/state/commandinit.h"
 #include "game/state/gamestate.h"
 #include "game/state/realmorders.h"
@@ -106,6 +112,12 @@ void RecordPost(char const* stage, CCommand& command)
 {
   if (std::string(stage) != "post")
     return;
+  if (auto* building = dynamic_cast<CConstructBuildingCommand*>(&command))
+  {
+    gPosted.push_back("constructbuilding province " + std::to_string(building->GetProvinceId()) + " " +
+                      (building->GetBuilding() != nullptr ? building->GetBuilding()->GetKey().GetStdString() : "-"));
+    return;
+  }
   auto* order = dynamic_cast<CCountryOrder*>(&command);
   if (order == nullptr)
     return;
@@ -920,5 +932,222 @@ TEST_F(ColonyWindow, TheInterfaceAsksTheColonyWindowForItsWidgets)
   EXPECT_EQ(chance->GetScope(), CString("colony_view"));
   EXPECT_EQ(m_pIdler->GetInterfaceToolTip(chance).m_Instant, panel.GetColonyView()->GetToolTip(chance).m_Instant);
   EXPECT_FALSE(m_pIdler->GetInterfaceToolTip(chance).m_Instant.IsEmpty());
+}
+} // namespace
+
+namespace
+{
+class BuildingsPage : public ProvincePanel
+{
+protected:
+  void OpenPage(int id)
+  {
+    Open(id);
+    m_pView->ShowBuildBuildingsView();
+    m_pView->Update(0.0f);
+  }
+  CBuildBuildingsView& Page() const { return *dynamic_cast<CBuildBuildingsView*>(m_pView->GetPage(2)); }
+  static CBuilding* Building(char const* key) { return CBuildingDataBase::AccessInstance()->GetBuilding(CString(key)); }
+  // The position of the building's button (the fort button for a fort level).
+  size_t PositionOf(char const* key) const
+  {
+    for (size_t n = 0; n < Page().GetButtons().size(); ++n)
+      if (Page().BuildingAt(n) == Building(key) ||
+          (Building(key)->IsFort() && Page().BuildingAt(n) != nullptr && Page().BuildingAt(n)->IsFort()))
+        return n;
+    return SIZE_MAX;
+  }
+  int Overlay(char const* key) const { return Page().GetOverlays()[PositionOf(key)]->GetFrame(); }
+  CButtonStandard* Button(char const* key) const { return Page().GetButtons()[PositionOf(key)]; }
+  std::string Instant(char const* key) const { return Page().GetToolTip(Button(key)).m_Instant.GetStdString(); }
+  std::string Delayed(char const* key) const { return Page().GetToolTip(Button(key)).m_Delayed.GetStdString(); }
+  static void SetTreasury(double amount)
+  {
+    Vardemark().ChangeTreasury(CFixedPoint(static_cast<float>(amount)) - Vardemark().GetTreasury());
+  }
+  static std::string Money(CFixedPoint value)
+  {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value.Get()));
+    return buffer;
+  }
+};
+
+TEST_F(BuildingsPage, TheButtonsStandByKindInRowsAndTheFortsShareOne)
+{
+  OpenPage(1);
+  CFixedWindow* window = Page().GetWindow();
+  // Ordinary buildings (temple, marketplace, dockyard, admiralty, royal court), the forts'
+  // button, then the manufactories (weavery, mint).
+  struct SPlace
+  {
+    char const* name;
+    char const* row;
+    int column;
+  } const places[] = {{"build_building_button_1", "buildingbutton_row_1", 0},
+                      {"build_building_button_2", "buildingbutton_row_1", 1},
+                      {"build_building_button_5", "buildingbutton_row_1", 2},
+                      {"build_building_button_6", "buildingbutton_row_2", 0},
+                      {"build_building_button_7", "buildingbutton_row_2", 1},
+                      {"build_building_button_fort", "buildingbutton_row_2", 2},
+                      {"build_building_button_manifacture8", "buildingbutton_row_3", 0},
+                      {"build_building_button_manifacture9", "buildingbutton_row_3", 1}};
+  ASSERT_EQ(Page().GetButtons().size(), std::size(places));
+  ASSERT_EQ(Page().GetOverlays().size(), std::size(places));
+  CPoint<int> const step =
+      dynamic_cast<CPositionType*>(sWin.gui->GetGuiType(CString("buildingbutton_horizontal_offset")))->GetPosition();
+  char const* const buildings[] = {"temple", "marketplace", "dockyard", "admiralty", "royal_court", "fortress",
+                                   "weavery", "mint"};
+  for (size_t n = 0; n < std::size(places); ++n)
+  {
+    CGuiObject* button = window->GetGuiObject(CString(places[n].name));
+    EXPECT_EQ(button, Page().GetButtons()[n]) << places[n].name;
+    EXPECT_EQ(window->GetGuiObject(CString(("build_building_overlay_" + std::to_string(n)).c_str())),
+              Page().GetOverlays()[n]);
+    CPoint<int> const row = dynamic_cast<CPositionType*>(sWin.gui->GetGuiType(CString(places[n].row)))->GetPosition();
+    EXPECT_EQ(Page().GetButtons()[n]->GetPosition(),
+              CVector2<short>(static_cast<short>(row.x + places[n].column * step.x),
+                              static_cast<short>(row.y + places[n].column * step.y)))
+        << places[n].name;
+    EXPECT_EQ(Page().GetOverlays()[n]->GetPosition(), Page().GetButtons()[n]->GetPosition()) << n;
+    EXPECT_EQ(Page().BuildingAt(n), Building(buildings[n])) << n;
+    EXPECT_EQ(Page().GetButtons()[n]->GetFrame(), Building(buildings[n])->GetIndex()) << n;
+  }
+  // Shown in the owner's culture, the overlays laid over the buttons.
+  std::string const culture = Vardemark().GetGraphicalCulture()->GetKey().GetStdString();
+  for (CButtonStandard* button : Page().GetButtons())
+    EXPECT_EQ(button->GetSpriteName().GetStdString(), "GFX_building_" + culture);
+  std::vector<CString> const& names = window->GetAttachedNames();
+  ASSERT_GE(names.size(), 8u);
+  for (size_t i = 0; i < 8; ++i)
+    EXPECT_EQ(names[names.size() - 8 + i].GetStdString(), "build_building_overlay_" + std::to_string(i));
+
+  // The fort button offers the next level: the citadel once the fortress stands.
+  Province(1)->AddBuilding(Building("fortress"), false);
+  m_pView->Update(0.0f);
+  EXPECT_EQ(Page().BuildingAt(5), Building("citadel"));
+  EXPECT_EQ(Page().GetButtons()[5]->GetFrame(), Building("citadel")->GetIndex());
+  Province(1)->AddBuilding(Building("citadel"), false);
+  m_pView->Update(0.0f);
+  EXPECT_EQ(Page().BuildingAt(5), Building("citadel")) << "every level built: the last";
+  EXPECT_EQ(Page().GetButtons()[5]->GetState(), BUTTON_DISABLED);
+  EXPECT_EQ(Page().GetOverlays()[5]->GetFrame(), 2);
+  EXPECT_EQ(Instant("citadel"), Building("citadel")->GetName().GetStdString() + "\n" + English("ALLREADYTHERE"));
+}
+
+TEST_F(BuildingsPage, OverlaysAndTooltipsTellTheFirstReasonWhyNot)
+{
+  OpenPage(1);
+  CBuilding* fortress = Building("fortress");
+  std::string const name = fortress->GetName().GetStdString() + "\n";
+  ASSERT_TRUE(Vardemark().IsBuildingAllowed(fortress, Province(1))) << "Vardholm may have its fortress";
+  CFixedPoint const cost = Vardemark().GetBuildCost(fortress);
+  std::string const costText = "It costs " + Money(cost) + "\xA4 and takes " +
+                               std::to_string(Vardemark().GetBuildTimeInMonth(fortress)) + " months.";
+  EXPECT_EQ(ConfirmBuildingTexts::CostMonths(Vardemark(), fortress).GetStdString(), costText);
+
+  // Enough money: the cost; exactly the cost: enabled, yet the price text; less: too dear.
+  SetTreasury(cost.Get() + 100.0);
+  m_pView->Update(0.0f);
+  EXPECT_EQ(Button("fortress")->GetState(), BUTTON_UP);
+  EXPECT_EQ(Overlay("fortress"), 4);
+  EXPECT_EQ(Instant("fortress"), name + costText);
+  EXPECT_EQ(Delayed("fortress"), fortress->GetFullDescription().GetStdString());
+  Vardemark().ChangeTreasury(cost - Vardemark().GetTreasury());
+  m_pView->Update(0.0f);
+  EXPECT_EQ(Button("fortress")->GetState(), BUTTON_UP);
+  EXPECT_EQ(Instant("fortress"), name + "It costs " + Money(cost) + "\xA4: more than the treasury holds.");
+  SetTreasury(0.0);
+  m_pView->Update(0.0f);
+  EXPECT_EQ(Button("fortress")->GetState(), BUTTON_DISABLED);
+  EXPECT_EQ(Overlay("fortress"), 4);
+
+  // Built at the start: the temple.
+  ASSERT_TRUE(Province(1)->HasBuilding(Building("temple")));
+  EXPECT_EQ(Overlay("temple"), 2);
+  EXPECT_EQ(Instant("temple"), Building("temple")->GetName().GetStdString() + "\n" + English("ALLREADYTHERE"));
+  // The overlay of a position answers as its button.
+  size_t const temple = PositionOf("temple");
+  EXPECT_EQ(Page().GetToolTip(Page().GetOverlays()[temple]).m_Instant, Page().GetToolTip(Page().GetButtons()[temple]).m_Instant);
+
+  // Capital only outside the capital; the back button.
+  Vardemark().ChangeTreasury(CFixedPoint(100000));
+  OpenPage(6);
+  if (Vardemark().GetTechnologyStatus()->IsBuildingAvailable(Building("royal_court")))
+  {
+    EXPECT_EQ(Instant("royal_court"), "The " + Building("royal_court")->GetName().GetStdString() +
+                                          " can only be built in the capital.");
+    EXPECT_EQ(Delayed("royal_court"), "");
+  }
+  else
+  {
+    EXPECT_EQ(Overlay("royal_court"), 1);
+    EXPECT_NE(Instant("royal_court").find("It comes with level "), std::string::npos) << Instant("royal_court");
+  }
+  TButton* back = Page().GetWindow()->GetButton(CString("Back_Button"));
+  EXPECT_EQ(Page().GetToolTip(back).m_Instant.GetStdString(), English("BACK_TO_MAIN"));
+
+  // A work under way: every building lacking, known and affordable is marked so, with the
+  // work's end date.
+  OpenPage(1);
+  auto* work = new CBuildingConstruction();
+  work->SetBuilding(Building("royal_court"));
+  CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
+  CQRVDate finish = today;
+  finish.AddMonths(6);
+  work->SetDates(today, finish);
+  Province(1)->AddConstruction(work);
+  m_pView->Update(0.0f);
+  ASSERT_TRUE(Province(1)->HasNonMilitaryConstruction());
+  EXPECT_EQ(Overlay("fortress"), 3);
+  EXPECT_EQ(Instant("fortress"), name + English("ONGOINGBUILD"));
+  EXPECT_NE(Delayed("fortress").find("That work is done on "), std::string::npos) << Delayed("fortress");
+}
+
+TEST_F(BuildingsPage, AClickOrdersTheBuildingOrAsksFirst)
+{
+  Vardemark().ChangeTreasury(CFixedPoint(100000));
+  OpenPage(1);
+  // No button under the mouse: nothing.
+  Page().Build();
+  EXPECT_TRUE(gPosted.empty());
+  EXPECT_TRUE(Open<CConfirmBuilding>().empty());
+
+  // A building without a confirmation: the order at once.
+  CBuilding* court = Building("royal_court");
+  ASSERT_FALSE(court->Confirm());
+  Page().Order(court->GetIndex());
+  EXPECT_EQ(gPosted, std::vector<std::string>{"constructbuilding province 1 royal_court"});
+  gPosted.clear();
+
+  // The fortress asks first: Decline posts nothing, Agree the one order.
+  CBuilding* fortress = Building("fortress");
+  ASSERT_TRUE(fortress->Confirm());
+  Page().Order(fortress->GetIndex());
+  std::vector<CConfirmBuilding*> asked = Open<CConfirmBuilding>();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(DialogText(*asked[0], "Title").GetStdString(), English("CONFIRMBUILDTITLE"));
+  std::string const fort = fortress->GetName().GetStdString();
+  EXPECT_EQ(DialogText(*asked[0], "Description").GetStdString(),
+            "Build the " + fort + " in " + Province(1)->GetName().GetStdString() + "? " + fort + "\n" +
+                ConfirmBuildingTexts::CostMonths(Vardemark(), fortress).GetStdString());
+  CVector2<short> const size = asked[0]->GetWindow()->GetSize();
+  EXPECT_EQ(asked[0]->GetPosition(), CVector2<short>(static_cast<short>(kWidth / 2 - size.x / 2),
+                                                     static_cast<short>(kHeight / 2 - size.y / 2)));
+  asked[0]->OnDecline();
+  UpdateDialogs();
+  EXPECT_TRUE(gPosted.empty());
+  Page().Order(fortress->GetIndex());
+  asked = Open<CConfirmBuilding>();
+  ASSERT_EQ(asked.size(), 1u);
+  asked[0]->OnAccept();
+  UpdateDialogs();
+  EXPECT_EQ(gPosted, std::vector<std::string>{"constructbuilding province 1 fortress"});
+  EXPECT_FALSE(CConfirmBuilding(m_pIdler.get(), nullptr, Province(1)).IsValid());
+  EXPECT_FALSE(CConfirmBuilding(m_pIdler.get(), fortress, nullptr).IsValid());
+
+  // Back to the overview.
+  m_pView->Back();
+  EXPECT_EQ(m_pView->GetCurrentPage(), 0);
 }
 } // namespace
