@@ -90,6 +90,8 @@ CBuildBuildingsView::~CBuildBuildingsView()
     back->Detach(&m_BackGlue);
   for (CButtonStandard* button : m_Buttons)
     button->Detach(&m_BuildGlue);
+  for (CQRIcon* overlay : m_Overlays)
+    overlay->Detach(&m_BuildGlue);
 }
 
 void CBuildBuildingsView::Add(CBuilding const* building, char const* name, CPoint<int>& at, CPoint<int> step)
@@ -115,6 +117,8 @@ void CBuildBuildingsView::Add(CBuilding const* building, char const* name, CPoin
   button->Hide();
   overlay->Hide();
   button->Attach(&m_BuildGlue);
+  // The overlay lies over its button and takes the click first: it builds as the button does.
+  overlay->Attach(&m_BuildGlue);
   m_Buttons.push_back(button);
   m_Overlays.push_back(overlay);
   ++m_nOverlays;

@@ -68,6 +68,9 @@
 #include "game/screens/subprovinceview.h"
 #include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
+#include "game/messages/message.h"
+#include "game/messages/messagehandler.h"
+#include "game/country/messagevalue.h"
 #include "game/screens/buildingsview.h"
 #include "game/screens/confirmbuilding.h"
 #include "engine/gui/buttonstandard.h"
@@ -1149,5 +1152,28 @@ TEST_F(BuildingsPage, AClickOrdersTheBuildingOrAsksFirst)
   // Back to the overview.
   m_pView->Back();
   EXPECT_EQ(m_pView->GetCurrentPage(), 0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(BuildingsPage, ABuildingMessageOpensThePageOfThePlayersProvince)
+{
+  CMessageType const* type = CMessageHandler::AccessInstance()->GetMessageType(CString("BUILDING_DONE"));
+  ASSERT_NE(type, nullptr);
+  CProvinceView& panel = *m_pIdler->GetPanels()->provinceView;
+  struct SCase
+  {
+    int province;
+    int page;
+  } const cases[] = {{1, 2}, {2, 0}};
+  for (SCase const& row : cases)
+  {
+    m_pIdler->DeselectAll();
+    m_pIdler->OnMessageAction(CMessage(type, CList<CMessageValue>(), Tag("VAR"), Province(row.province), Tag("VAR")));
+    EXPECT_TRUE(Province(row.province)->IsSelected()) << row.province;
+    EXPECT_EQ(panel.GetProvince(), Province(row.province)) << row.province;
+    EXPECT_EQ(panel.GetCurrentPage(), row.page) << row.province;
+  }
 }
 } // namespace
