@@ -31,6 +31,7 @@
 #include "game/ingame/qrvgui.h"
 #include "game/rules/ruledatabases.h"
 #include "game/state/commandinit.h"
+#include "game/state/startupdata.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/shell/sdlbackend.h"
