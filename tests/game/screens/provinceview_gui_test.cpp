@@ -1073,6 +1073,20 @@ TEST_F(BuildingsPage, OverlaysAndTooltipsTellTheFirstReasonWhyNot)
   size_t const temple = PositionOf("temple");
   EXPECT_EQ(Page().GetToolTip(Page().GetOverlays()[temple]).m_Instant, Page().GetToolTip(Page().GetButtons()[temple]).m_Instant);
 
+  // A blocker present: the citadel alone keeps the fortress out; a prerequisite missing.
+  Province(1)->AddBuilding(Building("citadel"), false);
+  m_pView->Update(0.0f);
+  ASSERT_EQ(Page().BuildingAt(PositionOf("fortress")), fortress);
+  EXPECT_EQ(Instant("fortress"), name + "It cannot stand beside the " + Building("citadel")->GetName().GetStdString());
+  EXPECT_EQ(Delayed("fortress"), fortress->GetFullDescription().GetStdString());
+  if (Vardemark().GetTechnologyStatus()->IsBuildingAvailable(Building("admiralty")) &&
+      !Province(1)->HasBuilding(Building("dockyard")))
+  {
+    EXPECT_EQ(Instant("admiralty"), Building("admiralty")->GetName().GetStdString() + "\nIt needs the " +
+                                        Building("dockyard")->GetName().GetStdString());
+    EXPECT_NE(Delayed("admiralty").find("It costs "), std::string::npos) << Delayed("admiralty");
+  }
+
   // Capital only outside the capital; the back button.
   Vardemark().ChangeTreasury(CFixedPoint(100000));
   OpenPage(6);
