@@ -215,6 +215,10 @@ TEST(BuildingsView, ThePageShowsEveryBuildingAndTheFortAsksFirst)
   SScreenshot const ordered = TakeScreenshot(game.root / "ordered.xwd");
   SWidgetPlace const& fortButton = widgets.at("build_building_button_fort");
   EXPECT_TRUE(Near(Pixel(ordered, window, fortButton.x + 1, fortButton.y + 1), UNDER_WAY)) << "the fortress under way";
+  std::array<int, 3> const fortress = Picture(3);
+  int const grey = (30 * fortress[0] + 59 * fortress[1] + 11 * fortress[2]) / 100;
+  EXPECT_TRUE(Near(Pixel(ordered, window, fortButton.x + fortButton.w / 2, fortButton.y + fortButton.h / 2), {grey, grey, grey}))
+      << "the fort's button disabled, drawn grey";
 
   // Back to the overview.
   ASSERT_TRUE(widgets.count("Back_Button")) << game.Output();
