@@ -713,6 +713,15 @@ TEST_F(ProvinceTooltips, TheTownsHoverAndClickNameTheBuilding)
   m_pView->BuildingClicked(CString("fountain"));
   EXPECT_FALSE(Shown(info));
   EXPECT_FALSE(Shown(Info()));
+
+  // A building the province's history records in a year of the game: that year.
+  CCurrentGameState::AccessInstance().SetDate(CQRVDate(CString("1520.3.1")));
+  Province(1)->AddBuilding(CBuildingDataBase::AccessInstance()->GetBuilding(CString("fortress")), true);
+  m_pView->BuildingClicked(CString("fortress"));
+  EXPECT_TRUE(Shown(info));
+  EXPECT_NE(info->GetTextBox(CString("build_year"))->GetText().GetStdString().find("1520"), std::string::npos)
+      << info->GetTextBox(CString("build_year"))->GetText().GetStdString();
+  EXPECT_NE(info->GetTextBox(CString("build_year"))->GetText().GetStdString(), English("BEFORE_START"));
 }
 } // namespace
 
