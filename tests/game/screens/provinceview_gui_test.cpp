@@ -1200,3 +1200,34 @@ TEST_F(BuildingsPage, ABuildingMessageOpensThePageOfThePlayersProvince)
   }
 }
 } // namespace
+
+namespace
+{
+TEST_F(ProvinceTooltips, ACentreWorthExactlyTheBoundsPassesTheValueCases)
+{
+  CCenterOfTrade const* centre = Province(1)->GetCenterOfTrade();
+  ASSERT_TRUE(IsRealCenter(centre));
+  double const value = centre->GetTotalValue().GetRaw() / 1000.0;
+  Vardemark().ChangeTreasury(CFixedPoint(100000));
+  // Founding: worth exactly define 28 is enough, a thousandth more is not.
+  Open(1);
+  TButton* create = InfoButton("create_cot");
+  SetDefines({{ECONOMY_COT_FOUND_VALUE, value}});
+  EXPECT_EQ(Instant(create).rfind("The centre in ", 0), std::string::npos) << Instant(create);
+  SetDefines({{ECONOMY_COT_FOUND_VALUE, value + 0.001}});
+  EXPECT_EQ(Instant(create).rfind("The centre in ", 0), 0u) << Instant(create);
+
+  // Dissolving in the seat, made Vardemark's: worth exactly define 29 may go, a thousandth
+  // more is protected.
+  CProvince& seat = *centre->GetLocation();
+  CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
+  seat.SetOwner(Tag("VAR"), today, false);
+  seat.SetController(Tag("VAR"), today, false);
+  Open(seat.GetID());
+  TButton* destroy = InfoButton("destroy_cot");
+  SetDefines({{ECONOMY_COT_PROTECTED_VALUE, value}});
+  EXPECT_EQ(Instant(destroy), English("DCOT_DOIT"));
+  SetDefines({{ECONOMY_COT_PROTECTED_VALUE, value - 0.001}});
+  EXPECT_NE(Instant(destroy), English("DCOT_DOIT"));
+}
+} // namespace
