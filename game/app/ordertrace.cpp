@@ -18,6 +18,7 @@
 #include "game/rules/building.h"
 #include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
+#include "game/state/countryorders.h"
 #include "game/state/courtorders.h"
 #include "game/state/realmorders.h"
 #include "game/state/tradeorders.h"
@@ -105,6 +106,19 @@ void WriteStage(char const* stage, CCommand& command)
     if (!(court->GetAdvisorRef().GetID() == NOID))
       std::printf(" advisor %u", court->GetAdvisorRef().GetID().GetNumber());
   }
+  // The budget orders name their country, then the shares, the category or the loan.
+  if (auto* investment = dynamic_cast<CChangeInvestmentCommand*>(&command))
+  {
+    std::printf(" %s shares", investment->GetActingCountry().GetTag());
+    for (int i = 0; i < investment->GetShares().GetSize(); ++i)
+      std::printf(" %.3f", static_cast<double>(investment->GetShares()[i].Get()));
+  }
+  if (auto* boost = dynamic_cast<CBoostCommand*>(&command))
+    std::printf(" %s tag %s", boost->GetActingCountry().GetTag(), boost->GetSliderTag().GetCharPtr());
+  if (auto* loan = dynamic_cast<CTakeBankLoanCommand*>(&command))
+    std::printf(" %s loan %u", loan->GetActingCountry().GetTag(), loan->GetLoanID().GetNumber());
+  if (auto* taxes = dynamic_cast<CTakeWartaxesCommand*>(&command))
+    std::printf(" %s", taxes->GetActingCountry().GetTag());
   // A speed order tells the speed it left.
   if (dynamic_cast<CGameSpeedCommand*>(&command) != nullptr && std::string(stage) == "execute")
     std::printf(" speed %d", CCurrentGameState::AccessInstance().GetGamespeed());
