@@ -87,7 +87,7 @@ TEST(Economy, TheBudgetAddsUpAndTheSlidersBoostLoanAndSplitPostTheirOrders)
   CGameRun game([](fs::path const&) {});
   fs::path const save = game.root / "end.qrv";
   game.Start("", {"--new-game", "1500.1.1", "VAR", "--console", "cash", "--speed", "4", "--until", "1500.2.2",
-                  "--positions", "--trace", "--save", save.string(), "--frames", "5000"});
+                  "--positions", "--trace", "--save", save.string(), "--frames", "7000"});
   ASSERT_TRUE(game.WaitFor("widget player_shield ")) << game.Output() << ReadAll(game.root / "stderr.txt");
   ASSERT_TRUE(game.WaitFor("ingame: paused on 1500.2.2", 120)) << game.Output();
   auto const [wx, wy] = GameWindowAt();
@@ -206,6 +206,19 @@ TEST(Economy, TheBudgetAddsUpAndTheSlidersBoostLoanAndSplitPostTheirOrders)
     EXPECT_NEAR(shares[i] * splitTotal, split[kSliders - 1 - i], 0.06) << posted[0];
   }
   EXPECT_LE(shareSum, 1.0005) << posted[0];
+  // Reopened, the sliders stand at those shares of the total again.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  mark = game.Output().size();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(widget("player_shield"), 1));
+  ASSERT_TRUE(game.WaitPast(mark, "countryview tab ", 30)) << game.Output().substr(mark);
+  if (!game.WaitPast(mark, "countryview tab 2", 2))
+  {
+    ASSERT_NO_FATAL_FAILURE(ClickAt(widget("tab_economy"), 1));
+    ASSERT_TRUE(game.WaitPast(mark, "countryview tab 2", 30)) << game.Output().substr(mark);
+  }
+  std::vector<double> const reopened = sliders(shot("economy-reopened.xwd"));
+  for (int i = 0; i < kSliders; ++i)
+    EXPECT_NEAR(reopened[i], split[i], 0.11) << "slider " << i << " of " << posted[0];
   ASSERT_EQ(game.Wait(300), 0) << ReadAll(game.root / "stderr.txt");
 
   // 6. The save holds VAR's one loan, and the headless game loads it with the treasury shown last.
