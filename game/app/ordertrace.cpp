@@ -16,6 +16,8 @@
 #include "game/military/unitorders.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/rules/building.h"
+#include "game/rules/government.h"
+#include "game/rules/ideas.h"
 #include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
 #include "game/state/countryorders.h"
@@ -119,6 +121,19 @@ void WriteStage(char const* stage, CCommand& command)
     std::printf(" %s loan %u", loan->GetActingCountry().GetTag(), loan->GetLoanID().GetNumber());
   if (auto* taxes = dynamic_cast<CTakeWartaxesCommand*>(&command))
     std::printf(" %s", taxes->GetActingCountry().GetTag());
+  // The realm orders name their country, then the slot and idea, the positions or the form.
+  if (auto* idea = dynamic_cast<CChangeIdea*>(&command))
+    std::printf(" %s value %d idea %s", idea->GetActingCountry().GetTag(), idea->GetSlot(),
+                idea->GetIdea() != nullptr ? idea->GetIdea()->GetKey().GetCharPtr() : "none");
+  if (auto* policies = dynamic_cast<CChangePolicies*>(&command))
+  {
+    std::printf(" %s data", policies->GetActingCountry().GetTag());
+    for (int i = 0; i < policies->GetPositions().GetSize(); ++i)
+      std::printf(" %d", policies->GetPositions()[i]);
+  }
+  if (auto* form = dynamic_cast<CChangeFoG*>(&command))
+    std::printf(" %s government %s", form->GetActingCountry().GetTag(),
+                form->GetGovernment() != nullptr ? form->GetGovernment()->GetKey().GetCharPtr() : "none");
   // A speed order tells the speed it left.
   if (dynamic_cast<CGameSpeedCommand*>(&command) != nullptr && std::string(stage) == "execute")
     std::printf(" speed %d", CCurrentGameState::AccessInstance().GetGamespeed());
