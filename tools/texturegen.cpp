@@ -696,6 +696,21 @@ int main(int argc, char** argv) {
                                  {"realm_advisortypes.tga", RealmFrames(6, 40, {60, 120, 200}, {200, 200, 200})},
                                  {"realm_stars.tga", RealmFrames(7, 24, {80, 80, 80}, {250, 210, 40})},
                                  {"realm_exclusive.tga", RealmFrames(1, 12, {230, 60, 160}, {230, 60, 160})},
+                                 // The economy page: a budget category's progress (frame n
+                                 // fills n of 100 hundredths of a dark bar green) and the
+                                 // circle behind its level.
+                                 {"realm_progress.tga", PatternTga(101 * 30, 10, [](int x, int y, int, int) {
+                                    const int frame = x / 30, fx = x % 30;
+                                    if (fx < 1 || fx >= 29 || y < 1 || y >= 9) return std::array<uint32_t, 4>{20u, 20u, 20u, 255u};
+                                    const bool filled = (fx - 1) * 100 < frame * 28;
+                                    return filled ? std::array<uint32_t, 4>{70u, 190u, 70u, 255u}
+                                                  : std::array<uint32_t, 4>{50u, 50u, 50u, 255u};
+                                  })},
+                                 {"realm_techcircle.tga", PatternTga(22, 22, [](int x, int y, int, int) {
+                                    const int dx = 2 * x - 21, dy = 2 * y - 21;
+                                    return dx * dx + dy * dy <= 21 * 21 ? std::array<uint32_t, 4>{40u, 60u, 110u, 255u}
+                                                                        : std::array<uint32_t, 4>{0u, 0u, 0u, 0u};
+                                  })},
                                  {"realm_shield_hre.tga", TitleShield(210, 170, 30)},
                                  // The gold icon money sums are drawn with: a coin on transparent.
                                  {"icon_gold.tga", PatternTga(15, 15, [](int x, int y, int, int) {
