@@ -11,7 +11,8 @@
 // window got; whenever the window's drawable differs from the back buffer later (the player
 // resized the window, or full screen found no mode of the back buffer's size) the picture is
 // stretched over the whole window and the mouse mapped alike, and a resize tells the device to
-// reset (ViewSizeChanged).
+// reset (ViewSizeChanged). A window smaller than the back buffer cannot hold it: the picture is
+// then drawn into a framebuffer of the back buffer's size and shrunk into the window.
 // Temporary windowed states (message boxes, a hidden application) stack up to three deep.
 //
 // The desktop's separate full-screen context, display capture, the wait panel with its
