@@ -92,6 +92,8 @@ class BackEndScreen : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
+    // The countries' looks pick the background.
+    sWin.graphicalCultures = true;
     sWin.Open("backend", ChangeData,
               {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/map.gfx",
                "interface/realm.gfx"},
