@@ -8,8 +8,6 @@ void CStatisticsLedger::SetupAdvisors() { SetTitleOnly(); }
 void CStatisticsLedger::SetupLeaders() { SetTitleOnly(); }
 void CStatisticsLedger::SetupAllArmies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupAllNavies() { SetTitleOnly(); }
-void CStatisticsLedger::SetupCountryOverView() { SetTitleOnly(); }
-void CStatisticsLedger::SetupPreviousRulers() { SetTitleOnly(); }
 void CStatisticsLedger::SetupStructureBuilding(int) { SetTitleOnly(); }
 void CStatisticsLedger::SetupStructures() { SetTitleOnly(); }
 void CStatisticsLedger::SetupColony() { SetTitleOnly(); }

@@ -1,0 +1,147 @@
+// The national statistics chapter's table pages over the sample world at 1500.1.1 with
+// Vardemark (VAR) as the player: its provinces 1 and 6 with their yields, and its rulers with
+// their reigns, read with the shipped English texts.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/country/monarch.h"
+#include "game/map/province.h"
+#include "game/rules/culture.h"
+#include "game/rules/religion.h"
+#include "game/rules/tradegoods.h"
+#include "game/screens/ledgernational.h"
+#include "game/state/gamestate.h"
+#include "tests/game/screens/ledgertexts.h"
+#include "tools/headless/headlessgame.h"
+
+namespace
+{
+using Texts = std::vector<std::string>;
+
+class LedgerNational : public ledgertexts::CShippedTexts
+{
+protected:
+  void SetUp() override
+  {
+    SHeadlessOptions options;
+    options.idleOpponents = true;
+    options.dataFolder = PROJECT_SOURCE_DIR "/data";
+    options.startDate = "1500.1.1";
+    m_pGame = std::make_unique<CHeadlessGame>(options);
+    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+    CCurrentGameState::AccessInstance().SetPlayer(Tag("VAR"));
+  }
+  void TearDown() override { m_pGame.reset(); }
+
+  static CCountryTag Tag(char const* letters) { return CCountryDataBase::AccessInstance()->GetTag(letters); }
+  static CCountry& Country(char const* letters) { return *Tag(letters).GetCountry(); }
+
+  // The headers and the rows' texts after the page's default sort; every cell carries its row's key.
+  static std::vector<Texts> Rows(SLedgerTableDefinition const& page, Texts* headers = nullptr, Texts* keys = nullptr)
+  {
+    std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(page);
+    table->SortByColumns(table->GetColumnHeader(page.defaultSortColumn), true);
+    if (headers != nullptr)
+      for (int i = 0; i < static_cast<int>(page.columns.size()); ++i)
+        headers->push_back(table->GetColumnHeader(i).GetStdString());
+    std::vector<Texts> rows;
+    for (CTableLedgerData::Row const& row : table->GetSortedRows())
+    {
+      Texts cells;
+      for (int i = 0; i < row.GetSize(); ++i)
+      {
+        cells.push_back(row[i].GetData().GetStdString());
+        EXPECT_EQ(row[i].GetKey(), row[0].GetKey()) << "every cell carries the row's key";
+      }
+      if (keys != nullptr)
+        keys->push_back(row[0].GetKey().GetStdString());
+      rows.push_back(cells);
+    }
+    return rows;
+  }
+
+  std::unique_ptr<CHeadlessGame> m_pGame;
+};
+
+std::string Money(float value)
+{
+  return CTableLedgerItem::Float(value, false, true).GetData().GetStdString();
+}
+
+TEST_F(LedgerNational, TheProvincesPageListsEachOwnedProvinceWithItsYields)
+{
+  SLedgerTableDefinition const page = CountryOverviewPage(&Country("VAR"));
+  EXPECT_STREQ(page.titleKey, "LEDGER_COUNTRY_OVERVIEW");
+  EXPECT_EQ(page.wider, 30);
+  EXPECT_FALSE(page.smallScrollbar);
+  Texts headers, keys;
+  std::vector<Texts> const rows = Rows(page, &headers, &keys);
+  EXPECT_EQ(headers, (Texts{"Province", "Tax", "Production", "Manpower", "Culture", "Religion", "Goods", "Fort"}));
+  ASSERT_EQ(rows.size(), 2u);
+  // Sorted by name, ascending; the key is the province's id.
+  std::vector<int> ids = {1, 6};
+  if (CCurrentGameState::AccessInstance().GetProvince(6)->GetName() < CCurrentGameState::AccessInstance().GetProvince(1)->GetName())
+    std::swap(ids[0], ids[1]);
+  for (size_t r = 0; r < rows.size(); ++r)
+  {
+    CProvince const& p = *CCurrentGameState::AccessInstance().GetProvince(ids[r]);
+    EXPECT_EQ(keys[r], std::to_string(ids[r]));
+    EXPECT_EQ(rows[r], (Texts{p.GetName().GetStdString(), Money(p.GetCurrentTaxIncome().Get()),
+                              Money(p.GetProductionIncome().Get() + p.GetManufactoryIncome().Get()),
+                              std::to_string(LedgerMen(p.GetCurrentManpowerIncome().Get())),
+                              p.GetCulture()->GetName().GetStdString(), p.GetReligion()->GetName().GetStdString(),
+                              p.GetTradeGoods() != nullptr ? p.GetTradeGoods()->GetName().GetStdString() : "",
+                              std::to_string(p.GetFortLevel())}))
+        << ids[r];
+  }
+  // Manpower in whole men: six significant digits, read back.
+  struct
+  {
+    float thousands;
+    int men;
+  } const men[] = {{2.456f, 2456}, {0.001f, 1}, {0.0f, 0}, {1.5f, 1500}};
+  for (auto const& c : men)
+    EXPECT_EQ(LedgerMen(c.thousands), c.men) << c.thousands;
+  // A country without provinces: the headers alone.
+  EXPECT_TRUE(Rows(CountryOverviewPage(&Country("PAP"))).empty());
+}
+
+TEST_F(LedgerNational, TheRulersPageGivesEachReignItsStartAndItsEnd)
+{
+  CCountry& var = Country("VAR");
+  Texts headers;
+  std::vector<Texts> rows = Rows(PreviousRulersPage(&var), &headers);
+  EXPECT_EQ(headers, (Texts{"Name", "Adm", "Dip", "Mil", "From", "Until"}));
+  EXPECT_EQ(rows, (std::vector<Texts>{{"Harald II", "5", "4", "6", "1400 March 1", "1460 July 12"},
+                                      {"Ingrid I", "4", "6", "3", "1460 July 12", ""}}));
+  // A ruler the history does not know began on 1 January 1, and his predecessor's reign ended
+  // then; a ruler of a name already listed replaces the earlier row.
+  CArray<CMonarch*>& previous = var.GetPreviousMonarchs();
+  ASSERT_EQ(previous.GetSize(), 1);
+  CMonarch stranger, namesake;
+  stranger.SetName(CString("Olaf the Unknown"));
+  namesake.SetName(CString("Harald II"));
+  namesake.SetAdministrativeSkill(9);
+  previous.Add(&stranger);
+  previous.Add(&namesake);
+  rows = Rows(PreviousRulersPage(&var));
+  previous.RemoveAt(2);
+  previous.RemoveAt(1);
+  ASSERT_EQ(rows.size(), 3u);
+  // Equal starts keep the order of their keys.
+  EXPECT_EQ(rows[0], (Texts{"Harald II", "9", "3", "3", "1 January 1", "1460 July 12"})) << "the later of one name";
+  EXPECT_EQ(rows[1], (Texts{"Olaf the Unknown", "3", "3", "3", "1 January 1", "1 January 1"}));
+  EXPECT_EQ(rows[2][0], "Ingrid I");
+  // Only the reigning ruler: one row without an end.
+  CMonarch* harald = previous[0];
+  previous.RemoveAt(0);
+  rows = Rows(PreviousRulersPage(&var));
+  previous.Add(harald);
+  EXPECT_EQ(rows, (std::vector<Texts>{{"Ingrid I", "4", "6", "3", "1460 July 12", ""}}));
+}
+}  // namespace
