@@ -81,7 +81,7 @@ TEST_F(LedgerNational, TheProvincesPageListsEachOwnedProvinceWithItsYields)
   EXPECT_FALSE(page.smallScrollbar);
   Texts headers, keys;
   std::vector<Texts> const rows = Rows(page, &headers, &keys);
-  EXPECT_EQ(headers, (Texts{"Province", "Tax", "Production", "Manpower", "Culture", "Religion", "Goods", "Fort"}));
+  EXPECT_EQ(headers, (Texts{"Province", "Tax", "Output", "Men", "Culture", "Religion", "Goods", "Ft."}));
   ASSERT_EQ(rows.size(), 2u);
   // Sorted by name, ascending; the key is the province's id.
   std::vector<int> ids = {1, 6};

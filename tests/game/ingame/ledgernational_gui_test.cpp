@@ -1,0 +1,135 @@
+// The national statistics chapter in the game's program on a new game of 1500.1.1 as Vardemark:
+// the chapter's button opens the provinces page with a row for each province the headless
+// game's save gives the player, every printed text read back from the screen; a click on a
+// province's row selects it, opens its province view and closes the ledger; opened again, the
+// ledger is back at the page, and the next page lists the rulers with their reigns.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/game/app/gamerun.h"
+#include "tests/game/app/ocr.h"
+#include "tests/game/ingame/gamewindow.h"
+#include "tests/game/ingame/ledgerrun.h"
+
+namespace
+{
+using namespace gamerun;
+using namespace gamewindow;
+using namespace ledgerrun;
+
+// The ids of the provinces whose block in the save names the country as owner.
+std::set<std::string> OwnedInSave(std::string const& save, std::string const& tag)
+{
+  std::set<std::string> owned;
+  std::regex const block("^([0-9]+)=\\{$");
+  std::istringstream lines(save);
+  std::string id;
+  for (std::string line; std::getline(lines, line);)
+  {
+    std::smatch match;
+    if (std::regex_match(line, match, block))
+      id = match[1];
+    else if (!id.empty() && line == "    owner=\"" + tag + "\"")
+      owned.insert(id);
+  }
+  return owned;
+}
+
+// The count the report's line of the country gives after the word.
+int ReportCount(std::string const& report, std::string const& tag, std::string const& field)
+{
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("country " + tag + " ", 0) == 0)
+    {
+      std::istringstream words(line);
+      for (std::string word; words >> word;)
+        if (word == field && words >> word)
+          return std::stoi(word);
+    }
+  return -1;
+}
+
+std::vector<std::string> Texts(SPrint const& print, size_t from, size_t count)
+{
+  std::vector<std::string> texts;
+  for (size_t i = from; i < from + count && i < print.texts.size(); ++i)
+    texts.push_back(print.texts[i].text);
+  return texts;
+}
+
+TEST(LedgerNational, TheProvincesPageOpensTheChapterAndTheRulersPageFollows)
+{
+  CGameRun game([](fs::path const&) {});
+  fs::path const save = game.root / "start.qrv";
+  std::string const data = "'" + game.data.string() + "'";
+  std::string const report = HeadlessOutput("--player VAR --start 1500.1.1 --days 0 --report " + data);
+  HeadlessOutput("--player VAR --start 1500.1.1 --days 0 --save '" + save.string() + "' " + data);
+  std::set<std::string> const owned = OwnedInSave(ReadAll(save), "VAR");
+  ASSERT_EQ(static_cast<int>(owned.size()), ReportCount(report, "VAR", "provinces")) << report;
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame", 180)) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(game.WaitFor("widget ledger_button ", 60)) << game.Output();
+  SPoint const window = WindowPlace();
+  ASSERT_GE(window.x, 0);
+  CLedgerRun ledger(game);
+
+  ASSERT_TRUE(ledger.Expect("ledger open page 0", [&] { ledger.Click("ledger_button"); })) << game.Output();
+  size_t mark = game.Output().size();
+  ledger.Click("ledger_national_stastistics");
+  ASSERT_TRUE(WaitPast(game, mark, "ledger page 7", 60)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "ledger: text", 30));
+  SPrint const provinces = LastPrint(game.Output().substr(mark));
+  ASSERT_EQ(provinces.rows.size(), owned.size()) << game.Output().substr(mark);
+  ASSERT_EQ(provinces.texts.size(), 8u + 8u * owned.size());
+  EXPECT_EQ(Texts(provinces, 0, 8),
+            (std::vector<std::string>{"Province", "Tax", "Output", "Men", "Culture", "Religion", "Goods", "Ft."}));
+  std::set<std::string> keys;
+  std::vector<std::string> names;
+  for (SRow const& row : provinces.rows)
+  {
+    keys.insert(row.key);
+    names.push_back(Cell(provinces, 0, row.y));
+  }
+  EXPECT_EQ(keys, owned) << "a row per province of the save's owner fields";
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << "by name";
+  ExpectPrintRead(game, provinces, window, "provinces.xwd");
+  std::vector<ocr::SWord> words = ReadWindow(game, window, "provincewords.xwd");
+  EXPECT_TRUE(ocr::FindPhrase(words, "Our provinces")) << ocr::Text(words);
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+
+  // Province 1's row: selected, its view open, the ledger closed.
+  auto const first = std::find_if(provinces.rows.begin(), provinces.rows.end(), [](SRow const& r) { return r.key == "1"; });
+  ASSERT_NE(first, provinces.rows.end());
+  mark = game.Output().size();
+  ledger.ClickAt(first->x + 40, first->y + first->h / 2);
+  EXPECT_TRUE(WaitPast(game, mark, "ledger click 7 1 column 0", 60)) << game.Output().substr(mark);
+  EXPECT_TRUE(WaitPast(game, mark, "select province 1", 30)) << game.Output().substr(mark);
+  EXPECT_TRUE(WaitPast(game, mark, "cityview province 1 province", 30)) << game.Output().substr(mark);
+  EXPECT_TRUE(WaitPast(game, mark, "ledger closed", 30)) << game.Output().substr(mark);
+
+  // Opened again at the page it showed; the next page holds the rulers, by the start of reign.
+  ASSERT_TRUE(ledger.Expect("ledger open page 7", [&] { ledger.Click("ledger_button"); })) << game.Output();
+  mark = game.Output().size();
+  ledger.Click("next_button");
+  ASSERT_TRUE(WaitPast(game, mark, "ledger page 8", 60)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "ledger: text", 30));
+  SPrint const rulers = LastPrint(game.Output().substr(mark));
+  ASSERT_EQ(rulers.rows.size(), 2u) << game.Output().substr(mark);
+  EXPECT_EQ(Texts(rulers, 0, 6), (std::vector<std::string>{"Name", "Adm", "Dip", "Mil", "From", "Until"}));
+  EXPECT_EQ(Texts(rulers, 6, 12), (std::vector<std::string>{"Harald II", "5", "4", "6", "1400 March 1", "1460 July 12",
+                                                            "Ingrid I", "4", "6", "3", "1460 July 12", ""}));
+  SPrint shown = rulers;
+  shown.texts.erase(std::remove_if(shown.texts.begin(), shown.texts.end(), [](SText const& t) { return t.text.empty(); }),
+                    shown.texts.end());
+  ExpectPrintRead(game, shown, window, "rulers.xwd");
+  words = ReadWindow(game, window, "rulerwords.xwd");
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+}
+}  // namespace
