@@ -12,7 +12,6 @@ void CStatisticsLedger::SetupStructureBuilding(int) { SetTitleOnly(); }
 void CStatisticsLedger::SetupStructures() { SetTitleOnly(); }
 void CStatisticsLedger::SetupColony() { SetTitleOnly(); }
 void CStatisticsLedger::SetupCountryPieChart() { SetTitleOnly(); }
-void CStatisticsLedger::SetupRows() { SetTitleOnly(); }
 void CStatisticsLedger::SetupArmies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupNavies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupArmyRegiments() { SetTitleOnly(); }

@@ -2,10 +2,14 @@
 // the chapter's button opens the provinces page with a row for each province the headless
 // game's save gives the player, every printed text read back from the screen; a click on a
 // province's row selects it, opens its province view and closes the ledger; opened again, the
-// ledger is back at the page, and the next page lists the rulers with their reigns.
+// ledger is back at the page, the next page lists the rulers with their reigns, and the
+// technology page sets its groups out in two columns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -130,6 +134,42 @@ TEST(LedgerNational, TheProvincesPageOpensTheChapterAndTheRulersPageFollows)
                     shown.texts.end());
   ExpectPrintRead(game, shown, window, "rulers.xwd");
   words = ReadWindow(game, window, "rulerwords.xwd");
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+
+  // The technology page: five headings and their labels and values in two columns, each read
+  // where its line places it.
+  for (int page = 9; page <= 13; ++page)
+    ASSERT_TRUE(ledger.Expect("ledger page " + std::to_string(page), [&] { ledger.Click("next_button"); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::string const output = game.Output();
+  SPrint technology;
+  std::istringstream lines(output.substr(output.rfind("ledger page 13")));
+  for (std::string line; std::getline(lines, line);)
+  {
+    SText text{};
+    char rest[128] = {};
+    if (std::sscanf(line.c_str(), "ledger: text %d %d %d %d %127[^\n]", &text.x, &text.y, &text.w, &text.h, rest) == 5)
+    {
+      text.text = rest;
+      technology.texts.push_back(text);
+    }
+  }
+  std::vector<std::string> headings;
+  std::set<int> columns;
+  for (SText const& text : technology.texts)
+  {
+    if (text.text.find("technology") != std::string::npos)
+      headings.push_back(text.text);
+    columns.insert(text.x);
+    EXPECT_LE(text.x + text.w, kLeft + kWidth) << text.text << " inside the window";
+    EXPECT_LE(text.y + text.h, kTop + kHeight - 40) << text.text << " above the window's buttons";
+  }
+  EXPECT_EQ(headings, (std::vector<std::string>{"Land technology", "Trade technology", "Naval technology",
+                                                "Production technology", "Government technology"}));
+  EXPECT_EQ(columns.size(), 4u) << "labels and values of two columns";
+  ExpectPrintRead(game, technology, window, "technology.xwd");
+  words = ReadWindow(game, window, "technologywords.xwd");
+  EXPECT_TRUE(ocr::FindPhrase(words, "Our technology")) << ocr::Text(words);
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
 }
 }  // namespace

@@ -1,6 +1,6 @@
-// The national statistics chapter's table pages over the sample world at 1500.1.1 with
-// Vardemark (VAR) as the player: its provinces 1 and 6 with their yields, and its rulers with
-// their reigns, read with the shipped English texts.
+// The national statistics chapter over the sample world at 1500.1.1 with Vardemark (VAR) as the
+// player: its provinces 1 and 6 with their yields, its rulers with their reigns, and the
+// technology rows with their wrap into columns, read with the shipped English texts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,7 +14,10 @@
 #include "game/rules/culture.h"
 #include "game/rules/religion.h"
 #include "game/rules/tradegoods.h"
+#include "game/rules/technologystatus.h"
+#include "game/screens/ledgergraphpages.h"
 #include "game/screens/ledgernational.h"
+#include "game/screens/ledgerrows.h"
 #include "game/state/gamestate.h"
 #include "tests/game/screens/ledgertexts.h"
 #include "tools/headless/headlessgame.h"
@@ -143,5 +146,82 @@ TEST_F(LedgerNational, TheRulersPageGivesEachReignItsStartAndItsEnd)
   rows = Rows(PreviousRulersPage(&var));
   previous.Add(harald);
   EXPECT_EQ(rows, (std::vector<Texts>{{"Ingrid I", "4", "6", "3", "1460 July 12", ""}}));
+}
+TEST(LedgerRows, GroupsWrapIntoColumnsAfterAPairThatPassesTheHeight)
+{
+  auto group = [](char const* heading, int pairs) {
+    SRowLedgerData data{CString("H"), CString("I"), CString(heading), {}};
+    for (int i = 0; i < pairs; ++i)
+    {
+      data.items.push_back(CString(i == pairs - 1 ? " " : ("label " + std::to_string(i)).c_str()));
+      data.items.push_back(CString(i == pairs - 1 ? " " : std::to_string(i).c_str()));
+    }
+    return data;
+  };
+  // Line height 20, a column of 200: the land heading and its ten pairs (the last blank) fill
+  // lines 0 to 10; the check after line 10's pair (220 > 200) starts the next column.
+  std::vector<SRowLedgerBox> const boxes =
+      LayoutLedgerRows({group("Land", 10), group("Trade", 2)}, CVector2<int>(100, 50), 200, 175, 20, 100);
+  ASSERT_EQ(boxes.size(), 1u + 20u + 1u + 4u);
+  EXPECT_EQ(boxes[0].text, CString("Land"));
+  EXPECT_EQ(boxes[0].at, CVector2<int>(100, 50));
+  EXPECT_EQ(boxes[1].at, CVector2<int>(100, 70)) << "the first label";
+  EXPECT_EQ(boxes[1].width, 70) << "up to its value";
+  EXPECT_EQ(boxes[2].width, 105) << "up to the next column";
+  EXPECT_EQ(boxes[2].at, CVector2<int>(170, 70)) << "its value 30 short of the value box's width";
+  EXPECT_EQ(boxes[20].text, CString(" "));
+  EXPECT_EQ(boxes[20].at, CVector2<int>(170, 250)) << "the blank pair at line 10";
+  EXPECT_EQ(boxes[21].text, CString("Trade"));
+  EXPECT_EQ(boxes[21].at, CVector2<int>(275, 50)) << "line 0 of the second column";
+  EXPECT_EQ(boxes[22].at, CVector2<int>(275, 70));
+}
+
+TEST(LedgerRows, PercentagesComeFromTheThousandthsAndNumbersStayUnrounded)
+{
+  struct
+  {
+    CFixedPoint value;
+    char const* text;
+  } const percents[] = {{CFixedPoint(1), "100%"}, {CFixedPoint::FromRaw(999), "99%"}, {CFixedPoint::FromRaw(355), "35%"},
+                        {CFixedPoint(0), "0%"}};
+  for (auto const& c : percents)
+    EXPECT_EQ(LedgerPercent(c.value.GetRaw()), CString(c.text)) << c.text;
+  EXPECT_EQ(LedgerGraphNumber(CFixedPoint::FromRaw(2125).Get()), "2.125");
+  EXPECT_EQ(LedgerGraphNumber(CFixedPoint(3).Get()), "3");
+}
+
+TEST_F(LedgerNational, TheTechnologyRowsHoldTheFiveGroupsWithTheirValues)
+{
+  CCountry& var = Country("VAR");
+  CTechnologyStatus const& t = *var.GetTechnologyStatus();
+  std::vector<SRowLedgerData> const groups = TechnologyRows(var);
+  Texts headings;
+  std::vector<size_t> pairs;
+  for (SRowLedgerData const& g : groups)
+  {
+    headings.push_back(g.heading.GetStdString());
+    pairs.push_back(g.items.size() / 2);
+    EXPECT_EQ(g.headingType, CString("TableHeaderText"));
+    EXPECT_EQ(g.itemType, CString("TableItemText"));
+    for (CString const& item : g.items)
+      EXPECT_EQ(item.GetStdString().find("LEDGER_"), std::string::npos) << "a shipped text: " << item.GetStdString();
+  }
+  EXPECT_EQ(headings, (Texts{"Land technology", "Trade technology", "Naval technology", "Production technology",
+                             "Government technology"}));
+  EXPECT_EQ(pairs, (std::vector<size_t>{10, 6, 13, 3, 2}));
+  auto pair = [&](size_t group, size_t index) {
+    return Texts{groups[group].items[2 * index].GetStdString(), groups[group].items[2 * index + 1].GetStdString()};
+  };
+  EXPECT_EQ(pair(0, 0), (Texts{"Land morale", LedgerGraphNumber(t.GetLandMorale().Get())}));
+  EXPECT_EQ(pair(0, 1), (Texts{"Discipline", LedgerGraphNumber(var.GetDiscipline().Get())}));
+  EXPECT_EQ(pair(0, 9), (Texts{" ", " "}));
+  EXPECT_EQ(pair(1, 0), (Texts{"Trade efficiency", LedgerPercent(t.GetTradeEfficiency().GetRaw()).GetStdString()}));
+  EXPECT_EQ(pair(1, 2), (Texts{"Monopolies allowed", t.MayHaveMonopoly() ? "Yes" : "No"}));
+  EXPECT_EQ(pair(2, 9), (Texts{"Colonial range", LedgerGraphNumber(t.GetColonialRange().Get())}));
+  EXPECT_EQ(pair(3, 1),
+            (Texts{"Production in all", LedgerPercent(var.GetProductionEfficiency().GetRaw()).GetStdString()}));
+  EXPECT_EQ(pair(4, 0), (Texts{"National ideas", std::to_string(t.GetAllowedIdeas())}));
+  EXPECT_EQ(GetYesOrNo(true), CString("Yes"));
+  EXPECT_EQ(GetYesOrNo(false), CString("No"));
 }
 }  // namespace
