@@ -11,7 +11,6 @@ void CStatisticsLedger::SetupAllNavies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupStructureBuilding(int) { SetTitleOnly(); }
 void CStatisticsLedger::SetupStructures() { SetTitleOnly(); }
 void CStatisticsLedger::SetupColony() { SetTitleOnly(); }
-void CStatisticsLedger::SetupCountryPieChart() { SetTitleOnly(); }
 void CStatisticsLedger::SetupArmies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupNavies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupArmyRegiments() { SetTitleOnly(); }

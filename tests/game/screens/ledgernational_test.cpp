@@ -1,9 +1,11 @@
 // The national statistics chapter over the sample world at 1500.1.1 with Vardemark (VAR) as the
-// player: its provinces 1 and 6 with their yields, its rulers with their reigns, and the
-// technology rows with their wrap into columns, read with the shipped English texts.
+// player: its provinces 1 and 6 with their yields, its rulers with their reigns, the pies'
+// shares, and the technology rows with their wrap into columns, read with the shipped English
+// texts.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "game/rules/technologystatus.h"
 #include "game/screens/ledgergraphpages.h"
 #include "game/screens/ledgernational.h"
+#include "game/screens/ledgerpie.h"
 #include "game/screens/ledgerrows.h"
 #include "game/state/gamestate.h"
 #include "tests/game/screens/ledgertexts.h"
@@ -223,5 +226,95 @@ TEST_F(LedgerNational, TheTechnologyRowsHoldTheFiveGroupsWithTheirValues)
   EXPECT_EQ(pair(4, 0), (Texts{"National ideas", std::to_string(t.GetAllowedIdeas())}));
   EXPECT_EQ(GetYesOrNo(true), CString("Yes"));
   EXPECT_EQ(GetYesOrNo(false), CString("No"));
+}
+// Slices as (name, value, palette place) triples.
+struct SSliceText
+{
+  std::string name;
+  int value;
+  int colour;
+  bool operator==(SSliceText const&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, SSliceText const& s) { return out << s.name << " " << s.value << " " << s.colour; }
+
+std::vector<CColor> Palette()
+{
+  std::vector<CColor> palette;
+  for (int i = 0; i < 10; ++i)
+    palette.emplace_back(i / 10.0f, 0.5f, 1.0f - i / 10.0f, 1.0f);
+  return palette;
+}
+
+std::vector<SSliceText> Slices(CPieChartData const& pie, std::vector<CColor> const& palette)
+{
+  std::vector<SSliceText> out;
+  for (SPieSlice const& slice : pie.GetSlices())
+  {
+    int place = -1;
+    for (size_t i = 0; i < palette.size(); ++i)
+      if (palette[i] == slice.colour)
+        place = static_cast<int>(i);
+    out.push_back({slice.name.GetStdString(), slice.value, place});
+  }
+  return out;
+}
+
+TEST(LedgerPies, SharesRoundOneByOneAndTheEighthGathersTheRest)
+{
+  EXPECT_EQ(LedgerReligionShare(1, 300), 1) << "never a slice of 0";
+  EXPECT_EQ(LedgerReligionShare(1, 3), 33);
+  EXPECT_EQ(LedgerReligionShare(2, 2), 100);
+  std::vector<CColor> const palette = Palette();
+  CPieChartData three(100);
+  AddLedgerShareSlices(three, {{CString("Salt"), 20}, {CString("Grain"), 50}, {CString("Wine"), 30}}, palette, 0,
+                       CString("Other"));
+  EXPECT_EQ(Slices(three, palette), (std::vector<SSliceText>{{"Grain", 50, 0}, {"Wine", 30, 1}, {"Salt", 20, 2}}));
+  // Eleven goods: the seven largest, then the rest as one; equal shares by name.
+  std::vector<SLedgerShare> eleven;
+  for (int i = 0; i < 11; ++i)
+    eleven.push_back({CString(std::string(1, char('a' + i)).c_str()), i < 3 ? 20.0f : 5.0f});
+  CPieChartData many(100);
+  AddLedgerShareSlices(many, eleven, palette, 0, CString("Other"));
+  EXPECT_EQ(Slices(many, palette), (std::vector<SSliceText>{{"a", 20, 0}, {"b", 20, 1}, {"c", 20, 2}, {"d", 5, 3},
+                                                            {"e", 5, 4}, {"f", 5, 5}, {"g", 5, 6}, {"Other", 20, 7}}));
+  // Cultures under 2 % get no share; the primary one takes the shortfall; colours from red on.
+  CPieChartData cultures(100);
+  AddLedgerShareSlices(cultures,
+                       LedgerCultureShares({{CString("Vardic"), 0.98f}, {CString("Kelvan"), 0.01f}, {CString("Oss"), 0.01f}},
+                                           CString("Vardic")),
+                       palette, 1, CString("Other"));
+  EXPECT_EQ(Slices(cultures, palette), (std::vector<SSliceText>{{"Vardic", 100, 1}}));
+  EXPECT_TRUE(CPieChartData(100).GetSlices().empty());
+}
+
+TEST_F(LedgerNational, ThePiesOfThePlayersProvinces)
+{
+  CCountry& var = Country("VAR");
+  std::vector<CColor> const palette = Palette();
+  // Both provinces dawnfaith and cores.
+  CPieChartData const religions = LedgerReligionPie(var);
+  ASSERT_EQ(religions.GetSlices().size(), 1u);
+  EXPECT_EQ(religions.GetSlices()[0].name, CString("Dawnfaith"));
+  EXPECT_EQ(religions.GetSlices()[0].value, 100);
+  std::vector<SSliceText> const cores = Slices(LedgerProvincePie(var), palette);
+  ASSERT_EQ(cores.size(), 2u);
+  EXPECT_EQ(cores[0].name, "Core provinces");
+  EXPECT_EQ(cores[0].value, 100);
+  EXPECT_EQ(cores[1].name, "Other provinces");
+  EXPECT_EQ(cores[1].value, 0);
+  EXPECT_EQ(LedgerProvincePie(var).GetSlices()[0].colour, CColor(1, 0, 0, 1));
+  EXPECT_EQ(LedgerProvincePie(var).GetSlices()[1].colour, CColor(0, 0, 1, 1));
+  // One good for both (the null good where the history names none): white, all of it.
+  EXPECT_EQ(Slices(LedgerProductionPie(var, palette), palette), (std::vector<SSliceText>{{"No goods", 100, 0}}));
+  // Vardholm and Eastmarch, vardic and kelvan: two cultures from red on, the larger first.
+  std::vector<SSliceText> const cultures = Slices(LedgerCulturePie(var, palette), palette);
+  ASSERT_FALSE(cultures.empty());
+  EXPECT_EQ(cultures[0].colour, 1);
+  // A country without provinces: every pie without slices.
+  CCountry& pap = Country("PAP");
+  EXPECT_TRUE(LedgerReligionPie(pap).GetSlices().empty());
+  EXPECT_TRUE(LedgerProductionPie(pap, palette).GetSlices().empty());
+  EXPECT_TRUE(LedgerCulturePie(pap, palette).GetSlices().empty());
+  EXPECT_TRUE(LedgerProvincePie(pap).GetSlices().empty());
 }
 }  // namespace
