@@ -2,11 +2,14 @@
 // the chapter's button opens the provinces page with a row for each province the headless
 // game's save gives the player, every printed text read back from the screen; a click on a
 // province's row selects it, opens its province view and closes the ledger; opened again, the
-// ledger is back at the page, the next page lists the rulers with their reigns, and the
-// technology page sets its groups out in two columns.
+// ledger is back at the page, the next page lists the rulers with their reigns, the pie page
+// draws the provinces' religions, goods, cultures and cores, and the technology page sets its
+// groups out in two columns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -58,6 +61,106 @@ int ReportCount(std::string const& report, std::string const& tag, std::string c
           return std::stoi(word);
     }
   return -1;
+}
+
+// A field of a province block ("    key=value"), by province id.
+std::map<std::string, std::map<std::string, std::string>> ProvinceFields(std::string const& save)
+{
+  std::map<std::string, std::map<std::string, std::string>> fields;
+  std::regex const block("^([0-9]+)=\\{$"), field("^    ([a-z_]+)=\"?([^\"]*)\"?$");
+  std::istringstream lines(save);
+  std::string id;
+  for (std::string line; std::getline(lines, line);)
+  {
+    std::smatch match;
+    if (std::regex_match(line, match, block))
+      id = match[1];
+    else if (!id.empty() && std::regex_match(line, match, field) && !fields[id].count(match[1]))
+      fields[id][match[1]] = match[2];
+  }
+  return fields;
+}
+
+// The pie page: each pie's slices in their colours at 60 % of the radius along their middle
+// angles, from the printed centre (drawn from +x towards the top of the screen); the cultures'
+// shares by base tax from the save; the headings and legends read back.
+void ExpectPies(CGameRun& game, SPoint window, std::string const& save)
+{
+  ASSERT_TRUE(game.WaitFor("ledger: pie 3 ", 30)) << game.Output();
+  std::string const output = game.Output();
+  std::istringstream lines(output.substr(output.rfind("ledger page 12")));
+  struct SPie
+  {
+    int cx = 0, cy = 0, rx = 0, ry = 0;
+  };
+  std::map<int, SPie> pies;
+  SPrint texts;
+  for (std::string line; std::getline(lines, line);)
+  {
+    SPie pie;
+    int index = -1;
+    SText text{};
+    char rest[128] = {};
+    if (std::sscanf(line.c_str(), "ledger: pie %d %d %d %d %d", &index, &pie.cx, &pie.cy, &pie.rx, &pie.ry) == 5)
+      pies[index] = pie;
+    else if (std::sscanf(line.c_str(), "ledger: text %d %d %d %d %127[^\n]", &text.x, &text.y, &text.w, &text.h, rest) == 5)
+    {
+      text.text = rest;
+      texts.texts.push_back(text);
+    }
+  }
+  ASSERT_EQ(pies.size(), 4u);
+  // The cultures of VAR's provinces, weighed by base tax, largest first.
+  std::map<std::string, double> weights;
+  double total = 0;
+  for (auto const& [id, f] : ProvinceFields(save))
+    if (f.count("owner") && f.at("owner") == "VAR")
+    {
+      double const tax = std::stod(f.at("base_tax"));
+      weights[f.at("culture")] += tax;
+      total += tax;
+    }
+  std::vector<double> shares;
+  for (auto const& [culture, weight] : weights)
+    shares.push_back(std::trunc(weight / total * 100.0));
+  std::sort(shares.rbegin(), shares.rend());
+  auto at = [&](SScreenshot const& shot, SPie const& pie, double percent) {
+    double const angle = percent / 100.0 * 2.0 * 3.14;
+    return Pixel(shot, window, pie.cx + int(std::lround(0.6 * pie.rx * std::cos(angle))),
+                 pie.cy - int(std::lround(0.6 * pie.ry * std::sin(angle))));
+  };
+  auto near = [](std::array<int, 3> p, int r, int g, int b) {
+    return std::abs(p[0] - r) < 40 && std::abs(p[1] - g) < 40 && std::abs(p[2] - b) < 40;
+  };
+  auto drawn = [&](SScreenshot const& shot) { return near(at(shot, pies[3], 50), 255, 0, 0); };
+  SScreenshot const shot = ScreenshotWhen(game.root / "pies.xwd", drawn, 20);
+  for (double percent : {12.5, 37.5, 62.5, 87.5})
+  {
+    EXPECT_TRUE(near(at(shot, pies[0], percent), 230, 200, 60)) << "dawnfaith all round at " << percent;
+    EXPECT_TRUE(near(at(shot, pies[1], percent), 255, 255, 255)) << "one good, white, at " << percent;
+    EXPECT_TRUE(near(at(shot, pies[3], percent), 255, 0, 0)) << "every province a core at " << percent;
+  }
+  ASSERT_FALSE(shares.empty());
+  EXPECT_TRUE(near(at(shot, pies[2], shares[0] / 2), 255, 0, 0)) << "the first culture red";
+  if (shares.size() > 1)
+    EXPECT_TRUE(near(at(shot, pies[2], shares[0] + shares[1] / 2), 255, 255, 0)) << "the second yellow";
+  // The headings, then each legend with its colour mark 20 pixels left of its text.
+  std::vector<std::string> headings;
+  for (SText const& text : texts.texts)
+    if (text.w == 240)
+      headings.push_back(text.text);
+  EXPECT_EQ(headings, (std::vector<std::string>{"Religions", "Trade goods", "Cultures", "Cores"}));
+  for (SText const& text : texts.texts)
+    if (text.text == "Other provinces")
+    {
+      EXPECT_TRUE(CountAround(shot, window, SPoint{text.x - 17, text.y + 8}, 3,
+                              [&](std::array<int, 3> p) { return near(p, 0, 0, 255); }) > 0)
+          << "the not-core slice's blue only as its mark";
+    }
+  ExpectPrintRead(game, texts, window, "pietexts.xwd");
+  std::vector<ocr::SWord> const words = ReadWindow(game, window, "piewords.xwd");
+  EXPECT_TRUE(ocr::FindPhrase(words, "Our realm in shares")) << ocr::Text(words);
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
 }
 
 std::vector<std::string> Texts(SPrint const& print, size_t from, size_t count)
@@ -138,8 +241,10 @@ TEST(LedgerNational, TheProvincesPageOpensTheChapterAndTheRulersPageFollows)
 
   // The technology page: five headings and their labels and values in two columns, each read
   // where its line places it.
-  for (int page = 9; page <= 13; ++page)
+  for (int page = 9; page <= 12; ++page)
     ASSERT_TRUE(ledger.Expect("ledger page " + std::to_string(page), [&] { ledger.Click("next_button"); }));
+  ExpectPies(game, window, ReadAll(save));
+  ASSERT_TRUE(ledger.Expect("ledger page 13", [&] { ledger.Click("next_button"); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   std::string const output = game.Output();
   SPrint technology;
