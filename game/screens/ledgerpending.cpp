@@ -2,8 +2,6 @@
 // page's own file takes its builder out of here.
 #include "game/screens/statisticsledger.h"
 
-void CStatisticsLedger::SetupCountry() { SetTitleOnly(); }
-void CStatisticsLedger::SetupCountryTechLevel() { SetTitleOnly(); }
 void CStatisticsLedger::SetupAdvisors() { SetTitleOnly(); }
 void CStatisticsLedger::SetupLeaders() { SetTitleOnly(); }
 void CStatisticsLedger::SetupAllArmies() { SetTitleOnly(); }
