@@ -138,9 +138,16 @@ inline std::vector<ocr::SWord> ReadWindow(CGameRun& game, SPoint window, char co
 inline void ExpectPrintRead(CGameRun& game, SPrint const& print, SPoint window, char const* name)
 {
   SScreenshot const shot = TakeScreenshot(game.root / name);
+  // A text's box reaches at most to the next text of its line (a name after a shield is given
+  // its column's whole width).
   std::map<int, std::vector<SText>> columns;
-  for (SText const& text : print.texts)
+  for (SText text : print.texts)
+  {
+    for (SText const& other : print.texts)
+      if (other.y == text.y && other.x > text.x && other.x < text.x + text.w)
+        text.w = other.x - text.x;
     columns[text.x].push_back(text);
+  }
   for (auto const& [x, texts] : columns)
   {
     int top = texts.front().y, bottom = texts.front().y + texts.front().h, width = 0;
@@ -171,8 +178,19 @@ inline void ExpectPrintRead(CGameRun& game, SPrint const& print, SPoint window, 
       if (!Reads(read, text.text))
       {
         bool const number = text.text.find_first_not_of("\xA4-.,%0123456789") == std::string::npos;
-        read = ocr::ReadLine(shot, {window.x + text.x - 2, window.y + text.y, window.x + text.x + text.w + 2, window.y + text.y + text.h},
-                             number ? "-.,%0123456789" : "");
+        // From the box's own left edge: a long name before it may run up to it.
+        ocr::SRegion const box{window.x + text.x, window.y + text.y, window.x + text.x + text.w + 2,
+                               window.y + text.y + text.h};
+        // One line, then one word, then one character, each larger.
+        for (int const psm : {7, 8, 10})
+        {
+          ocr::SOptions options = ocr::Line(number ? "-.,%0123456789" : "");
+          options.psm = psm;
+          options.scale = psm == 7 ? 4 : 6;
+          read = ocr::Text(ocr::ReadWords(shot, box, options));
+          if (Reads(read, text.text))
+            break;
+        }
       }
       EXPECT_TRUE(Reads(read, text.text)) << "\"" << text.text << "\" at " << text.x << " " << text.y << " read as \""
                                           << read << "\"";
@@ -186,8 +204,9 @@ inline std::string Cell(SPrint const& print, int column, int y)
   if (column >= static_cast<int>(print.texts.size()))
     return "";
   int const x = print.texts[size_t(column)].x;
+  // A cell's text may stand a few pixels in from its header's.
   for (SText const& text : print.texts)
-    if (text.y == y && text.x == x)
+    if (text.y == y && text.x >= x && text.x <= x + 4)
       return text.text;
   return "";
 }

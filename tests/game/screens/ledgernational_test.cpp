@@ -305,7 +305,7 @@ TEST_F(LedgerNational, ThePiesOfThePlayersProvinces)
   EXPECT_EQ(LedgerProvincePie(var).GetSlices()[0].colour, CColor(1, 0, 0, 1));
   EXPECT_EQ(LedgerProvincePie(var).GetSlices()[1].colour, CColor(0, 0, 1, 1));
   // One good for both (the null good where the history names none): white, all of it.
-  EXPECT_EQ(Slices(LedgerProductionPie(var, palette), palette), (std::vector<SSliceText>{{"No goods", 100, 0}}));
+  EXPECT_EQ(Slices(LedgerProductionPie(var, palette), palette), (std::vector<SSliceText>{{"None", 100, 0}}));
   // Vardholm and Eastmarch, vardic and kelvan: two cultures from red on, the larger first.
   std::vector<SSliceText> const cultures = Slices(LedgerCulturePie(var, palette), palette);
   ASSERT_FALSE(cultures.empty());

@@ -1,0 +1,123 @@
+// The national comparison chapter in the game's program on a new game of 1500.1.1 as Vardemark:
+// page 0 lists the countries the player knows with their shields and standing, the player's
+// stability and inflation those of the headless game's report; page 1 their technology levels,
+// the player's the report's; a click on Ossmeria's row centres the map on its capital and
+// closes the ledger. Every printed text is read back from the screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/game/app/gamerun.h"
+#include "tests/game/app/ocr.h"
+#include "tests/game/ingame/gamewindow.h"
+#include "tests/game/ingame/ledgerrun.h"
+
+namespace
+{
+using namespace gamerun;
+using namespace gamewindow;
+using namespace ledgerrun;
+
+// The report's "key value" and "key=value" words of the country's line.
+std::map<std::string, std::string> ReportWords(std::string const& report, std::string const& tag)
+{
+  std::map<std::string, std::string> words;
+  std::istringstream lines(report);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("country " + tag + " ", 0) == 0)
+    {
+      std::istringstream in(line);
+      std::string previous;
+      for (std::string word; in >> word; previous = word)
+      {
+        size_t const equals = word.find('=');
+        if (equals != std::string::npos)
+          words.emplace(word.substr(0, equals), word.substr(equals + 1));  // the levels, before the progress
+        else if (!previous.empty() && !words.count(previous))
+          words[previous] = word;
+      }
+    }
+  return words;
+}
+
+TEST(LedgerWorld, TheComparisonPagesListTheKnownCountries)
+{
+  CGameRun game([](fs::path const&) {});
+  std::map<std::string, std::string> const report =
+      ReportWords(HeadlessOutput("--player VAR --start 1500.1.1 --days 0 --report '" + game.data.string() + "'"), "VAR");
+  ASSERT_TRUE(report.count("stability") && report.count("inflation") && report.count("land_tech"));
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame", 180)) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(game.WaitFor("widget ledger_button ", 60)) << game.Output();
+  SPoint const window = WindowPlace();
+  ASSERT_GE(window.x, 0);
+  CLedgerRun ledger(game);
+
+  size_t mark = game.Output().size();
+  ledger.Click("ledger_button");
+  ASSERT_TRUE(WaitPast(game, mark, "ledger open page 0", 60)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "ledger: text", 30));
+  SPrint const standing = LastPrint(game.Output().substr(mark));
+  std::vector<std::string> keys;
+  for (SRow const& row : standing.rows)
+    keys.push_back(row.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Ossmeria", "Tirenza", "Vardemark"})) << "the known countries, by name";
+  ASSERT_EQ(standing.texts.size(), 7u + 7u * keys.size());
+  for (int column = 0; column < 7; ++column)
+    EXPECT_FALSE(standing.texts[size_t(column)].text.empty());
+  SRow const& player = standing.rows.back();
+  EXPECT_EQ(Cell(standing, 2, player.y), "2.0") << "stability " << report.at("stability");
+  EXPECT_EQ(Cell(standing, 3, player.y), std::to_string(int(std::stod(report.at("inflation")))) + "%");
+  ExpectPrintRead(game, standing, window, "standing.xwd");
+  // A shield before each name: the cell's own colours left of its text.
+  SScreenshot const shot = TakeScreenshot(game.root / "shields.xwd");
+  for (SRow const& row : standing.rows)
+  {
+    int const textX = standing.texts[7].x;
+    int shield = 0;
+    for (int y = row.y + 4; y < row.y + row.h - 4; ++y)
+      for (int x = row.x; x < textX - 2; ++x)
+      {
+        std::array<int, 3> const p = Pixel(shot, window, x, y);
+        shield += std::abs(p[0] - kBackground[0]) + std::abs(p[1] - kBackground[1]) + std::abs(p[2] - kBackground[2]) > 60;
+      }
+    EXPECT_GT(shield, 40) << row.key;
+  }
+  std::vector<ocr::SWord> words = ReadWindow(game, window, "standingwords.xwd");
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+
+  // The technology levels, the player's the report's.
+  mark = game.Output().size();
+  ledger.Click("next_button");
+  ASSERT_TRUE(WaitPast(game, mark, "ledger page 1", 60)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "ledger: text", 30));
+  SPrint const levels = LastPrint(game.Output().substr(mark));
+  ASSERT_EQ(levels.rows.size(), 3u);
+  ASSERT_EQ(levels.texts.size(), 6u + 6u * 3u);
+  int const y = levels.rows.back().y;
+  char const* const tables[] = {"land_tech", "naval_tech", "trade_tech", "production_tech", "government_tech"};
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(Cell(levels, k + 1, y), report.at(tables[k])) << tables[k];
+  ExpectPrintRead(game, levels, window, "levels.xwd");
+  words = ReadWindow(game, window, "levelwords.xwd");
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+
+  // Ossmeria's row: the map to its capital, the ledger closed, no order.
+  ASSERT_TRUE(ledger.Expect("ledger page 0", [&] { ledger.Click("previous_button"); }));
+  ASSERT_TRUE(game.WaitFor("ledger: text", 30));
+  SPrint const again = LastPrint(game.Output());
+  SRow const& ossmeria = again.rows.front();
+  ASSERT_EQ(ossmeria.key, "Ossmeria");
+  mark = game.Output().size();
+  ledger.ClickAt(ossmeria.x + 60, ossmeria.y + ossmeria.h / 2);
+  EXPECT_TRUE(WaitPast(game, mark, "ledger click 0 Ossmeria column 0", 60)) << game.Output().substr(mark);
+  EXPECT_TRUE(WaitPast(game, mark, "ingame: camera", 30)) << game.Output().substr(mark);
+  EXPECT_TRUE(WaitPast(game, mark, "ledger closed", 30)) << game.Output().substr(mark);
+  EXPECT_EQ(game.Output().substr(mark).find("order "), std::string::npos) << game.Output().substr(mark);
+}
+}  // namespace
