@@ -16,8 +16,6 @@ void CStatisticsLedger::SetupShips() { SetTitleOnly(); }
 void CStatisticsLedger::SetupLoans() { SetTitleOnly(); }
 void CStatisticsLedger::SetupCOTOverView() { SetTitleOnly(); }
 void CStatisticsLedger::SetupTradeGoods() { SetTitleOnly(); }
-void CStatisticsLedger::SetupFriendlyRelation() { SetTitleOnly(); }
-void CStatisticsLedger::SetupHostileRelation() { SetTitleOnly(); }
 void CStatisticsLedger::SetupWar() { SetTitleOnly(); }
 
 // The structure building page's categories.

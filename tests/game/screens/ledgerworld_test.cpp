@@ -1,7 +1,8 @@
 // The national comparison chapter over the sample world at 1500.1.1 with Vardemark (VAR) as the
 // player, whose known countries the test moves: a row per country that owns land, whose capital
 // the player has discovered and which has a name, with its standing (page 0) and its technology
-// levels (page 1), read with the shipped English texts.
+// levels (page 1), and the friendly and hostile relations with the player (pages 25 and 26),
+// read with the shipped English texts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +14,10 @@
 #include "game/map/province.h"
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/war.h"
 #include "game/screens/ledgercomparison.h"
+#include "game/screens/ledgerrelations.h"
 #include "game/state/gamestate.h"
 #include "tests/game/screens/ledgertexts.h"
 #include "tools/headless/headlessgame.h"
@@ -134,5 +138,71 @@ TEST_F(LedgerComparison, TheTechnologyLevelsShareTheirWidth)
   CTechnologyStatus const& status = *Country("VAR").GetTechnologyStatus();
   for (int k = 0; k < 5; ++k)
     EXPECT_EQ(rows[2][size_t(k) + 1], std::to_string(status.GetLevel(tables[k]))) << k;
+}
+// Each row as its name and its cells' pictures ("-" for a blank).
+std::vector<Texts> Marks(SLedgerTableDefinition const& page, int sortColumn = 0)
+{
+  std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(page);
+  table->SortByColumns(table->GetColumnHeader(sortColumn), true);
+  std::vector<Texts> rows;
+  for (CTableLedgerData::Row const& row : table->GetSortedRows())
+  {
+    Texts cells{row[0].GetData().GetStdString()};
+    for (int i = 1; i < row.GetSize(); ++i)
+    {
+      EXPECT_EQ(row[i].GetData(), CString(" ")) << "marks and blanks share their text";
+      cells.push_back(row[i].GetPicture().IsEmpty() ? "-" : row[i].GetPicture().GetStdString());
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+TEST_F(LedgerComparison, TheFriendlyRelationsMarkEachLinkAndMilitaryAccessHasItsColumn)
+{
+  std::string const f = "ledger_friendly_relations";
+  SLedgerTableDefinition const page = FriendlyRelationsPage(Tag("VAR"));
+  ASSERT_EQ(page.columns.size(), 8u);
+  EXPECT_EQ(page.columns[7].cellRect, CVector4<int>(620, 60, 705, 90)) << "the Access column's cells";
+  EXPECT_EQ(Marks(page), (std::vector<Texts>{{"Kelvar", "-", f, "-", "-", "-", "-", "-"},
+                                             {"Ossmeria", f, "-", "-", "-", "-", "-", "-"}}));
+  // Military access alone: a row with the Access mark only.
+  Country("VAR").GetRelation(Tag("TIR"))->SetMilitaryAccess(true);
+  // Ossmeria without land: gone whatever its treaties.
+  State().GetProvince(2)->SetOwner(Tag("VAR"), State().GetDate(), false);
+  EXPECT_EQ(Marks(FriendlyRelationsPage(Tag("VAR"))),
+            (std::vector<Texts>{{"Kelvar", "-", f, "-", "-", "-", "-", "-"}, {"Tirenza", "-", "-", "-", "-", "-", "-", f}}));
+  // A mark column sorts every row as equal: the rows keep their order.
+  EXPECT_EQ(Marks(FriendlyRelationsPage(Tag("VAR")), 2).front().front(), "Kelvar");
+}
+
+TEST_F(LedgerComparison, TheHostileRelationsMarkClaimsAndEmbargoesBothWaysAndTruces)
+{
+  std::string const h = "ledger_hostile_marker", t = "ledger_truce";
+  SLedgerTableDefinition const page = HostileRelationsPage(Tag("VAR"));
+  EXPECT_EQ(page.scope, CString("Hostile_relation"));
+  for (size_t i = 1; i < page.columns.size(); ++i)
+    EXPECT_TRUE(page.columns[i].picture) << i;
+  EXPECT_EQ(page.columns[5].headerRect, CVector4<int>(475, 0, 500, 30)) << "the 25-pixel truce column";
+  // At the start: Tirenza's truce alone (Solmarine's claim has lapsed).
+  EXPECT_EQ(Marks(page), (std::vector<Texts>{{"Tirenza", "-", "-", "-", "-", t}}));
+  // Kelvar's claim on the player: the right cell only; the player's embargo on Solmarine: left.
+  Country("KEL").GetRelation(Tag("VAR"))->SetPermanentCasusBelli(true);
+  Country("VAR").GetRelation(Tag("SOL"))->SetEmbargoing(true);
+  EXPECT_EQ(Marks(HostileRelationsPage(Tag("VAR"))), (std::vector<Texts>{{"Kelvar", "-", h, "-", "-", "-"},
+                                                                         {"Solmarine", "-", "-", h, "-", "-"},
+                                                                         {"Tirenza", "-", "-", "-", "-", t}}));
+  // At war with Tirenza, no claim, no embargo: five blanks.
+  CWar* war = new CWar();
+  war->SetName("War");
+  State().GetCurrentWars().Append(war);
+  war->AddAttacker(Tag("VAR"), false, false);
+  war->AddDefender(Tag("TIR"), false, false);
+  Country("VAR").UpdateWarStatus();
+  Country("TIR").UpdateWarStatus();
+  EXPECT_EQ(Marks(HostileRelationsPage(Tag("VAR"))).back(), (Texts{"Tirenza", "-", "-", "-", "-", "-"}));
+  // Kelvar without land: gone.
+  State().GetProvince(3)->SetOwner(Tag("OSS"), State().GetDate(), false);
+  EXPECT_EQ(Marks(HostileRelationsPage(Tag("VAR"))).front().front(), "Solmarine");
 }
 }  // namespace
