@@ -1,7 +1,8 @@
 // The national comparison chapter in the game's program on a new game of 1500.1.1 as Vardemark:
 // page 0 lists the countries the player knows with their shields and standing, the player's
 // stability and inflation those of the headless game's report; page 1 their technology levels,
-// the player's the report's; a click on Ossmeria's row centres the map on its capital and
+// the player's the report's; the relations chapter marks Ossmeria's alliance, Kelvar's royal
+// marriage and Tirenza's truce; a click on Ossmeria's row centres the map on its capital and
 // closes the ledger. Every printed text is read back from the screen.
 #include <gtest/gtest.h>
 
@@ -107,10 +108,47 @@ TEST(LedgerWorld, TheComparisonPagesListTheKnownCountries)
   words = ReadWindow(game, window, "levelwords.xwd");
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
 
+  // The relations chapter: Ossmeria's alliance and Kelvar's royal marriage in their columns, in
+  // the friendly mark's colour; then Tirenza's truce on the hostile page.
+  auto marked = [&](SScreenshot const& s, SRow const& row, int left, std::array<int, 3> colour) {
+    return CountAround(s, window, SPoint{row.x + left + 10, row.y + 12}, 3, [&](std::array<int, 3> p) {
+             return std::abs(p[0] - colour[0]) < 12 && std::abs(p[1] - colour[1]) < 12 && std::abs(p[2] - colour[2]) < 12;
+           }) > 0;
+  };
+  std::array<int, 3> const friendly{40, 150, 60}, truce{160, 160, 160};
+  size_t at = game.Output().size();
+  ledger.Click("ledger_relations");
+  ASSERT_TRUE(WaitPast(game, at, "ledger page 25", 60)) << game.Output().substr(at);
+  ASSERT_TRUE(WaitPast(game, at, "ledger: text", 30));
+  SPrint const friends = LastPrint(game.Output().substr(at));
+  ASSERT_EQ(friends.rows.size(), 2u) << game.Output().substr(at);
+  EXPECT_EQ(friends.rows[0].key, "Kelvar");
+  EXPECT_EQ(friends.rows[1].key, "Ossmeria");
+  SScreenshot const marks = TakeScreenshot(game.root / "friends.xwd");
+  EXPECT_TRUE(marked(marks, friends.rows[0], 225, friendly)) << "Kelvar's royal marriage";
+  EXPECT_FALSE(marked(marks, friends.rows[0], 150, friendly)) << "no alliance with Kelvar";
+  EXPECT_TRUE(marked(marks, friends.rows[1], 150, friendly)) << "Ossmeria's alliance";
+  EXPECT_FALSE(marked(marks, friends.rows[1], 225, friendly));
+  ExpectPrintRead(game, friends, window, "friendtexts.xwd");
+  at = game.Output().size();
+  ledger.Click("next_button");
+  ASSERT_TRUE(WaitPast(game, at, "ledger page 26", 60)) << game.Output().substr(at);
+  ASSERT_TRUE(WaitPast(game, at, "ledger: text", 30));
+  SPrint const hostile = LastPrint(game.Output().substr(at));
+  ASSERT_EQ(hostile.rows.size(), 1u) << game.Output().substr(at);
+  EXPECT_EQ(hostile.rows[0].key, "Tirenza");
+  SScreenshot const truces = TakeScreenshot(game.root / "hostile.xwd");
+  EXPECT_TRUE(marked(truces, hostile.rows[0], 475, truce)) << "the truce mark";
+  words = ReadWindow(game, window, "hostilewords.xwd");
+  EXPECT_TRUE(ocr::FindPhrase(words, "Hostile relations")) << ocr::Text(words);
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+
   // Ossmeria's row: the map to its capital, the ledger closed, no order.
-  ASSERT_TRUE(ledger.Expect("ledger page 0", [&] { ledger.Click("previous_button"); }));
-  ASSERT_TRUE(game.WaitFor("ledger: text", 30));
-  SPrint const again = LastPrint(game.Output());
+  at = game.Output().size();
+  ledger.Click("ledger_national_comparison");
+  ASSERT_TRUE(WaitPast(game, at, "ledger page 0", 60)) << game.Output().substr(at);
+  ASSERT_TRUE(WaitPast(game, at, "ledger: text", 30));
+  SPrint const again = LastPrint(game.Output().substr(at));
   SRow const& ossmeria = again.rows.front();
   ASSERT_EQ(ossmeria.key, "Ossmeria");
   mark = game.Output().size();
