@@ -16,7 +16,6 @@ void CStatisticsLedger::SetupShips() { SetTitleOnly(); }
 void CStatisticsLedger::SetupLoans() { SetTitleOnly(); }
 void CStatisticsLedger::SetupCOTOverView() { SetTitleOnly(); }
 void CStatisticsLedger::SetupTradeGoods() { SetTitleOnly(); }
-void CStatisticsLedger::SetupWar() { SetTitleOnly(); }
 
 // The structure building page's categories.
 void CStatisticsLedger::MiscBuildings() {}

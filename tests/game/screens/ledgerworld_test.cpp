@@ -18,6 +18,7 @@
 #include "game/diplomacy/war.h"
 #include "game/screens/ledgercomparison.h"
 #include "game/screens/ledgerrelations.h"
+#include "game/screens/ledgerworld.h"
 #include "game/state/gamestate.h"
 #include "tests/game/screens/ledgertexts.h"
 #include "tools/headless/headlessgame.h"
@@ -204,5 +205,40 @@ TEST_F(LedgerComparison, TheHostileRelationsMarkClaimsAndEmbargoesBothWaysAndTru
   // Kelvar without land: gone.
   State().GetProvince(3)->SetOwner(Tag("OSS"), State().GetDate(), false);
   EXPECT_EQ(Marks(HostileRelationsPage(Tag("VAR"))).front().front(), "Solmarine");
+}
+TEST_F(LedgerComparison, EveryWarOnceWithItsSidesInTheWarsOrder)
+{
+  std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(CurrentWarsPage());
+  EXPECT_EQ(table->GetScope(), CString("Current_wars"));
+  EXPECT_TRUE(table->GetRows().empty()) << "no war: headers only";
+  // Three against two, the leaders first; a war of two landless countries is not found.
+  CWar* war = new CWar();
+  war->SetName("The Long War");
+  State().GetCurrentWars().Append(war);
+  for (char const* tag : {"TIR", "VAR", "OSS"})
+    war->AddAttacker(Tag(tag), false, false);
+  for (char const* tag : {"SOL", "KEL"})
+    war->AddDefender(Tag(tag), false, false);
+  for (char const* tag : {"TIR", "VAR", "OSS", "SOL", "KEL"})
+    Country(tag).UpdateWarStatus();
+  table = MakeLedgerTable(CurrentWarsPage());
+  table->SortByColumns(table->GetColumnHeader(0), true);
+  ASSERT_EQ(table->GetSortedRows().GetSize(), 1);
+  CTableLedgerData::Row const& row = table->GetSortedRows()[0];
+  EXPECT_EQ(row[0].GetData(), CString("The Long War"));
+  auto indices = [](CTableLedgerItem const& cell) {
+    std::vector<int> out;
+    for (int id : cell.GetFlagIds())
+      out.push_back(id);
+    return out;
+  };
+  EXPECT_EQ(indices(row[1]), (std::vector<int>{Tag("TIR").GetIndex(), Tag("VAR").GetIndex(), Tag("OSS").GetIndex()}));
+  EXPECT_EQ(indices(row[2]), (std::vector<int>{Tag("SOL").GetIndex(), Tag("KEL").GetIndex()}));
+  EXPECT_EQ(row[1].GetData(), CString("3"));
+  EXPECT_EQ(row[3].GetData(), CString(war->GetBattleScore()));
+  // Its countries all landless: gone.
+  for (int id = 1; id <= 6; ++id)
+    State().GetProvince(id)->SetOwner(Tag("PAP"), State().GetDate(), false);
+  EXPECT_TRUE(MakeLedgerTable(CurrentWarsPage())->GetRows().empty());
 }
 }  // namespace
