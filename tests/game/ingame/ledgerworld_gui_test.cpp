@@ -159,3 +159,46 @@ TEST(LedgerWorld, TheComparisonPagesListTheKnownCountries)
   EXPECT_EQ(game.Output().substr(mark).find("order "), std::string::npos) << game.Output().substr(mark);
 }
 }  // namespace
+
+namespace
+{
+TEST(LedgerWorld, TheWarsPageListsTheSavesWarWithItsSides)
+{
+  CGameRun game([](fs::path const&) {});
+  game.Start("", {"--load", "save games/alerts.qrv", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame", 180)) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(game.WaitFor("widget ledger_button ", 60)) << game.Output();
+  SPoint const window = WindowPlace();
+  ASSERT_GE(window.x, 0);
+  CLedgerRun ledger(game);
+  ASSERT_TRUE(ledger.Expect("ledger open page 0", [&] { ledger.Click("ledger_button"); })) << game.Output();
+  ASSERT_TRUE(ledger.Expect("ledger page 25", [&] { ledger.Click("ledger_relations"); }));
+  ASSERT_TRUE(ledger.Expect("ledger page 26", [&] { ledger.Click("next_button"); }));
+  size_t const mark = game.Output().size();
+  ledger.Click("next_button");
+  ASSERT_TRUE(WaitPast(game, mark, "ledger page 27", 60)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "ledger: text", 30));
+  SPrint const wars = LastPrint(game.Output().substr(mark));
+  ASSERT_EQ(wars.rows.size(), 1u) << game.Output().substr(mark);
+  EXPECT_EQ(wars.rows[0].key, "Vardish-Solmarin War");
+  EXPECT_EQ(Cell(wars, 3, wars.rows[0].y), "0") << "the score";
+  ExpectPrintRead(game, wars, window, "wars.xwd");
+  // Flags in the attackers' and the defenders' cells.
+  SScreenshot const shot = TakeScreenshot(game.root / "warflags.xwd");
+  SRow const& row = wars.rows[0];
+  for (int left : {200, 400})
+  {
+    int flag = 0;
+    for (int y = row.y + 2; y < row.y + row.h - 2; ++y)
+      for (int x = row.x + left; x < row.x + left + 60; ++x)
+      {
+        std::array<int, 3> const p = Pixel(shot, window, x, y);
+        flag += std::abs(p[0] - kBackground[0]) + std::abs(p[1] - kBackground[1]) + std::abs(p[2] - kBackground[2]) > 60;
+      }
+    EXPECT_GT(flag, 40) << "flags at " << left;
+  }
+  std::vector<ocr::SWord> const words = ReadWindow(game, window, "warwords.xwd");
+  EXPECT_TRUE(ocr::FindPhrase(words, "Current wars")) << ocr::Text(words);
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+}
+}  // namespace
