@@ -1,6 +1,7 @@
 #include "game/screens/ledgercomparison.h"
 
 #include "game/country/country.h"
+#include "game/country/leader.h"
 #include "game/map/province.h"
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
@@ -100,6 +101,50 @@ SLedgerTableDefinition TechnologyComparisonPage(CCountryTag const& player)
   };
   return page;
 }
+
+SLedgerTableDefinition LeadersPage()
+{
+  SLedgerTableDefinition page;
+  page.titleKey = "LEDGER_LEADER_TITLE";
+  // The flag column starts 10 pixels after the type's.
+  page.columns = ExtentColumns({{"LEDGER_NAME", {0, 150}},
+                                {"LEDGER_CATEGORY", {150, 225}},
+                                {"LEDGER_COUNTRY", {235, 335}},
+                                {"LEDGER_FIRE", {335, 385}},
+                                {"LEDGER_SHOCK", {385, 435}},
+                                {"LEDGER_MANEUVER", {435, 505}},
+                                {"LEDGER_SEIGE", {505, 555}},
+                                {"LEDGER_OVERALL", {555, 605}}});
+  page.fill = [](CTableLedgerData& table) {
+    CGameState& state = CCurrentGameState::AccessInstance();
+    auto text = [](CString const& value) { return CTableLedgerItem::TextAndPicture(value, CString()); };
+    for (int i = 0; i < state.GetMaxNumberOfCountries(); ++i)
+    {
+      CCountry* country = state.GetCountryAt(i);
+      if (country == nullptr || country->GetOwnedProvinces().IsEmpty())
+        continue;
+      for (CLeader const* leader : country->GetActiveLeaders())
+      {
+        if (leader == nullptr)
+          continue;
+        CTableLedgerData::Row cells;
+        cells.Add(text(leader->GetName()));
+        cells.Add(text(leader->GetTypeName()));
+        // The flag alone: it compares by the country's index.
+        cells.Add(CTableLedgerItem::FlagWithText(country->GetTag().GetIndex(), CString()));
+        // The skills as texts, which sort as texts.
+        for (int skill : {leader->GetFire(), leader->GetShock(), leader->GetManuever(), leader->GetSiege()})
+          cells.Add(text(CString(skill)));
+        cells.Add(CTableLedgerItem::Integer(leader->GetSiege() + leader->GetManuever() + leader->GetShock() +
+                                            leader->GetFire()));
+        table.AddDataByKey(leader->GetName(), cells, true);
+      }
+    }
+  };
+  return page;
+}
+
+void CStatisticsLedger::SetupLeaders() { BuildTablePage(LeadersPage()); }
 
 void CStatisticsLedger::SetupCountry()
 {

@@ -3,7 +3,6 @@
 #include "game/screens/statisticsledger.h"
 
 void CStatisticsLedger::SetupAdvisors() { SetTitleOnly(); }
-void CStatisticsLedger::SetupLeaders() { SetTitleOnly(); }
 void CStatisticsLedger::SetupAllArmies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupAllNavies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupStructureBuilding(int) { SetTitleOnly(); }

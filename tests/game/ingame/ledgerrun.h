@@ -181,13 +181,18 @@ inline void ExpectPrintRead(CGameRun& game, SPrint const& print, SPoint window, 
         // From the box's own left edge: a long name before it may run up to it.
         ocr::SRegion const box{window.x + text.x, window.y + text.y, window.x + text.x + text.w + 2,
                                window.y + text.y + text.h};
-        // One line, then one word, then one character, each larger.
-        for (int const psm : {7, 8, 10})
+        // One line, then one word, then one character, at three enlargements.
+        for (int const scale : {4, 6, 3})
         {
-          ocr::SOptions options = ocr::Line(number ? "-.,%0123456789" : "");
-          options.psm = psm;
-          options.scale = psm == 7 ? 4 : 6;
-          read = ocr::Text(ocr::ReadWords(shot, box, options));
+          for (int const psm : {7, 8, 10})
+          {
+            ocr::SOptions options = ocr::Line(number ? "-.,%0123456789" : "");
+            options.psm = psm;
+            options.scale = scale;
+            read = ocr::Text(ocr::ReadWords(shot, box, options));
+            if (Reads(read, text.text))
+              break;
+          }
           if (Reads(read, text.text))
             break;
         }

@@ -6,6 +6,7 @@
 // closes the ledger. Every printed text is read back from the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -107,6 +108,34 @@ TEST(LedgerWorld, TheComparisonPagesListTheKnownCountries)
   ExpectPrintRead(game, levels, window, "levels.xwd");
   words = ReadWindow(game, window, "levelwords.xwd");
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+
+  // The leaders: VAR's general of the start, his skills as the save's leader block gives them.
+  ASSERT_TRUE(ledger.Expect("ledger page 2", [&] { ledger.Click("next_button"); }));
+  mark = game.Output().size();
+  ledger.Click("next_button");
+  ASSERT_TRUE(WaitPast(game, mark, "ledger page 3", 60)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "ledger: text", 30));
+  SPrint const leaders = LastPrint(game.Output().substr(mark));
+  ASSERT_EQ(leaders.rows.size(), 1u) << game.Output().substr(mark);
+  EXPECT_EQ(leaders.rows[0].key, "Eirik Stone");
+  std::vector<std::string> skills;
+  for (int column = 3; column < 8; ++column)
+    skills.push_back(Cell(leaders, column, leaders.rows[0].y));
+  EXPECT_EQ(skills, (std::vector<std::string>{"2", "3", "3", "1", "9"}));
+  // Every text read back but the lone "9" of the total, which tesseract reads as nothing at any
+  // enlargement or mode: that one is checked to be drawn, white, in its box.
+  SText const total = leaders.texts.back();
+  ASSERT_EQ(total.text, "9");
+  SPrint shownLeaders = leaders;
+  shownLeaders.texts.erase(std::remove_if(shownLeaders.texts.begin(), shownLeaders.texts.end(),
+                                          [](SText const& t) { return t.text.empty(); }),
+                           shownLeaders.texts.end());
+  shownLeaders.texts.pop_back();
+  ExpectPrintRead(game, shownLeaders, window, "leaders.xwd");
+  SScreenshot const leaderShot = TakeScreenshot(game.root / "total.xwd");
+  EXPECT_GT(leaderShot.CountWhite(window.x + total.x, window.y + total.y, window.x + total.x + total.w,
+                                  window.y + total.y + total.h),
+            5);
 
   // The relations chapter: Ossmeria's alliance and Kelvar's royal marriage in their columns, in
   // the friendly mark's colour; then Tirenza's truce on the hostile page.

@@ -5,6 +5,7 @@
 // read with the shipped English texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,5 +241,22 @@ TEST_F(LedgerComparison, EveryWarOnceWithItsSidesInTheWarsOrder)
   for (int id = 1; id <= 6; ++id)
     State().GetProvince(id)->SetOwner(Tag("PAP"), State().GetDate(), false);
   EXPECT_TRUE(MakeLedgerTable(CurrentWarsPage())->GetRows().empty());
+}
+TEST_F(LedgerComparison, TheLeadersOfTheLandedCountries)
+{
+  Texts headers;
+  std::vector<int> flags;
+  std::vector<Texts> rows = Rows(LeadersPage(), &headers, nullptr);
+  EXPECT_EQ(headers, (Texts{"Name", "Category", "Country", "Fire", "Shock", "Move", "Siege", "Total"}));
+  // VAR's general of the save: fire 2, shock 3, manoeuvre 3, siege 1.
+  auto eirik = std::find_if(rows.begin(), rows.end(), [](Texts const& r) { return r[0] == "Eirik Stone"; });
+  ASSERT_NE(eirik, rows.end());
+  EXPECT_EQ(Texts(eirik->begin() + 3, eirik->end()), (Texts{"2", "3", "3", "1", "9"}));
+  EXPECT_EQ((*eirik)[2], "") << "the flag alone";
+  // Vardemark without land: its leaders go.
+  for (int id : {1, 6})
+    State().GetProvince(id)->SetOwner(Tag("OSS"), State().GetDate(), false);
+  rows = Rows(LeadersPage());
+  EXPECT_EQ(std::find_if(rows.begin(), rows.end(), [](Texts const& r) { return r[0] == "Eirik Stone"; }), rows.end());
 }
 }  // namespace
