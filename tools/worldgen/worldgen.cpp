@@ -282,6 +282,124 @@ SWorld MakeSample()
   return world;
 }
 
+// A topology byte's height in map units (the curve the game reads the bitmap by).
+float HeightUnits(int value)
+{
+  float const scale = (static_cast<float>(value) + 256.0f) / 730.0f;
+  return scale * scale * 2.0f * (static_cast<float>(value) / 10.0f);
+}
+
+// The steepest a generated slope may be: map units up or down from a pixel to the next (x, y),
+// so hills and mountains rise as slopes and no two pixels side by side make a wall.
+constexpr float STEEPEST_STEP = 1.0f;
+
+// Lowers every pixel that stands more than STEEPEST_STEP above a neighbour (x wrapping) to the
+// lowest height such slopes allow from every other pixel; pixels marked in `fixed` (rivers)
+// keep theirs. Sweeps to and fro until nothing changes; heights only ever go down, so sea and
+// lakes stay level and every river still runs downhill.
+void LimitSlopes(std::vector<uint8_t>& topology, int width, int height, std::vector<uint8_t> const& fixed)
+{
+  std::size_t const pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (width <= 0 || height <= 0 || topology.size() != pixels)
+    return;
+  std::vector<float> units(pixels);
+  for (std::size_t p = 0; p < pixels; ++p)
+    units[p] = HeightUnits(topology[p]);
+  auto lower = [&](std::size_t p, std::size_t from) {
+    float const allowed = units[from] + STEEPEST_STEP;
+    if (units[p] > allowed && (fixed.empty() || fixed[p] == 255))
+    {
+      units[p] = allowed;
+      return true;
+    }
+    return false;
+  };
+  for (int sweep = 0; sweep < 64; ++sweep)
+  {
+    bool changed = false;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+      {
+        std::size_t const p = static_cast<std::size_t>(y) * width + x;
+        changed |= lower(p, static_cast<std::size_t>(y) * width + (x + width - 1) % width);
+        if (y > 0)
+          changed |= lower(p, p - static_cast<std::size_t>(width));
+      }
+    for (int y = height - 1; y >= 0; --y)
+      for (int x = width - 1; x >= 0; --x)
+      {
+        std::size_t const p = static_cast<std::size_t>(y) * width + x;
+        changed |= lower(p, static_cast<std::size_t>(y) * width + (x + 1) % width);
+        if (y + 1 < height)
+          changed |= lower(p, p + static_cast<std::size_t>(width));
+      }
+    if (!changed)
+      break;
+  }
+  // Back to bytes: the highest byte at or below each pixel's height, never above its own.
+  for (std::size_t p = 0; p < pixels; ++p)
+  {
+    int value = topology[p];
+    while (value > 0 && HeightUnits(value) > units[p] + 1e-4f)
+      --value;
+    topology[p] = static_cast<uint8_t>(value);
+  }
+}
+
+// The large worlds' heights per pixel: each province's height, blurred over about a cell so
+// that neighbouring provinces meet on a slope, the sea level, the coast low; then no slope
+// steeper than the steepest step.
+void SmoothProvinceHeights(SWorld& world)
+{
+  int const W = world.width, H = world.height, radius = 12;
+  std::size_t const pixels = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  std::vector<float> field(pixels, 0.0f), pass(pixels, 0.0f);
+  for (std::size_t p = 0; p < pixels; ++p)
+  {
+    int const id = world.pixels[p];
+    field[p] = id > 0 && world.provinces[static_cast<std::size_t>(id)].land
+                   ? static_cast<float>(world.provinces[static_cast<std::size_t>(id)].height)
+                   : 0.0f;
+  }
+  float const span = static_cast<float>(2 * radius + 1);
+  for (int round = 0; round < 2; ++round)
+  {
+    // Along x (wrapping), then along y (the rows beyond the edge count as the edge's).
+    for (int y = 0; y < H; ++y)
+    {
+      float* row = &field[static_cast<std::size_t>(y) * W];
+      float sum = 0.0f;
+      for (int k = -radius; k <= radius; ++k)
+        sum += row[(k + W) % W];
+      for (int x = 0; x < W; ++x)
+      {
+        pass[static_cast<std::size_t>(y) * W + x] = sum / span;
+        sum += row[(x + radius + 1) % W] - row[(x - radius + W) % W];
+      }
+    }
+    for (int x = 0; x < W; ++x)
+    {
+      auto at = [&](int y) { return pass[static_cast<std::size_t>(std::clamp(y, 0, H - 1)) * W + x]; };
+      float sum = 0.0f;
+      for (int k = -radius; k <= radius; ++k)
+        sum += at(k);
+      for (int y = 0; y < H; ++y)
+      {
+        field[static_cast<std::size_t>(y) * W + x] = sum / span;
+        sum += at(y + radius + 1) - at(y - radius);
+      }
+    }
+  }
+  world.topology.assign(pixels, 0);
+  for (std::size_t p = 0; p < pixels; ++p)
+  {
+    int const id = world.pixels[p];
+    if (id > 0 && world.provinces[static_cast<std::size_t>(id)].land)
+      world.topology[p] = static_cast<uint8_t>(std::clamp(static_cast<int>(4.0f + field[p]), 4, 255));
+  }
+  LimitSlopes(world.topology, W, H, world.rivers);
+}
+
 std::string Tag(int index)
 {
   std::string tag = "AAA";
@@ -431,6 +549,7 @@ SWorld MakeLarge(uint32_t seed, int countries, bool armed = false)
     if (a != b)
       world.adjacencies.push_back(std::to_string(a) + ";" + std::to_string(b) + ";sea;0;crossing");
   }
+  SmoothProvinceHeights(world);
   if (!armed)
     return world;
   world.armed = true;
@@ -857,6 +976,10 @@ SWorld MakeWorld(uint32_t seed)
       }
     }
   }
+
+  // Lake shores, mountains and river banks: no wall steeper than the steepest step (the rivers'
+  // own beds stay as laid, so they still fall all the way).
+  LimitSlopes(world.topology, W, H, world.rivers);
 
   // Ports: a land province's first ocean neighbour cell; owners: 24 capitals spread over the
   // land, each province to the nearest by steps over land cells (islands out of reach stay free).
