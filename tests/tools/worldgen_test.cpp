@@ -441,8 +441,9 @@ float HeightUnits(int value)
 }
 
 // Land rises and falls in slopes a player reads as hills and mountains, and nowhere as a wall:
-// no step between pixels side by side (x wrapping) is steeper than about one unit, but for a
-// few beside the rivers' own beds, where a river falls through its valley.
+// no step between land pixels side by side (x wrapping) is steeper than about one unit, but for
+// a few beside the rivers' own beds, where a river falls through its valley. (Water lies at 0;
+// the shore's drop to it is the shore strip's.)
 TEST_P(WorldStart, HeightsRiseAsSlopesWithoutWalls)
 {
   SBitmap const topology((m_Folder / "map" / "topology.bmp").string()), rivers((m_Folder / "map" / "rivers.bmp").string());
@@ -459,6 +460,8 @@ TEST_P(WorldStart, HeightsRiseAsSlopesWithoutWalls)
       for (auto const& [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}})
       {
         if (ny >= topology.height)
+          continue;
+        if (topology.At(x, y) == 0 || topology.At(nx, ny) == 0)
           continue;
         float const step = std::abs(here - HeightUnits(topology.At(nx, ny)));
         slopes += step >= 0.25f;

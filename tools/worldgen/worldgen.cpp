@@ -87,7 +87,6 @@ struct SWorld
   int countries = 0;                // generated countries (tags from AAA); 0: none written
   bool armed = false;               // every generated country starts with a general
   bool taxed = false;               // its land pays direct taxes (the armed world's too)
-  bool sparseTrees = false;         // a tree on about every fourth forest pixel, the ground between
   int width = 0, height = 0;
   std::vector<SProvince> provinces; // by id; 0 unused
   std::vector<int> pixels;          // id per pixel; 0 an unlisted colour, -1 black
@@ -293,10 +292,11 @@ float HeightUnits(int value)
 // so hills and mountains rise as slopes and no two pixels side by side make a wall.
 constexpr float STEEPEST_STEP = 1.0f;
 
-// Lowers every pixel that stands more than STEEPEST_STEP above a neighbour (x wrapping) to the
-// lowest height such slopes allow from every other pixel; pixels marked in `fixed` (rivers)
-// keep theirs. Sweeps to and fro until nothing changes; heights only ever go down, so sea and
-// lakes stay level and every river still runs downhill.
+// Lowers every land pixel that stands more than STEEPEST_STEP above a land neighbour (x
+// wrapping) to the lowest height such slopes allow from every other land pixel; pixels marked
+// in `fixed` (rivers) keep theirs. Water (height 0) takes no part: the shore's drop to the water
+// is the shore strip's to draw. Sweeps to and fro until nothing changes; heights only ever go
+// down, so every river still runs downhill.
 void LimitSlopes(std::vector<uint8_t>& topology, int width, int height, std::vector<uint8_t> const& fixed)
 {
   std::size_t const pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -307,7 +307,7 @@ void LimitSlopes(std::vector<uint8_t>& topology, int width, int height, std::vec
     units[p] = HeightUnits(topology[p]);
   auto lower = [&](std::size_t p, std::size_t from) {
     float const allowed = units[from] + STEEPEST_STEP;
-    if (units[p] > allowed && (fixed.empty() || fixed[p] == 255))
+    if (units[p] > allowed && topology[from] != 0 && topology[p] != 0 && (fixed.empty() || fixed[p] == 255))
     {
       units[p] = allowed;
       return true;
@@ -977,8 +977,8 @@ SWorld MakeWorld(uint32_t seed)
     }
   }
 
-  // Lake shores, mountains and river banks: no wall steeper than the steepest step (the rivers'
-  // own beds stay as laid, so they still fall all the way).
+  // Mountains and river banks: no wall steeper than the steepest step (the rivers' own beds
+  // stay as laid, so they still fall all the way).
   LimitSlopes(world.topology, W, H, world.rivers);
 
   // Ports: a land province's first ocean neighbour cell; owners: 24 capitals spread over the
@@ -1066,7 +1066,6 @@ SWorld MakeWorld(uint32_t seed)
   // An economy the computer countries can build, trade and borrow on: richer and poorer land,
   // direct taxes, a fortress in every capital and a centre of trade in every sixth.
   world.taxed = true;
-  world.sparseTrees = true;
   for (int id = 1; id <= landCount; ++id)
     world.provinces[static_cast<std::size_t>(id)].baseTax = 3 + (id * 5) % 8;
   for (std::size_t i = 0; i < capitals.size(); ++i)
@@ -1628,10 +1627,9 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
   WriteBitmap(map / "topology.bmp", world.width, world.height, 8, topology);
   WriteBitmap(map / "rivers.bmp", world.width, world.height, 8, world.rivers);
   WriteText(map / "terrain.txt", world.terrainText.empty() ? std::string(TERRAIN_TEXT) : world.terrainText);
-  WriteText(map / "trees.txt", world.sparseTrees ? "leaftree = { texture = \"leaftree.dds\" tree_density = 0.3 }\n"
-                                                   "pinetree = { texture = \"pinetree.dds\" tree_density = 0.25 }\n"
-                                                 : "leaftree = { texture = \"leaftree.dds\" tree_density = 1.0 }\n"
-                                                   "pinetree = { texture = \"pinetree.dds\" tree_density = 0.8 }\n");
+  // A tree on about every fourth forest pixel, so the ground shows between them.
+  WriteText(map / "trees.txt", "leaftree = { texture = \"leaftree.dds\" tree_density = 0.3 }\n"
+                               "pinetree = { texture = \"pinetree.dds\" tree_density = 0.25 }\n");
   WriteText(map / "continent.txt", world.continents);
   WriteText(map / "climate.txt", world.climate);
   std::string adjacencies = "From;To;Type;Through;Comment\n";
