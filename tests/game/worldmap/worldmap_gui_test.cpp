@@ -654,6 +654,68 @@ TEST_F(WorldMapOnScreen, PickingMeshesGroundSeamAndOffMap)
   EXPECT_EQ(pick(ScreenPoint(camera, width / 2, 5), offMap), 0);
 }
 
+// Open: a seam province's picking mesh misses some of its own pixels (province 121 of the
+// generated world at 41,340 and 13,368, 152 at 1503,348; the mesh's object stands at its mean,
+// the template lists the pixel, yet the mesh's ray test answers no hit), so the hover names the
+// neighbour behind it. Run with --gtest_also_run_disabled_tests to see it.
+TEST_F(WorldMapOnScreen, DISABLED_SeamProvincesArePickedAtEveryPixelOfTheirs)
+{
+  CProvinceManager& manager = sGraphicalMap->GetProvinceManager();
+  int const width = sMap->GetWidth();
+  CQRVCamera camera(*sGraphics);
+  camera.SetHeight(60.0f);
+  sGraphicalMap->SetQRVCamera(&camera);
+  bool offMap = false;
+  auto pick = [&](CVector2<float> const& point, bool& offMap) -> int {
+    CProvinceInterface* found = manager.GetProvince(point, &m_Window, offMap);
+    return found != nullptr && found->GetTemplate() != nullptr ? found->GetTemplate()->GetID() : 0;
+  };
+  auto lookAt = [&](int x, int y) {
+    camera.Set2dFocus(CVector2<float>(static_cast<float>(x), static_cast<float>(y)));
+    Draw(camera, 0u);
+  };
+  // In the rows of land across the seam, either side of it, the camera a few pixels off it:
+  // every pixel in view well inside its province (either side of x = 0) is picked as that
+  // province, not as a neighbour.
+  int wrong = 0, checked = 0;
+  std::string first;
+  std::vector<int> rows;
+  for (int row = 0; row < sMap->GetHeight(); row += 8)
+    if (CProvinceTemplate const* across = sMap->GetTemplateAt(0, row))
+      if (across->IsLand() && sMap->GetProvinceID(width - 1, row) == across->GetID())
+        rows.push_back(row);
+  for (int const row : rows)
+  for (float const height : {60.0f, 110.0f})
+  for (int cameraX : {8, 30, width - 8, width - 30})
+  {
+    camera.SetHeight(height);
+    lookAt(cameraX, row);
+    for (int py = row - 20; py <= row + 20; py += 4)
+      for (int px = cameraX - 100; px <= cameraX + 100; px += 3)
+      {
+        CVector2<float> const at = ScreenPoint(camera, px, py);
+        if (at.x < 2.0f || at.y < 2.0f || at.x > kWidth - 2.0f || at.y > kHeight - 2.0f)
+          continue;
+        int const id = sMap->GetProvinceID((px + width) % width, py);
+        bool inside = id > 0;
+        for (int dy = -3; dy <= 3 && inside; ++dy)
+          for (int dx = -3; dx <= 3 && inside; ++dx)
+            inside = sMap->GetProvinceID((px + dx + width) % width, py + dy) == id;
+        if (!inside)
+          continue;
+        ++checked;
+        int const picked = pick(at, offMap);
+        if (picked != id && wrong++ == 0)
+          first = "height " + std::to_string(height) + ", camera " + std::to_string(cameraX) + ", pixel " + std::to_string(px) + "," + std::to_string(py) +
+                  ": " + std::to_string(picked) + " for " + std::to_string(id);
+      }
+  }
+  EXPECT_GT(rows.size(), 3u) << "rows of land across the seam";
+  EXPECT_GT(checked, 200);
+  EXPECT_EQ(wrong, 0) << first << " (" << wrong << " of " << checked << ")";
+  camera.SetHeight(60.0f);
+}
+
 // The shadow pass of the near map: it draws the visible quads' ground once more through the
 // graphics' shadow receiver, which multiplies the frame by one minus the shadow map; with no
 // caster in the map nothing grows brighter and next to nothing darker. Zoomed out (height
