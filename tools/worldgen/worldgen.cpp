@@ -1474,8 +1474,9 @@ void WriteMinimap(SWorld const& world, std::filesystem::path const& folder)
   for (int ty = 0; ty < h; ++ty)
     for (int tx = 0; tx < w; ++tx)
     {
-      int const x0 = tx * world.width / w, x1 = (tx + 1) * world.width / w;
-      int const y0 = ty * world.height / h, y1 = (ty + 1) * world.height / h;
+      // At least one map pixel a texel, for maps smaller than the picture (the sample's).
+      int const x0 = tx * world.width / w, x1 = std::max(x0 + 1, (tx + 1) * world.width / w);
+      int const y0 = ty * world.height / h, y1 = std::max(y0 + 1, (ty + 1) * world.height / h);
       int water = 0, lake = 0, land = 0;
       std::vector<int> kinds(256, 0);
       for (int y = y0; y < y1; ++y)
@@ -1875,7 +1876,11 @@ int main(int argc, char** argv)
   std::string const kind = argv[1];
   std::filesystem::path const folder = argv[2];
   if (kind == "sample")
-    Write(MakeSample(), folder);
+  {
+    SWorld const world = MakeSample();
+    Write(world, folder);
+    WriteMinimap(world, folder);
+  }
   else if (kind == "large" || kind == "armed")
   {
     uint32_t const seed = argc > 3 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 1;
