@@ -658,11 +658,7 @@ int main(int argc, char** argv) {
                                  {"tooltip_bg.tga", FlatPanel(30, 30, 45)},
                                  {"ingame_minimap.tga", FlatPanel(20, 40, 90)},
                                  {"ingame_dialog.tga", FlatPanel(110, 70, 40)},
-                                 // The minimap's picture: 128 x 64, its colour rising to the
-                                 // right and downward, so a screenshot tells its corners.
-                                 {"minimap_pic.tga", PatternTga(128, 64, [](int x, int y, int, int) {
-                                    return std::array<uint32_t, 4>{uint32_t(40 + x), uint32_t(60 + 2 * y), 150u, 255u};
-                                  })},
+                                 // (The minimap's picture is the map's own: worldgen writes it.)
                                  {"ingame_speed.tga", Speed6Frames()},
                                  // The front end: the main menu's panel and buttons, and the
                                  // panel of the pages to come.
