@@ -209,6 +209,7 @@ void CEditBox::ShowRow(CString const& row)
         stars += '*';
     shown = CString(stars.c_str());
   }
+  m_ShownRow = shown;
   m_pTextSprite->SetTextData(shown, m_FontName, m_TextureFile, static_cast<unsigned int>(std::max<short>(m_Size.x, 0)),
                              static_cast<unsigned int>(std::max<short>(m_Size.y, 0)), m_Border, FONT_FORMAT_LEFT, false);
   if (hack)

@@ -1,0 +1,225 @@
+// The online lobby page on the front end over a window of its own: the login window reached
+// from the multiplayer menu, its masked password box, the offline word, an address where no
+// lobby answers, and a real lobbyhost on 127.0.0.1 at the lobby port: the login answers' texts,
+// the main window and Back's logout reaching the host.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/gui/editbox.h"
+#include "engine/gui/textbox.h"
+#include "engine/lobby/lobbydatabase.h"
+#include "engine/lobby/lobbytables.h"
+#include "lobbyhost/lobbyschema.h"
+#include "game/frontend/gamesetuptext.h"
+#include "game/state/gameversion.h"
+#include "tests/game/frontend/frontendwindow.h"
+#include "tests/tools/toolrun.h"
+
+namespace
+{
+std::string const kHost = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyhost";
+std::string const kAdmin = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyadmin";
+
+class LobbyPage : public FrontEnd
+{
+protected:
+  void SetUp() override
+  {
+    FrontEnd::SetUp();
+    sSaved = sApplication->AccessVersion();
+    CVersion version{CString(GAME_VERSION_NAME)};
+    MakeGameVersionOver(PROJECT_SOURCE_DIR "/data", version);
+    sApplication->AccessVersion() = version;
+    CSettings::AccessInstance()->SetMetaserverAdress(CString("127.0.0.1"));
+    page = dynamic_cast<CMetaserverInterface*>(frontEnd->GetPage(CFrontEndView::VIEW_METASERVER));
+    ASSERT_NE(page, nullptr);
+    Menu().MultiPlayer();
+    frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
+  }
+  void TearDown() override
+  {
+    sApplication->AccessVersion() = sSaved;
+    FrontEnd::TearDown();
+  }
+  CEditBox* Edit(char const* name) const { return page->GetLoginWindow()->GetEditBox(CString(name)); }
+  CString Result() const
+  {
+    CTextBox* box = page->GetLoginWindow()->GetTextBox(CString("LoginResultText"));
+    return box != nullptr ? box->GetText() : CString("(none)");
+  }
+  void LogIn(char const* name, char const* password)
+  {
+    Edit("LoginNameEditbox")->SetString(CString(name));
+    Edit("LoginPassEditbox")->SetString(CString(password));
+    page->Login();
+  }
+  // Frames until the condition holds or the seconds pass.
+  template <class F>
+  bool FramesUntil(F done, double seconds)
+  {
+    auto const end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end)
+    {
+      sApplication->Update();
+      frontEnd->GetPage(frontEnd->GetViewState())->Update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+
+  inline static CVersion sSaved;
+  CMetaserverInterface* page = nullptr;
+};
+
+TEST_F(LobbyPage, EveryTextKeyHasAnEnglishText)
+{
+  for (std::string const& key : CMetaserverInterface::TextKeys())
+    EXPECT_NE(SetupString(key.c_str()), CString(key.c_str())) << key;
+  EXPECT_EQ(SetupString("MS_CONNECTION_LOST"), CString("The connection to the lobby was lost."));
+  EXPECT_EQ(SetupString(CMetaserverInterface::LoginResultKey(LOGINRESPONCE_BAD_PASSWORD)), CString("Wrong password."));
+  EXPECT_EQ(CMetaserverInterface::LoginResultKey(LOGINRESPONCE_DATABASE_ERROR), nullptr) << "the text stays";
+}
+
+TEST_F(LobbyPage, TheMenuOpensTheLoginWindowWhosePasswordIsDrawnAsStars)
+{
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetLoginWindow()->IsVisible());
+  EXPECT_FALSE(page->GetMainWindow()->IsVisible());
+  CEditBox* password = Edit("LoginPassEditbox");
+  ASSERT_NE(password, nullptr);
+  EXPECT_TRUE(password->IsMasked());
+  EXPECT_FALSE(Edit("LoginNameEditbox")->IsMasked());
+  password->SetString(CString("s3cret"));
+  password->UpdateEditSprite();
+  EXPECT_EQ(password->GetString(), CString("s3cret")) << "the text stays as typed";
+  EXPECT_EQ(password->GetShownRow(), CString("******"));
+  CEditBox* name = Edit("LoginNameEditbox");
+  name->SetString(CString("alice"));
+  name->UpdateEditSprite();
+  EXPECT_EQ(name->GetShownRow(), CString("alice"));
+}
+
+TEST_F(LobbyPage, TheOfflineWordLogsInWithoutALobbyAndBackReturnsToTheMenu)
+{
+  LogIn("offline", "offline");
+  EXPECT_TRUE(page->IsLoggedIn());
+  EXPECT_EQ(sApplication->GetMetaserverSession(), nullptr) << "no connection";
+  EXPECT_EQ(sApplication->GetMetaserverUser(), CString("OFFLINE"));
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  EXPECT_FALSE(page->GetLoginWindow()->IsVisible());
+  // Shown again while logged in: the main window.
+  frontEnd->ChangeState(CFrontEndView::VIEW_MULTIPLAYER);
+  frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  page->Back();
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MULTIPLAYER);
+  EXPECT_FALSE(page->IsLoggedIn());
+  frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetLoginWindow()->IsVisible()) << "logged out: the login window";
+}
+
+TEST_F(LobbyPage, NoLobbyAtTheAddressSaysSo)
+{
+  LogIn("alice", "pw");
+  EXPECT_EQ(Result(), SetupString("MS_CONNECTION_FAILED"));
+  EXPECT_EQ(sApplication->GetMetaserverSession(), nullptr);
+  EXPECT_FALSE(page->IsLoggedIn());
+}
+
+// A lobbyhost over a fresh SQLite file at the lobby port, alice's account made by lobbyadmin.
+class LobbyHost : public LobbyPage
+{
+protected:
+  void SetUp() override
+  {
+    LobbyPage::SetUp();
+    char pattern[] = "/tmp/lobbypageXXXXXX";
+    folder = mkdtemp(pattern);
+    database = folder + "/lobby.sqlite";
+    std::ofstream(folder + "/host.txt") << "name = \"hostA\"\naddress = \"127.0.0.1\"\nport = 1636\n"
+                                        << "game = \"grandstrategy\"\nmotd = \"Welcome\"\n"
+                                        << "channellist = { channel = { name = \"GENERAL\" type = 1 } "
+                                        << "channel = { name = \"Trade\" type = 1 } }\n"
+                                        << "database = \"" << database << "\"\ndatafolder = \"" << PROJECT_SOURCE_DIR
+                                        << "/data\"\n";
+    std::string const config = " --config " + folder + "/host.txt";
+    ASSERT_EQ(RunCommand("cd " + folder + " && " + kHost + config + " --init-db").nStatus, 0);
+    ASSERT_EQ(RunCommand("cd " + folder + " && echo 'alicepw' | " + kAdmin + config + " add-user alice").nStatus, 0);
+    SRun const started =
+      RunCommand("cd " + folder + " && (" + kHost + config + " > host-output.txt 2>&1 & echo $!)");
+    pid = std::atoi(started.Output.c_str());
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Contents(folder + "/host-output.txt").find("lobbyhost: listening") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(Contents(folder + "/host-output.txt").find("lobbyhost: listening"), std::string::npos)
+      << Contents(folder + "/host-output.txt");
+  }
+  void TearDown() override
+  {
+    if (frontEnd != nullptr && page != nullptr && page->IsLoggedIn())
+      page->Back();
+    if (pid > 0)
+    {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    LobbyPage::TearDown();
+  }
+  int IdleTime(char const* name)
+  {
+    std::unique_ptr<CLobbyDatabase> open = OpenLobbyDatabase(CString(database.c_str()));
+    return std::atoi(open
+                       ->Query("SELECT idletime FROM " + LobbyTables::CommonUsers() + " WHERE username = $1",
+                               LobbyValues({CString(name)}))
+                       .GetValue(0, 0)
+                       .GetCharPtr());
+  }
+
+  std::string folder, database;
+  pid_t pid = 0;
+};
+
+TEST_F(LobbyHost, TheAnswersTextsThenAloginAndBackLoggingOut)
+{
+  // Wrong password, unknown name: the window says which, the page stays on the login window.
+  struct SCase
+  {
+    char const* name;
+    char const* password;
+    char const* key;
+  };
+  for (SCase const& c : {SCase{"alice", "wrong", "Bad password!"}, SCase{"nobody", "x", "Bad username!"}})
+  {
+    LogIn(c.name, c.password);
+    EXPECT_TRUE(FramesUntil([&] { return Result() == SetupString(c.key); }, 10)) << c.name << ": " << Result().GetCharPtr();
+    EXPECT_FALSE(page->IsLoggedIn());
+    EXPECT_TRUE(page->GetLoginWindow()->IsVisible());
+  }
+  LogIn("alice", "alicepw");
+  ASSERT_TRUE(FramesUntil([&] { return page->IsLoggedIn(); }, 10)) << Result().GetCharPtr();
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  EXPECT_EQ(sApplication->GetMetaserverUser(), CString("alice"));
+  EXPECT_NE(sApplication->GetMetaserverSession(), nullptr);
+  EXPECT_NE(IdleTime("alice"), 0) << "logged in";
+  page->Back();
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MULTIPLAYER);
+  EXPECT_EQ(sApplication->GetMetaserverSession(), nullptr);
+  EXPECT_TRUE(sApplication->GetMetaserverPass().IsEmpty()) << "the password is not kept after leaving";
+  auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (IdleTime("alice") != 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(IdleTime("alice"), 0) << "the logout reached the host";
+  std::string const written = Contents(folder + "/host-output.txt");
+  EXPECT_EQ(written.find("alicepw"), std::string::npos) << "no password in the host's output";
+}
+} // namespace
