@@ -14,9 +14,12 @@
 #include "engine/gui/gui.h"
 #include "engine/gui/textbox.h"
 #include "engine/lobby/loginmessages.h"
+#include "engine/lobby/simplerequest.h"
 #include "engine/session/enetinit.h"
 #include "engine/session/session.h"
 #include "game/app/qrvapplication.h"
+#include "game/frontend/channelhandler.h"
+#include "game/frontend/chatmessagehandler.h"
 #include "game/frontend/frontend.h"
 #include "game/frontend/gamesetuptext.h"
 #include "game/ingame/qrvgui.h"
@@ -124,6 +127,10 @@ void CMetaserverInterface::HideAll()
   for (CFixedWindow* window : {m_pLoginWindow, m_pMainWindow})
     if (window != nullptr)
       window->Hide();
+  if (m_pChat != nullptr)
+    m_pChat->Hide();
+  if (m_pChannels != nullptr)
+    m_pChannels->Hide();
 }
 
 void CMetaserverInterface::Show()
@@ -157,6 +164,10 @@ void CMetaserverInterface::ShowMain()
     return;
   m_pMainWindow->Show();
   m_pMainWindow->MoveToFront();
+  if (m_pChat != nullptr)
+    m_pChat->Show();
+  if (m_pChannels != nullptr)
+    m_pChannels->Show();
 }
 
 void CMetaserverInterface::SetResult(CString const& text)
@@ -224,6 +235,16 @@ void CMetaserverInterface::OnLoginCompleted()
     CUserInfo const& info = m_pLoginHandler->GetUserInfo();
     application->SetMetaserverUser(m_bOffline ? CString("OFFLINE") : info.GetName());
     application->SetMetaserverPass(m_bOffline ? CString() : info.GetPass());
+    if (!m_bOffline && m_pSession != nullptr)
+    {
+      CGui& gui = GetFrontEnd()->GetGui();
+      m_pChat = std::make_unique<CChatMessagehandler>(m_pSession.get(), info, gui, GetFrontEnd()->GetSet());
+      m_pChannels =
+        std::make_unique<CChannelHandler>(m_pSession.get(), info, m_pChat.get(), gui, GetFrontEnd()->GetSet());
+      m_pChat->SetChannelHandler(m_pChannels.get());
+      m_pChannels->JoinChannel(CString("GENERAL"));
+      m_pSession->Post(new CSimpleRequest(CSimpleRequest::REQUEST_CHANNELS, info.GetName(), info.GetPass()));
+    }
     ShowMain();
     return;
   }
@@ -247,6 +268,8 @@ void CMetaserverInterface::EndSession()
     if (application->GetMetaserverSession() == m_pSession.get())
       application->SetMetaserverSession(nullptr);
   }
+  m_pChannels.reset();
+  m_pChat.reset();
   m_pLoginHandler.reset();
   m_pSession.reset();
   m_bLoggedIn = false;
@@ -317,6 +340,17 @@ void CMetaserverInterface::Report()
   widget("LoginButton", ButtonOf(m_pLoginWindow, "LoginButton"));
   widget("BackButton", ButtonOf(m_pLoginWindow, "BackButton"));
   widget("Backbutton", ButtonOf(m_pMainWindow, "Backbutton"));
+  if (m_pChannels != nullptr)
+  {
+    widget("RefreshButton", ButtonOf(m_pChannels->GetWindow(), "RefreshButton"));
+    widget("JoinButton", ButtonOf(m_pChannels->GetWindow(), "JoinButton"));
+    m_pChannels->Report(m_Reported);
+  }
+  if (m_pChat != nullptr)
+  {
+    widget("ChatSendButton", ButtonOf(m_pChat->GetWindow(), "ChatSendButton"));
+    field("ChatWindowEditBox", m_pChat->GetWindow(), EditOf(m_pChat->GetWindow(), "ChatWindowEditBox"));
+  }
   field("LoginNameEditbox", m_pLoginWindow, EditOf(m_pLoginWindow, "LoginNameEditbox"));
   field("LoginPassEditbox", m_pLoginWindow, EditOf(m_pLoginWindow, "LoginPassEditbox"));
 }

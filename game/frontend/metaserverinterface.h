@@ -15,6 +15,8 @@
 #include "game/frontend/frontendview.h"
 #include "game/frontend/loginhandler.h"
 
+class CChannelHandler;
+class CChatMessagehandler;
 class CClock;
 class CFixedWindow;
 class CSession;
@@ -51,6 +53,8 @@ public:
   bool IsLoggedIn() const { return m_bLoggedIn; }
   CFixedWindow* GetLoginWindow() const { return m_pLoginWindow; }
   CFixedWindow* GetMainWindow() const { return m_pMainWindow; }
+  CChannelHandler* GetChannelHandler() const { return m_pChannels.get(); }
+  CChatMessagehandler* GetChat() const { return m_pChat.get(); }
 
 private:
   void ShowLogin();
@@ -66,6 +70,9 @@ private:
   std::unique_ptr<CButtonObserverGlue<CMetaserverInterface>> m_pLoginGlue, m_pBackGlue, m_pMainBackGlue;
   std::unique_ptr<CSession> m_pSession;
   std::unique_ptr<CLoginHandler> m_pLoginHandler;
+  // Made at a lobby login, gone before the session.
+  std::unique_ptr<CChatMessagehandler> m_pChat;
+  std::unique_ptr<CChannelHandler> m_pChannels;
   std::unique_ptr<CClock> m_pKeepAliveClock;
   double m_fLastKeepAlive = 0.0;
   bool m_bLoggedIn = false;

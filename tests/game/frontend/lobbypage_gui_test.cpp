@@ -5,7 +5,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <cstdlib>
 #include <string>
 #include <filesystem>
@@ -17,6 +19,9 @@
 #include "engine/lobby/lobbydatabase.h"
 #include "engine/lobby/lobbytables.h"
 #include "lobbyhost/lobbyschema.h"
+#include "engine/gui/instanttextbox.h"
+#include "game/frontend/channelhandler.h"
+#include "game/frontend/chatmessagehandler.h"
 #include "game/frontend/gamesetuptext.h"
 #include "game/state/gameversion.h"
 #include "tests/game/frontend/frontendwindow.h"
@@ -26,6 +31,45 @@ namespace
 {
 std::string const kHost = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyhost";
 std::string const kAdmin = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyadmin";
+std::string const kPeer = std::string(TEST_BINARY_DIR) + "/tools/lobbypeer";
+
+// The names of a list's rows, in order.
+std::vector<std::string> Names(CStandardlistbox* list)
+{
+  std::vector<std::string> names;
+  if (list != nullptr)
+    for (CStandardlistboxItem* item : list->GetItems())
+      if (auto* row = dynamic_cast<CChannelSelectionOption*>(item))
+        names.push_back(row->GetName().GetStdString());
+  return names;
+}
+
+// The chat's lines as shown, without colour escapes.
+std::vector<std::string> Lines(CChatMessagehandler* chat)
+{
+  std::vector<std::string> lines;
+  if (chat == nullptr || chat->GetRows() == nullptr)
+    return lines;
+  for (CStandardlistboxItem* row : chat->GetRows()->GetItems())
+    if (CFixedWindow* window = row->GetWindow())
+      if (CInstantTextBox* box = window->GetInstantTextBox(CString("ChatMemberText")))
+      {
+        std::string plain;
+        std::string const text = box->GetString().GetStdString();
+        for (std::size_t i = 0; i < text.size(); ++i)
+          if (static_cast<unsigned char>(text[i]) == 0xA7)
+            ++i;
+          else
+            plain += text[i];
+        lines.push_back(plain);
+      }
+  return lines;
+}
+
+bool Has(std::vector<std::string> const& lines, std::string const& line)
+{
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 class LobbyPage : public FrontEnd
 {
@@ -125,6 +169,40 @@ TEST_F(LobbyPage, TheOfflineWordLogsInWithoutALobbyAndBackReturnsToTheMenu)
   EXPECT_TRUE(page->GetLoginWindow()->IsVisible()) << "logged out: the login window";
 }
 
+TEST_F(LobbyPage, ChatLinesAreTrimmedToTheNewest500AndJoinNeedsAChannel)
+{
+  CChatMessagehandler chat(nullptr, CUserInfo(CString("alice"), CString("pw"), 1), frontEnd->GetGui(), frontEnd->GetSet());
+  CChannelHandler channels(nullptr, CUserInfo(CString("alice"), CString("pw"), 1), &chat, frontEnd->GetGui(),
+                           frontEnd->GetSet());
+  chat.SetChannelHandler(&channels);
+  CEditBox* edit = chat.GetWindow()->GetEditBox(CString("ChatWindowEditBox"));
+  edit->SetString(CString("   "));
+  chat.Send();
+  EXPECT_EQ(edit->GetString(), CString("   ")) << "nothing sent, the text kept";
+  edit->SetString(CString("/join x"));
+  chat.Send();
+  EXPECT_EQ(Lines(&chat), (std::vector<std::string>{"You are not in a channel."}));
+  for (int i = 0; i < 502; ++i)
+    chat.AddLine(CString(std::to_string(i).c_str()));
+  std::vector<std::string> const lines = Lines(&chat);
+  ASSERT_EQ(lines.size(), 500u);
+  EXPECT_EQ(lines.front(), "2");
+  EXPECT_EQ(lines.back(), "501");
+  // Another channel's user list, own notices and a leave without a row: only what is its own.
+  CArray<CString> users;
+  users.Add(CString("alice"));
+  users.Add(CString("bad\xA7Yname"));
+  channels.OnUserListReceived(users, CString("GENERAL"));
+  EXPECT_EQ(Names(channels.GetUsers()), (std::vector<std::string>{"alice", "bad\xA7Yname"}));
+  int const before = static_cast<int>(Lines(&chat).size());
+  channels.OnUserListReceived(users, CString("GENERAL"));
+  channels.OnUserChange(CString("alice"), CString("GENERAL"), false);
+  channels.OnUserChange(CString("carol"), CString("GENERAL"), false);
+  channels.OnUserChange(CString("carol"), CString("Trade"), true);
+  EXPECT_EQ(static_cast<int>(Lines(&chat).size()), before) << "no notice";
+  EXPECT_EQ(Names(channels.GetUsers()).size(), 2u);
+}
+
 TEST_F(LobbyPage, NoLobbyAtTheAddressSaysSo)
 {
   LogIn("alice", "pw");
@@ -152,6 +230,7 @@ protected:
     std::string const config = " --config " + folder + "/host.txt";
     ASSERT_EQ(RunCommand("cd " + folder + " && " + kHost + config + " --init-db").nStatus, 0);
     ASSERT_EQ(RunCommand("cd " + folder + " && echo 'alicepw' | " + kAdmin + config + " add-user alice").nStatus, 0);
+    ASSERT_EQ(RunCommand("cd " + folder + " && echo 'bobpw' | " + kAdmin + config + " add-user bob").nStatus, 0);
     SRun const started =
       RunCommand("cd " + folder + " && (" + kHost + config + " > host-output.txt 2>&1 & echo $!)");
     pid = std::atoi(started.Output.c_str());
@@ -211,6 +290,34 @@ TEST_F(LobbyHost, TheAnswersTextsThenAloginAndBackLoggingOut)
   EXPECT_EQ(sApplication->GetMetaserverUser(), CString("alice"));
   EXPECT_NE(sApplication->GetMetaserverSession(), nullptr);
   EXPECT_NE(IdleTime("alice"), 0) << "logged in";
+
+  // The channels, the users of GENERAL, and the own join's notice.
+  CChannelHandler* channels = page->GetChannelHandler();
+  CChatMessagehandler* chat = page->GetChat();
+  ASSERT_NE(channels, nullptr);
+  ASSERT_NE(chat, nullptr);
+  EXPECT_TRUE(FramesUntil([&] { return Names(channels->GetChannels()).size() == 2 && !Names(channels->GetUsers()).empty(); }, 10));
+  EXPECT_EQ(Names(channels->GetChannels()), (std::vector<std::string>{"GENERAL", "Trade"}));
+  EXPECT_EQ(Names(channels->GetUsers()), (std::vector<std::string>{"alice"}));
+  EXPECT_EQ(channels->GetCurrentChannel(), CString("GENERAL"));
+  EXPECT_TRUE(Has(Lines(chat), "You joined GENERAL.")) << Lines(chat).size();
+
+  // bob comes and goes: a row and a notice each way.
+  std::ofstream(folder + "/bob.txt") << "login\nwait 1\njoin GENERAL\nwait 3\nlogout\nwait 1\n";
+  FILE* bob = StartCommand("echo bobpw | " + kPeer + " session --address 127.0.0.1 --port 1636 --name bob --script " +
+                           folder + "/bob.txt");
+  EXPECT_TRUE(FramesUntil([&] { return Has(Lines(chat), "bob joined."); }, 10));
+  EXPECT_TRUE(Has(Names(channels->GetUsers()), "bob"));
+  // A line in the channel comes back with its writer's name.
+  chat->GetWindow()->GetEditBox(CString("ChatWindowEditBox"))->SetString(CString("hello"));
+  chat->Send();
+  EXPECT_TRUE(chat->GetWindow()->GetEditBox(CString("ChatWindowEditBox"))->GetString().IsEmpty());
+  EXPECT_TRUE(FramesUntil([&] { return Has(Lines(chat), "alice: hello"); }, 10));
+  EXPECT_TRUE(FramesUntil([&] { return Has(Lines(chat), "bob left."); }, 10));
+  EXPECT_FALSE(Has(Names(channels->GetUsers()), "bob"));
+  SRun const bobRun = FinishCommand(bob);
+  EXPECT_NE(bobRun.Output.find("distributechat"), std::string::npos) << bobRun.Output;
+
   page->Back();
   EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MULTIPLAYER);
   EXPECT_EQ(sApplication->GetMetaserverSession(), nullptr);

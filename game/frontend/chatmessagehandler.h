@@ -1,0 +1,50 @@
+#pragma once
+// The lobby's chat window "MetaserverChatWindow": a row per line in "MetaChat" (at most 500,
+// the oldest removed first), the edit box and Send. A typed line goes to the current channel;
+// "/join NAME" joins a channel instead.
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/frame/userinfo.h"
+#include "engine/lobby/lobbyhandlers.h"
+
+class CChannelHandler;
+class CFixedWindow;
+class CGraphicsSet;
+class CGui;
+class CSession;
+class CStandardlistbox;
+template <class T>
+class CButtonObserverGlue;
+
+class CChatMessagehandler : public CMessageHandlerInterface
+{
+public:
+  static constexpr int MAX_ROWS = 500;
+
+  CChatMessagehandler(CSession* session, CUserInfo const& user, CGui& gui, CGraphicsSet& set);
+  ~CChatMessagehandler() override;
+
+  void OnIncommingMessage(CChatMessage* message, bool notice) override;
+  // A line of this client's own (a notice), appended as it is.
+  void AddLine(CString const& text);
+  void SetChannelHandler(CChannelHandler* channels) { m_pChannels = channels; }
+
+  void Show();
+  void Hide();
+  // The Send button and Return.
+  void Send();
+  CFixedWindow* GetWindow() const { return m_pWindow; }
+  CStandardlistbox* GetRows() const;
+
+private:
+  CSession* m_pSession;
+  CUserInfo m_User;
+  CGui& m_Gui;
+  CGraphicsSet& m_Set;
+  CFixedWindow* m_pWindow = nullptr;
+  CChannelHandler* m_pChannels = nullptr;
+  std::unique_ptr<CButtonObserverGlue<CChatMessagehandler>> m_pSendGlue;
+};
