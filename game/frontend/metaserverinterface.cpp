@@ -195,23 +195,34 @@ void CMetaserverInterface::Login()
   {
     CVersion const version = application->AccessVersion();
     CString const address = CSettings::AccessInstance()->GetMetaserverAdress();
+    // The probe asks the host's type and version first (blocking, up to 5 s).
+    int type = 0;
+    {
+      CSession probe(CString("lobbyprobe"), address, SESSION_BASIC_CLIENT, LOBBY_PORT, 0, 0, 0, version);
+      type = probe.CheckSessionType();
+      if (probe.GetState() == SESSION_BAD_VERSION)
+      {
+        SetResult(SetupString("MS_BAD_VERSION") + CString("\n") + probe.GetBadVersion().GetName());
+        std::printf("lobby: connection bad version\n");
+        std::fflush(stdout);
+        return;
+      }
+    }
     auto session = std::make_unique<CSession>(CString(LOBBY_CLIENT_SESSION), address, SESSION_BASIC_CLIENT, LOBBY_PORT,
                                               0, 0, 0, version);
     session->SetLobbySession(true);
-    bool const connected = session->Connect(0);
-    if (!connected || session->GetState() == SESSION_BAD_VERSION)
+    if (type == 0 || !session->Connect(0) || session->GetState() == SESSION_BAD_VERSION)
     {
-      if (connected)
-        SetResult(SetupString("MS_BAD_VERSION") + CString("\n") + session->GetBadVersion().GetName());
-      else
-        SetResult(SetupString("MS_CONNECTION_FAILED"));
-      std::printf("lobby: connection %s\n", connected ? "bad version" : "failed");
+      SetResult(SetupString("MS_CONNECTION_FAILED"));
+      std::printf("lobby: connection failed\n");
       std::fflush(stdout);
       return;
     }
     // The host's synch list is empty: the session runs at once.
     session->RequestSynch();
     m_pSession = std::move(session);
+    m_pSession->Attach(this);
+    m_bLost = false;
     application->SetMetaserverSession(m_pSession.get());
   }
   m_pLoginHandler.reset();
@@ -263,8 +274,10 @@ void CMetaserverInterface::EndSession()
       m_pSession->Post(new CLogout(info.GetName(), info.GetPass()));
       m_pSession->Update();
     }
+    m_pSession->Detach(this);
     // A logout datagram lost on the way is sent again while the disconnection waits.
-    m_pSession->Disconnect(LOGOUT_WAIT_MS);
+    if (!m_bLost)
+      m_pSession->Disconnect(LOGOUT_WAIT_MS);
     if (application->GetMetaserverSession() == m_pSession.get())
       application->SetMetaserverSession(nullptr);
   }
@@ -274,7 +287,14 @@ void CMetaserverInterface::EndSession()
   m_pSession.reset();
   m_bLoggedIn = false;
   m_bOffline = false;
+  m_bLost = false;
   application->SetMetaserverPass(CString());
+}
+
+void CMetaserverInterface::OnSessionChange(ESessionInfoType type)
+{
+  if (type == INFO_SESSION_ENDED)
+    m_bLost = true;
 }
 
 void CMetaserverInterface::Back()
@@ -294,8 +314,7 @@ void CMetaserverInterface::Update()
       m_pSession->Post(new CKeepAlive(info.GetName(), info.GetPass()));
       m_fLastKeepAlive = now;
     }
-    ESessionState const state = m_pSession->GetState();
-    if (state == SESSION_DISCONNECTED)
+    if (m_bLost)
     {
       EndSession();
       ShowLogin();

@@ -5,13 +5,14 @@
 // the multiplayer menu. The page owns the lobby session; the application updates it each frame
 // through the pointer the page hands it.
 //
-// Connecting blocks the frame: up to 5 s for the connection itself.
+// Connecting blocks the frame: the probe of the host waits up to 5 s, the connection up to 3 s.
 
 #include <memory>
 #include <set>
 #include <string>
 
 #include "engine/lobby/gameinfo.h"
+#include "engine/session/sessioninfoobserver.h"
 #include "game/frontend/frontendview.h"
 #include "game/frontend/loginhandler.h"
 
@@ -23,7 +24,7 @@ class CSession;
 template <class T>
 class CButtonObserverGlue;
 
-class CMetaserverInterface : public CFrontEndView, public CLoginObserver
+class CMetaserverInterface : public CFrontEndView, public CLoginObserver, public CSessionInfoObserver
 {
 public:
   static constexpr double KEEP_ALIVE_SECONDS = 10.0;
@@ -37,6 +38,8 @@ public:
   void Hide() override;
   void Update() override;
   void OnLoginCompleted() override;
+  // The lobby lost: the next Update ends the session (never inside its own notice).
+  void OnSessionChange(ESessionInfoType type) override;
 
   // Buttons.
   void Login();
@@ -77,6 +80,7 @@ private:
   double m_fLastKeepAlive = 0.0;
   bool m_bLoggedIn = false;
   bool m_bOffline = false;
+  bool m_bLost = false;
   std::unique_ptr<CGameInfo> m_pJoinGame;
   std::set<std::string> m_Reported;
 };

@@ -330,3 +330,28 @@ TEST_F(LobbyHost, TheAnswersTextsThenAloginAndBackLoggingOut)
   EXPECT_EQ(written.find("alicepw"), std::string::npos) << "no password in the host's output";
 }
 } // namespace
+
+namespace
+{
+TEST_F(LobbyHost, AnotherVersionIsToldAndALostLobbyBringsTheLoginWindowBack)
+{
+  CVersion const ours = sApplication->AccessVersion();
+  sApplication->AccessVersion() = CVersion(CString("other"));
+  LogIn("alice", "alicepw");
+  std::string const told = Result().GetStdString();
+  EXPECT_EQ(told.rfind(SetupString("MS_BAD_VERSION").GetStdString() + "\n", 0), 0u) << told;
+  EXPECT_GT(told.size(), SetupString("MS_BAD_VERSION").GetStdString().size() + 1) << "the lobby's version name";
+  EXPECT_EQ(sApplication->GetMetaserverSession(), nullptr);
+  sApplication->AccessVersion() = ours;
+
+  LogIn("alice", "alicepw");
+  ASSERT_TRUE(FramesUntil([&] { return page->IsLoggedIn(); }, 10)) << Result().GetCharPtr();
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  pid = 0;
+  EXPECT_TRUE(FramesUntil([&] { return page->GetLoginWindow()->IsVisible(); }, 40));
+  EXPECT_EQ(Result(), SetupString("MS_CONNECTION_LOST"));
+  EXPECT_FALSE(page->IsLoggedIn());
+  EXPECT_EQ(sApplication->GetMetaserverSession(), nullptr);
+}
+} // namespace
