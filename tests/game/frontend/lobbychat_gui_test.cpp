@@ -190,12 +190,25 @@ TEST(LobbyWindow, APlayerLogsInSeesTheChannelsChatsAndLeaves)
   SScreenshot const said = Shot(game, "said.xwd");
   EXPECT_TRUE(ocr::FindPhrase(ocr::ReadWords(said, {122, 114, 582, 634}), "alice: hello"));
 
+  // Logged in, the page keeps the lobby: a keep-alive once more than 10 s passed.
+  EXPECT_TRUE(game.WaitFor("post keepalive", 30)) << game.Output();
+
   // Back logs out at once and returns to the menu.
   ASSERT_TRUE(ClickOn(game, WaitCentre(game, "Backbutton"), "frontend: page 4")) << game.Output();
   std::string idle;
   for (int i = 0; i < 20 && (idle = lobby.IdleTime()) != "0\n"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(idle, "0\n");
+
+  // The offline word logs in with no connection while the host still runs.
+  size_t const hostBefore = ReadAll(lobby.folder / "host-output.txt").size();
+  size_t const mark = game.Output().size();
+  ASSERT_TRUE(ClickOn(game, WaitCentre(game, "metaserver"), "frontend: page 5")) << game.Output();
+  Type(game, name, "offline");
+  Type(game, password, "offline");
+  ASSERT_TRUE(ClickOn(game, WaitCentre(game, "LoginButton"), "lobby: login 4")) << game.Output();
+  EXPECT_EQ(game.Output().find("post requestlogin", mark), std::string::npos);
+  EXPECT_EQ(ReadAll(lobby.folder / "host-output.txt").size(), hostBefore) << "no new connection";
 
   std::string const output = game.Output();
   for (char const* line : {"post requestlogin", "execute loginresponce", "post joinchannel", "execute channeluserlist",
