@@ -10,6 +10,7 @@
 #include "engine/gui/gui.h"
 #include "engine/gui/instanttextbox.h"
 #include "engine/gui/standardlistbox.h"
+#include "engine/gui/textbuffer.h"
 #include "engine/lobby/chatmessages.h"
 #include "engine/session/chatmessage.h"
 #include "engine/session/session.h"
@@ -41,11 +42,15 @@ CChatMessagehandler::CChatMessagehandler(CSession* session, CUserInfo const& use
 {
   m_pSendGlue = std::make_unique<CButtonObserverGlue<CChatMessagehandler>>(
     *this, &CChatMessagehandler::Send, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  m_pReturnGlue = std::make_unique<CTextBufferObserverGlue<CChatMessagehandler>>(*this, nullptr, nullptr,
+                                                                                  &CChatMessagehandler::Send);
   m_pWindow = gui.CreateFixedWindow(CString("MetaserverChatWindow"), set);
   if (m_pWindow != nullptr)
   {
     if (TButton* button = m_pWindow->GetButton(CString("ChatSendButton")))
       button->Attach(m_pSendGlue.get());
+    if (CEditBox* edit = m_pWindow->GetEditBox(CString("ChatWindowEditBox")))
+      edit->Attach(m_pReturnGlue.get());
     m_pWindow->Hide();
   }
 }
@@ -56,6 +61,8 @@ CChatMessagehandler::~CChatMessagehandler()
     return;
   if (TButton* button = m_pWindow->GetButton(CString("ChatSendButton")))
     button->Detach(m_pSendGlue.get());
+  if (CEditBox* edit = m_pWindow->GetEditBox(CString("ChatWindowEditBox")))
+    edit->Detach(m_pReturnGlue.get());
   if (CStandardlistbox* rows = GetRows())
     rows->DeleteAndRemoveAll();
   m_pWindow->Hide();

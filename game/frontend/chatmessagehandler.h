@@ -18,6 +18,8 @@ class CSession;
 class CStandardlistbox;
 template <class T>
 class CButtonObserverGlue;
+template <class T>
+class CTextBufferObserverGlue;
 
 class CChatMessagehandler : public CMessageHandlerInterface
 {
@@ -47,4 +49,5 @@ private:
   CFixedWindow* m_pWindow = nullptr;
   CChannelHandler* m_pChannels = nullptr;
   std::unique_ptr<CButtonObserverGlue<CChatMessagehandler>> m_pSendGlue;
+  std::unique_ptr<CTextBufferObserverGlue<CChatMessagehandler>> m_pReturnGlue;
 };

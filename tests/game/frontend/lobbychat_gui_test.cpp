@@ -185,8 +185,10 @@ TEST(LobbyWindow, APlayerLogsInSeesTheChannelsChatsAndLeaves)
   EXPECT_TRUE(ocr::RawKeys(lists).empty() && ocr::RawKeys(chat).empty()) << ocr::Text(lists) << ocr::Text(chat);
 
   // A line to the channel comes back with the writer's name.
+  size_t const beforeHello = game.Output().size();
   Type(game, WaitCentre(game, "ChatWindowEditBox"), "hello");
-  ASSERT_TRUE(ClickOn(game, WaitCentre(game, "ChatSendButton"), "lobby: chat alice: hello")) << game.Output();
+  XOn(game, "xdotool key Return");
+  ASSERT_TRUE(WaitPast(game, beforeHello, "lobby: chat alice: hello", 30)) << game.Output();
   SScreenshot const said = Shot(game, "said.xwd");
   EXPECT_TRUE(ocr::FindPhrase(ocr::ReadWords(said, {122, 114, 582, 634}), "alice: hello"));
 
