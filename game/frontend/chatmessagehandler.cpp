@@ -2,7 +2,10 @@
 #include "game/frontend/chatmessagehandler.h"
 
 #include <cstdio>
+#include <vector>
 
+#include "engine/graphics/font.h"
+#include "engine/graphics/graphics.h"
 #include "engine/gui/button.h"
 #include "engine/gui/buttonobserver.h"
 #include "engine/gui/editbox.h"
@@ -34,6 +37,36 @@ std::string Plain(CString const& text)
     out += in[i];
   }
   return out;
+}
+// The rows a line takes in a list of the width: words carried over to a new row while the font
+// draws the row wider; each later row starts white again.
+std::vector<CString> Wrapped(CString const& text, CFont* font, int width)
+{
+  if (font == nullptr || font->GetWidthOfString(text) <= width)
+    return {text};
+  std::vector<CString> rows;
+  std::string row;
+  std::string const in = text.GetStdString();
+  std::size_t at = 0;
+  while (at <= in.size())
+  {
+    std::size_t const space = in.find(' ', at);
+    std::string const word = in.substr(at, space == std::string::npos ? std::string::npos : space - at);
+    std::string const longer = row.empty() ? word : row + " " + word;
+    if (!row.empty() && font->GetWidthOfString(CString(longer.c_str())) > width)
+    {
+      rows.push_back(CString(row.c_str()));
+      row = "\xA7W" + word;
+    }
+    else
+      row = longer;
+    if (space == std::string::npos)
+      break;
+    at = space + 1;
+  }
+  if (!row.empty())
+    rows.push_back(CString(row.c_str()));
+  return rows;
 }
 } // namespace
 
@@ -99,25 +132,28 @@ void CChatMessagehandler::AddLine(CString const& text)
   CStandardlistbox* rows = GetRows();
   if (rows == nullptr)
     return;
-  while (rows->GetNumberOfItems() >= MAX_ROWS && !rows->GetItems().IsEmpty())
+  // A full list gives up its oldest row for each message, whatever rows the message takes.
+  if (rows->GetNumberOfItems() >= MAX_ROWS && !rows->GetItems().IsEmpty())
   {
     CStandardlistboxItem* oldest = rows->GetItems().GetHeadData();
     rows->Remove(oldest, false);
     delete oldest;
   }
-  auto* row = new CStandardlistboxItem(m_Gui, m_Set, CString("chat_message"));
-  if (CFixedWindow* window = row->GetWindow())
-    if (CInstantTextBox* box = window->GetInstantTextBox(CString("ChatMemberText")))
-      box->ChangeString(text);
-  rows->Add(row, true);
+  for (CString const& part : Wrapped(text, m_Gui.GetGraphics().GetFont(CString(CHAT_FONT)), ROW_WIDTH))
+  {
+    auto* row = new CStandardlistboxItem(m_Gui, m_Set, CString("chat_message"));
+    if (CFixedWindow* window = row->GetWindow())
+      if (CInstantTextBox* box = window->GetInstantTextBox(CString("ChatMemberText")))
+        box->ChangeString(part);
+    rows->Add(row, true);
+    if (m_pWindow->IsVisible())
+      row->Show();
+  }
   rows->SetScrollbarToMax();
   std::printf("lobby: chat %s\n", Plain(text).c_str());
   std::fflush(stdout);
   if (m_pWindow->IsVisible())
-  {
-    row->Show();
     rows->UpdateGraphics();
-  }
 }
 
 void CChatMessagehandler::OnIncommingMessage(CChatMessage* message, bool)

@@ -1,7 +1,7 @@
 #pragma once
-// The lobby's chat window "MetaserverChatWindow": a row per line in "MetaChat" (at most 500,
-// the oldest removed first), the edit box and Send. A typed line goes to the current channel;
-// "/join NAME" joins a channel instead.
+// The lobby's chat window "MetaserverChatWindow": rows in "MetaChat" (a line wider than the
+// list wraps onto more; a full list of 500 gives up its oldest row per message), the edit box
+// and Send. A typed line goes to the current channel; "/join NAME" joins a channel instead.
 
 #include <memory>
 #include <set>
@@ -25,6 +25,9 @@ class CChatMessagehandler : public CMessageHandlerInterface
 {
 public:
   static constexpr int MAX_ROWS = 500;
+  // The rows' font and text width, as the layout's "chat_message" gives them.
+  static constexpr char const* CHAT_FONT = "Sample_BitmapFont";
+  static constexpr int ROW_WIDTH = 450;
 
   CChatMessagehandler(CSession* session, CUserInfo const& user, CGui& gui, CGraphicsSet& set);
   ~CChatMessagehandler() override;

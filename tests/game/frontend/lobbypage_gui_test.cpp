@@ -188,6 +188,22 @@ TEST_F(LobbyPage, ChatLinesAreTrimmedToTheNewest500AndJoinNeedsAChannel)
   ASSERT_EQ(lines.size(), 500u);
   EXPECT_EQ(lines.front(), "2");
   EXPECT_EQ(lines.back(), "501");
+  // A message three rows wide on a full list: one row given up, 502 rows; the later rows white.
+  std::string wide;
+  while (static_cast<int>(wide.size()) < 150)
+    wide += "lobby chat words ";
+  chat.AddLine(CString(wide.c_str()));
+  CList<CStandardlistboxItem*> const& rows = chat.GetRows()->GetItems();
+  int const taken = rows.GetSize() - 499;
+  EXPECT_GE(taken, 2) << "wrapped";
+  EXPECT_EQ(Lines(&chat).front(), "3");
+  int n = 0;
+  for (CStandardlistboxItem* row : rows)
+    if (n++ >= 500)
+    {
+      std::string const text = row->GetWindow()->GetInstantTextBox(CString("ChatMemberText"))->GetString().GetStdString();
+      EXPECT_EQ(text.rfind("\xA7W", 0), 0u) << text;
+    }
   // Another channel's user list, own notices and a leave without a row: only what is its own.
   CArray<CString> users;
   users.Add(CString("alice"));
