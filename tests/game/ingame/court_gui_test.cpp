@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "game/rules/modifiertypes.h"
 #include "tests/game/app/ocr.h"
 #include "tests/game/ingame/requestrun.h"
 
@@ -139,25 +138,6 @@ std::array<int, 3> StarFrame(int frame)
   return {80 + (250 - 80) * frame / 6, 80 + (210 - 80) * frame / 6, 80 + (40 - 80) * frame / 6};
 }
 
-// The words read that look like raw keys, but for parts of the modifier kinds' keys: the effect
-// lines pass the rules' modifier descriptions on as they are.
-std::vector<std::string> RawKeysBut(std::vector<ocr::SWord> const& words)
-{
-#define MODIFIER_KEY(keyword, key, percent, good) key,
-  static std::vector<std::string> const modifiers{MODIFIER_BUILTIN_KINDS(MODIFIER_KEY)};
-#undef MODIFIER_KEY
-  std::vector<std::string> keys;
-  for (std::string key : ocr::RawKeys(words))
-  {
-    while (!key.empty() && !std::isalpha(static_cast<unsigned char>(key.back())))
-      key.pop_back();
-    if (std::none_of(modifiers.begin(), modifiers.end(),
-                     [&](std::string const& modifier) { return !key.empty() && modifier.find(key) != std::string::npos; }))
-      keys.push_back(key);
-  }
-  return keys;
-}
-
 TEST(Court, TheCourtShowsItsSeatsAndHiresAndDismissesAfterAConfirmation)
 {
   CGameRun game(Fixture);
@@ -200,7 +180,7 @@ TEST(Court, TheCourtShowsItsSeatsAndHiresAndDismissesAfterAConfirmation)
   EXPECT_NE(seats[0].find("a month"), std::string::npos) << seats[0];
   EXPECT_NE(seats[1].find("Empty seat"), std::string::npos) << seats[1];
   EXPECT_NE(seats[2].find("Empty seat"), std::string::npos) << seats[2];
-  EXPECT_TRUE(RawKeysBut(words).empty()) << text;
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << text;
   std::array<int, 3> const gold = TexturePixel(game.data / "gfx" / "interface" / "icon_gold.tga", 7, 7);
   EXPECT_TRUE(ShowsIn(court, wx + seatArea(0).x + 60, wy + seatArea(0).y + 44, 200, 20, gold)) << "seat 0's cost";
   // Ingrid I's skills 4, 6 and 3 set the star icons' states 2, 4 and 1; a state n above 0 draws
@@ -237,7 +217,7 @@ TEST(Court, TheCourtShowsItsSeatsAndHiresAndDismissesAfterAConfirmation)
     EXPECT_TRUE(ShowsIn(menu, wx + place.x + 28, wy + place.y, 12, 12, overlay)) << "exclusive: " << rowTexts.back();
   }
   ASSERT_GE(rowTexts.size(), 2u) << game.Output().substr(mark);
-  EXPECT_TRUE(RawKeysBut(listed).empty()) << ocr::Text(listed);
+  EXPECT_TRUE(ocr::RawKeys(listed).empty()) << ocr::Text(listed);
 
   // 3. The first row's confirmation, Agree: one order for seat 1 and that candidate.
   mark = game.Output().size();
