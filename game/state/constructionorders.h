@@ -81,6 +81,9 @@ public:
   bool IsValid() override;
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
+  CSubUnitDefinition const* GetType() const { return m_pType; }
+  int GetProvinceId() const { return m_nProvince; }
+  int GetPosition() const { return m_nPosition; }
 
 private:
   CSubUnitDefinition const* m_pType;
