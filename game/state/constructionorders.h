@@ -59,6 +59,8 @@ public:
   CSubUnitDefinition const* GetType() const { return m_pType; }
   int GetMercenaryProvince() const { return m_nMercenary; }
   int GetProvinceId() const { return m_nProvince; }
+  CID const& GetUnitID() const { return m_UnitID; }
+  CID const& GetRegimentID() const { return m_RegimentID; }
 
 private:
   bool IsHire() const { return m_nMercenary > 0; }
