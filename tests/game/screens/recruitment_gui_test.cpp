@@ -28,6 +28,7 @@
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/ingamepanels.h"
 #include "game/map/province.h"
+#include "game/military/combat.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/screens/buildarmyview.h"
 #include "game/screens/buildnavyview.h"
@@ -224,11 +225,17 @@ TEST_F(Recruiting, RowsFollowWhatThePlayerMayRaiseAndTellWhyNot)
     char const* key;  // of the banner's tooltip
   };
   CFixedPoint const price = Cost(first);
+  // A battle held by the test, not fought.
+  auto const battle = std::make_shared<CLandCombat>();
   SCase const cases[] = {
       {"the cost in the treasury exactly", [&] { SetTreasury(price); Vardemark().SetManpower(CFixedPoint(1)); }, true, "RECRUIT_REGIMENT"},
       {"a little short", [&] { SetTreasury(price - CFixedPoint::FromRaw(1)); }, false, "AFFORD_REGIMENT"},
       {"manpower below one", [&] { SetTreasury(CFixedPoint(5000)); Vardemark().SetManpower(CFixedPoint::FromRaw(999)); }, false, "NOMANPOWER"},
-      {"occupied", [&] { Province(1)->SetController(Tag("OSS"), CCurrentGameState::AccessInstance().GetDate(), false); }, false, "PROVINCE_OCCUPIED"},
+      {"a battle there", [&] { Vardemark().SetManpower(CFixedPoint(1)); Province(1)->SetCombat(battle); }, false, "AFFORD_REGIMENT"},
+      {"occupied", [&] {
+         Province(1)->ResetCombat();
+         Province(1)->SetController(Tag("OSS"), CCurrentGameState::AccessInstance().GetDate(), false);
+       }, false, "PROVINCE_OCCUPIED"},
   };
   for (SCase const& c : cases)
   {
@@ -253,7 +260,8 @@ TEST_F(Recruiting, RowsFollowWhatThePlayerMayRaiseAndTellWhyNot)
   for (char const* silent : {"unit_cost", "unit_buildtime"})
     EXPECT_TRUE(tip(army, row->GetTextBox(CString(silent))).m_Instant.IsEmpty()) << silent;
 
-  // A ship costing the whole treasury is not offered; without manpower ships still are.
+  // A ship costing the whole treasury is not offered; without manpower ships still are, and
+  // a battle leaves them offered (the order is refused when it runs then).
   CBuildNavyView& navy = OpenPage<CBuildNavyView>(6, true);
   ASSERT_FALSE(navy.GetShownTypes().empty());
   CSubUnitDefinition const* ship = navy.GetShownTypes().front();
@@ -266,6 +274,10 @@ TEST_F(Recruiting, RowsFollowWhatThePlayerMayRaiseAndTellWhyNot)
   navy.Update();
   EXPECT_TRUE(Enabled(navy, 0)) << "a little more, and no manpower";
   EXPECT_EQ(tip(navy, Banner(navy, 0)).m_Instant, Localised("RECRUIT_SHIP"));
+  Province(6)->SetCombat(battle);
+  navy.Update();
+  EXPECT_TRUE(Enabled(navy, 0)) << "a battle there";
+  Province(6)->ResetCombat();
   CFixedWindow* shipRow = navy.GetRow(0);
   EXPECT_EQ(tip(navy, shipRow->GetIcon(CString("icon_type"))).m_Instant,
             ship->GetName() + CString(" (") + ship->GetTypeName() + CString(")\n") + ship->GetDescription());
@@ -345,5 +357,27 @@ TEST_F(Recruiting, BannersAndTheQueuePostTheirOrdersAndThePageFollowsTheWorks)
   gone.Cancel(nullptr);
   EXPECT_TRUE(gPosted.empty()) << "no work matches";
 
+}
+
+// A province without cores offers no land types; its queue is still listed.
+TEST_F(Recruiting, AProvinceWithoutCoresOffersNothingButListsItsQueue)
+{
+  SetTreasury(CFixedPoint(5000));
+  Vardemark().SetManpower(CFixedPoint(50));
+  CSubUnitDefinition const* type = Province(1)->GetBuildableUnits().GetHeadData();
+  ASSERT_NE(type, nullptr);
+  Execute(new CConstructUnitCommand(Tag("VAR"), type, CReferenceObject::GetUniqueID(), CReferenceObject::GetUniqueID(), 1, -1));
+  ASSERT_EQ(MilitaryWorks(Province(1)), 1);
+  std::vector<CCountryTag> cores;
+  for (CCountryTag const& core : Province(1)->GetCores())
+    cores.push_back(core);
+  for (CCountryTag const& core : cores)
+    Province(1)->RemoveAsCore(core, false);
+  CBuildArmyView& army = OpenPage<CBuildArmyView>(1, false);
+  EXPECT_TRUE(army.GetShownTypes().empty());
+  for (int row = 0; row < CRecruitView::ROWS; ++row)
+    EXPECT_FALSE(army.GetRow(row)->IsVisible()) << row;
+  EXPECT_EQ(army.GetQueue()->GetNoOfOptions(), 1);
+  EXPECT_EQ(Text(army.GetWindow(), "label_buildq"), WithNumber("QUEUE_SIZE", "SIZE", 1));
 }
 } // namespace
