@@ -29,6 +29,7 @@
 #include "game/ingame/ingamepanels.h"
 #include "game/map/province.h"
 #include "game/military/combat.h"
+#include "game/rules/modifier.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/screens/buildarmyview.h"
 #include "game/screens/buildnavyview.h"
@@ -337,6 +338,19 @@ TEST_F(Recruiting, BannersAndTheQueuePostTheirOrdersAndThePageFollowsTheWorks)
   int const settled = army.GetFills();
   army.Update();
   EXPECT_EQ(army.GetFills(), settled) << "nothing changed, nothing refilled";
+  // A cost modifier of the first type's kind (set here in place of the monthly sum): the row
+  // shows the new cost on the next frame.
+  auto& modifier = const_cast<CModifier&>(Vardemark().GetGlobalModifier());
+  ModifierType const kind = static_cast<ModifierType>(MT_infantry_cost + static_cast<int>(first->GetType()));
+  CFixedPoint const kept = modifier.GetValue(kind);
+  modifier.SetValue(kind, kept + CFixedPoint::FromRaw(500));
+  army.Update();
+  EXPECT_EQ(army.GetFills(), settled + 1);
+  char moved[32];
+  std::snprintf(moved, sizeof moved, "%.1f\xA4", static_cast<double>(Cost(first).Get()));
+  EXPECT_EQ(Text(army.GetRow(0), "unit_cost"), CString(moved));
+  modifier.SetValue(kind, kept);
+  army.Update();
 
   // The second queue row cancels the second work; a row whose work went posts nothing.
   gPosted.clear();
