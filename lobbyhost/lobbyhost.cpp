@@ -2,7 +2,7 @@
 // own version, keeps the logged-in users, channels and open games, logs out users who go silent
 // or whose connection drops, and on SIGTERM or SIGINT logs everyone out and stops.
 //
-//   lobbyhost --config FILE [--init-db]
+//   lobbyhost --config FILE [--init-db] [--peer-timeout MS]
 //
 // Logs go to logs/lobbyhost.log in the folder it starts in; "User NAME logged out." lines go to
 // standard output.
@@ -24,8 +24,6 @@
 #include "engine/foundation/programusage.h"
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/system.h"
-#include "engine/frame/directorysettings.h"
-#include "engine/frame/platformsystem.h"
 #include "engine/frame/version.h"
 #include "engine/lobby/channel.h"
 #include "engine/lobby/lobbydatabase.h"
@@ -44,9 +42,10 @@
 namespace
 {
 SProgramUsage const kUsage{"lobbyhost",
-                           {"lobbyhost --config FILE [--init-db]"},
+                           {"lobbyhost --config FILE [--init-db] [--peer-timeout MS]"},
                            {{"--config", "FILE", "the host's configuration (see lobbyhost/lobbyhost.txt)"},
                             {"--init-db", "", "create the database's missing tables and exit"},
+                            {"--peer-timeout", "MS", "drop a client that stops answering after MS to twice MS (default 30 to 60 s)"},
                             {"--help", "", "print this and exit"}}};
 
 // Seconds between two passes over the users' idle times and the ladder queue.
@@ -112,28 +111,10 @@ private:
 bool MakeVersion(CMetaserverConfiguration const& config, CVersion& version, std::string& error)
 {
   version = CVersion(CString(GAME_VERSION_NAME));
-  if (config.GetDataFolder().IsEmpty())
+  if (config.GetDataFolder().IsEmpty() || MakeGameVersionOver(config.GetDataFolder().GetCharPtr(), version))
     return true;
-  std::error_code failure;
-  std::filesystem::path const here = std::filesystem::current_path(failure);
-  std::filesystem::current_path(config.GetDataFolder().GetStdString(), failure);
-  if (failure)
-  {
-    error = "invalid key datafolder: cannot enter " + config.GetDataFolder().GetStdString();
-    return false;
-  }
-  if (dynamic_cast<CMSWIN_DX_System*>(CSystem::AccessInstance()) == nullptr)
-  {
-    CSystem::Destroy();
-    CSystem::SetInstance(new CMSWIN_DX_System);
-  }
-  if (CDirectorySettings::AccessInstance() == nullptr)
-    CDirectorySettings::Init();
-  AddGameDataChecksum(version);
-  CDirectorySettings::Deinit();
-  CSystem::Destroy();
-  std::filesystem::current_path(here, failure);
-  return true;
+  error = "invalid key datafolder: cannot enter " + config.GetDataFolder().GetStdString();
+  return false;
 }
 
 int Serve(CMetaserverConfiguration& config, std::unique_ptr<CLobbyDatabase> database, ELobbyDialect dialect)
@@ -228,6 +209,13 @@ int Main(int argc, char** argv)
       configPath = argv[++i];
     else if (argument == "--init-db")
       initialise = true;
+    else if (argument == "--peer-timeout" && i + 1 < argc)
+    {
+      int timeout = 0;
+      if (!ParseProgramNumber(argv[++i], 100, 600000, timeout))
+        return ProgramUsageError(kUsage, "--peer-timeout is 100 to 600000 ms");
+      SetPeerTimeouts(static_cast<uint32_t>(timeout), 2 * static_cast<uint32_t>(timeout));
+    }
     else
       return ProgramUsageError(kUsage, "unexpected argument " + argument);
   }

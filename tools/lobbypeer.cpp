@@ -10,12 +10,17 @@
 // folder, its data value replaced by V when given.
 //
 // session connects as a lobby client, reads the password as one line on standard input and runs
-// the script's lines (default: login, wait 1, logout): login, keepalive, join CHANNEL, say TEXT,
-// logout, wait SECONDS, disconnect. It prints one line per reply, "REPLY KEYWORD FIELD=VALUE ..." (the colour byte
+// the script's lines (default: login, wait 1, logout): login, keepalive [N], join CHANNEL, say TEXT,
+// request KIND, announce NAME [PASSWORD] [nostore], remove KEY, update ID FILE,
+// find NAME admin|ladder (NAME may be quoted), ban NAME, unban NAME (the rest of the line), logout,
+// wait SECONDS, disconnect. A listing prints a line per record; a join password only as "***". It prints one line per reply, "REPLY KEYWORD FIELD=VALUE ..." (the colour byte
 // 0xA7 shown as "§"), and "RESULT replies N" at the end. Nothing of the password or its digest
 // is printed.
 
+#include <arpa/inet.h>
+
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,12 +33,15 @@
 #include "engine/foundation/programusage.h"
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/system.h"
-#include "engine/frame/directorysettings.h"
-#include "engine/frame/platformsystem.h"
 #include "engine/frame/version.h"
 #include "engine/lobby/channel.h"
 #include "engine/lobby/chatmessages.h"
+#include "engine/lobby/gamehandlerinterface.h"
+#include "engine/lobby/gamemessages.h"
 #include "engine/lobby/loginmessages.h"
+#include "engine/lobby/simplerequest.h"
+#include "engine/lobby/usermessages.h"
+#include "engine/foundation/blob.h"
 #include "engine/session/chatmessage.h"
 #include "engine/session/commandfactory.h"
 #include "engine/session/enetinit.h"
@@ -127,6 +135,88 @@ public:
   }
 };
 
+// One game record; a join password shows only whether there is one.
+std::string Shown(CGameInfo const& game)
+{
+  char address[INET_ADDRSTRLEN] = "";
+  uint32_t const raw = game.GetAdress();
+  inet_ntop(AF_INET, &raw, address, sizeof(address));
+  std::string players;
+  for (CString const& player : game.GetPlayers())
+    players += (players.empty() ? "" : ",") + Shown(player);
+  return "id=" + std::to_string(game.GetId()) + " name=" + Shown(game.GetName()) + " creator=" + Shown(game.GetCreator()) +
+         " status=" + std::to_string(game.GetStatus()) + " type=" + std::to_string(game.GetType()) +
+         " address=" + address + " port=" + std::to_string(game.GetGamePort()) + " ladder=" +
+         (game.IsLadder() ? "1" : "0") + " password=" + (game.GetPassword().IsEmpty() ? "" : "***") +
+         " players=" + players + " date=" + game.GetCreatedOnString().GetStdString();
+}
+
+void ReplyListing(char const* kind, CArray<CGameInfo*>& games)
+{
+  Reply(std::string("gamelist kind=") + kind + " records=" + std::to_string(games.GetSize()));
+  for (CGameInfo* game : games)
+    Reply("game " + Shown(*game));
+}
+
+class CPeerGames : public CGameHandlerInterface
+{
+public:
+  CPeerGames() : CGameHandlerInterface(CString(CLIENT_SESSION)) {}
+  void OnGameListReceived(CArray<CGameInfo*>& games) override { ReplyListing("1", games); }
+};
+
+class CPeerMyGames : public CMyGamesHandlerInterface
+{
+public:
+  CPeerMyGames() : CMyGamesHandlerInterface(CString(CLIENT_SESSION)) {}
+  void OnGameListReceived(CArray<CGameInfo*>& games) override { ReplyListing("0", games); }
+  void OnStartOwnGame(CGameInfo& game) override { Reply("startowngame " + Shown(game)); }
+};
+
+class CPeerLaunch : public CGameLaunchInterface
+{
+public:
+  CPeerLaunch() : CGameLaunchInterface(CString(CLIENT_SESSION)) {}
+  void OnGameLaunched(CGameInfo* game) override { Reply("announcedone " + Shown(*game)); }
+};
+
+std::string Shown(CMetaserverUserInfo const& user)
+{
+  std::string line = "user name=" + Shown(user.GetName()) + " type=" + std::to_string(user.GetType()) +
+                     " loggedin=" + (user.IsLoggedIn() ? "1" : "0") + " status=" + std::to_string(user.GetStatus());
+  if (user.HasLadderInfo())
+    line += " started=" + std::to_string(user.GetStarted()) + " finished=" + std::to_string(user.GetFinished()) +
+            " won=" + std::to_string(user.GetWon()) + " lost=" + std::to_string(user.GetLost()) +
+            " draws=" + std::to_string(user.GetDraws()) + " score=" + std::to_string(user.GetScore()) +
+            " rank=" + std::to_string(user.GetRank());
+  return line;
+}
+
+void ReplyUsers(char const* target, CArray<CMetaserverUserInfo>& users)
+{
+  Reply(std::string("alluserlist target=") + target + " records=" + std::to_string(users.GetSize()));
+  for (CMetaserverUserInfo const& user : users)
+    Reply(Shown(user));
+}
+
+class CPeerAdmin : public CAdminHandlerInterface
+{
+public:
+  CPeerAdmin() : CAdminHandlerInterface(CString(CLIENT_SESSION)) {}
+  void OnUserListReceived(CArray<CMetaserverUserInfo>& users) override { ReplyUsers("0", users); }
+  void OnUserFound(CMetaserverUserInfo& user) override { Reply("finduserresponce source=0 " + Shown(user)); }
+};
+
+class CPeerLadder : public CLadderHandlerInterface
+{
+public:
+  CPeerLadder() : CLadderHandlerInterface(CString(CLIENT_SESSION)) {}
+  void OnUserListReceived(CArray<CMetaserverUserInfo>& users) override { ReplyUsers("1", users); }
+  void OnUserFound(CMetaserverUserInfo& user) override { Reply("finduserresponce source=1 " + Shown(user)); }
+  void OnGameListReceived(CArray<CGameInfo*>& games) override { ReplyListing("2", games); }
+  void OnGameReceived(CGameInfo& game) override { Reply("gamereceived " + Shown(game)); }
+};
+
 // Updates the session for the seconds (at least one update).
 void Pump(CSession& session, double seconds)
 {
@@ -173,6 +263,11 @@ int RunSession(std::string const& address, int port, std::string const& name, st
     CPeerServer server;
     CPeerChannels channels;
     CPeerChat chat;
+    CPeerGames games;
+    CPeerMyGames myGames;
+    CPeerLaunch launch;
+    CPeerAdmin admin;
+    CPeerLadder ladder;
     CString const user(name.c_str()), secret(password.c_str());
     bool connected = true;
     for (std::string const& line : lines)
@@ -183,7 +278,17 @@ int RunSession(std::string const& address, int port, std::string const& name, st
       if (word == "login")
         session.Post(new CRequestLogin(user, secret, CRef<TLoginInterface>(&login)));
       else if (word == "keepalive")
-        session.Post(new CKeepAlive(user, secret));
+      {
+        // "keepalive N": N in a row, the session updated between every hundred.
+        long count = 1;
+        words >> count;
+        for (long i = 0; i < count; ++i)
+        {
+          session.Post(new CKeepAlive(user, secret));
+          if (i % 100 == 99)
+            session.Update();
+        }
+      }
       else if (word == "logout")
         session.Post(new CLogout(user, secret));
       else if (word == "join")
@@ -200,6 +305,64 @@ int RunSession(std::string const& address, int port, std::string const& name, st
         if (!text.empty() && text[0] == ' ')
           text.erase(0, 1);
         session.Post(new CSendMessage(CString(text.c_str()), login.m_nUserId, user, secret));
+      }
+      else if (word == "request")
+      {
+        int kind = 0;
+        words >> kind;
+        session.Post(new CSimpleRequest(static_cast<CSimpleRequest::ESimpleRequestType>(kind), user, secret));
+      }
+      else if (word == "announce")
+      {
+        // announce NAME [PASSWORD] [nostore]
+        std::string gameName, password, flag;
+        words >> gameName >> password >> flag;
+        if (password == "nostore")
+          std::swap(password, flag);
+        CGameInfo game(CGameInfo::TYPE_ANNOUNCED, 0, 0, CString(gameName.c_str()), user, false,
+                       CString(password.c_str()), CMetaserverDate());
+        session.Post(new CAnnounceGame(&game, user, secret, flag != "nostore"));
+      }
+      else if (word == "remove")
+      {
+        std::string key;
+        words >> key;
+        session.Post(new CRemoveGame(CString(key.c_str()), user, secret));
+      }
+      else if (word == "update")
+      {
+        int id = 0;
+        std::string file;
+        words >> id >> file;
+        std::ifstream in(file, std::ios::binary);
+        std::string const bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto* blob = new CBlob();
+        blob->Append(bytes.data(), static_cast<unsigned long>(bytes.size()));
+        session.Post(new CUpdateGame(id, blob, user, secret));
+      }
+      else if (word == "find")
+      {
+        // find NAME admin|ladder; the name may be quoted to keep its blanks: find "  bob " admin
+        std::string rest, sought, source;
+        std::getline(words, rest);
+        size_t const open = rest.find('"'), close = rest.rfind('"');
+        if (open != std::string::npos && close > open)
+        {
+          sought = rest.substr(open + 1, close - open - 1);
+          std::istringstream(rest.substr(close + 1)) >> source;
+        }
+        else
+          std::istringstream(rest) >> sought >> source;
+        session.Post(new CFindUser(CString(sought.c_str()),
+                                   source == "ladder" ? CFindUser::SOURCE_LADDER : CFindUser::SOURCE_ADMIN, user, secret));
+      }
+      else if (word == "ban" || word == "unban")
+      {
+        std::string rest;
+        std::getline(words, rest);
+        if (!rest.empty() && rest[0] == ' ')
+          rest.erase(0, 1);
+        session.Post(new CBanUser(CString(rest.c_str()), word == "ban", user, secret));
       }
       else if (word == "wait")
       {
@@ -232,27 +395,6 @@ int RunSession(std::string const& address, int port, std::string const& name, st
   return code;
 }
 
-CVersion ClientVersion(std::string const& folder)
-{
-  CVersion version{CString(GAME_VERSION_NAME)};
-  std::error_code failure;
-  std::filesystem::path const here = std::filesystem::current_path(failure);
-  std::filesystem::current_path(folder, failure);
-  if (failure)
-    return version;
-  if (dynamic_cast<CMSWIN_DX_System*>(CSystem::AccessInstance()) == nullptr)
-  {
-    CSystem::Destroy();
-    CSystem::SetInstance(new CMSWIN_DX_System);
-  }
-  if (CDirectorySettings::AccessInstance() == nullptr)
-    CDirectorySettings::Init();
-  AddGameDataChecksum(version);
-  CDirectorySettings::Deinit();
-  CSystem::Destroy();
-  std::filesystem::current_path(here, failure);
-  return version;
-}
 }
 
 int main(int argc, char** argv)
@@ -265,7 +407,7 @@ int main(int argc, char** argv)
   std::string address = "127.0.0.1", folder = LOBBYPEER_DEFAULT_FOLDER, name, script;
   int port = LOBBY_PORT;
   bool dataGiven = false;
-  long dataValue = 0;
+  int dataValue = 0;
   for (int i = 2; i < argc; ++i)
   {
     std::string const argument = argv[i];
@@ -275,11 +417,15 @@ int main(int argc, char** argv)
     if (argument == "--address")
       address = value;
     else if (argument == "--port")
-      port = std::atoi(value.c_str());
+    {
+      if (!ParseProgramNumber(value.c_str(), 1, 65535, port))
+        return ProgramUsageError(kUsage, "--port is 1 to 65535");
+    }
     else if (argument == "--data-version")
     {
       dataGiven = true;
-      dataValue = std::strtol(value.c_str(), nullptr, 10);
+      if (!ParseProgramNumber(value.c_str(), INT32_MIN, INT32_MAX, dataValue))
+        return ProgramUsageError(kUsage, "--data-version is a whole number");
     }
     else if (argument == "--data-folder")
       folder = value;
@@ -290,10 +436,8 @@ int main(int argc, char** argv)
     else
       return ProgramUsageError(kUsage, "unknown option " + argument);
   }
-  if (port < 1 || port > 65535)
-    return ProgramUsageError(kUsage, "--port is 1 to 65535");
-
-  CVersion version = ClientVersion(folder);
+  CVersion version;
+  MakeGameVersionOver(folder.c_str(), version);
   if (dataGiven)
     version.SetDataValue(static_cast<int32_t>(dataValue));
   CReferenceObject::TotalInit(0, 1);

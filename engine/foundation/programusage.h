@@ -3,7 +3,9 @@
 // so that the small generators that link nothing of the engine use it too.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -41,6 +43,18 @@ inline int ProgramUsageError(SProgramUsage const& usage, std::string const& mess
   std::fprintf(stderr, "%s: %s\n", usage.program, message.c_str());
   PrintProgramUsage(stderr, usage);
   return 2;
+}
+
+// An option's whole number from MINIMUM to MAXIMUM; false for anything else ("12x", "", too large).
+inline bool ParseProgramNumber(char const* text, long minimum, long maximum, int& value)
+{
+  char* end = nullptr;
+  errno = 0;
+  long const number = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || errno != 0 || number < minimum || number > maximum)
+    return false;
+  value = static_cast<int>(number);
+  return true;
 }
 
 inline bool IsProgramHelp(char const* argument)

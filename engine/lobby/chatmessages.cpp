@@ -10,11 +10,6 @@
 #include "engine/session/chatmessage.h"
 #include "engine/session/chatmessagefactory.h"
 
-void PostToUser(CCommand* reply)
-{
-  PostLobbyReply(CString(CMetaServerApplication::SESSION_NAME), reply);
-}
-
 namespace
 {
 CMetaServerApplication* Application()
@@ -84,7 +79,7 @@ void CSendMessage::Execute()
     user->PostChatMessage(m_Text);
 }
 
-CSendChannelListing::CSendChannelListing(CSendChannelListing const& other) : CCommand(other), m_bOwned(other.m_bOwned)
+CSendChannelListing::CSendChannelListing(CSendChannelListing const& other) : CLobbyReply(other), m_bOwned(other.m_bOwned)
 {
   for (CChannel* channel : other.m_Channels)
     m_Channels.Add(m_bOwned ? new CChannel(*channel) : channel);
@@ -186,12 +181,12 @@ void CChatUsersChange::Execute()
 }
 
 CDistributeChatMessage::CDistributeChatMessage(CString const& text, uint32_t address, uint16_t port, bool notice)
-  : CCommand(TOKEN, true, address, port), m_bNotice(notice), m_pMessage(new CStandardChatMessage(text, CString()))
+  : CLobbyReply(TOKEN, address, port), m_bNotice(notice), m_pMessage(new CStandardChatMessage(text, CString()))
 {
 }
 
 CDistributeChatMessage::CDistributeChatMessage(CDistributeChatMessage const& other)
-  : CCommand(other), m_bNotice(other.m_bNotice), m_pMessage(other.m_pMessage != nullptr ? other.m_pMessage->Clone() : nullptr)
+  : CLobbyReply(other), m_bNotice(other.m_bNotice), m_pMessage(other.m_pMessage != nullptr ? other.m_pMessage->Clone() : nullptr)
 {
 }
 

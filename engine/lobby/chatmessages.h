@@ -58,13 +58,13 @@ private:
 };
 
 // The records are the host's (not owned) when sent, the reader's once read (freed with it).
-class CSendChannelListing : public CCommand
+class CSendChannelListing : public CLobbyReply
 {
 public:
   static constexpr int TOKEN = 219;
-  CSendChannelListing() : CCommand(TOKEN, true) {}
+  CSendChannelListing() : CLobbyReply(TOKEN) {}
   CSendChannelListing(uint32_t address, uint16_t port, CArray<CChannel*> const& channels)
-    : CCommand(TOKEN, true, address, port), m_Channels(channels)
+    : CLobbyReply(TOKEN, address, port), m_Channels(channels)
   {
   }
   CSendChannelListing(CSendChannelListing const& other);
@@ -73,8 +73,6 @@ public:
   void ReadMember(CReader& reader, int token) override;
   void Execute() override;
   int GetSpecificTokenType() override { return TOKEN; }
-  bool MustSynch() override { return true; }
-  bool IsValid() override { return true; }
   CCommand* Clone(CString) override { return new CSendChannelListing(*this); }
   CArray<CChannel*> const& GetChannels() const { return m_Channels; }
 
@@ -83,22 +81,20 @@ private:
   bool m_bOwned = false;
 };
 
-class CSendChannelUsers : public CCommand
+class CSendChannelUsers : public CLobbyReply
 {
 public:
   static constexpr int TOKEN = 235;
-  CSendChannelUsers() : CCommand(TOKEN, true) {}
+  CSendChannelUsers() : CLobbyReply(TOKEN) {}
   CSendChannelUsers(CString const& channel, uint32_t address, uint16_t port, CArray<CString> const& users,
                     CRef<TChannelHandlerInterface> const& handler)
-    : CCommand(TOKEN, true, address, port), m_Users(users), m_Handler(handler), m_Channel(channel)
+    : CLobbyReply(TOKEN, address, port), m_Users(users), m_Handler(handler), m_Channel(channel)
   {
   }
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
   void Execute() override;
   int GetSpecificTokenType() override { return TOKEN; }
-  bool MustSynch() override { return true; }
-  bool IsValid() override { return true; }
   CCommand* Clone(CString) override { return new CSendChannelUsers(*this); }
   CArray<CString> const& GetUsers() const { return m_Users; }
   CString const& GetChannel() const { return m_Channel; }
@@ -109,21 +105,19 @@ private:
   CString m_Channel;
 };
 
-class CChatUsersChange : public CCommand
+class CChatUsersChange : public CLobbyReply
 {
 public:
   static constexpr int TOKEN = 237;
-  CChatUsersChange() : CCommand(TOKEN, true) {}
+  CChatUsersChange() : CLobbyReply(TOKEN) {}
   CChatUsersChange(bool joined, CString const& user, CString const& channel, uint32_t address, uint16_t port)
-    : CCommand(TOKEN, true, address, port), m_bJoined(joined), m_User(user), m_Channel(channel)
+    : CLobbyReply(TOKEN, address, port), m_bJoined(joined), m_User(user), m_Channel(channel)
   {
   }
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
   void Execute() override;
   int GetSpecificTokenType() override { return TOKEN; }
-  bool MustSynch() override { return true; }
-  bool IsValid() override { return true; }
   CCommand* Clone(CString) override { return new CChatUsersChange(*this); }
 
 private:
@@ -132,11 +126,11 @@ private:
   CString m_Channel;
 };
 
-class CDistributeChatMessage : public CCommand
+class CDistributeChatMessage : public CLobbyReply
 {
 public:
   static constexpr int TOKEN = 228;
-  CDistributeChatMessage() : CCommand(TOKEN, true) {}
+  CDistributeChatMessage() : CLobbyReply(TOKEN) {}
   // A standard chat line without sender, owned.
   CDistributeChatMessage(CString const& text, uint32_t address, uint16_t port, bool notice);
   CDistributeChatMessage(CDistributeChatMessage const& other);
@@ -145,8 +139,6 @@ public:
   void ReadMember(CReader& reader, int token) override;
   void Execute() override;
   int GetSpecificTokenType() override { return TOKEN; }
-  bool MustSynch() override { return true; }
-  bool IsValid() override { return true; }
   CCommand* Clone(CString) override { return new CDistributeChatMessage(*this); }
   CChatMessage* GetChatMessage() const { return m_pMessage; }
   bool IsNotice() const { return m_bNotice; }
@@ -155,6 +147,3 @@ private:
   bool m_bNotice = false;
   CChatMessage* m_pMessage = nullptr;
 };
-
-// Posts a reply to one user into the host's lobby session; freed when the session is not there.
-void PostToUser(CCommand* reply);

@@ -52,8 +52,10 @@ public:
   unsigned int GetAdress() const { return m_nAddress; }
   void SetAdress(unsigned int address) { m_nAddress = address; }
   void SetGamePort(unsigned int port) { m_nPort = static_cast<int32_t>(static_cast<uint16_t>(port)); }
+  unsigned int GetGamePort() const { return static_cast<unsigned int>(m_nPort); }
   CString const& GetName() const { return m_Name; }
   CString const& GetCreator() const { return m_Creator; }
+  void SetCreator(CString const& creator) { m_Creator = creator; }
   int GetId() const { return m_nId; }
   void SetId(int id) { m_nId = id; }
   CArray<CString>& GetPlayers() { return m_Players; }

@@ -36,6 +36,8 @@ class TLoginInterface : public CReferenceObject
 {
 public:
   explicit TLoginInterface(CString const& session) : CReferenceObject(LOGIN_HANDLER, session) {}
+  // Not registered: no reply can find it (a login that needs no lobby).
+  TLoginInterface() = default;
   virtual void OnLoginReturned(ELoginResponceTypes result, unsigned int userId, EMetaUserType type) = 0;
 };
 

@@ -7,12 +7,15 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/writer.h"
 #include "engine/lobby/chatmessages.h"
+#include "engine/lobby/gamemessages.h"
 #include "engine/lobby/lobbydatabase.h"
 #include "engine/lobby/lobbydigest.h"
 #include "engine/lobby/lobbytables.h"
 #include "engine/lobby/login.h"
 #include "engine/lobby/metaserverapplication.h"
 #include "engine/lobby/metaserveruser.h"
+#include "engine/lobby/simplerequest.h"
+#include "engine/lobby/usermessages.h"
 #include "engine/session/commandfactory.h"
 
 namespace
@@ -111,7 +114,7 @@ void CRequestLogin::Execute()
 
 CLoginResult::CLoginResult(int result, CRef<TLoginInterface> const& client, uint32_t address, uint16_t port,
                            unsigned int userId, int userType)
-  : CCommand(TOKEN, true, address, port), m_nResult(result & 0xFF), m_nType(userType & 0xFF), m_nUserId(userId),
+  : CLobbyReply(TOKEN, address, port), m_nResult(result & 0xFF), m_nType(userType & 0xFF), m_nUserId(userId),
     m_LoginClient(client)
 {
 }
@@ -250,4 +253,14 @@ void AddLobbyPrototypes()
   CCommandFactory::AddPrototype(new CInGameLogin());
   CCommandFactory::AddPrototype(new CNotConnected());
   CCommandFactory::AddPrototype(new CSendMessageOfTheDay());
+  CCommandFactory::AddPrototype(new CSimpleRequest());
+  CCommandFactory::AddPrototype(new CSendGameListing());
+  CCommandFactory::AddPrototype(new CAnnounceGame());
+  CCommandFactory::AddPrototype(new CGameAnnounced());
+  CCommandFactory::AddPrototype(new CRemoveGame());
+  CCommandFactory::AddPrototype(new CUpdateGame());
+  CCommandFactory::AddPrototype(new CSendUserListing());
+  CCommandFactory::AddPrototype(new CFindUser());
+  CCommandFactory::AddPrototype(new CFindUserResponce());
+  CCommandFactory::AddPrototype(new CBanUser());
 }

@@ -37,11 +37,11 @@ private:
   CRef<TLoginInterface> m_LoginClient;
 };
 
-class CLoginResult : public CCommand
+class CLoginResult : public CLobbyReply
 {
 public:
   static constexpr int TOKEN = 212;
-  CLoginResult() : CCommand(TOKEN, true) {}
+  CLoginResult() : CLobbyReply(TOKEN) {}
   CLoginResult(int result, CRef<TLoginInterface> const& client, uint32_t address, uint16_t port, unsigned int userId,
                int userType);
 
@@ -49,8 +49,6 @@ public:
   void ReadMember(CReader& reader, int token) override;
   void Execute() override;
   int GetSpecificTokenType() override { return TOKEN; }
-  bool MustSynch() override { return true; }
-  bool IsValid() override { return true; }
   CCommand* Clone(CString) override { return new CLoginResult(*this); }
 
   int GetResult() const { return m_nResult; }
@@ -112,13 +110,13 @@ private:
   CString m_Password;
 };
 
-class CSendMessageOfTheDay : public CCommand
+class CSendMessageOfTheDay : public CLobbyReply
 {
 public:
   static constexpr int TOKEN = 257;
-  CSendMessageOfTheDay() : CCommand(TOKEN, true) {}
+  CSendMessageOfTheDay() : CLobbyReply(TOKEN) {}
   CSendMessageOfTheDay(CString const& text, uint32_t address, uint16_t port)
-    : CCommand(TOKEN, true, address, port), m_Text(text)
+    : CLobbyReply(TOKEN, address, port), m_Text(text)
   {
   }
 
@@ -127,8 +125,6 @@ public:
   void ReadMember(CReader& reader, int token) override;
   void Execute() override;
   int GetSpecificTokenType() override { return TOKEN; }
-  bool MustSynch() override { return true; }
-  bool IsValid() override { return true; }
   CCommand* Clone(CString) override { return new CSendMessageOfTheDay(*this); }
 
   CString const& GetText() const { return m_Text; }

@@ -69,6 +69,11 @@ void PostLobbyReply(CString const& session, CCommand* reply)
     delete reply;
 }
 
+void PostToUser(CCommand* reply)
+{
+  PostLobbyReply(CString(CMetaServerApplication::SESSION_NAME), reply);
+}
+
 void LogMissingHandler(char const* reply)
 {
   Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Lobby reply " << reply

@@ -38,19 +38,29 @@ private:
   CString m_VerifiedPassword;
 };
 
-class CNotConnected : public CCommand
+// What the host sends one client: asynchronous, addressed to the client's address and port, and
+// run there by the handler it names.
+class CLobbyReply : public CCommand
+{
+public:
+  explicit CLobbyReply(uint32_t token, uint32_t address = 0, uint16_t port = 0) : CCommand(token, true, address, port) {}
+  bool MustSynch() override { return true; }
+  bool IsValid() override { return true; }
+};
+
+class CNotConnected : public CLobbyReply
 {
 public:
   static constexpr int TOKEN = 256;
-  CNotConnected(uint32_t address = 0, uint16_t port = 0) : CCommand(TOKEN, true, address, port) {}
+  CNotConnected(uint32_t address = 0, uint16_t port = 0) : CLobbyReply(TOKEN, address, port) {}
   void Execute() override;
   int GetSpecificTokenType() override { return TOKEN; }
-  bool MustSynch() override { return true; }
-  bool IsValid() override { return true; }
   CCommand* Clone(CString) override { return new CNotConnected(*this); }
 };
 
 // Posts a lobby reply into the session the request came through; freed when there is none.
 void PostLobbyReply(CString const& session, CCommand* reply);
+// Posts a reply to one user into the host's lobby session.
+void PostToUser(CCommand* reply);
 // A reply whose handler is not registered here: one debug line, and nothing runs.
 void LogMissingHandler(char const* reply);

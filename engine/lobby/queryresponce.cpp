@@ -1,5 +1,7 @@
 #include "engine/lobby/queryresponce.h"
 
+#include <cstdlib>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/reader.h"
 #include "engine/foundation/token.h"
@@ -46,4 +48,9 @@ void CQueryResponce::ReadMember(CReader& reader, int token)
   CArray<CString> row;
   reader.ReadUniform(row);
   m_Rows.Add(row);
+}
+
+int CellInteger(CString const& cell)
+{
+  return static_cast<int>(std::strtol(cell.GetCharPtr(), nullptr, 10));
 }

@@ -24,3 +24,7 @@ public:
 private:
   CArray<CArray<CString> > m_Rows;
 };
+
+// The integer a cell holds ("12", "-3"; a decimal "1234.9" gives 1234); 0 for an empty or
+// unreadable one.
+int CellInteger(CString const& cell);

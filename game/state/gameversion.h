@@ -13,3 +13,8 @@ inline constexpr int32_t GAME_CHECKSUM_CONSTANT = 0x51525632;
 
 // Adds the data folders' sum and the constant to the version's data value.
 void AddGameDataChecksum(CVersion& version);
+
+// The version over the data folder FOLDER as the game's programs announce it, for the programs
+// that run elsewhere (the lobby host, its probe): the working folder is entered for the sum and
+// left again. False, and the version without a data sum, when the folder cannot be entered.
+bool MakeGameVersionOver(char const* folder, CVersion& version);

@@ -1,7 +1,8 @@
 #pragma once
 // A lobby host serving on 127.0.0.1 and a free port over SQLite or a PostgreSQL database of its
-// own, with the accounts alice, bob and mallory (banned) made by lobbyadmin, and lobbypeer
-// clients run by script; the REPLY lines each printed and the accounts' flags as read back.
+// own, with the accounts alice, bob, mallory (banned), sue (staff) and root (administrator) made
+// by lobbyadmin, and lobbypeer clients run by script; the REPLY lines each printed and the
+// accounts' flags as read back.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/lobby/lobbydigest.h"
@@ -50,12 +52,19 @@ protected:
       ASSERT_EQ(RunProgram(m_Folder, {Program("lobbyadmin"), "--config", Config(), "add-user", name}, password + "\n")
                   .m_nStatus,
                 0);
+    for (auto const& [name, type, password] : m_Privileged)
+      ASSERT_EQ(RunProgram(m_Folder, {Program("lobbyadmin"), "--config", Config(), "add-user", name, "--type", type},
+                           password + "\n")
+                  .m_nStatus,
+                0);
     {
       std::unique_ptr<CLobbyDatabase> database = OpenLobbyDatabase(CString(m_Database));
       database->Query("UPDATE " + LobbyTables::CommonUsers() + " SET status = 'ban' WHERE username = $1",
                       LobbyValues({CString("mallory")}));
     }
-    m_nHost = Start(m_Folder, {Program("lobbyhost"), "--config", Config()}, std::string(), m_Folder / "host-output.txt");
+    std::vector<std::string> host = {Program("lobbyhost"), "--config", Config()};
+    host.insert(host.end(), m_HostOptions.begin(), m_HostOptions.end());
+    m_nHost = Start(m_Folder, host, std::string(), m_Folder / "host-output.txt");
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (ReadFile(m_Folder / "host-output.txt").find("listening") == std::string::npos &&
            std::chrono::steady_clock::now() < deadline)
@@ -115,6 +124,11 @@ protected:
                                                LobbyValues({CString(name)}));
     return row.GetValue(0, 0).GetStdString() + "/" + row.GetValue(0, 1).GetStdString();
   }
+  CQueryResponce Query(std::string const& statement, CArray<CString> const& values = CArray<CString>())
+  {
+    std::unique_ptr<CLobbyDatabase> database = OpenLobbyDatabase(CString(m_Database));
+    return database->Query(CString(statement.c_str()), values);
+  }
   std::string Id(char const* name)
   {
     std::unique_ptr<CLobbyDatabase> database = OpenLobbyDatabase(CString(m_Database));
@@ -126,10 +140,13 @@ protected:
 
   std::vector<std::pair<std::string, std::string>> const m_Accounts = {
     {"alice", "alice's Pa55"}, {"bob", "bob pw"}, {"mallory", "mallory pw"}};
+  std::vector<std::tuple<std::string, std::string, std::string>> const m_Privileged = {
+    {"sue", "staff", "sue's pw"}, {"root", "administrator", "root pw"}};
   fs::path m_Folder;
   std::string m_Database;
   int m_nPort = 0;
   int m_nIdle = 6; // seconds a user may stay silent
+  std::vector<std::string> m_HostOptions;
   pid_t m_nHost = 0;
   int m_nClients = 0;
   std::vector<fs::path> m_Outputs;

@@ -220,4 +220,13 @@ TEST_P(LobbyPrograms, ConfigurationsTheHostRefuses)
     EXPECT_NE(help.m_Output.find("usage: "), std::string::npos) << program;
     EXPECT_EQ(RunProgram(m_Folder, {Program(program), "--no-such-option"}).m_nStatus, 2) << program;
   }
+  // Numbers out of range or not whole are refused before anything starts.
+  std::vector<std::vector<std::string>> const badNumbers = {
+    {host, "--config", Config("nodb.txt"), "--peer-timeout", "50"},
+    {host, "--config", Config("nodb.txt"), "--peer-timeout", "1000ms"},
+    {Program("lobbypeer"), "probe", "--port", "0"},
+    {Program("lobbypeer"), "probe", "--port", "1636x"},
+    {Program("lobbypeer"), "probe", "--port", "1636", "--data-version", "99999999999"}};
+  for (std::vector<std::string> const& line : badNumbers)
+    EXPECT_EQ(RunProgram(m_Folder, line).m_nStatus, 2) << line[line.size() - 1];
 }
