@@ -248,9 +248,9 @@ protected:
   {
     Vardemark().ChangeTreasury(CFixedPoint(500));
     Vardemark().AddEnvoy(ENVOY_DIPLOMAT, CFixedPoint(2));
-    size_t const before = Vardemark().GetActiveLeaders().GetSize();
+    int const before = static_cast<int>(Vardemark().GetActiveLeaders().GetSize());
     Execute(new CCreateLeaderCommand(Tag("VAR"), LEADER_GENERAL));
-    return Vardemark().GetActiveLeaders().GetSize() > before ? Vardemark().GetActiveLeaders().GetTailData() : nullptr;
+    return static_cast<int>(Vardemark().GetActiveLeaders().GetSize()) > before ? Vardemark().GetActiveLeaders().GetTailData() : nullptr;
   }
 
   CMultiplayerConfiguration m_Configuration;
@@ -704,7 +704,9 @@ TEST_F(UnitWindow, SingleUnitPanelListsTheRegimentsAndGivesTheUnitsOrders)
     EXPECT_EQ(window->GetInstantTextBox(CString("subunit_amount"))->GetString(), expected->GetVisualStrength());
     EXPECT_EQ(window->GetEditBox(CString("subunit_name"))->GetString(), expected->GetName());
     if (window->IsVisible())
+    {
       EXPECT_EQ(window->GetIcon(CString("band_mercenary_regiment"))->IsVisible(), expected->IsMercenary());
+    }
   }
   EXPECT_FALSE(panel.GetWindow()->GetTextBox(CString("load_capacity"))->IsVisible()) << "an army";
   EXPECT_TRUE(panel.GetWindow()->GetButton(CString("attacknatives_button"))->IsVisible());
