@@ -373,6 +373,25 @@ TEST_F(Recruiting, BannersAndTheQueuePostTheirOrdersAndThePageFollowsTheWorks)
 
 }
 
+// An owner without a galley type: the shipyard's three rows, big ship, light ship, transport.
+TEST_F(Recruiting, AnOwnerWithoutAGalleyTypeGetsThreeShipRows)
+{
+  CSubUnitDataBase& types = *CSubUnitDataBase::AccessInstance();
+  CSubUnitDefinition const* big = types.GetSubUnit(CString("carrack"));
+  CSubUnitDefinition const* light = types.GetSubUnit(CString("caravel"));
+  CSubUnitDefinition const* transport = types.GetSubUnit(CString("cog"));
+  ASSERT_TRUE(big != nullptr && light != nullptr && transport != nullptr);
+  Vardemark().SetSubunitTypePreferred(SUBUNIT_BIG_SHIP, big);
+  Vardemark().SetSubunitTypePreferred(SUBUNIT_LIGHT_SHIP, light);
+  Vardemark().SetSubunitTypePreferred(SUBUNIT_GALLEY, nullptr);
+  Vardemark().SetSubunitTypePreferred(SUBUNIT_TRANSPORT, transport);
+  CBuildNavyView& navy = OpenPage<CBuildNavyView>(6, true);
+  EXPECT_EQ(navy.GetShownTypes(), (std::vector<CSubUnitDefinition const*>{big, light, transport}));
+  EXPECT_TRUE(navy.GetRow(2)->IsVisible());
+  EXPECT_FALSE(navy.GetRow(3)->IsVisible());
+  EXPECT_EQ(Frame(navy.GetRow(2), "icon_type"), static_cast<int>(SUBUNIT_TRANSPORT) + 1);
+}
+
 // A province without cores offers no land types; its queue is still listed.
 TEST_F(Recruiting, AProvinceWithoutCoresOffersNothingButListsItsQueue)
 {
