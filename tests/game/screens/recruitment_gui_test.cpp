@@ -343,16 +343,28 @@ TEST_F(Recruiting, BannersAndTheQueuePostTheirOrdersAndThePageFollowsTheWorks)
   auto& modifier = const_cast<CModifier&>(Vardemark().GetGlobalModifier());
   ModifierType const kind = static_cast<ModifierType>(MT_infantry_cost + static_cast<int>(first->GetType()));
   CFixedPoint const kept = modifier.GetValue(kind);
-  modifier.SetValue(kind, kept + CFixedPoint::FromRaw(500));
+  ASSERT_EQ(kept.GetRaw(), 0);
+  // Made about 12.9: shown with one decimal, told truncated.
+  int32_t const base = Cost(first).GetRaw();
+  modifier.SetValue(kind, CFixedPoint::FromRaw(12900 * 1000 / base - 1000));
+  ASSERT_GT(Cost(first).GetRaw(), 12850);
+  ASSERT_LT(Cost(first).GetRaw(), 12950);
+  SetTreasury(CFixedPoint(5));
   army.Update();
   EXPECT_EQ(army.GetFills(), settled + 1);
-  char moved[32];
-  std::snprintf(moved, sizeof moved, "%.1f\xA4", static_cast<double>(Cost(first).Get()));
-  EXPECT_EQ(Text(army.GetRow(0), "unit_cost"), CString(moved));
+  EXPECT_EQ(Text(army.GetRow(0), "unit_cost"), CString("12.9\xA4"));
+  EXPECT_FALSE(Enabled(army, 0));
+  EXPECT_EQ(army.GetToolTip(Banner(army, 0)).m_Instant, WithNumber("AFFORD_REGIMENT", "COST", 12));
   modifier.SetValue(kind, kept);
+  SetTreasury(CFixedPoint(5000));
   army.Update();
 
-  // The second queue row cancels the second work; a row whose work went posts nothing.
+  // The second queue row cancels the second work; a row whose work went posts nothing. The
+  // rows are taken afresh: the refills above made new ones.
+  items.clear();
+  for (CStandardlistboxItem* item : queue->GetItems())
+    items.push_back(item);
+  ASSERT_EQ(items.size(), 2u);
   gPosted.clear();
   auto cancel = [](CStandardlistboxItem* item) {
     static_cast<CBuildQueueEntry*>(item)->Cancel(nullptr);
