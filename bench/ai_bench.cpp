@@ -30,6 +30,14 @@
 // minister scores every action in every province of its targets, each call timed alone
 // (thread CPU time) with the opponent's generator, its orders and proposals dropped. Target:
 // the slowest of each under 2 ms. Prints both, the draw count and the digest.
+// A century: a hundred years of the armed world with every country an opponent, whole days
+// as the headless game plays them. At years 1, 50 and 100 it prints the resident memory (now
+// and its peak since the last checkpoint, both before the save), the save's size and the
+// battle records the wars keep: their number, their bytes in memory (the records, the history
+// changes that own them, their names) and their bytes in the save. Targets: the peak of years
+// 51-100 is under 10 % above that of years 2-50, and the records in memory take no more than
+// they take saved. Prints the opponents' report line, the
+// draw count and the state digest. Minutes long: a filter of "Century" runs it alone.
 // Area change: 10,000 changes of a random land province's controller to the controller of one
 // of its land neighbours, each as play makes it (recorded, so the allied areas are rebuilt
 // after it), on a fixed sequence of the benchmark's own generator. Target: under 100 µs a
@@ -39,11 +47,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -58,6 +70,9 @@
 #include "game/country/country.h"
 #include "engine/session/session.h"
 #include "game/diplomacy/diplomaticactioncommand.h"
+#include "game/diplomacy/war.h"
+#include "game/diplomacy/warhistory.h"
+#include "game/military/battleresult.h"
 #include "game/diplomacy/waractions.h"
 #include "game/map/alliedarea.h"
 #include "game/map/ownerarea.h"
@@ -690,6 +705,143 @@ void BM_Decade(benchmark::State& state)
   game.reset();
   std::filesystem::remove_all(folder);
 }
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM"); 0 when it cannot be read.
+long StatusKilobytes(char const* key)
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  std::string const prefix = std::string(key) + ":";
+  while (std::getline(status, line))
+    if (line.compare(0, prefix.size(), prefix) == 0)
+      return std::stol(line.substr(prefix.size()));
+  return 0;
+}
+
+// The bytes of every "battle = { ... }" block of a saved game's text, braces counted.
+long SavedBattleBytes(std::string const& text, long& blocks)
+{
+  long bytes = 0;
+  blocks = 0;
+  for (size_t at = text.find("battle"); at != std::string::npos; at = text.find("battle", at + 1))
+  {
+    if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) != 0 || text[at - 1] == '_'))
+      continue;
+    size_t open = text.find_first_not_of(" \t", at + 6);
+    if (open == std::string::npos || text[open] != '=')
+      continue;
+    open = text.find_first_not_of(" \t\r\n", open + 1);
+    if (open == std::string::npos || text[open] != '{')
+      continue;
+    int depth = 0;
+    size_t end = open;
+    for (; end < text.size(); ++end)
+      if (text[end] == '{')
+        ++depth;
+      else if (text[end] == '}' && --depth == 0)
+        break;
+    bytes += static_cast<long>(end + 1 - at);
+    ++blocks;
+    at = end;
+  }
+  return bytes;
+}
+
+struct SCenturyPoint
+{
+  long rssKilobytes = 0;
+  long peakKilobytes = 0;
+  long saveBytes = 0;
+  long records = 0;
+  long memoryBytes = 0;
+  long savedBytes = 0;
+};
+
+// The peak resident memory starts again from what is resident now.
+void ResetPeak()
+{
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The memory is read before the save, whose text in memory would count as the game's; the
+// peak then starts again, so that each checkpoint's peak is that of the years since the last.
+SCenturyPoint CenturyPoint(CHeadlessGame& game, int year, std::filesystem::path const& save)
+{
+  SCenturyPoint point;
+  std::error_code error;
+  point.rssKilobytes = StatusKilobytes("VmRSS");
+  point.peakKilobytes = StatusKilobytes("VmHWM");
+  if (game.Save(save.string()))
+  {
+    std::ifstream in(save, std::ios::binary);
+    std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    point.saveBytes = static_cast<long>(text.size());
+    long blocks = 0;
+    point.savedBytes = SavedBattleBytes(text, blocks);
+  }
+  std::filesystem::remove(save, error);
+  ResetPeak();
+  CGameState& world = CCurrentGameState::AccessInstance();
+  // A record (its name inside when short), the history change that owns it, the war's
+  // pointer to it, and a longer name's heap block rounded up to 16 bytes as the allocator
+  // gives it, with the allocator's 16 bytes of each block.
+  constexpr long BLOCK = 16;
+  auto block = [](long bytes) { return (bytes + BLOCK - 1) / BLOCK * BLOCK + BLOCK; };
+  long const each = block(sizeof(CBattleResult)) + block(sizeof(CBattleResultChange)) + static_cast<long>(sizeof(CBattleResult*));
+  for (CList<CWar*> const* wars : {&world.GetCurrentWars(), &world.GetPreviousWars()})
+    for (CWar* war : *wars)
+      for (CBattleResult const* result : war->GetBattleResults())
+      {
+        ++point.records;
+        long const name = result->GetName().GetSize();
+        point.memoryBytes += each + (name > 15 ? block(name + 1) : 0);
+      }
+  std::printf("century year %d: rss %ld kB, peak since the last %ld kB, save %ld bytes; battle records %ld, %ld bytes in memory, "
+              "%ld bytes saved\n",
+              year, point.rssKilobytes, point.peakKilobytes, point.saveBytes, point.records, point.memoryBytes,
+              point.savedBytes);
+  std::fflush(stdout);
+  return point;
+}
+
+void BM_Century(benchmark::State& state)
+{
+  constexpr int YEARS = 100;
+  std::filesystem::path folder;
+  auto game = StartArmedWorld("ai_bench_century", folder);
+  if (game == nullptr)
+  {
+    state.SkipWithError("the armed world did not start");
+    return;
+  }
+  game->DropJournal();
+  std::filesystem::path const save = folder / "century.qrv";
+  SCenturyPoint middle, last;
+  auto const begin = std::chrono::steady_clock::now();
+  for (auto _ : state)
+    for (int year = 1; year <= YEARS; ++year)
+    {
+      game->RunDays(365);
+      if (year == 1 || year == YEARS / 2 || year == YEARS)
+      {
+        SCenturyPoint const point = CenturyPoint(*game, year, save);
+        if (year == YEARS / 2)
+          middle = point;
+        last = point;
+      }
+    }
+  double const growth =
+      middle.peakKilobytes > 0 ? 100.0 * static_cast<double>(last.peakKilobytes - middle.peakKilobytes) / middle.peakKilobytes : 0;
+  double const recordShare = last.savedBytes > 0 ? static_cast<double>(last.memoryBytes) / last.savedBytes : 0;
+  state.counters["peak growth %"] = growth;
+  state.counters["records memory/saved"] = recordShare;
+  std::printf("century: %.0f s; peak %ld kB in years 2-%d, %ld kB in years %d-%d: %+.1f %% (target under 10); battle "
+              "records %ld, memory %.2f x their saved size (target at most 1); %s; %s\n",
+              Seconds(begin), middle.peakKilobytes, YEARS / 2, last.peakKilobytes, YEARS / 2 + 1, YEARS, growth, last.records,
+              recordShare, COpponentStats::Line().c_str(), game->Summary().c_str());
+  game.reset();
+  std::filesystem::remove_all(folder);
+}
 } // namespace
 
 BENCHMARK(BM_ArmedWorldDay)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -701,6 +853,7 @@ BENCHMARK(BM_MinisterChoices)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SlowestDiplomacy)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AreaChangeWithAlliedRebuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Decade)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Century)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -638,6 +638,10 @@ int CheckTextKeys(std::filesystem::path const& data, std::string const& sources)
   CollectDataKeys(data, uses);
   std::size_t const dataKeys = uses.size();
   bool const code = !sources.empty() && std::filesystem::is_directory(std::filesystem::path(sources) / "game");
+  TKeyUses modifiers;
+  CollectModifierKeys(data, code ? std::filesystem::path(sources) : std::filesystem::path(), modifiers);
+  for (auto const& [key, places] : modifiers)
+    uses[key].insert(uses[key].end(), places.begin(), places.end());
   if (code)
     CollectCodeKeys(sources, uses);
   else
@@ -657,6 +661,9 @@ int CheckTextKeys(std::filesystem::path const& data, std::string const& sources)
       where += " and " + std::to_string(places.size() - SHOWN) + " more";
     Fail("localisation key \"" + key + "\" has no text; used at " + where);
   }
+  int const modifiersMissing = static_cast<int>(std::count_if(
+      modifiers.begin(), modifiers.end(), [database](auto const& entry) { return !database->GetFormat(CString(entry.first.c_str())); }));
+  std::printf("modifier names: %d of %d missing\n", modifiersMissing, static_cast<int>(modifiers.size()));
   std::printf("text keys: %d of %d missing (%d named by the data)\n", missing, static_cast<int>(uses.size()),
               static_cast<int>(dataKeys));
   return static_cast<int>(uses.size());

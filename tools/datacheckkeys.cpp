@@ -345,6 +345,20 @@ private:
       LayoutKeys(file, Read(file));
   }
 
+public:
+  // The two modifier kinds each technology table adds, named in every list of effects.
+  void TableModifiers()
+  {
+    for (SNode const& node : Read("common/technology.txt"))
+      if (node.key == "tables")
+        for (SNode const& entry : node.children)
+        {
+          Use(entry.key + "_investment", "common/technology.txt", entry.line);
+          Use(entry.key + "_cost_modifier", "common/technology.txt", entry.line);
+        }
+  }
+
+private:
   fs::path m_Data;
   TKeyUses& m_Uses;
 };
@@ -452,7 +466,46 @@ void SourceKeys(fs::path const& path, std::string const& name, TKeyUses& uses)
   }
 }
 
+// The display-name keys of the built-in modifier kinds: the second field of each
+// "X(keyword, "KEY", ...)" row of the kinds' table.
+void ModifierKindKeys(fs::path const& path, std::string const& name, TKeyUses& uses)
+{
+  std::string const text = ReadAll(path);
+  std::size_t at = 0;
+  while ((at = text.find("X(", at)) != std::string::npos)
+  {
+    std::size_t const open = at + 1;
+    at += 2;
+    if (open >= 2 && IsWordChar(text[open - 2]))
+      continue;
+    std::size_t const comma = text.find(',', open);
+    std::size_t const quote = text.find('"', open);
+    if (comma == std::string::npos || quote == std::string::npos || quote < comma)
+      continue;
+    std::size_t const end = text.find('"', quote + 1);
+    std::size_t const close = text.find(')', open);
+    if (end == std::string::npos || close < end || text.find_first_not_of(' ', comma + 1) != quote)
+      continue;
+    std::string const key = text.substr(quote + 1, end - quote - 1);
+    if (!IsKeyText(key))
+      continue;
+    int const line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(quote), '\n'));
+    uses[key].push_back(name + ":" + std::to_string(line));
+  }
+}
+
 }  // namespace
+
+void CollectModifierKeys(fs::path const& data, fs::path const& sources, TKeyUses& uses)
+{
+  CDataKeys(data, uses).TableModifiers();
+  if (sources.empty())
+    return;
+  fs::path const table = sources / "game" / "rules" / "modifiertypes.h";
+  std::error_code error;
+  if (fs::is_regular_file(table, error))
+    ModifierKindKeys(table, fs::relative(table, sources).string(), uses);
+}
 
 void CollectDataKeys(fs::path const& data, TKeyUses& uses)
 {

@@ -22,3 +22,8 @@ void CollectDataKeys(std::filesystem::path const& data, TKeyUses& uses);
 // The keys the sources below the folder (engine/ and game/) ask for by a literal: a literal
 // key in the first argument of a function that looks a key up.
 void CollectCodeKeys(std::filesystem::path const& sources, TKeyUses& uses);
+
+// The display names of the modifier kinds, which every list of effects shows before a value:
+// the built-in kinds (game/rules/modifiertypes.h below the sources) and the two of each
+// technology table of the data folder.
+void CollectModifierKeys(std::filesystem::path const& data, std::filesystem::path const& sources, TKeyUses& uses);

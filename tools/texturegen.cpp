@@ -297,6 +297,17 @@ Bytes PatternTga(int w, int h, F const& texel) {
   return b;
 }
 
+// Ten 64 x 64 frames in a row, the culture's colour as a rim around a hue per frame.
+Bytes BuildingPictures(uint32_t r, uint32_t g, uint32_t b) {
+  return PatternTga(640, 64, [r, g, b](int x, int y, int, int) {
+    const int frame = x / 64, u = x % 64;
+    if (u < 6 || u > 57 || y < 6 || y > 57)
+      return std::array<uint32_t, 4>{r, g, b, 255u};
+    return std::array<uint32_t, 4>{uint32_t(70 + (frame * 61) % 170), uint32_t(70 + (frame * 89) % 170),
+                                   uint32_t(70 + (frame * 37) % 170), 255u};
+  });
+}
+
 // A border's colour whose opacity falls off across u (u = 0 on the border's side): full up to
 // `solid`, then down to none at `clear` (both fractions of the width).
 Bytes BorderTga(uint32_t r, uint32_t g, uint32_t bl, double solid, double clear) {
@@ -697,6 +708,21 @@ int main(int argc, char** argv) {
                                  {"realm_advisortypes.tga", RealmFrames(6, 40, {60, 120, 200}, {200, 200, 200})},
                                  {"realm_stars.tga", RealmFrames(7, 24, {80, 80, 80}, {250, 210, 40})},
                                  {"realm_exclusive.tga", RealmFrames(1, 12, {230, 60, 160}, {230, 60, 160})},
+                                 // The economy page: a budget category's progress (frame n
+                                 // fills n of 100 hundredths of a dark bar green) and the
+                                 // circle behind its level.
+                                 {"realm_progress.tga", PatternTga(101 * 30, 10, [](int x, int y, int, int) {
+                                    const int frame = x / 30, fx = x % 30;
+                                    if (fx < 1 || fx >= 29 || y < 1 || y >= 9) return std::array<uint32_t, 4>{20u, 20u, 20u, 255u};
+                                    const bool filled = (fx - 1) * 100 < frame * 28;
+                                    return filled ? std::array<uint32_t, 4>{70u, 190u, 70u, 255u}
+                                                  : std::array<uint32_t, 4>{50u, 50u, 50u, 255u};
+                                  })},
+                                 {"realm_techcircle.tga", PatternTga(22, 22, [](int x, int y, int, int) {
+                                    const int dx = 2 * x - 21, dy = 2 * y - 21;
+                                    return dx * dx + dy * dy <= 21 * 21 ? std::array<uint32_t, 4>{40u, 60u, 110u, 255u}
+                                                                        : std::array<uint32_t, 4>{0u, 0u, 0u, 0u};
+                                  })},
                                  {"realm_shield_hre.tga", TitleShield(210, 170, 30)},
                                  // The gold icon money sums are drawn with: a coin on transparent.
                                  {"icon_gold.tga", PatternTga(15, 15, [](int x, int y, int, int) {
@@ -741,6 +767,24 @@ int main(int argc, char** argv) {
                                   })},
                                  {"provinceview_capital.tga", PatternTga(24, 24, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{240u, 200u, 40u, 255u};
+                                  })},
+                                 // The buildings page: a 64 x 64 picture per building index
+                                 // (frame f, drawn for building f + 1), a hue each inside the
+                                 // culture's rim; the overlay's marks: a grey veil (not known),
+                                 // a green frame (built), a yellow frame (under way), none.
+                                 {"buildings_latingfx.tga", BuildingPictures(190, 60, 50)},
+                                 {"buildings_northgfx.tga", BuildingPictures(50, 110, 190)},
+                                 {"buildings_southgfx.tga", BuildingPictures(210, 170, 40)},
+                                 {"building_overlay.tga", PatternTga(256, 64, [](int x, int y, int, int) {
+                                    const int frame = x / 64, u = x % 64;
+                                    const bool rim = u < 4 || u > 59 || y < 4 || y > 59;
+                                    if (frame == 0)
+                                      return std::array<uint32_t, 4>{40u, 40u, 40u, 170u};
+                                    if (frame == 1 && rim)
+                                      return std::array<uint32_t, 4>{40u, 220u, 60u, 255u};
+                                    if (frame == 2 && rim)
+                                      return std::array<uint32_t, 4>{240u, 210u, 30u, 255u};
+                                    return std::array<uint32_t, 4>{0u, 0u, 0u, 0u};
                                   })},
                                  // The ledger: its window, the overlay under its tables and its
                                  // buttons; dark, and none of the graph pages' curve colours.

@@ -57,6 +57,7 @@ public:
   CFont* GetFont() override { return m_pFont; }
   void SetCustomValue(int value) override;
   void ChangeSprite(CString const& name) override;
+  CString const& GetSpriteName() const { return m_SpriteName; }
   CGraphicalObject* AccessSprite() const override { return m_pSprite; }
   CString const& GetString() const override { return m_Text; }
   CVector2<short> GetSize() override;

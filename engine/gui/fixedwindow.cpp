@@ -589,6 +589,21 @@ void CFixedWindow::AttachObject(CString const& name, CGuiObject* object)
   object->AttachTo(m_pRoot);
 }
 
+void CFixedWindow::ReAttachObject(CString const& name)
+{
+  for (size_t i = 0; i < m_AttachedNames.size() && i < m_Attached.size(); ++i)
+    if (m_AttachedNames[i] == name)
+    {
+      CGuiObject* object = m_Attached[i];
+      m_AttachedNames.erase(m_AttachedNames.begin() + static_cast<std::ptrdiff_t>(i));
+      m_Attached.erase(m_Attached.begin() + static_cast<std::ptrdiff_t>(i));
+      m_AttachedNames.push_back(name);
+      m_Attached.push_back(object);
+      object->AttachTo(m_pRoot);
+      return;
+    }
+}
+
 void CFixedWindow::DeAttachedObjects()
 {
   m_AttachedNames.clear();

@@ -84,6 +84,8 @@ public:
   void KillWindow() override;
   C2dObject* GetOrigo() override { return m_pRoot; }
   void AttachObject(CString const& name, CGuiObject* object) override;
+  // The named attached child goes to the end of the children: drawn over the others.
+  void ReAttachObject(CString const& name);
   CVector2<short> GetSize() override;
   void SetSize(CVector2<short> const& size) override;
   CVector2<short> GetScreenPosition() override;

@@ -16,8 +16,11 @@
 #include "game/military/unitorders.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/rules/building.h"
+#include "game/rules/government.h"
+#include "game/rules/ideas.h"
 #include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
+#include "game/state/countryorders.h"
 #include "game/state/courtorders.h"
 #include "game/state/realmorders.h"
 #include "game/state/tradeorders.h"
@@ -109,6 +112,32 @@ void WriteStage(char const* stage, CCommand& command)
     if (!(court->GetAdvisorRef().GetID() == NOID))
       std::printf(" advisor %u", court->GetAdvisorRef().GetID().GetNumber());
   }
+  // The budget orders name their country, then the shares, the category or the loan.
+  if (auto* investment = dynamic_cast<CChangeInvestmentCommand*>(&command))
+  {
+    std::printf(" %s shares", investment->GetActingCountry().GetTag());
+    for (int i = 0; i < investment->GetShares().GetSize(); ++i)
+      std::printf(" %.3f", static_cast<double>(investment->GetShares()[i].Get()));
+  }
+  if (auto* boost = dynamic_cast<CBoostCommand*>(&command))
+    std::printf(" %s tag %s", boost->GetActingCountry().GetTag(), boost->GetSliderTag().GetCharPtr());
+  if (auto* loan = dynamic_cast<CTakeBankLoanCommand*>(&command))
+    std::printf(" %s loan %u", loan->GetActingCountry().GetTag(), loan->GetLoanID().GetNumber());
+  if (auto* taxes = dynamic_cast<CTakeWartaxesCommand*>(&command))
+    std::printf(" %s", taxes->GetActingCountry().GetTag());
+  // The realm orders name their country, then the slot and idea, the positions or the form.
+  if (auto* idea = dynamic_cast<CChangeIdea*>(&command))
+    std::printf(" %s value %d idea %s", idea->GetActingCountry().GetTag(), idea->GetSlot(),
+                idea->GetIdea() != nullptr ? idea->GetIdea()->GetKey().GetCharPtr() : "none");
+  if (auto* policies = dynamic_cast<CChangePolicies*>(&command))
+  {
+    std::printf(" %s data", policies->GetActingCountry().GetTag());
+    for (int i = 0; i < policies->GetPositions().GetSize(); ++i)
+      std::printf(" %d", policies->GetPositions()[i]);
+  }
+  if (auto* form = dynamic_cast<CChangeFoG*>(&command))
+    std::printf(" %s government %s", form->GetActingCountry().GetTag(),
+                form->GetGovernment() != nullptr ? form->GetGovernment()->GetKey().GetCharPtr() : "none");
   // A speed order tells the speed it left.
   if (dynamic_cast<CGameSpeedCommand*>(&command) != nullptr && std::string(stage) == "execute")
     std::printf(" speed %d", CCurrentGameState::AccessInstance().GetGamespeed());

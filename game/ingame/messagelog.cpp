@@ -11,6 +11,8 @@
 #include "engine/gui/textbuffer.h"
 #include "game/country/country.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/ingamepanels.h"
+#include "game/screens/provinceview.h"
 #include "game/ingame/messageaction.h"
 #include "game/ingame/messagerows.h"
 #include "game/ingame/qrvgui.h"
@@ -224,12 +226,16 @@ bool CInGameIdler::OnMessageAction(CMessage const& message)
     CProvince* location = at != nullptr ? state.GetProvince(at->GetID()) : nullptr;
     if (location == nullptr)
       break;
-    if (!location->IsSelected())
+    bool const opened = !location->IsSelected();
+    if (opened)
     {
       DeselectAll();
       Select(location);
     }
     CenterToProvince(location);
+    // The player's own province opens on its buildings page.
+    if (opened && location->GetOwner() == player && m_pPanels != nullptr && m_pPanels->provinceView != nullptr)
+      m_pPanels->provinceView->ShowBuildBuildingsView();
     break;
   }
   default:

@@ -19,6 +19,7 @@
 #include "game/map/province.h"
 #include "game/screens/combatview.h"
 #include "game/screens/countryview.h"
+#include "game/screens/economyview.h"
 #include "game/screens/courtview.h"
 #include "game/screens/gotobox.h"
 #include "game/screens/hreview.h"

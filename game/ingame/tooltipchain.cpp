@@ -20,6 +20,7 @@
 #include "game/screens/alertmanager.h"
 #include "game/screens/combatview.h"
 #include "game/screens/countryview.h"
+#include "game/screens/economyview.h"
 #include "game/screens/diplomessagehandler.h"
 #include "game/screens/hreview.h"
 #include "game/screens/outliner.h"

@@ -12,6 +12,7 @@
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
 #include "game/screens/countryview.h"
+#include "game/screens/economyview.h"
 #include "game/state/gamestate.h"
 
 namespace tooltips

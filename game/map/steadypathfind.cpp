@@ -23,6 +23,17 @@ namespace
 constexpr std::size_t SHORT_LIST = 8;
 // The stretches a failure is kept without being asked.
 constexpr std::uint8_t MAX_IDLE = 16;
+// What the failures kept over a stretch may hold: past it they all go, as on a change of
+// adjacency. Each answers exactly as the search it saves would, so dropping them changes no
+// result, and a long game's searches keep no more than this.
+constexpr std::size_t MAX_KEPT_IDS = 8192;
+constexpr std::size_t MAX_KEPT_STEPS = 2048;
+
+template <class T>
+void Release(std::vector<T>& list)
+{
+  std::vector<T>().swap(list);
+}
 
 bool Holds(int const* ids, std::size_t count, int id)
 {
@@ -337,6 +348,15 @@ void CSteadySafePathFind::Forget()
     going = going || !failure.live || failure.idle >= MAX_IDLE;
     liveIds += failure.ids;
     liveSteps += failure.steps;
+  }
+  if (liveIds > MAX_KEPT_IDS || liveSteps > MAX_KEPT_STEPS)
+  {
+    m_Failed.clear();
+    Release(m_FailedIds);
+    Release(m_RefusedSteps);
+    Release(m_KeptIds);
+    Release(m_KeptSteps);
+    return;
   }
   if (!going && m_FailedIds.size() <= 2 * liveIds && m_RefusedSteps.size() <= 2 * liveSteps)
   {

@@ -52,11 +52,3 @@ CCountryStandInPage::CCountryStandInPage(CString const& window, CInGameIdler& id
 {
   MakeWindow(window);
 }
-
-float CEconomyView::GetSliderPosition(int index) const
-{
-  CCountry* player = GetIdler().GetPlayer().IsCountry() ? GetIdler().GetPlayer().GetCountry() : nullptr;
-  if (player == nullptr || index < 0 || index >= player->GetDistribution().GetSize())
-    return 0.0f;
-  return player->GetDistribution()[index]->GetValue().Get() * player->GetEstimatedMonthlyIncome().Get();
-}

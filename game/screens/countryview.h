@@ -67,15 +67,6 @@ public:
   CPoliciesView(CString const& window, CInGameIdler& idler) : CCountryStandInPage(window, idler, "POLICIES") {}
 };
 
-class CEconomyView : public CCountryStandInPage
-{
-public:
-  CEconomyView(CString const& window, CInGameIdler& idler) : CCountryStandInPage(window, idler, "ECONOMY") {}
-  // The position of the budget slider of that index, in money a month: until the page has
-  // its sliders, where the player's setting puts it.
-  virtual float GetSliderPosition(int index) const;
-};
-
 class CMilitaryView : public CCountryStandInPage
 {
 public:

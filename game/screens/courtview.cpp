@@ -345,9 +345,9 @@ void CCourtView::OpenSubMenuFor(int index)
   for (CAdvisor* advisor : candidates)
     list->Add(new CSelectNewAdvisor(&GetIdler(), advisor, index, this), true);
   list->Show();
+  // Shown again when a rebuilt list comes out empty.
   if (CInstantTextBox* none = menu->GetInstantTextBox(CString("no_advisors_label")))
-    if (list->GetNumberOfItems() > 0)
-      none->Hide();
+    list->GetNumberOfItems() > 0 ? none->Hide() : none->Show();
   menu->SetScope(SCOPE);
 }
 

@@ -275,10 +275,22 @@ void CChangeInvestmentCommand::ReadMember(CReader& reader, int token)
     CCountryOrder::ReadMember(reader, token);
 }
 
+bool CChangeInvestmentCommand::IsValid()
+{
+  CCountry* country = GetCountry();
+  if (country == nullptr || m_Shares.GetSize() != country->GetDistribution().GetSize())
+    return false;
+  // A split of more than the whole budget (beyond the sliders' rounding) is refused.
+  CFixedPoint sum;
+  for (int i = 0; i < m_Shares.GetSize(); ++i)
+    sum = sum + HeldToOne(m_Shares[i]);
+  return !(sum > CFixedPoint::FromRaw(1005));
+}
+
 void CChangeInvestmentCommand::Execute()
 {
   CCountry* country = GetCountry();
-  if (country == nullptr)
+  if (country == nullptr || !IsValid())
     return;
   CArray<CDistributionSetting*>& sliders = country->GetDistribution();
   for (int i = 0; i < m_Shares.GetSize() && i < sliders.GetSize(); ++i)

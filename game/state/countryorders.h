@@ -131,9 +131,11 @@ public:
   CChangeInvestmentCommand(CCountryTag const& country, CArray<CFixedPoint> const& shares);
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
-  bool IsValid() override { return true; }
+  // One share per setting of the country, adding up (each held to 0..1) to at most 1.005.
+  bool IsValid() override;
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
+  CArray<CFixedPoint> const& GetShares() const { return m_Shares; }
 
 private:
   CArray<CFixedPoint> m_Shares;  // in slider order
@@ -156,6 +158,7 @@ public:
   void WriteMembers(CWriter& writer) override;
   void ReadMember(CReader& reader, int token) override;
   ORDER_MEMBERS;
+  CString const& GetSliderTag() const { return m_SliderTag; }
 
 private:
   CString m_SliderTag;

@@ -236,8 +236,13 @@ void CQRVAI::AddSomeIdeas()
         chosen = idea;
       }
     }
-  if (chosen != nullptr)
-    PostOrder(new CChangeIdea(m_Country, chosen, country->GetCurrentAmountOfIdeas()));
+  // The order refuses to replace an idea while the country is unstable: a slot left held
+  // past the ones counted is not offered then.
+  int const slot = country->GetCurrentAmountOfIdeas();
+  CArray<CIdea const*> const& slots = country->GetIdeas();
+  bool const replaces = slot < slots.GetSize() && slots[slot] != nullptr && slots[slot]->IsValid();
+  if (chosen != nullptr && !(replaces && country->GetStability() < CFixedPoint()))
+    PostOrder(new CChangeIdea(m_Country, chosen, slot));
   ++g_nIdeasCount;
 }
 

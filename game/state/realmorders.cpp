@@ -22,6 +22,7 @@
 #include "game/rules/ideas.h"
 #include "game/rules/papacy.h"
 #include "game/rules/religion.h"
+#include "game/rules/technologystatus.h"
 #include "game/state/gamestate.h"
 #include "game/state/opponentstats.h"
 #include "game/state/qrvidler.h"
@@ -287,8 +288,19 @@ bool CChangeIdea::IsValid()
 {
   CCountry* country = GetCountry();
   // An idea held in another slot would count twice.
-  return country != nullptr && m_pIdea != nullptr && m_pIdea->IsValid() && m_nSlot >= 0 &&
-         m_nSlot < country->GetIdeas().GetSize() && !country->HasIdea(m_pIdea);
+  if (country == nullptr || m_pIdea == nullptr || !m_pIdea->IsValid() || m_nSlot < 0 ||
+      m_nSlot >= country->GetIdeas().GetSize() || country->HasIdea(m_pIdea))
+    return false;
+  // The slots the technology opens, the idea's own condition, and no replacement while the
+  // country is unstable: what the policies page offers.
+  CTechnologyStatus const* technology = country->GetTechnologyStatus();
+  if (technology == nullptr || m_nSlot >= technology->GetAllowedIdeas())
+    return false;
+  CCountryTag tag = country->GetTag();
+  if (!m_pIdea->MayTake(tag))
+    return false;
+  CIdea const* held = country->GetIdeas()[m_nSlot];
+  return !(held != nullptr && held->IsValid() && country->GetStability() < CFixedPoint());
 }
 
 int CChangeIdea::ReplacementRevoltBonus(CFixedPoint stability)

@@ -73,6 +73,8 @@ public:
   // The revolt check's bonus after replacing an idea at a stability: the whole points by which
   // stability - 3 lies below zero.
   static int ReplacementRevoltBonus(CFixedPoint stability);
+  CIdea const* GetIdea() const { return m_pIdea; }
+  int GetSlot() const { return m_nSlot; }
 
 private:
   CIdea const* m_pIdea;  // null when the name was unknown
@@ -89,6 +91,7 @@ public:
   bool IsValid() override;
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
+  CArray<int> const& GetPositions() const { return m_Positions; }
 
 private:
   CArray<int> m_Positions;  // in the country's policy order
@@ -106,6 +109,7 @@ public:
   // The stability a change of government costs: 2 x the conversion factor, at least 1; a
   // computer pays exactly 1. Whole points.
   static int StabilityCost(CGovernment const& from, CGovernment const& to, bool computer);
+  CGovernment const* GetGovernment() const { return m_pGovernment; }
 
 private:
   CGovernment const* m_pGovernment;  // null when the name was unknown

@@ -96,7 +96,7 @@ HRESULT IDirect3DDeviceImp::Reset(D3DPRESENT_PARAMETERS* p) {
     p->BackBufferHeight = UINT(frame.bottom - frame.top);
   }
   if (window) {
-    const unsigned scale = 1;  // the game window is never smaller than its back buffer here
+    const unsigned scale = 1;  // the window opens at the back buffer's size; the player may resize it later
     window->OpenOnAdapter(mDisplay, float(p->BackBufferWidth / scale), float(p->BackBufferHeight / scale),
                           p->BackBufferFormat == D3DFMT_R5G6B5 ? 16 : 32, p->Windowed == 0,
                           int32_t(p->FullScreen_RefreshRateInHz),
@@ -188,8 +188,10 @@ HRESULT IDirect3DDeviceImp::SetRenderTarget(DWORD, IDirect3DSurface9* target) {
   if (!surface) return 0;
   surface->AddRef();
   const bool toTexture = surface->Texture() && surface->Texture()->IsRenderTexture();
-  if (!toTexture && gFramebufferObjectsSupported && SDL_GL_GetCurrentContext())
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!toTexture && gFramebufferObjectsSupported && SDL_GL_GetCurrentContext()) {
+    auto* window = reinterpret_cast<TGameWindow*>(mFocusWindow);
+    glBindFramebuffer(GL_FRAMEBUFFER, window ? window->BackBufferFramebuffer() : 0);
+  }
   if (toTexture != mLastTargetWasTexture) {
     mTransforms.SetRenderToTexture(toTexture);
     mLastTargetWasTexture = toTexture;

@@ -5,6 +5,7 @@
 #include "platform/d3d9/surface.h"
 #include "platform/d3dximage/osexcept.h"
 #include "platform/win32/debug.h"
+#include "platform/win32/window.h"
 
 namespace Halvik {
 
@@ -96,7 +97,8 @@ void ID3DXRenderTextureImp::PrepareForRenderTo() {
 
 void ID3DXRenderTextureImp::PrepareForUse(void*) {
   if (mFramebuffer && BoundFramebuffer() == mFramebuffer) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    TGameWindow const* window = getGameWindowWrapper();
+    glBindFramebuffer(GL_FRAMEBUFFER, window ? window->BackBufferFramebuffer() : 0);
     glBindTexture(mTarget, mName);
   }
   mRendered = false;

@@ -4,6 +4,7 @@
 
 #include "platform/shell/gamehooks.h"
 #include "platform/win32/debug.h"
+#include "platform/win32/window.h"
 
 #include "platform/d3d9/rendertargettexture.h"
 #include "platform/d3d9/texture.h"
@@ -173,7 +174,8 @@ void IDirect3DSurfaceImp::ReadBackBuffer(uint8_t* memory) {
   GLint framebuffer = 0;
   if (gFramebufferObjectsSupported) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    TGameWindow const* window = getGameWindowWrapper();
+    glBindFramebuffer(GL_FRAMEBUFFER, window ? window->BackBufferFramebuffer() : 0);
   }
   GLint readBuffer = GL_BACK;
   glGetIntegerv(GL_READ_BUFFER, &readBuffer);

@@ -65,20 +65,21 @@ void CGameWindow::ResetToState(const ScreenState& requested, uint32_t display) {
   state.mWindowHidden = mNow.mWindowHidden;
   if (mWindow && display == mDisplay && !mNow.mFullscreen && state == mNow) {
     // The same window state again (a reset after the player resized the window): the window
-    // keeps the size and place the player gave it, but never less than the back buffer, which
-    // a smaller window would cut.
+    // keeps the size and place the player gave it. A window smaller than the back buffer
+    // cannot hold it (the window system keeps no pixels outside the drawable), so the picture
+    // is then drawn off screen and shrunk into the window.
     SDL_GetWindowSize(mWindow, &mOpenedWide, &mOpenedHigh);
-    if (mOpenedWide < mBackWide || mOpenedHigh < mBackHigh) {
-      mOpenedWide = std::max(mOpenedWide, mBackWide);
-      mOpenedHigh = std::max(mOpenedHigh, mBackHigh);
-      SDL_SetWindowSize(mWindow, mOpenedWide, mOpenedHigh);
-    }
     SDL_GL_MakeCurrent(mWindow, mContext);
     SDL_GL_SetSwapInterval(mNow.mForceSync ? 1 : 0);
+    UpdateOffscreen();
     endOSAccess();
     return;
   }
   state = requested;
+  if (mWindow && mContext) {
+    SDL_GL_MakeCurrent(mWindow, mContext);
+    ReleaseOffscreen();
+  }
   PrepareForReset();
   mDisplay = display;
   const bool made = mWindow ? ChangeToState(state) : MakeToState(state);
@@ -252,8 +253,9 @@ void CGameWindow::Close() {
   PrepareForReset();
   beginOSAccess();
   if (mContext) {
+    SDL_GL_MakeCurrent(mWindow, mContext);
+    ReleaseOffscreen();
     if (mScaleTexture) {
-      SDL_GL_MakeCurrent(mWindow, mContext);
       glDeleteTextures(1, &mScaleTexture);
       mScaleTexture = 0;
     }
@@ -270,13 +272,91 @@ void CGameWindow::Close() {
   endOSAccess();
 }
 
+void CGameWindow::SetBackBufferSize(int32_t wide, int32_t high) {
+  mBackWide = wide;
+  mBackHigh = high;
+  if (mWindow && mContext && SDL_GL_GetCurrentContext() == mContext) UpdateOffscreen();
+}
+
+void CGameWindow::UpdateOffscreen() {
+  if (!mWindow) return;
+  int drawableWide = 0, drawableHigh = 0;
+  SDL_GL_GetDrawableSize(mWindow, &drawableWide, &drawableHigh);
+  const bool needed = !mNow.mFullscreen && mBackWide > 0 && mBackHigh > 0 &&
+                      (drawableWide < mBackWide || drawableHigh < mBackHigh);
+  if (!needed) {
+    ReleaseOffscreen();
+    return;
+  }
+  if (mOffscreenFramebuffer && mOffscreenWide == mBackWide && mOffscreenHigh == mBackHigh) return;
+  ReleaseOffscreen();
+  GLint previousRenderbuffer = 0;
+  glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
+  glGenFramebuffers(1, &mOffscreenFramebuffer);
+  glGenRenderbuffers(1, &mOffscreenColour);
+  glGenRenderbuffers(1, &mOffscreenDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, mOffscreenColour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, mBackWide, mBackHigh);
+  glBindRenderbuffer(GL_RENDERBUFFER, mOffscreenDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, mBackWide, mBackHigh);
+  glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(previousRenderbuffer));
+  glBindFramebuffer(GL_FRAMEBUFFER, mOffscreenFramebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mOffscreenColour);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, mOffscreenDepth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    QLDX_Log(15, "no off-screen back buffer of %dx%d", mBackWide, mBackHigh);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ReleaseOffscreen();
+    return;
+  }
+  mOffscreenWide = mBackWide;
+  mOffscreenHigh = mBackHigh;
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  QLDX_Log(20, "window %dx%d smaller than the back buffer %dx%d: drawn off screen and shrunk", drawableWide,
+           drawableHigh, mBackWide, mBackHigh);
+}
+
+void CGameWindow::ReleaseOffscreen() {
+  if (!mOffscreenFramebuffer) return;
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  if (static_cast<unsigned>(bound) == mOffscreenFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &mOffscreenFramebuffer);
+  glDeleteRenderbuffers(1, &mOffscreenColour);
+  glDeleteRenderbuffers(1, &mOffscreenDepth);
+  mOffscreenFramebuffer = mOffscreenColour = mOffscreenDepth = 0;
+  mOffscreenWide = mOffscreenHigh = 0;
+}
+
 void CGameWindow::Present() {
   if (!mWindow) return;
   int drawableWide = 0, drawableHigh = 0;
   SDL_GL_GetDrawableSize(mWindow, &drawableWide, &drawableHigh);
+  if (mOffscreenFramebuffer) {
+    PresentShrunk(drawableWide, drawableHigh);
+    return;
+  }
   if (mBackWide > 0 && mBackHigh > 0 && (drawableWide != mBackWide || drawableHigh != mBackHigh))
     PresentScaled(drawableWide, drawableHigh);
   SDL_GL_SwapWindow(mWindow);
+}
+
+void CGameWindow::PresentShrunk(int drawableWide, int drawableHigh) {
+  // The blit honours the scissor box; everything else it leaves alone.
+  GLint readBinding = 0, drawBinding = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, mOffscreenFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, mOffscreenWide, mOffscreenHigh, 0, 0, drawableWide, drawableHigh, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
+  SDL_GL_SwapWindow(mWindow);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
+  if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
 void CGameWindow::PresentScaled(int drawableWide, int drawableHigh) {

@@ -11,7 +11,8 @@
 // window got; whenever the window's drawable differs from the back buffer later (the player
 // resized the window, or full screen found no mode of the back buffer's size) the picture is
 // stretched over the whole window and the mouse mapped alike, and a resize tells the device to
-// reset (ViewSizeChanged).
+// reset (ViewSizeChanged). A window smaller than the back buffer cannot hold it: the picture is
+// then drawn into a framebuffer of the back buffer's size and shrunk into the window.
 // Temporary windowed states (message boxes, a hidden application) stack up to three deep.
 //
 // The desktop's separate full-screen context, display capture, the wait panel with its
@@ -49,10 +50,8 @@ class CGameWindow : public TGameWindow, public TViewHost {
   bool GetFrame(Windows::RECT& frame) const override;
   void GetMousePosition(int32_t& x, int32_t& y) const override;
   bool ViewSizeChanged() const override;
-  void SetBackBufferSize(int32_t wide, int32_t high) override {
-    mBackWide = wide;
-    mBackHigh = high;
-  }
+  void SetBackBufferSize(int32_t wide, int32_t high) override;
+  uint32_t BackBufferFramebuffer() const override { return mOffscreenFramebuffer; }
   // The mouse in the window's own pixels.
   void ViewMousePosition(int32_t& x, int32_t& y) const;
   void SetCursorVisible(bool visible) override { mView.SetCursorVisible(visible); }
@@ -87,6 +86,12 @@ class CGameWindow : public TGameWindow, public TViewHost {
   void FitToDisplay(ScreenState& state) const;
   // The back buffer (the lower left of the drawable) stretched over the whole drawable.
   void PresentScaled(int drawableWide, int drawableHigh);
+  // The off-screen back buffer shrunk into the smaller drawable.
+  void PresentShrunk(int drawableWide, int drawableHigh);
+  // Makes, resizes or drops the off-screen back buffer for the drawable's size now; the
+  // context is current.
+  void UpdateOffscreen();
+  void ReleaseOffscreen();
 
   uint32_t mDisplay = 0;
   SDL_Window* mWindow = nullptr;
@@ -101,6 +106,10 @@ class CGameWindow : public TGameWindow, public TViewHost {
   int32_t mOpenedWide = 0, mOpenedHigh = 0;  // the window's size when last opened
   int32_t mBackWide = 0, mBackHigh = 0;      // the device's back buffer
   unsigned mScaleTexture = 0;   // the copy of the back buffer a scaled present draws
+  // The back buffer drawn off screen while the window is smaller than it (colour, depth and
+  // stencil at the back buffer's size); 0 while the window holds the whole back buffer.
+  unsigned mOffscreenFramebuffer = 0, mOffscreenColour = 0, mOffscreenDepth = 0;
+  int32_t mOffscreenWide = 0, mOffscreenHigh = 0;
   int32_t mScaleTextureWide = 0, mScaleTextureHigh = 0;
   bool mFirstTimeEver = true;
   bool mApplicationHidden = false;

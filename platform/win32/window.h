@@ -53,6 +53,10 @@ class TGameWindow {
   // The device's back buffer after each opening: the mouse is reported in its pixels and the
   // picture stretched over the window when the sizes differ.
   virtual void SetBackBufferSize(int32_t /*wide*/, int32_t /*high*/) {}
+  // The OpenGL framebuffer that stands for the back buffer: 0 (the window's own) unless the
+  // window is smaller than the back buffer, when the picture is drawn whole off screen and
+  // shrunk into the window at each present.
+  virtual uint32_t BackBufferFramebuffer() const { return 0; }
   // The two cursor-visibility wishes: Win32 `ShowCursor` and the Direct3D device's.
   virtual void SetCursorVisible(bool visible) = 0;
   virtual bool CursorVisible() const = 0;

@@ -284,14 +284,18 @@ TEST_F(DataCheckTest, EveryKeyTheDataAndTheCodeNameHasAText)
   SRun const sample = RunOnCopy();
   EXPECT_EQ(sample.nStatus, 0) << sample.Output;
   EXPECT_TRUE(Has(sample, "text keys: 0 of ")) << sample.Line("text keys:");
+  EXPECT_TRUE(Has(sample, "modifier names: 0 of ")) << sample.Line("modifier names:");
 
   // Keys taken out of their tables: a province's name, an event's option, a government's ruler,
-  // a message type's log line, a layout's caption and a key the code asks for.
+  // a message type's log line, a layout's caption, a key the code asks for, a built-in
+  // modifier kind's name and a technology table's modifier name.
   WriteFile("localisation/worldprovinces.csv", WithoutKeys(ReadFile("localisation/worldprovinces.csv"), {"PROV1"}));
   WriteFile("localisation/events.csv", WithoutKeys(ReadFile("localisation/events.csv"), {"EVT_1001_A"}));
   WriteFile("localisation/rules.csv", WithoutKeys(ReadFile("localisation/rules.csv"), {"monarchy_ruler", "MAXED_OUT"}));
   WriteFile("localisation/messagetypes.csv", WithoutKeys(ReadFile("localisation/messagetypes.csv"), {"NEWIDEAOTHER_LOG"}));
   WriteFile("localisation/captions.csv", WithoutKeys(ReadFile("localisation/captions.csv"), {"CAPTION_MENU_RESUME"}));
+  WriteFile("localisation/modifiers.csv",
+            WithoutKeys(ReadFile("localisation/modifiers.csv"), {"LAND_MORALE", "land_tech_investment"}));
   SRun const run = RunOnCopy();
   EXPECT_EQ(run.nStatus, 1) << run.Output;
   struct
@@ -305,13 +309,16 @@ TEST_F(DataCheckTest, EveryKeyTheDataAndTheCodeNameHasAText)
       {"NEWIDEAOTHER_LOG", "interface/messagetypes.txt:"},
       {"CAPTION_MENU_RESUME", "interface/ingame.gui:"},
       {"MAXED_OUT", "game/country/distributionprogress.cpp:"},
+      {"LAND_MORALE", "game/rules/modifiertypes.h:"},
+      {"land_tech_investment", "common/technology.txt:"},
   };
   for (auto const& c : cases)
   {
     std::string const line = std::string("localisation key \"") + c.key + "\" has no text; used at " + c.where;
     EXPECT_TRUE(Has(run, line)) << c.key << "\n" << run.Output;
   }
-  EXPECT_TRUE(Has(run, "text keys: 6 of ")) << run.Line("text keys:");
+  EXPECT_TRUE(Has(run, "text keys: 8 of ")) << run.Line("text keys:");
+  EXPECT_TRUE(Has(run, "modifier names: 2 of ")) << run.Line("modifier names:");
 }
 
 // The code's keys: a literal key in the argument of a look-up that holds it, both branches of a

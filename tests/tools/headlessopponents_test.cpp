@@ -3,7 +3,7 @@
 // raise regiments and ships within the force limits, declare wars and send spies, put up
 // buildings, send colonists, missionaries and merchants out of their direct taxes, and a run
 // that lets one opponent step a frame plays the same game as one that lets all step at once,
-// to the digest and every report line; and twenty years of the generated world a player starts
+// to the digest and every report line, with no error line; and twenty years of the generated world a player starts
 // on see the opponents build, recruit, trade, borrow and fight without an error line.
 #include "opponentsreport.h"
 #include "toolrun.h"
@@ -75,6 +75,13 @@ TEST(HeadlessOpponents, TwoYearsOfTheArmedWorldAreAlikeInTwoProcessesWhateverThe
         << tag << " limit " << country.fLandForceLimit << " provinces " << country.nProvinces;
   // The sliced run took more frames than days.
   EXPECT_NE(first.Line("days"), second.Line("days"));
+  // The world's data has what the rules ask: the start and both years log no error line (no
+  // country without a default sub-unit, no advisor without a place to be born).
+  std::vector<std::string> errors;
+  for (std::string const& line : Lines(first.Output))
+    if (line.rfind("65539 ", 0) == 0 && errors.size() < 20)
+      errors.push_back(line);
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }
 
 // The world a player starts on (worldgen world), twenty years with every country but the

@@ -1,8 +1,9 @@
 // The game's program on screens of several sizes, full screen and in a window, driven by real
 // input: the window fills the screen (or keeps its size), the front end is centred on it, a
 // click on the drawn "Single player" opens the setup page, and in the running game the bars
-// reach across and a click on the player's army selects it. A window the player resizes goes on
-// drawing over its whole new size and clicks still land where things are drawn; a window asked
+// reach across and a click on the player's army selects it. A window the player resizes, larger
+// or smaller than the picture, goes on drawing over its whole new size and clicks still land
+// where things are drawn; a window asked
 // larger than the screen is shrunk to it. Each screen size is a display server of its own,
 // started here.
 #include <gtest/gtest.h>
@@ -211,30 +212,48 @@ TEST(ScreenSizes, AResizedWindowIsDrawnWholeAndClicksStillLand)
   std::string const output = game.Output();
   EXPECT_TRUE(std::regex_search(output, selected, std::regex("\nselect unit (24|920100)\n"))) << output;
 
+  // Made smaller than the picture, the window keeps the player's size and the whole picture is
+  // shrunk into it: both bars reach its right edge, and a click on the army where it is drawn
+  // now selects it.
+  ASSERT_TRUE(RunXdotool("xdotool windowsize $id 800 600"));
+  for (int i = 0; i < 100 && window.width != 800; ++i)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    window = WindowRectOnce();
+  }
+  ASSERT_EQ(window.width, 800);
+  ASSERT_EQ(window.height, 600);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  window = WindowRectOnce();
+  EXPECT_EQ(window.width, 800) << "the window kept the player's size";
+  EXPECT_EQ(window.height, 600);
+  int const smallRight = window.x + window.width, smallBottom = window.y + window.height;
+  SScreenshot const shrunk = ScreenshotWhen(game.root / "shrunk.xwd", [&](SScreenshot const& shot) {
+    return Share(shot, smallRight - 30, window.y + 1, smallRight - 2, window.y + 4, kTopBar) > 0.5 &&
+           Share(shot, smallRight - 30, smallBottom - 3, smallRight - 2, smallBottom - 1, kMenuBar) > 0.5;
+  }, 30);
+  EXPECT_GT(Share(shrunk, window.x, window.y + 1, window.x + 40, window.y + 4, kTopBar), 0.5);
+  EXPECT_GT(Share(shrunk, smallRight - 30, window.y + 1, smallRight - 2, window.y + 4, kTopBar), 0.5)
+      << "the top bar's right end";
+  EXPECT_GT(Share(shrunk, smallRight - 30, smallBottom - 3, smallRight - 2, smallBottom - 1, kMenuBar), 0.5)
+      << "the menu bar's right end";
+  int const smallX = window.x + units.at(24).x * window.width / 1024;
+  int const smallY = window.y + units.at(24).y * window.height / 768;
+  size_t const mark = game.Output().size();
+  ASSERT_TRUE(ClickDisplayUntil(game, smallX, smallY, "\nselect unit ")) << game.Output().substr(mark);
+  std::string const picked = game.Output().substr(mark);
+  EXPECT_TRUE(std::regex_search(picked, selected, std::regex("\nselect unit (24|920100)\n"))) << picked;
+
   // The map still moves and is drawn: the wheel zooms the camera and the picture changes.
   SScreenshot const before = TakeScreenshot(game.root / "before.xwd");
-  std::system(("xdotool mousemove " + std::to_string(window.x + 800) + " " + std::to_string(window.y + 500) +
+  std::system(("xdotool mousemove " + std::to_string(window.x + window.width / 2) + " " +
+               std::to_string(window.y + window.height / 2) +
                " && sleep 0.3 && xdotool click 4 && sleep 0.3 && xdotool click 4 && sleep 0.3 && xdotool click 4")
                   .c_str());
   SScreenshot const after = ScreenshotWhen(game.root / "after.xwd", [&](SScreenshot const& shot) {
     return shot.Differing(before) > 10000;
   }, 20);
   EXPECT_GT(after.Differing(before), 10000);
-
-  // Made smaller than the picture, the window is given the picture's size back.
-  ASSERT_TRUE(RunXdotool("xdotool windowsize $id 800 600"));
-  for (int i = 0; i < 100 && window.width != 1024; ++i)
-  {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window = WindowRectOnce();
-  }
-  EXPECT_EQ(window.width, 1024);
-  EXPECT_EQ(window.height, 768);
-  SScreenshot const restored = ScreenshotWhen(game.root / "restored.xwd", [&](SScreenshot const& shot) {
-    return Share(shot, 1024 - 40, 2, 1024 - 2, 6, kTopBar) > 0.5;
-  }, 30);
-  EXPECT_GT(Share(restored, 1024 - 40, 2, 1024 - 2, 6, kTopBar), 0.5) << "the top bar's right end";
-  EXPECT_GT(Share(restored, 1024 - 40, 768 - 4, 1024 - 2, 768 - 1, kMenuBar), 0.5) << "the menu bar's right end";
 }
 
 // A window asked larger than the screen (2560 x 1440 on 1280 x 1024) gets the screen's usable

@@ -333,12 +333,21 @@ TEST_F(CountryMoneyTest, OrdersActOnlyOnTheirCountrysOwnLoansAndHoldTheirValues)
   maintenance.Execute();
   EXPECT_EQ(other.GetLandMaintenanceSlider(), CFixedPoint());
   EXPECT_EQ(other.GetNavalMaintenanceSlider(), CFixedPoint(1));
+  const int categories = other.GetDistribution().GetSize();
   CArray<CFixedPoint> shares;
-  for (int i = 0; i < 9; ++i)
-    shares.Add(i == 1 ? CFixedPoint(-1) : Thousandths(1500));
+  for (int i = 0; i < categories; ++i)
+    shares.Add(i == 0 ? Thousandths(1500) : i == 1 ? CFixedPoint(-1) : CFixedPoint());
   CChangeInvestmentCommand(Tag("BBB"), shares).Execute();
-  EXPECT_EQ(other.GetDistribution()[0]->GetValue(), CFixedPoint(1));
-  EXPECT_EQ(other.GetDistribution()[1]->GetValue(), CFixedPoint());
+  EXPECT_EQ(other.GetDistribution()[0]->GetValue(), CFixedPoint(1)) << "a share is held to one";
+  EXPECT_EQ(other.GetDistribution()[1]->GetValue(), CFixedPoint()) << "and to zero";
+  CArray<CFixedPoint> tooMany = shares;
+  tooMany.Add(CFixedPoint());
+  CArray<CFixedPoint> overWhole = shares;
+  overWhole[1] = Thousandths(10);
+  EXPECT_FALSE(CChangeInvestmentCommand(Tag("BBB"), tooMany).IsValid()) << "one share per category";
+  EXPECT_FALSE(CChangeInvestmentCommand(Tag("BBB"), overWhole).IsValid()) << "no more than the whole";
+  CChangeInvestmentCommand(Tag("BBB"), overWhole).Execute();
+  EXPECT_EQ(other.GetDistribution()[1]->GetValue(), CFixedPoint()) << "a refused split changes nothing";
 
   other.ChangeTreasury(CFixedPoint(200));
   other.GetDistribution()[1]->SetValue(Thousandths(250));

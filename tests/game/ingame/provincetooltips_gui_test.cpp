@@ -28,9 +28,10 @@ constexpr int PANEL_LEFT = 0, PANEL_RIGHT = 520, PANEL_BOTTOM = 640, COLONY_TOP 
 std::map<std::string, std::string> English(fs::path const& data)
 {
   std::map<std::string, std::string> texts;
-  std::ifstream in(data / "localisation" / "provinceview.csv");
+  std::ifstream provinceview(data / "localisation" / "provinceview.csv");
+  std::ifstream tooltips(data / "localisation" / "tooltips.csv");
   std::string line;
-  while (std::getline(in, line))
+  while (std::getline(provinceview, line) || std::getline(tooltips, line))
   {
     size_t const first = line.find(';');
     if (line.empty() || line[0] == '#' || first == std::string::npos)
@@ -69,30 +70,76 @@ ocr::SRegion InWindow(SPoint window, int left, int top, int right, int bottom)
   return {window.x + left, window.y + top, window.x + right, window.y + bottom};
 }
 
+// The last tooltip the program traced after the mark: the one shown where the mouse came to rest.
+std::string TracedTooltip(CGameRun& game, size_t mark)
+{
+  std::vector<std::string> const tips = LinesAfter(game.Output().substr(mark), "tooltip ");
+  return tips.empty() ? std::string() : tips.back();
+}
+
+// A word read that holds the text (OCR joins signs such as the currency's to numbers).
+bool HasWord(std::vector<ocr::SWord> const& words, std::string const& text)
+{
+  return std::any_of(words.begin(), words.end(), [&](ocr::SWord const& word) { return word.text.find(text) != std::string::npos; });
+}
+
+// What resting on a widget showed: the tooltip's box in window pixels and its words.
+struct SRest
+{
+  int left = 0, top = 0, right = 0, bottom = 0;
+  std::vector<ocr::SWord> words;
+};
+
 // Rests the mouse on the widget long enough for the delayed text, and reads the tooltip's box:
 // the rectangle of the tooltip's backdrop around the mouse.
-std::vector<ocr::SWord> RestOn(CGameRun& game, SPoint window, SWidgetPlace const& place, char const* name)
+SRest RestOn(CGameRun& game, SPoint window, SWidgetPlace const& place, char const* name)
 {
-  int const mx = place.x + place.w / 2, my = place.y + place.h / 2;
+  // The trace gives no size but a button's: a little way into the others.
+  int const mx = place.w > 0 ? place.x + place.w / 2 : place.x + 6, my = place.h > 0 ? place.y + place.h / 2 : place.y + 6;
   X("xdotool mousemove --window $id " + std::to_string(mx) + " " + std::to_string(my));
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   SScreenshot const shot = TakeScreenshot(game.root / name);
-  int left = 1024, top = 768, right = -1, bottom = -1;
-  for (int y = std::max(0, my - 200); y < std::min(768, my + 250); ++y)
+  SRest rest{1024, 768, -1, -1, {}};
+  for (int y = std::max(0, my - 300); y < std::min(768, my + 300); ++y)
     for (int x = std::max(0, mx - 500); x < std::min(1024, mx + 500); ++x)
     {
       int const* p = &shot.rgb[(size_t(y + window.y) * shot.width + x + window.x) * 3];
       if (std::abs(p[0] - 30) <= 4 && std::abs(p[1] - 30) <= 4 && std::abs(p[2] - 45) <= 4)
       {
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x + 1);
-        bottom = std::max(bottom, y + 1);
+        rest.left = std::min(rest.left, x);
+        rest.top = std::min(rest.top, y);
+        rest.right = std::max(rest.right, x + 1);
+        rest.bottom = std::max(rest.bottom, y + 1);
       }
     }
-  if (right <= left || bottom <= top)
-    return {};
-  return ocr::ReadWords(shot, InWindow(window, left, top, right, bottom));
+  if (rest.right <= rest.left || rest.bottom <= rest.top)
+    return SRest{};
+  rest.words = ocr::ReadWords(shot, InWindow(window, rest.left, rest.top, rest.right, rest.bottom));
+  return rest;
+}
+
+// The idler lays a widget's box at the widget's left, 64 pixels below its top, or with its
+// bottom on the widget's top in the window's lowest fifth; the window's right edge holds it in.
+void ExpectPlacedAgainst(SRest const& rest, SWidgetPlace const& place, char const* what)
+{
+  int const width = rest.right - rest.left;
+  EXPECT_NEAR(rest.left, std::min(place.x, 1024 - width), 3) << what;
+  if (place.y > 768 * 4 / 5)
+    EXPECT_NEAR(rest.bottom, place.y, 3) << what;
+  else
+    EXPECT_NEAR(rest.top, place.y + 64, 3) << what;
+}
+
+// The mean brightness of a widget's place in a shot.
+double Brightness(SScreenshot const& shot, SPoint window, SWidgetPlace const& place)
+{
+  double sum = 0;
+  int count = 0;
+  for (int y = place.y; y < place.y + place.h; ++y)
+    for (int x = place.x; x < place.x + place.w; ++x, ++count)
+      for (int c = 0; c < 3; ++c)
+        sum += shot.rgb[(size_t(y + window.y) * shot.width + x + window.x) * 3 + c];
+  return count > 0 ? sum / (3.0 * count) : 0.0;
 }
 } // namespace
 
@@ -109,7 +156,9 @@ TEST(ProvinceTooltips, UnownedLandSendsAColonistFromItsWindow)
     text = Replaced(text, "manpower = 2\n", "manpower = 2\nnative_size = 20\nnative_ferocity = 2\nnative_hostileness = 5\n");
     WriteAll(history, text);
   });
-  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace", "--console", "cash"});
+  fs::path const save = game.root / "end.qrv";
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace", "--console", "cash", "--save",
+                  save.string(), "--frames", "4000"});
   ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
   std::map<std::string, std::string> const english = English(game.data);
   std::map<int, SPoint> const provinces = Positions(game.Output(), "province");
@@ -144,13 +193,27 @@ TEST(ProvinceTooltips, UnownedLandSendsAColonistFromItsWindow)
                             "COLONY_HOSTILITY", "COLONY_FEROCITY", "COLONY_SEND"})
     EXPECT_TRUE(ocr::FindPhrase(colony, english.at(label))) << label << " in: " << ocr::Text(colony);
 
-  // The button: one colonist order, carried out.
-  SWidgetPlace const button = WidgetPlaces(game.Output()).at("colonize_button");
+  std::map<std::string, SWidgetPlace> const widgets = WidgetPlaces(game.Output());
+  ASSERT_TRUE(widgets.count("colonize_button")) << game.Output();
+
+  // The button: one colonist order, carried out; Vardemark's one colonist under way leaves it off.
+  SWidgetPlace const button = widgets.at("colonize_button");
+  X("xdotool mousemove --window $id 900 300");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  double const enabled = Brightness(TakeScreenshot(game.root / "enabled.xwd"), window, button);
   mark = game.Output().size();
   X("xdotool mousemove --window $id " + std::to_string(button.x + button.w / 2) + " " +
-    std::to_string(button.y + button.h / 2) + " && sleep 0.3 && xdotool click 1");
+    std::to_string(button.y + button.h / 2) + " && sleep 0.3 && xdotool click 1 && sleep 0.2 && xdotool mousemove --window $id 900 300");
   ASSERT_TRUE(WaitPast(game, mark, "execute send_colonist VAR province 6", 30)) << game.Output().substr(mark);
   EXPECT_EQ(Count(game.Output().substr(mark), "post send_colonist VAR province 6"), 1u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  double const disabled = Brightness(TakeScreenshot(game.root / "disabled.xwd"), window, button);
+  EXPECT_GT(std::abs(enabled - disabled), 8.0) << "the button's frame: " << enabled << " then " << disabled;
+
+  // The saved game has the colonist on its way to Eastmarch.
+  ASSERT_EQ(game.Wait(900), 0) << ReadAll(game.root / "stderr.txt");
+  std::string const report = HeadlessOutput("--load '" + save.string() + "' --days 0 --report");
+  EXPECT_NE(report.find("construction 6 "), std::string::npos) << report;
 }
 
 TEST(ProvinceTooltips, RestingOnThePanelsWidgetsReadsTheirExplanations)
@@ -168,19 +231,64 @@ TEST(ProvinceTooltips, RestingOnThePanelsWidgetsReadsTheirExplanations)
   ASSERT_TRUE(WaitPast(game, mark, "widget have_captial", 10)) << game.Output().substr(mark);
   std::map<std::string, SWidgetPlace> const widgets = WidgetPlaces(game.Output());
 
-  std::vector<ocr::SWord> const capital = RestOn(game, window, widgets.at("have_captial"), "capital.xwd");
-  EXPECT_TRUE(ocr::FindPhrase(capital, english.at("MOVE_CAPITAL_CURRENT"))) << ocr::Text(capital);
-  EXPECT_TRUE(ocr::RawKeys(capital).empty()) << ocr::Text(capital);
+  SRest const capital = RestOn(game, window, widgets.at("have_captial"), "capital.xwd");
+  EXPECT_TRUE(ocr::FindPhrase(capital.words, english.at("MOVE_CAPITAL_CURRENT"))) << ocr::Text(capital.words);
+  EXPECT_TRUE(ocr::RawKeys(capital.words).empty()) << ocr::Text(capital.words);
+  ExpectPlacedAgainst(capital, widgets.at("have_captial"), "the capital's box");
 
-  // Vardholm's centre is Ossgard's: founding one here needs that centre worth more first.
+  // Vardholm's centre is Ossgard's: its button names the seat.
   ASSERT_TRUE(widgets.count("Center_of_trade_button")) << game.Output();
-  std::vector<ocr::SWord> const centre = RestOn(game, window, widgets.at("Center_of_trade_button"), "centre.xwd");
-  EXPECT_TRUE(ocr::FindPhrase(centre, "Ossgard")) << ocr::Text(centre);
-  EXPECT_TRUE(ocr::RawKeys(centre).empty()) << ocr::Text(centre);
+  SRest const centre = RestOn(game, window, widgets.at("Center_of_trade_button"), "centre.xwd");
+  EXPECT_TRUE(ocr::FindPhrase(centre.words, "Ossgard")) << ocr::Text(centre.words);
+  EXPECT_TRUE(ocr::RawKeys(centre.words).empty()) << ocr::Text(centre.words);
+  ExpectPlacedAgainst(centre, widgets.at("Center_of_trade_button"), "the centre's box");
+
+  // Founding a centre here needs Ossgard's worth the shipped 500 first: its value with one decimal.
+  ASSERT_TRUE(widgets.count("create_cot")) << game.Output();
+  size_t at = game.Output().size();
+  SRest const found = RestOn(game, window, widgets.at("create_cot"), "create.xwd");
+  std::string const foundTip = TracedTooltip(game, at);
+  ASSERT_EQ(foundTip.rfind("The centre in Ossgard must be worth 500.0\xA4 first (now ", 0), 0u) << foundTip;
+  size_t const now = foundTip.find("(now ") + 5;
+  std::string const value = foundTip.substr(now, foundTip.find('\xA4', now) - now);
+  EXPECT_EQ(value.size() - value.find('.'), 2u) << "one decimal: " << value;
+  for (std::string const& word : {std::string("Ossgard"), std::string("500.0"), value})
+    EXPECT_TRUE(HasWord(found.words, word)) << word << " in: " << ocr::Text(found.words);
+  EXPECT_TRUE(ocr::RawKeys(found.words).empty()) << ocr::Text(found.words);
+  ExpectPlacedAgainst(found, widgets.at("create_cot"), "the founding's box");
 
   ASSERT_TRUE(widgets.count("core_VAR")) << game.Output();
-  std::vector<ocr::SWord> const core = RestOn(game, window, widgets.at("core_VAR"), "core.xwd");
-  EXPECT_TRUE(ocr::FindPhrase(core, "Vardemark holds a core here.")) << ocr::Text(core);
-  EXPECT_TRUE(ocr::FindPhrase(core, "It owns the province.")) << ocr::Text(core);
-  EXPECT_TRUE(ocr::RawKeys(core).empty()) << ocr::Text(core);
+  SRest const core = RestOn(game, window, widgets.at("core_VAR"), "core.xwd");
+  EXPECT_TRUE(ocr::FindPhrase(core.words, "Vardemark holds a core here.")) << ocr::Text(core.words);
+  EXPECT_TRUE(ocr::FindPhrase(core.words, "It owns the province.")) << ocr::Text(core.words);
+  EXPECT_TRUE(ocr::RawKeys(core.words).empty()) << ocr::Text(core.words);
+
+  // Eastmarch, Vardemark's own core: moving the capital there is allowed; the shipped defines'
+  // cost of 1000 and a fall of 4 in stability.
+  at = game.Output().size();
+  ASSERT_TRUE(ClickProvince(game, provinces.at(6), 6)) << game.Output().substr(at);
+  ASSERT_TRUE(WaitPast(game, at, "provinceview show 6 own page 0", 10)) << game.Output().substr(at);
+  ASSERT_TRUE(WaitPast(game, at, "widget move_captial", 10)) << game.Output().substr(at);
+  SWidgetPlace const move = WidgetPlaces(game.Output()).at("move_captial");
+  at = game.Output().size();
+  SRest const moving = RestOn(game, window, move, "move.xwd");
+  EXPECT_EQ(TracedTooltip(game, at), english.at("MOVE_CAPITAL_SHORT") + " It costs 1000\xA4 and -4 stability.");
+  EXPECT_TRUE(ocr::FindPhrase(moving.words, english.at("MOVE_CAPITAL_SHORT"))) << ocr::Text(moving.words);
+  for (char const* word : {"1000", "-4"})
+    EXPECT_TRUE(HasWord(moving.words, word)) << word << " in: " << ocr::Text(moving.words);
+  EXPECT_TRUE(ocr::RawKeys(moving.words).empty()) << ocr::Text(moving.words);
+  ExpectPlacedAgainst(moving, move, "the move's box");
+
+  // Ossgard, foreign, with its strait to Tirena across the Western Sea.
+  at = game.Output().size();
+  ASSERT_TRUE(ClickProvince(game, provinces.at(2), 2)) << game.Output().substr(at);
+  ASSERT_TRUE(WaitPast(game, at, "provinceview show 2 foreign page 0", 10)) << game.Output().substr(at);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::map<std::string, SWidgetPlace> const later = WidgetPlaces(game.Output());
+  ASSERT_TRUE(later.count("strait_indicator")) << game.Output().substr(at);
+  SRest const strait = RestOn(game, window, later.at("strait_indicator"), "strait.xwd");
+  for (char const* phrase : {"Tirena", "Western Sea"})
+    EXPECT_TRUE(ocr::FindPhrase(strait.words, phrase)) << phrase << " in: " << ocr::Text(strait.words);
+  EXPECT_TRUE(ocr::RawKeys(strait.words).empty()) << ocr::Text(strait.words);
+  ExpectPlacedAgainst(strait, later.at("strait_indicator"), "the strait's box");
 }

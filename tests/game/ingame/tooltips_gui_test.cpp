@@ -63,6 +63,7 @@
 #include "game/military/unit.h"
 #include "game/military/unitlist.h"
 #include "game/screens/countryview.h"
+#include "game/screens/economyview.h"
 #include "game/screens/eventwindowview.h"
 #include "game/screens/peaceview.h"
 #include "game/screens/siegeview.h"

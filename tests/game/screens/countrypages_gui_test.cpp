@@ -49,6 +49,7 @@
 #include "game/screens/relationsort.h"
 #include "game/screens/vassalrelease.h"
 #include "game/state/gamestate.h"
+#include "game/state/courtorders.h"
 #include "game/state/leaderorders.h"
 #include "tests/engine/gui/testsprites.h"
 #include "tests/game/screens/launchedwindow.h"
@@ -62,8 +63,17 @@ inline std::vector<std::string> gPosted;
 
 void RecordPost(char const* stage, CCommand& command)
 {
-  if (std::string(stage) == "post")
-    gPosted.push_back(CLexer::GetString(static_cast<int>(command.GetTokenType())).GetStdString());
+  if (std::string(stage) != "post")
+    return;
+  std::string line = CLexer::GetString(static_cast<int>(command.GetTokenType())).GetStdString();
+  // An advisor order names its seat and the advisor (none for a dismissal).
+  if (auto* court = dynamic_cast<CChangeAdvisorCommand*>(&command))
+  {
+    line += " index " + std::to_string(court->GetIndex());
+    if (!(court->GetAdvisorRef().GetID() == NOID))
+      line += " advisor " + std::to_string(court->GetAdvisorRef().GetID().GetNumber());
+  }
+  gPosted.push_back(line);
 }
 
 CString Localised(char const* key)
@@ -140,6 +150,17 @@ protected:
     CList<CInputEvent> none;
     guitest::DrawAndPass(*sWin.graphics, *sWin.gui, m_Mouse, none, kWidth, kHeight);
     sWin.application->Update();
+  }
+  // A frame of the game screen: the idler's pass (the session, its short-lived objects, the
+  // page shown) with the drawing; the sound off, as this window has no sound.
+  void IdleFrame()
+  {
+    CList<CInputEvent> none;
+    guitest::DrawAndPass(*sWin.graphics, *sWin.gui, m_Mouse, none, kWidth, kHeight);
+    float const volume = CSettings::AccessInstance()->GetMasterVolume();
+    CSettings::AccessInstance()->SetMasterVolume(-1.0f);
+    m_pIdler->Idle();
+    CSettings::AccessInstance()->SetMasterVolume(volume);
   }
 
   static CCountry& Vardemark() { return *Tag("VAR").GetCountry(); }
@@ -306,13 +327,363 @@ TEST_F(CountryPages, TheCourtShowsItsSeatsAndASeatsCandidatesBestFirstAndAHirePo
   }
   for (int i = 0; i < 10; ++i)
     Frame();
-  EXPECT_EQ(gPosted, (std::vector<std::string>{"change_advisor"}));
+  ASSERT_EQ(gPosted.size(), 1u);
+  EXPECT_EQ(gPosted[0].rfind("change_advisor index 1 advisor ", 0), 0u) << gPosted[0];
   page.Update();
   EXPECT_EQ(page.GetSlot(0)->GetAdvisor(), hired) << "the court's first entry";
   EXPECT_EQ(Text(page.GetSlot(0)->GetWindow(), "domestictext_greatmen_name").GetStdString(), hired->GetName().GetStdString());
   // The hired one is gone from the pools: a dialog for him ends without posting.
   CConfirmNewAdvisor again(m_pIdler.get(), hired, 2, nullptr);
   EXPECT_FALSE(again.IsValid());
+}
+
+// The court fixture: advisors of Vardemark's pool made to order (skill, date, home), the others
+// taken out of the pools so that the candidates are exactly those asked for.
+CAdvisorManagement& Pools()
+{
+  return CCurrentGameState::AccessInstance().GetAdvisorManagement();
+}
+
+std::vector<CAdvisor*> VardemarkPool()
+{
+  std::vector<CAdvisor*> pool;
+  for (CAdvisor* advisor : *Pools().GetAvailable(Tag("VAR")))
+    pool.push_back(advisor);
+  return pool;
+}
+
+// The first advisors of the pool with these skills, dated today at Vardholm; the rest leave the pools.
+std::vector<CAdvisor*> Candidates(std::vector<int> const& skills)
+{
+  // Without inflation the costs carry no "advisor_cost".
+  CCountry& country = *Tag("VAR").GetCountry();
+  country.AddInflation(-country.GetInflation());
+  country.CalculateModifier();
+  std::vector<CAdvisor*> pool = VardemarkPool();
+  EXPECT_GE(pool.size(), skills.size() + 2);
+  std::vector<CAdvisor*> made;
+  for (size_t i = 0; i < pool.size(); ++i)
+  {
+    if (i >= skills.size())
+    {
+      Pools().RemoveAdvisor(pool[i]);
+      continue;
+    }
+    pool[i]->SetSkill(skills[i]);
+    pool[i]->SetDate(CCurrentGameState::AccessInstance().GetDate());
+    pool[i]->SetLocation(1);
+    made.push_back(pool[i]);
+  }
+  return made;
+}
+
+// Seats the advisors in Vardemark's court, in order.
+void Seat(std::vector<CAdvisor*> const& advisors)
+{
+  for (CAdvisor* advisor : advisors)
+  {
+    Pools().RemoveAdvisor(advisor);
+    Tag("VAR").GetCountry()->AddAdvisor(advisor);
+  }
+}
+
+std::vector<CAdvisor*> Rows(CCourtView const& page)
+{
+  std::vector<CAdvisor*> rows;
+  for (CStandardlistboxItem* item : page.GetSubMenu()->GetListbox(CString("domesticpanel_court_select_slider"))->GetItems())
+    rows.push_back(dynamic_cast<CSelectNewAdvisor*>(item)->GetAdvisor());
+  return rows;
+}
+
+CSelectNewAdvisor* Row(CCourtView const& page, int index)
+{
+  int i = 0;
+  for (CStandardlistboxItem* item : page.GetSubMenu()->GetListbox(CString("domesticpanel_court_select_slider"))->GetItems())
+    if (i++ == index)
+      return dynamic_cast<CSelectNewAdvisor*>(item);
+  return nullptr;
+}
+
+// The hiring or dismissal dialog the idler holds, if any.
+CConfirmNewAdvisor* Confirmation(CInGameIdler& idler)
+{
+  for (CUpdateable* updateable : idler.GetUpdateables())
+    if (auto* dialog = dynamic_cast<CConfirmNewAdvisor*>(updateable))
+      return dialog;
+  return nullptr;
+}
+
+std::string DialogText(CConfirmNewAdvisor& dialog, char const* box)
+{
+  return dialog.GetWindow()->GetTextBox(CString(box))->GetText().GetStdString();
+}
+
+void SetTreasury(CFixedPoint amount)
+{
+  CCountry& country = *Tag("VAR").GetCountry();
+  country.ChangeTreasury(amount - country.GetTreasury());
+}
+
+TEST_F(CountryPages, ACourtOfTwoFillsTwoSeatsAndTheCostsFollowTheAdvisorsDate)
+{
+  std::vector<CAdvisor*> const advisors = Candidates({3, 2, 3});
+  Seat({advisors[0], advisors[1]});
+  SetTreasury(CFixedPoint(5000));
+  CCourtView page(CString("domesticpanel_court"), *m_pIdler);
+  page.Show();
+  std::string const perMonth = "\xA4 " + Localised("COUVIEW_MCOST").GetStdString();
+  CFixedWindow* first = page.GetSlot(0)->GetWindow();
+  EXPECT_EQ(Text(first, "domestictext_greatmen_name").GetStdString(), advisors[0]->GetName().GetStdString());
+  EXPECT_EQ(Text(first, "domestictext_greatmen_value").GetStdString(), "0.4" + perMonth) << "0.12 x 3";
+  EXPECT_EQ(Text(page.GetSlot(1)->GetWindow(), "domestictext_greatmen_value").GetStdString(), "0.2" + perMonth);
+  EXPECT_TRUE(first->GetIcon(CString("greatman_skill"))->IsVisible());
+  CFixedWindow* empty = page.GetSlot(2)->GetWindow();
+  EXPECT_EQ(Text(empty, "domestictext_greatmen_name").GetStdString(), Localised("NO_ADVISOR").GetStdString());
+  for (char const* box : {"domestictext_greatmen_effect", "domestictext_greatmen_value", "domestictext_greatmen_desc"})
+    EXPECT_TRUE(Text(empty, box).IsEmpty()) << box;
+  EXPECT_FALSE(empty->GetIcon(CString("greatman_skill"))->IsVisible());
+  EXPECT_EQ(empty->GetButton(CString("greatmen_button"))->GetFrame(), 4) << "past the three types and the null one";
+
+  // A filled seat's sub-menu can dismiss; the empty one's cannot.
+  page.OpenSubMenuFor(0);
+  EXPECT_NE(page.GetSubMenu()->GetButton(CString("dismiss_button"))->GetState(), BUTTON_DISABLED);
+  page.OpenSubMenuFor(2);
+  EXPECT_EQ(page.GetSubMenu()->GetButton(CString("dismiss_button"))->GetState(), BUTTON_DISABLED);
+
+  // The candidate's costs: dated today 30 months of 0.36, a year and a half later 29.
+  struct SCase
+  {
+    char const* dated;
+    char const* today;
+    char const* row;
+    char const* now;
+  } const cases[] = {{"1500.1.1", "1500.1.1", "10.8", "10.80"}, {"1499.1.1", "1500.7.20", "10.4", "10.44"}};
+  for (SCase const& c : cases)
+  {
+    advisors[2]->SetDate(CQRVDate(CString(c.dated)));
+    CCurrentGameState::AccessInstance().SetDate(CQRVDate(CString(c.today)));
+    page.OpenSubMenuFor(2);
+    ASSERT_EQ(Rows(page), std::vector<CAdvisor*>{advisors[2]}) << c.dated;
+    EXPECT_EQ(Text(Row(page, 0)->GetWindow(), "purchase_cost").GetStdString(), c.row) << c.dated;
+    CConfirmNewAdvisor dialog(m_pIdler.get(), advisors[2], 2, nullptr);
+    std::string const asked = DialogText(dialog, "Description");
+    EXPECT_NE(asked.find(std::string(c.now) + " now"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("0.36 a month"), std::string::npos) << asked;
+    EXPECT_NE(asked.find(advisors[2]->GetName().GetStdString()), std::string::npos) << asked;
+  }
+}
+
+TEST_F(CountryPages, CandidatesStandBestFirstAndTheListFollowsThePoolAndTheTreasury)
+{
+  std::vector<CAdvisor*> const advisors = Candidates({2, 4, 3, 4});
+  SetTreasury(CFixedPoint(5000));
+  CCourtView page(CString("domesticpanel_court"), *m_pIdler);
+  page.Show();
+  page.GetSlot(0)->Change();
+  EXPECT_FALSE(page.GetSlot(0)->GetWindow()->IsVisible()) << "the seats give way to the sub-menu";
+  EXPECT_EQ(Rows(page), (std::vector<CAdvisor*>{advisors[1], advisors[3], advisors[2], advisors[0]}));
+
+  // A candidate hired away while the list is open: rebuilt the next frame without him; a new
+  // hireable advisor: rebuilt with him.
+  CFixedWindow* before = Row(page, 0)->GetWindow();
+  Pools().RemoveAdvisor(advisors[3]);
+  page.Update();
+  EXPECT_EQ(Rows(page), (std::vector<CAdvisor*>{advisors[1], advisors[2], advisors[0]}));
+  Pools().AddAdvisor(advisors[3]);
+  page.Update();
+  EXPECT_EQ(Rows(page), (std::vector<CAdvisor*>{advisors[1], advisors[3], advisors[2], advisors[0]}));
+  EXPECT_NE(Row(page, 0)->GetWindow(), before) << "new rows";
+  page.Update();
+  CFixedWindow* kept = Row(page, 0)->GetWindow();
+  page.Update();
+  EXPECT_EQ(Row(page, 0)->GetWindow(), kept) << "an unchanged pool keeps its rows";
+
+  // Dearer than the treasury: disabled, the cost at one decimal; enabled once it is covered.
+  SetTreasury(CFixedPoint(10));
+  page.Update();
+  CSelectNewAdvisor* best = Row(page, 0);
+  TButton* hire = best->GetWindow()->GetButton(CString("greatmen_button"));
+  EXPECT_EQ(hire->GetState(), BUTTON_DISABLED) << "14.40 to pay";
+  CText afford = CCreateText(__FILE__, __LINE__)(CString("RECRUIT_CANT_AFFORD"));
+  afford.Set(CString("COST"), CString("14.4"));
+  EXPECT_EQ(page.GetToolTip(hire).m_Instant.GetStdString(),
+            afford.GetString(CSettings::AccessInstance()->GetTextFormatCondition()).GetStdString());
+  SetTreasury(CFixedPoint(15));
+  page.Update();
+  EXPECT_NE(hire->GetState(), BUTTON_DISABLED);
+
+  // Its home changing hands while the list is open: the row says it serves another.
+  advisors[1]->SetLocation(2);
+  EXPECT_EQ(page.GetToolTip(hire).m_Instant.GetStdString(), Localised("RECRUIT_CANT_USE").GetStdString());
+  advisors[1]->SetLocation(1);
+
+  // The last candidate gone: the label tells there is none.
+  for (CAdvisor* advisor : advisors)
+    Pools().RemoveAdvisor(advisor);
+  page.Update();
+  EXPECT_TRUE(Rows(page).empty());
+  EXPECT_TRUE(page.GetSubMenu()->GetInstantTextBox(CString("no_advisors_label"))->IsVisible());
+}
+
+TEST_F(CountryPages, AnExclusiveCandidateShowsTheOverlayAndItsLastDayAndTheRulersSkillsTheirTexts)
+{
+  std::vector<CAdvisor*> const advisors = Candidates({4, 3});
+  advisors[0]->SetDate(CQRVDate(CString("1499.9.1")));
+  advisors[1]->SetDate(CQRVDate(CString("1490.1.1")));
+  CCurrentGameState::AccessInstance().SetDate(CQRVDate(CString("1500.2.2")));
+  SetTreasury(CFixedPoint(5000));
+  CCourtView page(CString("domesticpanel_court"), *m_pIdler);
+  page.Show();
+  page.OpenSubMenuFor(0);
+  ASSERT_EQ(Rows(page), (std::vector<CAdvisor*>{advisors[0], advisors[1]}));
+  CFixedWindow* exclusive = Row(page, 0)->GetWindow();
+  EXPECT_TRUE(exclusive->GetIcon(CString("great_men_exclusive_overlay"))->IsVisible());
+  EXPECT_FALSE(Row(page, 1)->GetWindow()->GetIcon(CString("great_men_exclusive_overlay"))->IsVisible());
+  CText until = CCreateText(__FILE__, __LINE__)(CString("ADV_EXCLUSIVE"));
+  until.Set(CString("DATE"), CQRVDate(CString("1500.9.1")).GetLongQRVString());
+  STextFormatCondition const condition = CSettings::AccessInstance()->GetTextFormatCondition();
+  for (CGuiObject* hovered : {static_cast<CGuiObject*>(exclusive->GetButton(CString("greatmen_button"))),
+                               static_cast<CGuiObject*>(exclusive->GetIcon(CString("great_men_exclusive_overlay")))})
+  {
+    std::string const widget = hovered->GetName().GetStdString();
+    CToolTip const tip = page.GetToolTip(hovered);
+    EXPECT_EQ(tip.m_Instant.GetStdString(),
+              Localised("RECRUIT_ADVISOR").GetStdString() + "\n(" + until.GetString(condition).GetStdString() + ")")
+        << widget;
+    CAdvisorType const* type = advisors[0]->GetType();
+    EXPECT_EQ(tip.m_Delayed.GetStdString(), (type->GetName() + "\n" + type->GetDesc()).GetStdString()) << widget;
+  }
+  EXPECT_EQ(page.GetToolTip(Row(page, 1)->GetWindow()->GetButton(CString("greatmen_button"))).m_Instant.GetStdString(),
+            Localised("RECRUIT_ADVISOR").GetStdString())
+      << "no longer exclusive";
+
+  // The ruler's skill icons: the value in the text, the monarch's description delayed.
+  CMonarch& ruler = *Vardemark().GetCurrentMonarch();
+  CFixedWindow* window = dynamic_cast<CFixedWindow*>(page.GetWindow());
+  struct SSkill
+  {
+    char const* icon;
+    char const* key;
+    int value;
+    CString delayed;
+  } const skills[] = {{"administration_skill", "COURT_ADM", ruler.GetAdministrativeSkill(), ruler.GetAdmDescription()},
+                      {"diplomatic_skill", "COURT_DIP", ruler.GetDiplomaticSkill(), ruler.GetDipDescription()},
+                      {"military_skill", "COURT_MIL", ruler.GetMilitarySkill(), ruler.GetMilDescription()}};
+  EXPECT_EQ(skills[0].value, 4) << "Ingrid I";
+  for (SSkill const& skill : skills)
+  {
+    CText text = CCreateText(__FILE__, __LINE__)(CString(skill.key));
+    text.Set(CString("VALUE"), skill.value);
+    CToolTip const tip = page.GetToolTip(window->GetIcon(CString(skill.icon)));
+    EXPECT_EQ(tip.m_Instant.GetStdString(), text.GetString(condition).GetStdString()) << skill.icon;
+    EXPECT_EQ(tip.m_Delayed.GetStdString(), skill.delayed.GetStdString()) << skill.icon;
+    EXPECT_FALSE(tip.m_Delayed.IsEmpty()) << skill.icon;
+  }
+}
+
+TEST_F(CountryPages, HiringIntoTheThirdSeatAndDismissingTheFirstPostOneOrderEachAndDeclinePostsNothing)
+{
+  std::vector<CAdvisor*> const advisors = Candidates({3, 2, 4});
+  Seat({advisors[0], advisors[1]});
+  SetTreasury(CFixedPoint(5000));
+  m_pIdler->RestoreDeviceObjects();
+  auto* page = dynamic_cast<CCourtView*>(m_pIdler->GetPanels()->countryViews[3].get());
+  ASSERT_NE(page, nullptr);
+  m_pIdler->ViewCourt();
+  IdleFrame();
+  auto const id = [](CAdvisor* advisor) { return std::to_string(advisor->GetID().GetNumber()); };
+
+  // Seat 2's candidate: the hiring dialog names him; declined, nothing is posted and the
+  // sub-menu stays.
+  page->GetSlot(2)->Change();
+  ASSERT_EQ(Rows(*page), std::vector<CAdvisor*>{advisors[2]});
+  Row(*page, 0)->Select();
+  CConfirmNewAdvisor* dialog = Confirmation(*m_pIdler);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(DialogText(*dialog, "Title"), Localised("CONFIRMGMTITLE").GetStdString());
+  std::string const asked = DialogText(*dialog, "Description");
+  EXPECT_NE(asked.find(advisors[2]->GetName().GetStdString()), std::string::npos) << asked;
+  for (CAdvisor* seated : {advisors[0], advisors[1]})
+    EXPECT_EQ(asked.find(seated->GetName().GetStdString()), std::string::npos) << asked;
+  dialog->OnDecline();
+  for (int i = 0; i < 3; ++i)
+    IdleFrame();
+  EXPECT_TRUE(gPosted.empty());
+  EXPECT_EQ(Confirmation(*m_pIdler), nullptr);
+  EXPECT_TRUE(page->GetSubMenu()->IsVisible()) << "declining keeps the sub-menu";
+
+  // Accepted: one order for seat 2 and him; the next frame the court shows him there.
+  Row(*page, 0)->Select();
+  Confirmation(*m_pIdler)->OnAccept();
+  for (int i = 0; i < 5; ++i)
+    IdleFrame();
+  EXPECT_EQ(gPosted, std::vector<std::string>{"change_advisor index 2 advisor " + id(advisors[2])});
+  EXPECT_EQ(Vardemark().GetCourt().GetSize(), 3);
+  EXPECT_FALSE(page->GetSubMenu()->IsVisible());
+  EXPECT_EQ(page->GetSlot(2)->GetAdvisor(), advisors[2]);
+  EXPECT_TRUE(page->GetSlot(2)->GetWindow()->IsVisible());
+
+  // Seat 0's dismissal: its own dialog, declined and then accepted; the court keeps its
+  // length with the empty advisor at its end.
+  gPosted.clear();
+  page->GetSlot(0)->Change();
+  page->Sack();
+  dialog = Confirmation(*m_pIdler);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(DialogText(*dialog, "Title"), Localised("CONFIRMSACKGMTITLE").GetStdString());
+  CText sack = CCreateText(__FILE__, __LINE__)(CString("CONFIRMSACKGMDESC"));
+  sack.Set(CString("NAME"), CCreateText(__FILE__, __LINE__)(advisors[0]->GetName()));
+  EXPECT_EQ(DialogText(*dialog, "Description"),
+            sack.GetString(CSettings::AccessInstance()->GetTextFormatCondition()).GetStdString());
+  dialog->OnDecline();
+  IdleFrame();
+  EXPECT_TRUE(gPosted.empty());
+  EXPECT_TRUE(page->GetSubMenu()->IsVisible());
+  page->Sack();
+  Confirmation(*m_pIdler)->OnAccept();
+  for (int i = 0; i < 5; ++i)
+    IdleFrame();
+  EXPECT_EQ(gPosted, std::vector<std::string>{"change_advisor index 0"});
+  std::vector<CAdvisor*> court;
+  for (CAdvisor* seated : Vardemark().GetCourt())
+    court.push_back(seated);
+  EXPECT_EQ(court, (std::vector<CAdvisor*>{advisors[1], advisors[2], CNullAdvisor::GetNullAdvisor()}));
+  EXPECT_EQ(Text(page->GetSlot(2)->GetWindow(), "domestictext_greatmen_name").GetStdString(),
+            Localised("NO_ADVISOR").GetStdString());
+
+  // "back_button": the court again at the next frame.
+  page->GetSlot(2)->Change();
+  page->Back();
+  EXPECT_TRUE(page->GetSubMenu()->IsVisible()) << "not before the next frame";
+  IdleFrame();
+  EXPECT_FALSE(page->GetSubMenu()->IsVisible());
+  EXPECT_TRUE(page->GetSlot(0)->GetWindow()->IsVisible());
+
+  // The last advisors die: the next update draws empty seats.
+  for (CAdvisor* seated : {advisors[1], advisors[2]})
+    Vardemark().RemoveAdvisor(seated);
+  page->Update();
+  EXPECT_EQ(Text(page->GetSlot(0)->GetWindow(), "domestictext_greatmen_name").GetStdString(),
+            Localised("NO_ADVISOR").GetStdString());
+  m_pIdler->FreeDeviceObjects();
+}
+
+TEST_F(CountryPages, AHiringDialogEndsUnansweredWhenAnotherCountryHiresTheCandidate)
+{
+  std::vector<CAdvisor*> const advisors = Candidates({3});
+  SetTreasury(CFixedPoint(5000));
+  m_pIdler->RestoreDeviceObjects();
+  m_pIdler->AddUpdateable(new CConfirmNewAdvisor(m_pIdler.get(), advisors[0], 0, nullptr));
+  IdleFrame();
+  ASSERT_NE(Confirmation(*m_pIdler), nullptr);
+  Pools().RemoveAdvisor(advisors[0]);
+  Tag("OSS").GetCountry()->AddAdvisor(advisors[0]);
+  IdleFrame();
+  EXPECT_EQ(Confirmation(*m_pIdler), nullptr) << "gone the next frame";
+  for (int i = 0; i < 3; ++i)
+    IdleFrame();
+  EXPECT_TRUE(gPosted.empty());
+  m_pIdler->FreeDeviceObjects();
 }
 
 TEST_F(CountryPages, RelationsSortByValueWithTiesInIndexOrderAndByNameEitherWay)

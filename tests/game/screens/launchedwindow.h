@@ -31,6 +31,7 @@
 #include "game/ingame/qrvgui.h"
 #include "game/rules/ruledatabases.h"
 #include "game/state/commandinit.h"
+#include "game/state/startupdata.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/shell/sdlbackend.h"
@@ -46,10 +47,10 @@ constexpr int kWidth = 640, kHeight = 480;
 class CTestSettings : public CGraphicsSettings
 {
 public:
-  CTestSettings()
+  explicit CTestSettings(int width = kWidth, int height = kHeight)
   {
     SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
+    SetSize(CPoint<int>(width, height));
     _nMultisampling = 0;
   }
 };
@@ -71,6 +72,8 @@ public:
 // graphics with the drawn types and the interface with the layouts of the files named.
 struct SLaunchedWindow
 {
+  int width = kWidth, height = kHeight;  // set before Open for a window of another size
+  bool graphicalCultures = false;        // set before Open to read them ahead of the databases
   fs::path folder, previous;
   Windows::HWND window = nullptr;
   CTestSettings* graphicsSettings = nullptr;
@@ -108,10 +111,10 @@ struct SLaunchedWindow
     if (JoinLocalisationTables(tables) > 0)
       CTextDatabase::InitFromBlob(tables, STextFormatCondition::ENGLISH);
     InitOrders();
-    window = Windows::CreateWindowExA(0, "test", name, Windows::WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
+    window = Windows::CreateWindowExA(0, "test", name, Windows::WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                                       nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    graphicsSettings = new CTestSettings();
+    graphicsSettings = new CTestSettings(width, height);
     graphics = new CQRVGraphics(window, *graphicsSettings);
     for (char const* file : drawn)
     {
@@ -130,6 +133,8 @@ struct SLaunchedWindow
     settings = new CSettings;
     application = new CQRVApplication(nullptr, *settings);
     LoadDefines();
+    if (graphicalCultures)
+      LoadGraphicalCultureTypes();
     application->LoadDatabases();
   }
 

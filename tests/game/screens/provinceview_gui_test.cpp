@@ -56,6 +56,9 @@
 #include "game/rules/defines.h"
 #include "game/rules/religion.h"
 #include "game/rules/staticmodifier.h"
+#include "game/rules/culture.h"
+#include "game/rules/timedmodifier.h"
+#include "game/ingame/ingamepanels.h"
 #include "game/rules/ruledatabases.h"
 #include "game/screens/colonyview.h"
 #include "game/screens/diplomacyview.h"
@@ -64,6 +67,15 @@
 #include "game/screens/provinceview.h"
 #include "game/screens/subprovinceview.h"
 #include "game/state/colonyorders.h"
+#include "game/state/constructionorders.h"
+#include "game/messages/message.h"
+#include "game/messages/messagehandler.h"
+#include "game/country/messagevalue.h"
+#include "game/screens/buildingsview.h"
+#include "game/screens/confirmbuilding.h"
+#include "engine/gui/buttonstandard.h"
+#include "game/country/construction.h"
+#include "game/rules/technologystatus.h"
 #include "game/state/commandinit.h"
 #include "game/state/gamestate.h"
 #include "game/state/realmorders.h"
@@ -76,23 +88,14 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
+#include "tests/game/screens/launchedwindow.h"
 
 namespace
 {
 namespace fs = std::filesystem;
 constexpr int kWidth = 1024, kHeight = 768;
+using launchedwindow::SLaunchedWindow;
 constexpr int BUILD_BUILDING_SOUND = 41, ENEMY_PROVINCE_SOUND = 42;
-
-class CTestSettings : public CGraphicsSettings
-{
-public:
-  CTestSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
-};
 
 // A sound player that tells which ids it started and answers what the test says it plays.
 class CTestSound : public CNullSound
@@ -112,6 +115,12 @@ void RecordPost(char const* stage, CCommand& command)
 {
   if (std::string(stage) != "post")
     return;
+  if (auto* building = dynamic_cast<CConstructBuildingCommand*>(&command))
+  {
+    gPosted.push_back("constructbuilding province " + std::to_string(building->GetProvinceId()) + " " +
+                      (building->GetBuilding() != nullptr ? building->GetBuilding()->GetKey().GetStdString() : "-"));
+    return;
+  }
   auto* order = dynamic_cast<CCountryOrder*>(&command);
   if (order == nullptr)
     return;
@@ -135,93 +144,39 @@ class ProvincePanel : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    char pattern[] = "/tmp/provincepanelXXXXXX";
-    sFolder = mkdtemp(pattern);
-    fs::copy(fs::path(PROJECT_SOURCE_DIR) / "data", sFolder / "data", fs::copy_options::recursive);
-    sPrevious = fs::current_path();
-    fs::current_path(sFolder / "data");
-    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-provincepanel.txt");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    CSystem::Destroy();
-    CSystem::SetInstance(new CMSWIN_DX_System);
-    CLogger::SetInstance(new CNullLogger);
-    CDirectorySettings::Init();
-    CBlob tables;
-    ASSERT_GT(JoinLocalisationTables(tables), 0);
-    CTextDatabase::InitFromBlob(tables, STextFormatCondition::ENGLISH);
-    InitOrders();
-    sWindow = Windows::CreateWindowExA(0, "test", "ProvincePanel", Windows::WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
-                                       nullptr, nullptr, nullptr);
-    ASSERT_NE(sWindow, nullptr);
-    sGraphicsSettings = new CTestSettings();
-    sGraphics = new CQRVGraphics(sWindow, *sGraphicsSettings);
-    for (char const* file : {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx",
-                             "interface/map.gfx", "interface/messages.gfx", "interface/provinceview.gfx",
-                             "interface/cityview.gfx"})
-    {
-      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
-      sGraphics->Read(reader);
-    }
-    sGraphics->InitGraphics();
-    sGui = new CQRVGui(*sGraphics, sGuiSettings);
-    for (char const* file : {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui",
-                             "interface/messages.gui", "interface/provinceview.gui"})
-    {
-      CReader reader(new CTextLexer(CString(file)), "UNNAMED_SESSION");
-      sGui->Read(reader);
-      ASSERT_TRUE(reader.IsOk()) << file << ": " << reader.GetErrors().GetStdString();
-    }
-    sGui->InitGUI();
-    sSettings = new CSettings;
-    sApplication = new CQRVApplication(nullptr, *sSettings);
-    LoadDefines();
-    LoadGraphicalCultureTypes();
-    sApplication->LoadDatabases();
-    sApplication->ResetGame(true);
+    sWin.width = kWidth;
+    sWin.height = kHeight;
+    sWin.graphicalCultures = true;
+    // A culture alone in its group, for the culture row.
+    sWin.Open("provincepanel",
+              [](fs::path const& data) {
+                std::ofstream(data / "common" / "cultures.txt", std::ios::app) << "\nisland = {\n\tislander\n}\n";
+              },
+              {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/map.gfx",
+               "interface/messages.gfx", "interface/provinceview.gfx", "interface/cityview.gfx"},
+              {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/messages.gui",
+               "interface/provinceview.gui"});
+    sWin.application->ResetGame(true);
     CSound::AddNameIdRelation(CString("build_building"), BUILD_BUILDING_SOUND);
     CSound::AddNameIdRelation(CString("click_enemyprovince"), ENEMY_PROVINCE_SOUND);
   }
-  static void TearDownTestSuite()
-  {
-    delete sApplication;
-    delete sSettings;
-    delete sGui;
-    delete sGraphics;
-    delete sGraphicsSettings;
-    Windows::DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
-    DeInitOrders();
-    CDirectorySettings::Deinit();
-    CLexer::DestroyTokens();
-    CTextDatabase::SetInstance(nullptr);
-    CLogger::SetInstance(nullptr);
-    fs::current_path(sPrevious);
-    fs::remove_all(sFolder);
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
-  }
+  static void TearDownTestSuite() { sWin.Close(); }
 
   // A fresh game for each case, the idler over it and a panel of the test's own.
   void SetUp() override
   {
     CString error;
-    ASSERT_TRUE(LaunchGame(*sApplication, CQRVDate(CString("1500.1.1")), Tag("VAR"), 1, error)) << error.GetStdString();
+    ASSERT_TRUE(LaunchGame(*sWin.application, CQRVDate(CString("1500.1.1")), Tag("VAR"), 1, error)) << error.GetStdString();
     CMultiplayerConfiguration configuration;
-    m_pIdler = std::make_unique<CInGameIdler>(*sGraphics, *sGui, *sApplication, false, configuration);
+    m_pIdler = std::make_unique<CInGameIdler>(*sWin.graphics, *sWin.gui, *sWin.application, false, configuration);
     m_pIdler->RestoreDeviceObjects();
     m_pSound = new CTestSound;
     CSound::SetInstance(m_pSound);
     for (int i = 0; i < 5; ++i)
-      sApplication->Update();
+      sWin.application->Update();
     gPosted.clear();
     SetCommandStageTrace(&RecordPost);
-    m_pCity = std::make_unique<CCityView>(sGraphics);
+    m_pCity = std::make_unique<CCityView>(sWin.graphics);
     m_pView = std::make_unique<CProvinceView>(m_pIdler.get(), m_pCity.get());
     CRandom::SetForBidden(true);
   }
@@ -253,7 +208,7 @@ protected:
   // Economy and country defines at the built-in values but for those given.
   static void SetDefines(std::map<int, double> const& economy, std::map<int, double> const& country = {})
   {
-    fs::path const file = sFolder / "defines-case.txt";
+    fs::path const file = sWin.folder / "defines-case.txt";
     std::ofstream out(file);
     out << "country = {\n";
     for (int i = 0; i < COUNTRY_DEFINES_COUNT; ++i)
@@ -308,14 +263,7 @@ protected:
     return dialog.GetWindow()->GetTextBox(CString(box))->GetText();
   }
 
-  inline static fs::path sFolder, sPrevious;
-  inline static Windows::HWND sWindow = nullptr;
-  inline static CTestSettings* sGraphicsSettings = nullptr;
-  inline static CQRVGraphics* sGraphics = nullptr;
-  inline static CGUISettings sGuiSettings;
-  inline static CQRVGui* sGui = nullptr;
-  inline static CSettings* sSettings = nullptr;
-  inline static CQRVApplication* sApplication = nullptr;
+  inline static SLaunchedWindow sWin;
   std::unique_ptr<CInGameIdler> m_pIdler;
   std::unique_ptr<CCityView> m_pCity;
   std::unique_ptr<CProvinceView> m_pView;
@@ -497,7 +445,7 @@ TEST_F(ProvincePanel, AnOwnProvinceFeedsItsTown)
 
 TEST_F(ProvincePanel, CoreShieldsAndModifierIconsFollowTheProvince)
 {
-  CPoint<int> const start = dynamic_cast<CPositionType*>(sGui->GetGuiType(CString("core_pos")))->GetPosition();
+  CPoint<int> const start = dynamic_cast<CPositionType*>(sWin.gui->GetGuiType(CString("core_pos")))->GetPosition();
   struct SRow
   {
     std::vector<char const*> cores;
@@ -524,8 +472,8 @@ TEST_F(ProvincePanel, CoreShieldsAndModifierIconsFollowTheProvince)
   EXPECT_NE(Overview().GetCoreShields().front(), before);
 
   // Timed modifiers: a row from its start by the offset's x, named by their place in it.
-  CPoint<int> const first = dynamic_cast<CPositionType*>(sGui->GetGuiType(CString("province_modifier_start")))->GetPosition();
-  int const step = dynamic_cast<CPositionType*>(sGui->GetGuiType(CString("province_modifier_offset")))->GetPosition().x;
+  CPoint<int> const first = dynamic_cast<CPositionType*>(sWin.gui->GetGuiType(CString("province_modifier_start")))->GetPosition();
+  int const step = dynamic_cast<CPositionType*>(sWin.gui->GetGuiType(CString("province_modifier_offset")))->GetPosition().x;
   CStaticModifierDataBase const& modifiers = *CStaticModifierDataBase::AccessInstance();
   std::vector<CStaticModifier*> kinds;
   for (CStaticModifier* kind : modifiers.GetStaticModifiers())
@@ -650,6 +598,7 @@ std::string English(char const* key)
   return CCreateText(__FILE__, __LINE__)(CString(key)).GetString(CSettings::AccessInstance()->GetTextFormatCondition()).GetStdString();
 }
 
+
 class ProvinceTooltips : public ProvincePanel
 {
 protected:
@@ -764,6 +713,15 @@ TEST_F(ProvinceTooltips, TheTownsHoverAndClickNameTheBuilding)
   m_pView->BuildingClicked(CString("fountain"));
   EXPECT_FALSE(Shown(info));
   EXPECT_FALSE(Shown(Info()));
+
+  // A building the province's history records in a year of the game: that year.
+  CCurrentGameState::AccessInstance().SetDate(CQRVDate(CString("1520.3.1")));
+  Province(1)->AddBuilding(CBuildingDataBase::AccessInstance()->GetBuilding(CString("fortress")), true);
+  m_pView->BuildingClicked(CString("fortress"));
+  EXPECT_TRUE(Shown(info));
+  EXPECT_NE(info->GetTextBox(CString("build_year"))->GetText().GetStdString().find("1520"), std::string::npos)
+      << info->GetTextBox(CString("build_year"))->GetText().GetStdString();
+  EXPECT_NE(info->GetTextBox(CString("build_year"))->GetText().GetStdString(), English("BEFORE_START"));
 }
 } // namespace
 
@@ -874,5 +832,402 @@ TEST_F(ProvinceTooltips, TheCentreButtonTheMissionaryAndTheStraitsExplainThemsel
   ASSERT_GE(count, 1u) << "Ossgard's strait to Tirena";
   EXPECT_NE(lines.find("A strait to Tirena across the "), std::string::npos) << lines;
   EXPECT_EQ(Delayed(strait), English("STRAITSDESC"));
+}
+} // namespace
+
+namespace
+{
+TEST_F(ColonyWindow, TheWindowIsBuiltAnewOnlyWhenItsShownChanceChanges)
+{
+  Vardemark().ChangeTreasury(CFixedPoint(5000));
+  CCountry& country = Vardemark();
+  // The chance is the define and what the country and the land add to it.
+  int const added = country.GetColonistChance(Province(6)).GetRaw() -
+                    CDefines::AccessInstance()->GetValue(ECONOMY_COLONISATION_CHANCE).GetRaw();
+  auto chance = [added](int thousandths) {
+    SetDefines({{ECONOMY_COLONISATION_CHANCE, (thousandths - added) / 1000.0}});
+  };
+  chance(347);
+  ASSERT_EQ(country.GetColonistChance(Province(6)).GetRaw(), 347);
+  Open(6);
+  CColonyView& colony = *m_pView->GetColonyView();
+  TTextBox* value = Colony()->GetTextBox(CString("label_colony_chance_value"));
+  EXPECT_EQ(Text("label_colony_chance_value"), CString("34 %"));
+  CToolTip const tip = colony.GetToolTip(value);
+  EXPECT_EQ(tip.m_Instant.GetStdString(), "Chance of success: 34%");
+  std::string const base =
+      English("BASE") + "\xA7Y" +
+      CString(CDefines::AccessInstance()->GetValue(ECONOMY_COLONISATION_CHANCE).Get() * 100.0f, 0).GetStdString();
+  EXPECT_EQ(tip.m_Delayed.GetStdString().rfind(base, 0), 0u) << tip.m_Delayed.GetStdString();
+
+  struct SStep
+  {
+    int chance, refreshes;
+    char const* shown;
+  } const steps[] = {{349, 0, "34 %"}, {351, 1, "35 %"}, {351, 1, "35 %"}};
+  int const before = colony.GetRefreshCount();
+  for (SStep const& step : steps)
+  {
+    chance(step.chance);
+    m_pView->Update(0.0f);
+    EXPECT_EQ(colony.GetRefreshCount() - before, step.refreshes) << step.chance;
+    EXPECT_EQ(Text("label_colony_chance_value"), CString(step.shown)) << step.chance;
+  }
+}
+
+TEST_F(ProvinceTooltips, TheCultureRowListsTheRestOfItsGroup)
+{
+  Open(1);
+  TTextBox* culture = Info()->GetTextBox(CString("provincetext_culture_value"));
+  // Vardic with the other highland cultures, below the group's heading.
+  EXPECT_EQ(Delayed(culture), English("same_culture_group") + "\n  " +
+                                  CCultureDataBase::AccessInstance()->GetCulture(CString("ossmeri"))->GetName().GetStdString() +
+                                  "\n  " +
+                                  CCultureDataBase::AccessInstance()->GetCulture(CString("kelvan"))->GetName().GetStdString());
+  CCulture* alone = CCultureDataBase::AccessInstance()->GetCulture(CString("islander"));
+  ASSERT_NE(alone, nullptr);
+  Province(1)->SetCulture(alone, false);
+  EXPECT_EQ(Delayed(culture), "");
+  EXPECT_NE(Instant(culture).find(alone->GetName().GetStdString()), std::string::npos) << Instant(culture);
+}
+
+TEST_F(ProvinceTooltips, AModifierIconReadsTheChainsTextAndThePageTellsItsEnd)
+{
+  std::vector<CStaticModifier*> kinds;
+  for (CStaticModifier* kind : CStaticModifierDataBase::AccessInstance()->GetStaticModifiers())
+    if (kind != nullptr && kinds.size() < 2)
+      kinds.push_back(kind);
+  ASSERT_EQ(kinds.size(), 2u);
+  Province(1)->AddTemporaryModifier(kinds[0], 30);
+  Province(1)->AddTemporaryModifier(kinds[1], 60);
+  // The idler's own panel, as a player opens it.
+  m_pIdler->SetCityView(Province(1));
+  CProvinceView& panel = *m_pIdler->GetPanels()->provinceView;
+  panel.Update(0.0f);
+  auto& page = *dynamic_cast<CProvinceOverview*>(panel.GetPage(0));
+  std::vector<CQRIcon*> const icons = page.GetModifierIcons();
+  ASSERT_EQ(icons.size(), 2u);
+  std::vector<CQRVDate> ends;
+  for (CTimedModifier const* timed : Province(1)->GetTemporaryModifiers())
+    ends.push_back(timed->GetEndDate());
+  ASSERT_EQ(ends.size(), 2u);
+
+  // The interface's chain answers the icon by its modifier, with the end date: what the player
+  // reads. The page's own answer names the end in the delayed text.
+  m_pIdler->GetCurrentTooltip();
+  for (size_t i = 0; i < 2; ++i)
+  {
+    CToolTip const shown = m_pIdler->GetInterfaceToolTip(icons[i]);
+    EXPECT_EQ(shown.m_Instant, kinds[i]->GetName() + CString("\n(") + ends[i].GetQrvString() + CString(")\n") +
+                                   kinds[i]->GetFullDescription())
+        << i;
+    CToolTip const own = page.GetToolTip(icons[i]);
+    EXPECT_EQ(own.m_Instant, kinds[i]->GetName() + CString("\n") + kinds[i]->GetFullDescription()) << i;
+    std::string const expires = "Ends on " + ends[i].GetLongQRVString().GetStdString() + ".";
+    EXPECT_NE(own.m_Delayed.GetStdString().find(expires), std::string::npos) << own.m_Delayed.GetStdString();
+  }
+}
+} // namespace
+
+namespace
+{
+TEST_F(ColonyWindow, TheInterfaceAsksTheColonyWindowForItsWidgets)
+{
+  Vardemark().ChangeTreasury(CFixedPoint(5000));
+  m_pIdler->SetCityView(Province(6));
+  CProvinceView& panel = *m_pIdler->GetPanels()->provinceView;
+  panel.Update(0.0f);
+  CFixedWindow* colony = panel.GetColonyView()->GetWindow();
+  ASSERT_TRUE(Shown(colony));
+  m_pIdler->GetCurrentTooltip();
+  TTextBox* chance = colony->GetTextBox(CString("label_colony_chance_value"));
+  EXPECT_EQ(chance->GetScope(), CString("colony_view"));
+  EXPECT_EQ(m_pIdler->GetInterfaceToolTip(chance).m_Instant, panel.GetColonyView()->GetToolTip(chance).m_Instant);
+  EXPECT_FALSE(m_pIdler->GetInterfaceToolTip(chance).m_Instant.IsEmpty());
+}
+} // namespace
+
+namespace
+{
+class BuildingsPage : public ProvincePanel
+{
+protected:
+  void OpenPage(int id)
+  {
+    Open(id);
+    m_pView->ShowBuildBuildingsView();
+    m_pView->Update(0.0f);
+  }
+  CBuildBuildingsView& Page() const { return *dynamic_cast<CBuildBuildingsView*>(m_pView->GetPage(2)); }
+  static CBuilding* Building(char const* key) { return CBuildingDataBase::AccessInstance()->GetBuilding(CString(key)); }
+  // The position of the building's button (the fort button for a fort level).
+  size_t PositionOf(char const* key) const
+  {
+    for (size_t n = 0; n < Page().GetButtons().size(); ++n)
+      if (Page().BuildingAt(n) == Building(key) ||
+          (Building(key)->IsFort() && Page().BuildingAt(n) != nullptr && Page().BuildingAt(n)->IsFort()))
+        return n;
+    return SIZE_MAX;
+  }
+  int Overlay(char const* key) const { return Page().GetOverlays()[PositionOf(key)]->GetFrame(); }
+  CButtonStandard* Button(char const* key) const { return Page().GetButtons()[PositionOf(key)]; }
+  std::string Instant(char const* key) const { return Page().GetToolTip(Button(key)).m_Instant.GetStdString(); }
+  std::string Delayed(char const* key) const { return Page().GetToolTip(Button(key)).m_Delayed.GetStdString(); }
+  static void SetTreasury(double amount)
+  {
+    Vardemark().ChangeTreasury(CFixedPoint(static_cast<float>(amount)) - Vardemark().GetTreasury());
+  }
+  static std::string Money(CFixedPoint value)
+  {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value.Get()));
+    return buffer;
+  }
+};
+
+TEST_F(BuildingsPage, TheButtonsStandByKindInRowsAndTheFortsShareOne)
+{
+  OpenPage(1);
+  CFixedWindow* window = Page().GetWindow();
+  // Ordinary buildings (temple, marketplace, dockyard, admiralty, royal court), the forts'
+  // button, then the manufactories (weavery, mint).
+  struct SPlace
+  {
+    char const* name;
+    char const* row;
+    int column;
+  } const places[] = {{"build_building_button_1", "buildingbutton_row_1", 0},
+                      {"build_building_button_2", "buildingbutton_row_1", 1},
+                      {"build_building_button_5", "buildingbutton_row_1", 2},
+                      {"build_building_button_6", "buildingbutton_row_2", 0},
+                      {"build_building_button_7", "buildingbutton_row_2", 1},
+                      {"build_building_button_fort", "buildingbutton_row_2", 2},
+                      {"build_building_button_manifacture8", "buildingbutton_row_3", 0},
+                      {"build_building_button_manifacture9", "buildingbutton_row_3", 1}};
+  ASSERT_EQ(Page().GetButtons().size(), std::size(places));
+  ASSERT_EQ(Page().GetOverlays().size(), std::size(places));
+  CPoint<int> const step =
+      dynamic_cast<CPositionType*>(sWin.gui->GetGuiType(CString("buildingbutton_horizontal_offset")))->GetPosition();
+  char const* const buildings[] = {"temple", "marketplace", "dockyard", "admiralty", "royal_court", "fortress",
+                                   "weavery", "mint"};
+  for (size_t n = 0; n < std::size(places); ++n)
+  {
+    CGuiObject* button = window->GetGuiObject(CString(places[n].name));
+    EXPECT_EQ(button, Page().GetButtons()[n]) << places[n].name;
+    EXPECT_EQ(window->GetGuiObject(CString(("build_building_overlay_" + std::to_string(n)).c_str())),
+              Page().GetOverlays()[n]);
+    CPoint<int> const row = dynamic_cast<CPositionType*>(sWin.gui->GetGuiType(CString(places[n].row)))->GetPosition();
+    EXPECT_EQ(Page().GetButtons()[n]->GetPosition(),
+              CVector2<short>(static_cast<short>(row.x + places[n].column * step.x),
+                              static_cast<short>(row.y + places[n].column * step.y)))
+        << places[n].name;
+    EXPECT_EQ(Page().GetOverlays()[n]->GetPosition(), Page().GetButtons()[n]->GetPosition()) << n;
+    EXPECT_EQ(Page().BuildingAt(n), Building(buildings[n])) << n;
+    EXPECT_EQ(Page().GetButtons()[n]->GetFrame(), Building(buildings[n])->GetIndex()) << n;
+  }
+  // Shown in the owner's culture, the overlays laid over the buttons.
+  std::string const culture = Vardemark().GetGraphicalCulture()->GetKey().GetStdString();
+  for (CButtonStandard* button : Page().GetButtons())
+    EXPECT_EQ(button->GetSpriteName().GetStdString(), "GFX_building_" + culture);
+  std::vector<CString> const& names = window->GetAttachedNames();
+  ASSERT_GE(names.size(), 8u);
+  for (size_t i = 0; i < 8; ++i)
+    EXPECT_EQ(names[names.size() - 8 + i].GetStdString(), "build_building_overlay_" + std::to_string(i));
+
+  // The fort button offers the next level: the citadel once the fortress stands.
+  Province(1)->AddBuilding(Building("fortress"), false);
+  m_pView->Update(0.0f);
+  EXPECT_EQ(Page().BuildingAt(5), Building("citadel"));
+  EXPECT_EQ(Page().GetButtons()[5]->GetFrame(), Building("citadel")->GetIndex());
+  Province(1)->AddBuilding(Building("citadel"), false);
+  m_pView->Update(0.0f);
+  EXPECT_EQ(Page().BuildingAt(5), Building("citadel")) << "every level built: the last";
+  EXPECT_EQ(Page().GetButtons()[5]->GetState(), BUTTON_DISABLED);
+  EXPECT_EQ(Page().GetOverlays()[5]->GetFrame(), 2);
+  EXPECT_EQ(Instant("citadel"), Building("citadel")->GetName().GetStdString() + "\n" + English("ALLREADYTHERE"));
+}
+
+TEST_F(BuildingsPage, OverlaysAndTooltipsTellTheFirstReasonWhyNot)
+{
+  OpenPage(1);
+  CBuilding* fortress = Building("fortress");
+  std::string const name = fortress->GetName().GetStdString() + "\n";
+  ASSERT_TRUE(Vardemark().IsBuildingAllowed(fortress, Province(1))) << "Vardholm may have its fortress";
+  CFixedPoint const cost = Vardemark().GetBuildCost(fortress);
+  std::string const costText = "It costs " + Money(cost) + "\xA4 and takes " +
+                               std::to_string(Vardemark().GetBuildTimeInMonth(fortress)) + " months.";
+  EXPECT_EQ(ConfirmBuildingTexts::CostMonths(Vardemark(), fortress).GetStdString(), costText);
+
+  // Enough money: the cost; exactly the cost: enabled, yet the price text; less: too dear.
+  SetTreasury(cost.Get() + 100.0);
+  m_pView->Update(0.0f);
+  EXPECT_EQ(Button("fortress")->GetState(), BUTTON_UP);
+  EXPECT_EQ(Overlay("fortress"), 4);
+  EXPECT_EQ(Instant("fortress"), name + costText);
+  EXPECT_EQ(Delayed("fortress"), fortress->GetFullDescription().GetStdString());
+  Vardemark().ChangeTreasury(cost - Vardemark().GetTreasury());
+  m_pView->Update(0.0f);
+  EXPECT_EQ(Button("fortress")->GetState(), BUTTON_UP);
+  EXPECT_EQ(Instant("fortress"), name + "It costs " + Money(cost) + "\xA4: more than the treasury holds.");
+  SetTreasury(0.0);
+  m_pView->Update(0.0f);
+  EXPECT_EQ(Button("fortress")->GetState(), BUTTON_DISABLED);
+  EXPECT_EQ(Overlay("fortress"), 4);
+
+  // Built at the start: the temple.
+  ASSERT_TRUE(Province(1)->HasBuilding(Building("temple")));
+  EXPECT_EQ(Overlay("temple"), 2);
+  EXPECT_EQ(Instant("temple"), Building("temple")->GetName().GetStdString() + "\n" + English("ALLREADYTHERE"));
+  // The overlay of a position answers as its button.
+  size_t const temple = PositionOf("temple");
+  EXPECT_EQ(Page().GetToolTip(Page().GetOverlays()[temple]).m_Instant, Page().GetToolTip(Page().GetButtons()[temple]).m_Instant);
+
+  // A blocker present: the citadel alone keeps the fortress out; a prerequisite missing.
+  Province(1)->AddBuilding(Building("citadel"), false);
+  m_pView->Update(0.0f);
+  ASSERT_EQ(Page().BuildingAt(PositionOf("fortress")), fortress);
+  EXPECT_EQ(Instant("fortress"), name + "It cannot stand beside the " + Building("citadel")->GetName().GetStdString());
+  EXPECT_EQ(Delayed("fortress"), fortress->GetFullDescription().GetStdString());
+  if (Vardemark().GetTechnologyStatus()->IsBuildingAvailable(Building("admiralty")) &&
+      !Province(1)->HasBuilding(Building("dockyard")))
+  {
+    EXPECT_EQ(Instant("admiralty"), Building("admiralty")->GetName().GetStdString() + "\nIt needs the " +
+                                        Building("dockyard")->GetName().GetStdString());
+    EXPECT_NE(Delayed("admiralty").find("It costs "), std::string::npos) << Delayed("admiralty");
+  }
+
+  // Capital only outside the capital; the back button.
+  Vardemark().ChangeTreasury(CFixedPoint(100000));
+  OpenPage(6);
+  if (Vardemark().GetTechnologyStatus()->IsBuildingAvailable(Building("royal_court")))
+  {
+    EXPECT_EQ(Instant("royal_court"), "The " + Building("royal_court")->GetName().GetStdString() +
+                                          " can only be built in the capital.");
+    EXPECT_EQ(Delayed("royal_court"), "");
+  }
+  else
+  {
+    EXPECT_EQ(Overlay("royal_court"), 1);
+    EXPECT_NE(Instant("royal_court").find("It comes with level "), std::string::npos) << Instant("royal_court");
+  }
+  TButton* back = Page().GetWindow()->GetButton(CString("Back_Button"));
+  EXPECT_EQ(Page().GetToolTip(back).m_Instant.GetStdString(), English("BACK_TO_MAIN"));
+
+  // A work under way: every building lacking, known and affordable is marked so, with the
+  // work's end date.
+  OpenPage(1);
+  auto* work = new CBuildingConstruction();
+  work->SetBuilding(Building("royal_court"));
+  CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
+  CQRVDate finish = today;
+  finish.AddMonths(6);
+  work->SetDates(today, finish);
+  Province(1)->AddConstruction(work);
+  m_pView->Update(0.0f);
+  ASSERT_TRUE(Province(1)->HasNonMilitaryConstruction());
+  EXPECT_EQ(Overlay("fortress"), 3);
+  EXPECT_EQ(Instant("fortress"), name + English("ONGOINGBUILD"));
+  EXPECT_NE(Delayed("fortress").find("That work is done on "), std::string::npos) << Delayed("fortress");
+}
+
+TEST_F(BuildingsPage, AClickOrdersTheBuildingOrAsksFirst)
+{
+  Vardemark().ChangeTreasury(CFixedPoint(100000));
+  OpenPage(1);
+  // No button under the mouse: nothing.
+  Page().Build();
+  EXPECT_TRUE(gPosted.empty());
+  EXPECT_TRUE(Open<CConfirmBuilding>().empty());
+
+  // A building without a confirmation: the order at once.
+  CBuilding* court = Building("royal_court");
+  ASSERT_FALSE(court->Confirm());
+  Page().Order(court->GetIndex());
+  EXPECT_EQ(gPosted, std::vector<std::string>{"constructbuilding province 1 royal_court"});
+  gPosted.clear();
+
+  // The fortress asks first: Decline posts nothing, Agree the one order.
+  CBuilding* fortress = Building("fortress");
+  ASSERT_TRUE(fortress->Confirm());
+  Page().Order(fortress->GetIndex());
+  std::vector<CConfirmBuilding*> asked = Open<CConfirmBuilding>();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(DialogText(*asked[0], "Title").GetStdString(), English("CONFIRMBUILDTITLE"));
+  std::string const fort = fortress->GetName().GetStdString();
+  EXPECT_EQ(DialogText(*asked[0], "Description").GetStdString(),
+            "Build the " + fort + " in " + Province(1)->GetName().GetStdString() + "? " + fort + "\n" +
+                ConfirmBuildingTexts::CostMonths(Vardemark(), fortress).GetStdString());
+  CVector2<short> const size = asked[0]->GetWindow()->GetSize();
+  EXPECT_EQ(asked[0]->GetPosition(), CVector2<short>(static_cast<short>(kWidth / 2 - size.x / 2),
+                                                     static_cast<short>(kHeight / 2 - size.y / 2)));
+  asked[0]->OnDecline();
+  UpdateDialogs();
+  EXPECT_TRUE(gPosted.empty());
+  Page().Order(fortress->GetIndex());
+  asked = Open<CConfirmBuilding>();
+  ASSERT_EQ(asked.size(), 1u);
+  asked[0]->OnAccept();
+  UpdateDialogs();
+  EXPECT_EQ(gPosted, std::vector<std::string>{"constructbuilding province 1 fortress"});
+  EXPECT_FALSE(CConfirmBuilding(m_pIdler.get(), nullptr, Province(1)).IsValid());
+  EXPECT_FALSE(CConfirmBuilding(m_pIdler.get(), fortress, nullptr).IsValid());
+
+  // Back to the overview.
+  m_pView->Back();
+  EXPECT_EQ(m_pView->GetCurrentPage(), 0);
+}
+} // namespace
+
+namespace
+{
+TEST_F(BuildingsPage, ABuildingMessageOpensThePageOfThePlayersProvince)
+{
+  CMessageType const* type = CMessageHandler::AccessInstance()->GetMessageType(CString("BUILDING_DONE"));
+  ASSERT_NE(type, nullptr);
+  CProvinceView& panel = *m_pIdler->GetPanels()->provinceView;
+  struct SCase
+  {
+    int province;
+    int page;
+  } const cases[] = {{1, 2}, {2, 0}};
+  for (SCase const& row : cases)
+  {
+    m_pIdler->DeselectAll();
+    m_pIdler->OnMessageAction(CMessage(type, CList<CMessageValue>(), Tag("VAR"), Province(row.province), Tag("VAR")));
+    EXPECT_TRUE(Province(row.province)->IsSelected()) << row.province;
+    EXPECT_EQ(panel.GetProvince(), Province(row.province)) << row.province;
+    EXPECT_EQ(panel.GetCurrentPage(), row.page) << row.province;
+  }
+}
+} // namespace
+
+namespace
+{
+TEST_F(ProvinceTooltips, ACentreWorthExactlyTheBoundsPassesTheValueCases)
+{
+  CCenterOfTrade const* centre = Province(1)->GetCenterOfTrade();
+  ASSERT_TRUE(IsRealCenter(centre));
+  double const value = centre->GetTotalValue().GetRaw() / 1000.0;
+  Vardemark().ChangeTreasury(CFixedPoint(100000));
+  // Founding: worth exactly define 28 is enough, a thousandth more is not.
+  Open(1);
+  TButton* create = InfoButton("create_cot");
+  SetDefines({{ECONOMY_COT_FOUND_VALUE, value}});
+  EXPECT_EQ(Instant(create).rfind("The centre in ", 0), std::string::npos) << Instant(create);
+  SetDefines({{ECONOMY_COT_FOUND_VALUE, value + 0.001}});
+  EXPECT_EQ(Instant(create).rfind("The centre in ", 0), 0u) << Instant(create);
+
+  // Dissolving in the seat, made Vardemark's: worth exactly define 29 may go, a thousandth
+  // more is protected.
+  CProvince& seat = *centre->GetLocation();
+  CQRVDate const today = CCurrentGameState::AccessInstance().GetDate();
+  seat.SetOwner(Tag("VAR"), today, false);
+  seat.SetController(Tag("VAR"), today, false);
+  Open(seat.GetID());
+  TButton* destroy = InfoButton("destroy_cot");
+  SetDefines({{ECONOMY_COT_PROTECTED_VALUE, value}});
+  EXPECT_EQ(Instant(destroy), English("DCOT_DOIT"));
+  SetDefines({{ECONOMY_COT_PROTECTED_VALUE, value - 0.001}});
+  EXPECT_NE(Instant(destroy), English("DCOT_DOIT"));
 }
 } // namespace

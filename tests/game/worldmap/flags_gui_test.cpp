@@ -67,15 +67,21 @@ int Count(CCaptureLogger const& log, std::string const& text)
 }
 
 // The colour in the middle of a 32-bit flag file (0xFFRRGGBB).
-unsigned int FlagFileColour(std::string const& tag)
+// The centre texel (0xFFRRGGBB) of an uncompressed 32-bit TGA; 0 when unreadable.
+unsigned int TextureColour(std::string const& file)
 {
-  std::ifstream in("gfx/flags/" + tag + ".tga", std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() < 18)
     return 0;
   int const width = bytes[12] | bytes[13] << 8, height = bytes[14] | bytes[15] << 8;
   std::size_t const at = 18 + (static_cast<std::size_t>(height / 2) * width + width / 2) * 4;
   return at + 3 < bytes.size() ? 0xFF000000u | bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at] : 0;
+}
+
+unsigned int FlagFileColour(std::string const& tag)
+{
+  return TextureColour("gfx/flags/" + tag + ".tga");
 }
 
 // The atlas texel (0xAARRGGBB) of a 32-bit atlas; 0 for another format.
@@ -492,4 +498,50 @@ TEST_F(FlagsOnScreen, BitmapFontDrawsTheFlagInline)
   EXPECT_GE(withFlag, 22 * 10);
   EXPECT_LE(withFlag, 24 * 12);
   EXPECT_EQ(found(CString("x")), 0);
+}
+
+TEST_F(FlagsOnScreen, BitmapFontDrawsTheGoldIconAfterASum)
+{
+  auto* font = dynamic_cast<CQRVBitmapFont*>(sGraphics->GetFont(CString("Sample_BitmapFont")));
+  ASSERT_NE(font, nullptr);
+  unsigned int const gold = TextureColour("gfx/interface/icon_gold.tga");
+  ASSERT_NE(gold, 0u);
+  // The pixels of the coin's colour, and where they stand, for a text centred on the screen.
+  auto drawn = [&](CString const& text, int& left) {
+    IDirect3DDevice9* device = sGraphics->GetDevice();
+    sGraphics->BeginScene(false);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    D3DXMATRIX identity, projection;
+    D3DXMatrixIdentity(&identity);
+    D3DXMatrixOrthoLH(&projection, static_cast<float>(kWidth), static_cast<float>(kHeight), -2.0f, 2.0f);
+    device->SetTransform(D3DTS_WORLD, &identity);
+    device->SetTransform(D3DTS_VIEW, &identity);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+    device->SetRenderState(D3DRS_ZENABLE, 0);
+    device->SetRenderState(D3DRS_LIGHTING, 0);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    CVector2<int> screen(0, 0);
+    font->RenderToScreen(text, FONT_FORMAT_CENTRE, GUI_CENTER, CRect<int>(), CVector2<int>(0, 0), screen);
+    sGraphics->EndScene();
+    std::vector<unsigned int> const frame = Frame();
+    int hits = 0;
+    left = kWidth;
+    for (int y = kHeight / 2 - 30; y < kHeight / 2 + 30; ++y)
+      for (int x = kWidth / 2 - 60; x < kWidth / 2 + 60; ++x)
+        if (Near(frame[static_cast<std::size_t>(y) * kWidth + x], gold, 8))
+        {
+          ++hits;
+          left = std::min(left, x);
+        }
+    return hits;
+  };
+  int left = 0;
+  int const coin = drawn(CString("12\xA4"), left);
+  Screenshot("flags-gold.xwd");
+  // A coin of about 15 pixels across, drawn after the digits (the right part of the text).
+  EXPECT_GE(coin, 60);
+  EXPECT_LE(coin, 15 * 15);
+  EXPECT_GT(left, kWidth / 2 - 10) << "after the digits";
+  int none = 0;
+  EXPECT_EQ(drawn(CString("12"), none), 0);
 }
