@@ -667,11 +667,7 @@ int main(int argc, char** argv) {
                                  {"tooltip_bg.tga", FlatPanel(30, 30, 45)},
                                  {"ingame_minimap.tga", FlatPanel(20, 40, 90)},
                                  {"ingame_dialog.tga", FlatPanel(110, 70, 40)},
-                                 // The minimap's picture: 128 x 64, its colour rising to the
-                                 // right and downward, so a screenshot tells its corners.
-                                 {"minimap_pic.tga", PatternTga(128, 64, [](int x, int y, int, int) {
-                                    return std::array<uint32_t, 4>{uint32_t(40 + x), uint32_t(60 + 2 * y), 150u, 255u};
-                                  })},
+                                 // (The minimap's picture is the map's own: worldgen writes it.)
                                  {"ingame_speed.tga", Speed6Frames()},
                                  // The front end: the main menu's panel and buttons, and the
                                  // panel of the pages to come.
@@ -790,7 +786,33 @@ int main(int argc, char** argv) {
                                  // buttons; dark, and none of the graph pages' curve colours.
                                  {"ledger_window.tga", FlatPanel(28, 32, 40)},
                                  {"ledger_overlay.tga", FlatPanel(46, 52, 62)},
-                                 {"ledger_button.tga", ButtonFrames(150)}};
+                                 {"ledger_button.tga", ButtonFrames(150)},
+                                 // The relation pages' marks and header icons, each flat in a
+                                 // colour of its own.
+                                 {"ledger_friendly.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{40u, 150u, 60u, 255u};
+                                  })},
+                                 {"ledger_friendly_lesser.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{90u, 110u, 200u, 255u};
+                                  })},
+                                 {"ledger_hostile.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{150u, 50u, 30u, 255u};
+                                  })},
+                                 {"ledger_truce.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{160u, 160u, 160u, 255u};
+                                  })},
+                                 {"ledger_cb_left.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{200u, 120u, 40u, 255u};
+                                  })},
+                                 {"ledger_cb_right.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{140u, 80u, 30u, 255u};
+                                  })},
+                                 {"ledger_embargo_left.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{110u, 40u, 110u, 255u};
+                                  })},
+                                 {"ledger_embargo_right.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{60u, 110u, 110u, 255u};
+                                  })}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s%s\n", interface.c_str(), f.name);

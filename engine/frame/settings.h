@@ -78,6 +78,7 @@ public:
     CString const& GetLastHost() const { return _LastHost; }
     void SetLastHost(CString const& host) { _LastHost = host; }
     CString const& GetMetaserverAdress() const { return _ServerAddress; }
+    void SetMetaserverAdress(CString const& address) { _ServerAddress = address; }
     AUTOSAVE GetAutosave() const { return _eAutosave; }
     void SetAutosave(AUTOSAVE autosave) { _eAutosave = autosave; }
     // The list itself, not a copy.

@@ -1,6 +1,7 @@
 #include "engine/gui/editbox.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/foundation/system.h"
 #include "engine/frame/mouse.h"
@@ -199,12 +200,28 @@ void CEditBox::ShowRow(CString const& row)
   bool const hack = IsUglyHackBox();
   if (hack)
     Halvik::gQRVUglyHack = true;
-  m_pTextSprite->SetTextData(row, m_FontName, m_TextureFile, static_cast<unsigned int>(std::max<short>(m_Size.x, 0)),
+  CString shown = row;
+  if (m_bMasked)
+  {
+    std::string stars;
+    for (char const* c = row.GetCharPtr(); *c != '\0'; ++c)
+      if (*c != '\n' && *c != '\r')
+        stars += '*';
+    shown = CString(stars.c_str());
+  }
+  m_ShownRow = shown;
+  m_pTextSprite->SetTextData(shown, m_FontName, m_TextureFile, static_cast<unsigned int>(std::max<short>(m_Size.x, 0)),
                              static_cast<unsigned int>(std::max<short>(m_Size.y, 0)), m_Border, FONT_FORMAT_LEFT, false);
   if (hack)
     Halvik::gQRVUglyHack = false;
   // The sprite's height follows its text: placed again, its top stays where the box is.
   MoveTo(m_Position);
+}
+
+void CEditBox::SetMasked(bool masked)
+{
+  m_bMasked = masked;
+  UpdateEditSprite();
 }
 
 void CEditBox::UpdateEditSprite()

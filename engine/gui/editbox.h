@@ -67,6 +67,11 @@ public:
   void MoveTo(CVector2<short> position);
   // The character is left to other receivers.
   void SetException(char c) { m_Exceptions.push_back(c); }
+  // Masked, the box draws one '*' per character while its text stays as typed.
+  void SetMasked(bool masked);
+  bool IsMasked() const { return m_bMasked; }
+  // The row the text sprite draws now (stars when masked).
+  CString const& GetShownRow() const { return m_ShownRow; }
   CString const& GetFontName() const { return m_FontName; }
   bool IsFocused() const { return m_bFocused; }
   int GetBlinkPhase() const { return m_nBlinkPhase; }
@@ -101,5 +106,7 @@ private:
   C2dObject* m_pParent;
   bool m_bTyped = false;
   bool m_bObserving = false;
+  bool m_bMasked = false;
+  CString m_ShownRow;
   std::vector<char> m_Exceptions;
 };

@@ -494,6 +494,8 @@ public:
   // ---- the empire of princes ----
 
   void DeterminePreferredForEmperor();
+  // The country this elector would vote for now, by the rule above, without storing it.
+  CCountryTag FindPreferredForEmperor() const;
   CCountryTag GetPreferredForEmperor() const { return m_PreferredEmperor; }
   bool CanDismantleHRE();
   bool IsElector() const;

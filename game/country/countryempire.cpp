@@ -39,16 +39,19 @@ void CCountry::AddPrincesModifier()
 
 void CCountry::DeterminePreferredForEmperor()
 {
-  m_PreferredEmperor = CCountryTag();
+  m_PreferredEmperor = FindPreferredForEmperor();
+}
+
+// The rule of the vote alone: a screen shows the candidate without storing it.
+CCountryTag CCountry::FindPreferredForEmperor() const
+{
+  CCountryTag preferred;
   CCurrentGameState const* state = CCurrentGameState::GetInstance();
   if (state == nullptr || !state->GetEmpire().IsElector(m_Tag))
-    return;
+    return preferred;
   if (!state->IsControllerAI(m_Tag) && !m_pCurrentMonarch->IsRegent() && !m_pGovernment->IsReligious() &&
       !m_pGovernment->IsRepublicanName())
-  {
-    m_PreferredEmperor = m_Tag;
-    return;
-  }
+    return m_Tag;
   CCountryTag const& revolutionTarget = state->GetRevolutionTarget();
   int best = NO_PREFERENCE_SCORE;
   for (int i = 0; i < state->GetMaxNumberOfCountries(); ++i)
@@ -82,9 +85,10 @@ void CCountry::DeterminePreferredForEmperor()
     if (score > best)
     {
       best = score;
-      m_PreferredEmperor = candidate->m_Tag;
+      preferred = candidate->m_Tag;
     }
   }
+  return preferred;
 }
 
 bool CCountry::CanDismantleHRE()

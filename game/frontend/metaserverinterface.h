@@ -1,21 +1,86 @@
 #pragma once
-// The online lobby, for now a stand-in: its own titled window "metaserver_window" with a back
-// button to the multiplayer menu. It keeps the game its game list last asked to join.
+// The online lobby page. Its login window takes a name and a password (drawn as stars) and logs
+// in to the lobby host of the settings' lobby address; the offline word logs in without one.
+// Logged in, the main window stands in place of the login window; Back logs out and returns to
+// the multiplayer menu. The page owns the lobby session; the application updates it each frame
+// through the pointer the page hands it.
+//
+// Connecting blocks the frame: the probe of the host waits up to 5 s, the connection up to 3 s.
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "engine/lobby/gameinfo.h"
-#include "game/frontend/standinpage.h"
+#include "engine/session/sessioninfoobserver.h"
+#include "game/frontend/frontendview.h"
+#include "game/frontend/loginhandler.h"
 
-class CMetaserverInterface : public CStandInPage
+class CChannelHandler;
+class CChatMessagehandler;
+class CClock;
+class CFixedWindow;
+class CSession;
+template <class T>
+class CButtonObserverGlue;
+
+class CMetaserverInterface : public CFrontEndView, public CLoginObserver, public CSessionInfoObserver
 {
 public:
+  static constexpr double KEEP_ALIVE_SECONDS = 10.0;
+  static constexpr int LOGOUT_WAIT_MS = 1000;
+
   explicit CMetaserverInterface(CFrontEnd* frontEnd);
+  ~CMetaserverInterface() override;
+
+  void Initialize() override {}
+  void Show() override;
+  void Hide() override;
+  void Update() override;
+  void OnLoginCompleted() override;
+  // The lobby lost: the next Update ends the session (never inside its own notice).
+  void OnSessionChange(ESessionInfoType type) override;
+
+  // Buttons.
+  void Login();
+  void Back();
 
   // The game list's join: the page's own copy of the record, or none (offline).
   void OnGameJoin(std::unique_ptr<CGameInfo> game) { m_pJoinGame = std::move(game); }
   CGameInfo const* GetJoinGame() const { return m_pJoinGame.get(); }
 
+  // The text key the login window shows for a login answer; null where the text stays as it is.
+  static char const* LoginResultKey(int status);
+  // Every text key the page shows, for the check that each has a text.
+  static std::set<std::string> const& TextKeys();
+  bool IsLoggedIn() const { return m_bLoggedIn; }
+  CFixedWindow* GetLoginWindow() const { return m_pLoginWindow; }
+  CFixedWindow* GetMainWindow() const { return m_pMainWindow; }
+  CChannelHandler* GetChannelHandler() const { return m_pChannels.get(); }
+  CChatMessagehandler* GetChat() const { return m_pChat.get(); }
+
 private:
+  void ShowLogin();
+  void ShowMain();
+  void HideAll();
+  void SetResult(CString const& text);
+  // Logs out (when logged in to a lobby) and ends the lobby session, waiting at most a second.
+  void EndSession();
+  void Report();
+
+  CFixedWindow* m_pLoginWindow = nullptr;
+  CFixedWindow* m_pMainWindow = nullptr;
+  std::unique_ptr<CButtonObserverGlue<CMetaserverInterface>> m_pLoginGlue, m_pBackGlue, m_pMainBackGlue;
+  std::unique_ptr<CSession> m_pSession;
+  std::unique_ptr<CLoginHandler> m_pLoginHandler;
+  // Made at a lobby login, gone before the session.
+  std::unique_ptr<CChatMessagehandler> m_pChat;
+  std::unique_ptr<CChannelHandler> m_pChannels;
+  std::unique_ptr<CClock> m_pKeepAliveClock;
+  double m_fLastKeepAlive = 0.0;
+  bool m_bLoggedIn = false;
+  bool m_bOffline = false;
+  bool m_bLost = false;
   std::unique_ptr<CGameInfo> m_pJoinGame;
+  std::set<std::string> m_Reported;
 };

@@ -86,7 +86,7 @@ void CInGameIdler::BuildPanels()
   panels.countryViews[4] = std::make_unique<CMilitaryView>(CString(TABS[4].window), *this);
   panels.countryViews[5] = std::make_unique<CReligionView>(CString(TABS[5].window), *this);
   panels.countryViews[6] = std::make_unique<CLeadersView>(CString(TABS[6].window), *this);
-  panels.empire = std::make_unique<CHREView>();
+  panels.empire = std::make_unique<CHREView>(*this);
   panels.papacy = std::make_unique<CPapacyView>();
   panels.peace = std::make_unique<CPeaceView>(this);
   panels.outliner = std::make_unique<COutLiner>();
@@ -317,7 +317,11 @@ void CInGameIdler::ShowHRE()
   DeselectAll();
   CloseCountryView();
   CloseMenuForPanel();
-  Trace("empire shown");
+  // With the interface's live widgets: a showing replaces the widgets of the one before.
+  int live = 0;
+  for (CGuiObject* object : GetGui().GetObjects())
+    live += object->IsKilled() ? 0 : 1;
+  Trace("empire shown %d", live);
 }
 
 void CInGameIdler::ShowPeace()
@@ -383,9 +387,15 @@ void CInGameIdler::GotoButton()
   if (m_pGotoBox == nullptr)
     return;
   if (m_pGotoBox->IsShown())
+  {
     m_pGotoBox->Hide();
+    Trace("goto hidden");
+  }
   else
+  {
     m_pGotoBox->Show();
+    Trace("goto shown");
+  }
 }
 
 COutLiner* CInGameIdler::GetOutliner() const

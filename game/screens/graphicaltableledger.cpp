@@ -236,9 +236,11 @@ void CGraphicalTableLedger::CreatPrintText()
                                                 y + m_Offset.y + Height(rect)),
                                   cell);
         }
+        // A later column's text stands 4 pixels in, clear of a long text before it.
+        int const inset = c > 0 && indent == 0 ? 4 : 0;
         if (CInstantTextBox* text = Text("TableItemText", cell.GetData(),
-                                         CVector2<int>(rect.x + m_Offset.x + indent, y + m_Offset.y),
-                                         rect.z - rect.x - 3, Height(rect)))
+                                         CVector2<int>(rect.x + m_Offset.x + indent + inset, y + m_Offset.y),
+                                         rect.z - rect.x - 3 - inset, Height(rect)))
           m_CellTexts.push_back(text);
       }
       if (current + 1 < m_Cells.size())

@@ -2,19 +2,12 @@
 // page's own file takes its builder out of here.
 #include "game/screens/statisticsledger.h"
 
-void CStatisticsLedger::SetupCountry() { SetTitleOnly(); }
-void CStatisticsLedger::SetupCountryTechLevel() { SetTitleOnly(); }
 void CStatisticsLedger::SetupAdvisors() { SetTitleOnly(); }
-void CStatisticsLedger::SetupLeaders() { SetTitleOnly(); }
 void CStatisticsLedger::SetupAllArmies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupAllNavies() { SetTitleOnly(); }
-void CStatisticsLedger::SetupCountryOverView() { SetTitleOnly(); }
-void CStatisticsLedger::SetupPreviousRulers() { SetTitleOnly(); }
 void CStatisticsLedger::SetupStructureBuilding(int) { SetTitleOnly(); }
 void CStatisticsLedger::SetupStructures() { SetTitleOnly(); }
 void CStatisticsLedger::SetupColony() { SetTitleOnly(); }
-void CStatisticsLedger::SetupCountryPieChart() { SetTitleOnly(); }
-void CStatisticsLedger::SetupRows() { SetTitleOnly(); }
 void CStatisticsLedger::SetupArmies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupNavies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupArmyRegiments() { SetTitleOnly(); }
@@ -22,9 +15,6 @@ void CStatisticsLedger::SetupShips() { SetTitleOnly(); }
 void CStatisticsLedger::SetupLoans() { SetTitleOnly(); }
 void CStatisticsLedger::SetupCOTOverView() { SetTitleOnly(); }
 void CStatisticsLedger::SetupTradeGoods() { SetTitleOnly(); }
-void CStatisticsLedger::SetupFriendlyRelation() { SetTitleOnly(); }
-void CStatisticsLedger::SetupHostileRelation() { SetTitleOnly(); }
-void CStatisticsLedger::SetupWar() { SetTitleOnly(); }
 
 // The structure building page's categories.
 void CStatisticsLedger::MiscBuildings() {}

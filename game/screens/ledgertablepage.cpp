@@ -34,7 +34,7 @@ std::unique_ptr<CTableLedgerData> MakeLedgerTable(SLedgerTableDefinition const& 
 {
   CArray<std::pair<CString, bool>> headers;
   for (SLedgerColumn const& column : definition.columns)
-    headers.Add({column.picture ? column.header : LedgerText(column.header.GetCharPtr()), column.picture});
+    headers.Add({column.picture || column.literal ? column.header : LedgerText(column.header.GetCharPtr()), column.picture});
   auto data = std::make_unique<CTableLedgerData>(headers);
   data->SetScope(definition.scope);
   if (definition.fill)

@@ -20,6 +20,7 @@ struct SLedgerColumn
 {
   CString header;            // a localisation key, or the picture name of a picture header
   bool picture = false;
+  bool literal = false;      // the header is a text already, shown as written
   CVector4<int> headerRect;  // left, top, right, bottom, relative to the table's offset
   CVector4<int> cellRect;    // the first row's cell
 };

@@ -396,6 +396,8 @@ void CStatisticsLedger::KillWindows()
       pie->KillObject();
       pie = nullptr;
     }
+  for (std::unique_ptr<CPieChartData>& data : m_PieData)
+    data.reset();
   if (m_pGraph != nullptr)
     m_pGraph->KillObject();
   if (m_pRows != nullptr)

@@ -17,6 +17,7 @@
 #include "engine/foundation/vector.h"
 #include "engine/gui/buttonobserver.h"
 #include "engine/gui/checkbox.h"
+#include "engine/gui/piechartdata.h"
 #include "engine/gui/tableledgerdata.h"
 
 class CButton;
@@ -197,6 +198,7 @@ private:
   CGuiObject* m_pGraph = nullptr;              // the graph element, the interface's
   CGuiObject* m_pRows = nullptr;               // the row element, the interface's
   std::array<CGuiObject*, 4> m_Pies{};         // the pie chart elements, the interface's
+  std::array<std::unique_ptr<CPieChartData>, 4> m_PieData;  // their slices, freed with them
   CButtonObserverGlue<CStatisticsLedger> m_NextGlue, m_PreviousGlue, m_CloseGlue, m_NextGraphGlue, m_LastGraphGlue;
   CButtonObserverGlue<CStatisticsLedger> m_MiscGlue, m_EconomicGlue, m_MilitaryGlue;
   CCheckBoxObserverGlue<CStatisticsLedger> m_AutoSendGlue;

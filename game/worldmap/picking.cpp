@@ -81,12 +81,20 @@ CProvinceInterface* CProvinceManager::GetProvince(CVector2<float> const& point, 
 {
   if (_pQRVCamera == nullptr || window == nullptr || _pQuads == nullptr)
     return nullptr;
-  // The land meshes of the visible quads; the first hit wins.
+  // The land meshes of the visible quads; the nearest hit wins, as the line may pass through
+  // a hill of one province before it meets the ground it shows.
+  CProvinceInterface* nearest = nullptr;
+  float nearestDistance = 0.0f;
   for (int q : _VisibleQuads)
     for (CProvinceInterface* province : _pQuads[static_cast<std::size_t>(q)].provinces)
-      if (province != nullptr && province->GetProvinceObject() != nullptr &&
-          _Graphics.IntersectDistanceOfObject(province->GetProvinceObject(), point, window) > 0.0f)
-        return province;
+      if (province != nullptr && province != nearest && province->GetProvinceObject() != nullptr)
+      {
+        float const distance = _Graphics.IntersectDistanceOfObject(province->GetProvinceObject(), point, window);
+        if (distance > 0.0f && (nearest == nullptr || distance < nearestDistance))
+          nearest = province, nearestDistance = distance;
+      }
+  if (nearest != nullptr)
+    return nearest;
   // The ground under the point.
   D3DXMATRIX const view = ToD3D(window->GetCamera().GetViewMatrix());
   D3DXMATRIX const projection = ToD3D(window->GetCamera().GetProjectionMatrix());

@@ -272,11 +272,12 @@ int TakeProvinceTextSlot(SProvincesQuad* quads, std::deque<int> const& visibleQu
 // Frees the slot a name holds, if it holds one.
 void FreeProvinceTextSlot(SProvinceText& text, std::vector<SProvinceTextSlot>& slots);
 
-// Trees: 16 buffers in turn for the quads in view; a template of 100 turned trees of 16
-// vertices (four stacked squares) that every buffer repeats.
+// Trees: 16 buffers in turn for the quads in view; a template of 100 turned trees of stacked
+// squares, four vertices a square, that every buffer repeats.
 constexpr int TREE_BUFFERS = 16;
 constexpr int TREE_TEMPLATE_TREES = 100;
-constexpr int TREE_VERTICES = 16;
+constexpr int TREE_LAYERS = 2;
+constexpr int TREE_VERTICES = 4 * TREE_LAYERS;
 // The tree pass's opacity at a camera height: 255 up to 30, falling to 31 at 100; 0 above 100
 // (nothing is drawn).
 int TreeAlpha(float cameraHeight);

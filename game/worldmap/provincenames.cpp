@@ -12,6 +12,7 @@
 #include "game/rules/gamelog.h"
 #include "game/worldmap/provinceinterface.h"
 #include "game/worldmap/provincemanager.h"
+#include "game/worldmap/qrvcamera.h"
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/qrvmapcache.h"
 #include "platform/d3d9/d3d9.h"
@@ -234,6 +235,8 @@ void CProvinceManager::RenderText()
   device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
   device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
   device->SetTexture(0, _Graphics.GetTextureHandler().GetTexture(_pNameFont->GetFontTexture()));
+  // A map unit spans fewer screen pixels the higher the camera.
+  float const shadowOffset = _pQRVCamera != nullptr ? 0.003f * _pQRVCamera->GetHeight() : 0.12f;
   for (int q : _VisibleQuads)
   {
     SProvincesQuad& quad = _pQuads[static_cast<std::size_t>(q)];
@@ -246,12 +249,20 @@ void CProvinceManager::RenderText()
         continue;
       D3DXMATRIX world;
       std::memcpy(static_cast<void*>(world.m), quad.world.m, sizeof world.m);
-      device->SetTransform(D3DTS_WORLD, &world);
       DWORD factor = 0;
       device->GetRenderState(D3DRS_TEXTUREFACTOR, &factor);
+      // A dark copy a couple of screen pixels down and to the right first, so the white letters
+      // stand out over snow, winter forest and the white of the surf as well as over green land.
+      D3DXMATRIX shadow = world;
+      shadow.m[3][0] += shadowOffset;
+      shadow.m[3][2] += shadowOffset;
+      device->SetTransform(D3DTS_WORLD, &shadow);
+      device->SetRenderState(D3DRS_TEXTUREFACTOR, (static_cast<DWORD>(alpha * 3 / 4) << 24) | 0x101010u);
+      text.glyphs.Render(device);
+      device->SetTransform(D3DTS_WORLD, &world);
       device->SetRenderState(D3DRS_TEXTUREFACTOR, (static_cast<DWORD>(alpha) << 24) | 0xFFFFFFu);
       text.glyphs.Render(device);
-      ++_nDrawCalls;
+      _nDrawCalls += 2;
       device->SetRenderState(D3DRS_TEXTUREFACTOR, factor);
     }
   }

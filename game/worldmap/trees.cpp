@@ -28,13 +28,15 @@ namespace
 constexpr float TREE_FULL_HEIGHT = 30.0f, TREE_LAST_HEIGHT = 100.0f, TREE_FADE_DIVISOR = -80.0f;
 constexpr float TREE_RADIUS = 1.2f;
 
-// The four layers of a tree, top to bottom: height and the u of the slice at C0 and C1.
+// The layers of a tree, top to bottom: height, the u of its texture slice at C0 and C1, and how
+// far from the slice's middle its texels of any cover reach (a share of the half width). Each
+// layer's square stops there: the fragments beyond it would all be discarded, and they were most
+// of the tree pass's cost.
 struct SLayer
 {
-  float y, u0, u1;
+  float y, u0, u1, reach;
 };
-constexpr SLayer LAYERS[4] = {{0.5f, 0.5f, 0.375f}, {0.375f, 0.375f, 0.25f}, {0.225f, 0.25f, 0.125f},
-                              {0.05f, 0.125f, 0.0f}};
+constexpr SLayer LAYERS[TREE_LAYERS] = {{0.5f, 0.5f, 0.375f, 0.58f}, {0.05f, 0.125f, 0.0f, 1.0f}};
 }
 
 int TreeAlpha(float cameraHeight)
@@ -55,14 +57,14 @@ std::vector<SProvinceTreeVertex> MakeTreeTemplate(CSimpleRandom& random)
   {
     float const a = random.GetNumber() * 2.0f * 3.1415927f;
     float const s = std::sin(a), c = std::cos(a);
-    float const corners[4][2] = {{TREE_RADIUS * s, -TREE_RADIUS * c},
-                                 {-TREE_RADIUS * c, -TREE_RADIUS * s},
-                                 {-TREE_RADIUS * s, TREE_RADIUS * c},
-                                 {TREE_RADIUS * c, TREE_RADIUS * s}};
     for (SLayer const& layer : LAYERS)
     {
-      float const u[4] = {layer.u0, layer.u1, layer.u1, layer.u0};
-      float const v[4] = {0.0f, 0.0f, 0.25f, 0.25f};
+      float const r = TREE_RADIUS * layer.reach;
+      float const corners[4][2] = {{r * s, -r * c}, {-r * c, -r * s}, {-r * s, r * c}, {r * c, r * s}};
+      float const middle = 0.5f * (layer.u0 + layer.u1), half = 0.5f * (layer.u0 - layer.u1) * layer.reach;
+      float const u[4] = {middle + half, middle - half, middle - half, middle + half};
+      float const v[4] = {0.125f * (1.0f - layer.reach), 0.125f * (1.0f - layer.reach),
+                          0.125f * (1.0f + layer.reach), 0.125f * (1.0f + layer.reach)};
       for (int k = 0; k < 4; ++k)
         vertices.push_back(SProvinceTreeVertex{corners[k][0], layer.y, corners[k][1], u[k], v[k]});
     }
@@ -221,17 +223,17 @@ void CProvinceManager::CreateProvinceTrees()
   _TreeIndices.Release();
   _TreeIndices.SetManaged(true);
   if (device != nullptr && _nMaxTreesPerQuad > 0 &&
-      SUCCEEDED(_TreeIndices.CreateIndices(device, _nMaxTreesPerQuad * 24, true)))
+      SUCCEEDED(_TreeIndices.CreateIndices(device, _nMaxTreesPerQuad * 6 * TREE_LAYERS, true)))
     if (auto* indices = static_cast<uint16_t*>(_TreeIndices.LockIndices()))
     {
       for (int k = 0; k < _nMaxTreesPerQuad; ++k)
-        for (int q = 0; q < 4; ++q)
+        for (int q = 0; q < TREE_LAYERS; ++q)
         {
           int const b = TREE_VERTICES * k + 4 * q;
           uint16_t const six[6] = {static_cast<uint16_t>(b), static_cast<uint16_t>(b + 1),
                                    static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 2),
                                    static_cast<uint16_t>(b + 3), static_cast<uint16_t>(b)};
-          std::memcpy(indices + 24 * k + 6 * q, six, sizeof six);
+          std::memcpy(indices + 6 * TREE_LAYERS * k + 6 * q, six, sizeof six);
         }
       _TreeIndices.UnlockIndices();
     }

@@ -433,6 +433,53 @@ TEST_P(WorldStart, EachCountryKnowsItsLandAndItsNeighboursAndTheStartLogsNoError
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 }
 
+// The heights as the game reads the topology bitmap, in map units (a pixel is one unit wide).
+float HeightUnits(int value)
+{
+  float const scale = (float(value) + 256.0f) / 730.0f;
+  return scale * scale * 2.0f * (float(value) / 10.0f);
+}
+
+// Land rises and falls in slopes a player reads as hills and mountains, and nowhere as a wall:
+// no step between land pixels side by side (x wrapping) is steeper than about one unit, but for
+// a few beside the rivers' own beds, where a river falls through its valley. (Water lies at 0;
+// the shore's drop to it is the shore strip's.)
+TEST_P(WorldStart, HeightsRiseAsSlopesWithoutWalls)
+{
+  SBitmap const topology((m_Folder / "map" / "topology.bmp").string()), rivers((m_Folder / "map" / "rivers.bmp").string());
+  ASSERT_GT(topology.width, 0);
+  ASSERT_EQ(rivers.width, topology.width);
+  int walls = 0, riverFalls = 0, slopes = 0, land = 0;
+  float highest = 0.0f, worst = 0.0f;
+  for (int y = 0; y < topology.height; ++y)
+    for (int x = 0; x < topology.width; ++x)
+    {
+      float const here = HeightUnits(topology.At(x, y));
+      land += topology.At(x, y) > 0;
+      highest = std::max(highest, here);
+      for (auto const& [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}})
+      {
+        if (ny >= topology.height)
+          continue;
+        if (topology.At(x, y) == 0 || topology.At(nx, ny) == 0)
+          continue;
+        float const step = std::abs(here - HeightUnits(topology.At(nx, ny)));
+        slopes += step >= 0.25f;
+        if (step <= 1.25f)
+          continue;
+        bool const river = rivers.At(x, y) != 255 || rivers.At(nx, ny) != 255;
+        (river ? riverFalls : walls) += 1;
+        if (!river)
+          worst = std::max(worst, step);
+      }
+    }
+  EXPECT_EQ(walls, 0) << "steepest step away from the rivers " << worst;
+  EXPECT_LT(riverFalls, 100);
+  // Relief: high ground, and slopes on a good share of the land.
+  EXPECT_GT(highest, 8.0f);
+  EXPECT_GT(slopes, land / 50) << slopes << " slopes on " << land << " land pixels";
+}
+
 // Every province, country, culture, religion and technology group the world names is named in
 // its text tables, in words a player reads, not keys.
 TEST_P(WorldStart, ProvincesCountriesCulturesAndReligionsHaveNames)

@@ -87,7 +87,6 @@ struct SWorld
   int countries = 0;                // generated countries (tags from AAA); 0: none written
   bool armed = false;               // every generated country starts with a general
   bool taxed = false;               // its land pays direct taxes (the armed world's too)
-  bool sparseTrees = false;         // a tree on about every fourth forest pixel, the ground between
   int width = 0, height = 0;
   std::vector<SProvince> provinces; // by id; 0 unused
   std::vector<int> pixels;          // id per pixel; 0 an unlisted colour, -1 black
@@ -282,6 +281,125 @@ SWorld MakeSample()
   return world;
 }
 
+// A topology byte's height in map units (the curve the game reads the bitmap by).
+float HeightUnits(int value)
+{
+  float const scale = (static_cast<float>(value) + 256.0f) / 730.0f;
+  return scale * scale * 2.0f * (static_cast<float>(value) / 10.0f);
+}
+
+// The steepest a generated slope may be: map units up or down from a pixel to the next (x, y),
+// so hills and mountains rise as slopes and no two pixels side by side make a wall.
+constexpr float STEEPEST_STEP = 1.0f;
+
+// Lowers every land pixel that stands more than STEEPEST_STEP above a land neighbour (x
+// wrapping) to the lowest height such slopes allow from every other land pixel; pixels marked
+// in `fixed` (rivers) keep theirs. Water (height 0) takes no part: the shore's drop to the water
+// is the shore strip's to draw. Sweeps to and fro until nothing changes; heights only ever go
+// down, so every river still runs downhill.
+void LimitSlopes(std::vector<uint8_t>& topology, int width, int height, std::vector<uint8_t> const& fixed)
+{
+  std::size_t const pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (width <= 0 || height <= 0 || topology.size() != pixels)
+    return;
+  std::vector<float> units(pixels);
+  for (std::size_t p = 0; p < pixels; ++p)
+    units[p] = HeightUnits(topology[p]);
+  auto lower = [&](std::size_t p, std::size_t from) {
+    float const allowed = units[from] + STEEPEST_STEP;
+    if (units[p] > allowed && topology[from] != 0 && topology[p] != 0 && (fixed.empty() || fixed[p] == 255))
+    {
+      units[p] = allowed;
+      return true;
+    }
+    return false;
+  };
+  for (int sweep = 0; sweep < 64; ++sweep)
+  {
+    bool changed = false;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+      {
+        std::size_t const p = static_cast<std::size_t>(y) * width + x;
+        changed |= lower(p, static_cast<std::size_t>(y) * width + (x + width - 1) % width);
+        if (y > 0)
+          changed |= lower(p, p - static_cast<std::size_t>(width));
+      }
+    for (int y = height - 1; y >= 0; --y)
+      for (int x = width - 1; x >= 0; --x)
+      {
+        std::size_t const p = static_cast<std::size_t>(y) * width + x;
+        changed |= lower(p, static_cast<std::size_t>(y) * width + (x + 1) % width);
+        if (y + 1 < height)
+          changed |= lower(p, p + static_cast<std::size_t>(width));
+      }
+    if (!changed)
+      break;
+  }
+  // Back to bytes: the highest byte at or below each pixel's height, never above its own.
+  for (std::size_t p = 0; p < pixels; ++p)
+  {
+    int value = topology[p];
+    while (value > 0 && HeightUnits(value) > units[p] + 1e-4f)
+      --value;
+    topology[p] = static_cast<uint8_t>(value);
+  }
+}
+
+// The large worlds' heights per pixel: each province's height, blurred over about a cell so
+// that neighbouring provinces meet on a slope, the sea level, the coast low; then no slope
+// steeper than the steepest step.
+void SmoothProvinceHeights(SWorld& world)
+{
+  int const W = world.width, H = world.height, radius = 12;
+  std::size_t const pixels = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  std::vector<float> field(pixels, 0.0f), pass(pixels, 0.0f);
+  for (std::size_t p = 0; p < pixels; ++p)
+  {
+    int const id = world.pixels[p];
+    field[p] = id > 0 && world.provinces[static_cast<std::size_t>(id)].land
+                   ? static_cast<float>(world.provinces[static_cast<std::size_t>(id)].height)
+                   : 0.0f;
+  }
+  float const span = static_cast<float>(2 * radius + 1);
+  for (int round = 0; round < 2; ++round)
+  {
+    // Along x (wrapping), then along y (the rows beyond the edge count as the edge's).
+    for (int y = 0; y < H; ++y)
+    {
+      float* row = &field[static_cast<std::size_t>(y) * W];
+      float sum = 0.0f;
+      for (int k = -radius; k <= radius; ++k)
+        sum += row[(k + W) % W];
+      for (int x = 0; x < W; ++x)
+      {
+        pass[static_cast<std::size_t>(y) * W + x] = sum / span;
+        sum += row[(x + radius + 1) % W] - row[(x - radius + W) % W];
+      }
+    }
+    for (int x = 0; x < W; ++x)
+    {
+      auto at = [&](int y) { return pass[static_cast<std::size_t>(std::clamp(y, 0, H - 1)) * W + x]; };
+      float sum = 0.0f;
+      for (int k = -radius; k <= radius; ++k)
+        sum += at(k);
+      for (int y = 0; y < H; ++y)
+      {
+        field[static_cast<std::size_t>(y) * W + x] = sum / span;
+        sum += at(y + radius + 1) - at(y - radius);
+      }
+    }
+  }
+  world.topology.assign(pixels, 0);
+  for (std::size_t p = 0; p < pixels; ++p)
+  {
+    int const id = world.pixels[p];
+    if (id > 0 && world.provinces[static_cast<std::size_t>(id)].land)
+      world.topology[p] = static_cast<uint8_t>(std::clamp(static_cast<int>(4.0f + field[p]), 4, 255));
+  }
+  LimitSlopes(world.topology, W, H, world.rivers);
+}
+
 std::string Tag(int index)
 {
   std::string tag = "AAA";
@@ -431,6 +549,7 @@ SWorld MakeLarge(uint32_t seed, int countries, bool armed = false)
     if (a != b)
       world.adjacencies.push_back(std::to_string(a) + ";" + std::to_string(b) + ";sea;0;crossing");
   }
+  SmoothProvinceHeights(world);
   if (!armed)
     return world;
   world.armed = true;
@@ -858,6 +977,10 @@ SWorld MakeWorld(uint32_t seed)
     }
   }
 
+  // Mountains and river banks: no wall steeper than the steepest step (the rivers' own beds
+  // stay as laid, so they still fall all the way).
+  LimitSlopes(world.topology, W, H, world.rivers);
+
   // Ports: a land province's first ocean neighbour cell; owners: 24 capitals spread over the
   // land, each province to the nearest by steps over land cells (islands out of reach stay free).
   for (int c = 0; c < cols * rows; ++c)
@@ -943,7 +1066,6 @@ SWorld MakeWorld(uint32_t seed)
   // An economy the computer countries can build, trade and borrow on: richer and poorer land,
   // direct taxes, a fortress in every capital and a centre of trade in every sixth.
   world.taxed = true;
-  world.sparseTrees = true;
   for (int id = 1; id <= landCount; ++id)
     world.provinces[static_cast<std::size_t>(id)].baseTax = 3 + (id * 5) % 8;
   for (std::size_t i = 0; i < capitals.size(); ++i)
@@ -1352,8 +1474,9 @@ void WriteMinimap(SWorld const& world, std::filesystem::path const& folder)
   for (int ty = 0; ty < h; ++ty)
     for (int tx = 0; tx < w; ++tx)
     {
-      int const x0 = tx * world.width / w, x1 = (tx + 1) * world.width / w;
-      int const y0 = ty * world.height / h, y1 = (ty + 1) * world.height / h;
+      // At least one map pixel a texel, for maps smaller than the picture (the sample's).
+      int const x0 = tx * world.width / w, x1 = std::max(x0 + 1, (tx + 1) * world.width / w);
+      int const y0 = ty * world.height / h, y1 = std::max(y0 + 1, (ty + 1) * world.height / h);
       int water = 0, lake = 0, land = 0;
       std::vector<int> kinds(256, 0);
       for (int y = y0; y < y1; ++y)
@@ -1505,10 +1628,9 @@ void Write(SWorld const& world, std::filesystem::path const& folder)
   WriteBitmap(map / "topology.bmp", world.width, world.height, 8, topology);
   WriteBitmap(map / "rivers.bmp", world.width, world.height, 8, world.rivers);
   WriteText(map / "terrain.txt", world.terrainText.empty() ? std::string(TERRAIN_TEXT) : world.terrainText);
-  WriteText(map / "trees.txt", world.sparseTrees ? "leaftree = { texture = \"leaftree.dds\" tree_density = 0.3 }\n"
-                                                   "pinetree = { texture = \"pinetree.dds\" tree_density = 0.25 }\n"
-                                                 : "leaftree = { texture = \"leaftree.dds\" tree_density = 1.0 }\n"
-                                                   "pinetree = { texture = \"pinetree.dds\" tree_density = 0.8 }\n");
+  // A tree on about every fourth forest pixel, so the ground shows between them.
+  WriteText(map / "trees.txt", "leaftree = { texture = \"leaftree.dds\" tree_density = 0.3 }\n"
+                               "pinetree = { texture = \"pinetree.dds\" tree_density = 0.25 }\n");
   WriteText(map / "continent.txt", world.continents);
   WriteText(map / "climate.txt", world.climate);
   std::string adjacencies = "From;To;Type;Through;Comment\n";
@@ -1754,7 +1876,11 @@ int main(int argc, char** argv)
   std::string const kind = argv[1];
   std::filesystem::path const folder = argv[2];
   if (kind == "sample")
-    Write(MakeSample(), folder);
+  {
+    SWorld const world = MakeSample();
+    Write(world, folder);
+    WriteMinimap(world, folder);
+  }
   else if (kind == "large" || kind == "armed")
   {
     uint32_t const seed = argc > 3 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 1;

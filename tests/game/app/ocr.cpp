@@ -70,24 +70,39 @@ std::vector<float> Grey(int width, std::vector<int> const& rgb, SRegion r, int s
 
 // One cut of the grey image as a binary PGM: ink (black) where the level is above the cut for
 // light text, below it for dark text; paper (white) elsewhere.
-bool WriteCut(std::string const& file, std::vector<float> const& grey, int W, int H, float cut, bool lightText)
+bool WriteCut(std::string const& file, std::vector<float> const& grey, int W, int H, float cut, bool lightText,
+              int margin)
 {
-  std::string bytes = "P5\n" + std::to_string(W) + " " + std::to_string(H) + "\n255\n";
+  int const outW = W + 2 * margin, outH = H + 2 * margin;
+  std::string bytes = "P5\n" + std::to_string(outW) + " " + std::to_string(outH) + "\n255\n";
   size_t const header = bytes.size();
-  bytes.resize(header + size_t(W) * H);
-  for (size_t at = 0; at < grey.size(); ++at)
-    bytes[header + at] = char((lightText ? grey[at] > cut : grey[at] < cut) ? 0 : 255);
+  bytes.resize(header + size_t(outW) * outH, char(255));
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+    {
+      float const level = grey[size_t(y) * W + x];
+      bytes[header + size_t(y + margin) * outW + x + margin] = char((lightText ? level > cut : level < cut) ? 0 : 255);
+    }
   std::ofstream out(file, std::ios::binary);
   out << bytes;
   return bool(out);
 }
 
 // The words tesseract reads in one image file, placed back in the screenshot's pixels.
-std::vector<SWord> Tesseract(std::string const& image, std::string const& base, SRegion r, int scale)
+std::vector<SWord> Tesseract(std::string const& image, std::string const& base, SRegion r, int scale,
+                             SOptions const& options)
 {
   std::vector<SWord> words;
-  // Sparse text: an interface holds scattered captions rather than paragraphs.
-  std::string const command = "OMP_THREAD_LIMIT=1 tesseract '" + image + "' '" + base + "' --psm 11 -l eng tsv >/dev/null 2>&1";
+  // Sparse text by default: an interface holds scattered captions rather than paragraphs.
+  std::string command = "OMP_THREAD_LIMIT=1 tesseract '" + image + "' '" + base + "' --psm " +
+                        std::to_string(options.psm) + " -l eng";
+  std::string allowed;
+  for (char c : options.characters)
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '%' || c == ',')
+      allowed += c;
+  if (!allowed.empty())
+    command += " -c tessedit_char_whitelist=" + allowed;
+  command += " tsv >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0)
     return words;
   std::ifstream table(base + ".tsv");
@@ -101,8 +116,8 @@ std::vector<SWord> Tesseract(std::string const& image, std::string const& base, 
       continue;
     SWord word;
     word.text = f[11];
-    word.left = r.left + std::atoi(f[6].c_str()) / scale;
-    word.top = r.top + std::atoi(f[7].c_str()) / scale;
+    word.left = r.left + std::max(0, std::atoi(f[6].c_str()) - options.margin) / scale;
+    word.top = r.top + std::max(0, std::atoi(f[7].c_str()) - options.margin) / scale;
     word.width = std::max(1, std::atoi(f[8].c_str()) / scale);
     word.height = std::max(1, std::atoi(f[9].c_str()) / scale);
     word.confidence = float(std::atof(f[10].c_str()));
@@ -189,9 +204,9 @@ std::vector<SWord> ReadWords(int width, int height, std::vector<int> const& rgb,
   };
   for (SCut const cut : {SCut{128, true}, SCut{166, true}, SCut{204, true}, SCut{90, false}, SCut{128, false}})
   {
-    if (!WriteCut(image, grey, W, H, cut.level, cut.lightText))
+    if (!WriteCut(image, grey, W, H, cut.level, cut.lightText, std::max(0, options.margin)))
       break;
-    for (SWord const& word : Tesseract(image, base, r, scale))
+    for (SWord const& word : Tesseract(image, base, r, scale, options))
     {
       if (word.confidence < 30)
         continue;
@@ -206,6 +221,16 @@ std::vector<SWord> ReadWords(int width, int height, std::vector<int> const& rgb,
   std::remove(base.c_str());
   SortForReading(words);
   return words;
+}
+
+SOptions Line(std::string const& characters)
+{
+  SOptions options;
+  options.scale = 4;
+  options.psm = 7;
+  options.characters = characters;
+  options.margin = 16;
+  return options;
 }
 
 std::string Text(std::vector<SWord> const& words)

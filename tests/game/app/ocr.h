@@ -29,10 +29,21 @@ struct SWord
 // 3 times). Interface text stands light on dark and dark on light over flat colours, which
 // tesseract's own binarisation often loses, so the region is cut at several grey levels, each
 // cut read apart, and the words of all cuts merged (the most confident word of each place).
+//
+// A lone number or a short label reads badly as sparse text (psm 11): tesseract drops lone digits
+// there. Crop the region to the one line, enlarge it and read it as a single line (psm 7) or a
+// single word (psm 8), with the characters it may hold and a margin of paper around it; Line()
+// gives these options.
 struct SOptions
 {
   int scale = 3;
+  int psm = 11;            // tesseract's page segmentation mode
+  std::string characters;  // the only characters tesseract may read, when not empty
+  int margin = 0;          // paper around the enlarged region, in its own pixels
 };
+
+// The options for one line of text: scale 4, psm 7, a margin of 16, the characters given.
+SOptions Line(std::string const& characters = {});
 
 // The words tesseract reads in the region of an image of packed RGB values (three ints a pixel,
 // rows top to bottom, as tests/game/app/gamerun.h's SScreenshot holds them). Empty when the
@@ -49,6 +60,14 @@ std::vector<SWord> ReadWords(TShot const& shot, SRegion region = {}, SOptions op
 
 // The words joined by single spaces, in reading order.
 std::string Text(std::vector<SWord> const& words);
+
+// The words of a region read as one line (Line(characters)), joined by single spaces.
+template <class TShot>
+std::string ReadLine(TShot const& shot, SRegion region, std::string const& characters = {})
+{
+  return Text(ReadWords(shot.width, shot.height, shot.rgb, region, Line(characters)));
+}
+
 
 // The first run of consecutive words that reads as the phrase (words compared without the
 // punctuation OCR may attach, case kept); its box is written to box when given.

@@ -238,7 +238,7 @@ TEST_F(FrontEnd, ALaunchWinsOverTheNudgeToolAndHandsOverToTheRunningGame)
 
 TEST_F(FrontEnd, AnElementsTooltipGoesBelowItUnlessItIsLowOnTheScreen)
 {
-  CFixedWindow* page = dynamic_cast<CStandInPage*>(frontEnd->GetPage(CFrontEndView::VIEW_METASERVER))->GetWindow();
+  CFixedWindow* page = dynamic_cast<CMetaserverInterface*>(frontEnd->GetPage(CFrontEndView::VIEW_METASERVER))->GetLoginWindow();
   ASSERT_NE(page, nullptr);
   short const limit = static_cast<short>(0.8 * kHeight);
   struct SCase

@@ -17,6 +17,9 @@ namespace
 using namespace gamerun;
 
 constexpr int kWidth = 1024, kHeight = 768;
+// The main menu's panel at (412, 180) and its first button's up colour, as the sample draws them.
+constexpr int kMenuX = 412, kMenuY = 180;
+constexpr SColour kMenuPanel{60, 30, 70}, kMenuButton{200, 150, 40};
 
 // The centre of the last "widget NAME X Y W H" line past the mark.
 SPlace WidgetCentre(std::string const& output, std::string const& name)
@@ -116,6 +119,17 @@ TEST(ChronicleScreen, VardemarkResignedShowsItsReignsAndReturnsToTheMenu)
 
   ASSERT_TRUE(Press(game, "Exit", "frontend: first frame")) << game.Output().substr(mark);
   EXPECT_TRUE(game.WaitPast(mark, "frontend: page 0")) << game.Output().substr(mark);
+  // The main menu as a player meets it: its panel and buttons in their colours, their captions
+  // read.
+  MouseAway();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  SScreenshot const menu = Window(TakeScreenshot(game.root / "menu.xwd"), WindowPlace(), kWidth, kHeight);
+  ASSERT_FALSE(menu.rgb.empty());
+  EXPECT_GT(Share(menu, kMenuX, kMenuY, kMenuX + 18, kMenuY + 336, kMenuPanel), 0.95) << "the menu's panel";
+  EXPECT_GT(Share(menu, kMenuX + 22, kMenuY + 22, kMenuX + 178, kMenuY + 50, kMenuButton), 0.7) << "its first button";
+  std::vector<ocr::SWord> const captions = ocr::ReadWords(menu, {kMenuX, kMenuY, kMenuX + 200, kMenuY + 336});
+  for (char const* caption : {"Single player", "Multiplayer", "Credits", "Exit"})
+    EXPECT_TRUE(ocr::FindPhrase(captions, caption, nullptr)) << caption << " in: " << ocr::Text(captions);
 }
 
 TEST(ChronicleScreen, SolmarineTakesTheLatinLook)

@@ -582,7 +582,7 @@ TEST_F(InGame, TheScreensStillToComeAreTheirWindows)
   ExpectStandIn(reorg, "reorganise");
   CPeaceView peace(&idler);
   ExpectStandIn(peace, "peace");
-  CHREView empire;
+  CHREView empire(idler);
   ExpectStandIn(empire, "empire");
   CPapacyView papacy;
   ExpectStandIn(papacy, "papacy");

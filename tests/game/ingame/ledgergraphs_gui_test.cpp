@@ -66,6 +66,19 @@ bool White(std::array<int, 3> p) { return p[0] > 200 && p[1] > 200 && p[2] > 200
 bool Red(std::array<int, 3> p) { return p[0] > 180 && p[1] < 90 && p[2] < 90; }
 bool Yellow(std::array<int, 3> p) { return p[0] > 180 && p[1] > 180 && p[2] < 90; }
 
+// The four value labels right of the band (the frame at (142, 121) in the window, the labels at
+// (656, 100 k) in it), each read alone.
+std::vector<std::string> ValueLabels(SScreenshot const& shot, SPoint window)
+{
+  std::vector<std::string> labels;
+  for (int k = 0; k < 4; ++k)
+  {
+    int const left = window.x + 142 + 652, top = window.y + 121 + 100 * k - 2;
+    labels.push_back(ocr::ReadLine(shot, {left, top, left + 84, top + 24}, "0123456789."));
+  }
+  return labels;
+}
+
 // The save's three series replaced by the fixture's.
 bool SpliceSeries(fs::path const& save)
 {
@@ -195,17 +208,10 @@ TEST(LedgerGraphs, TheIncomeGraphDrawsThePlayerAndItsFriendsAndTheLegendHidesACu
   };
   shot = ScreenshotWhen(game.root / "inflation.xwd", bottom, 20);
   EXPECT_TRUE(bottom(shot));
-  // The value labels from a top of 4: "4" reads on the screen; the three lone digits below it,
-  // which tesseract does not read alone, are drawn in their boxes (the frame at (142, 121), the
-  // labels at (656, 100 k) in it), and the headless test checks their texts.
+  // The value labels from a top of 4, each read alone as a line of digits.
+  EXPECT_EQ(ValueLabels(shot, window), (std::vector<std::string>{"4", "3", "2", "1"}));
   std::vector<ocr::SWord> const inflation = ocr::ReadWords(shot, {window.x + 132, window.y + 49, window.x + 892, window.y + 639});
-  EXPECT_TRUE(ocr::FindPhrase(inflation, "4")) << ocr::Text(inflation);
-  for (int k = 0; k < 4; ++k)
-    EXPECT_GT(shot.CountWhite(window.x + 142 + 656, window.y + 121 + 100 * k, window.x + 142 + 690,
-                              window.y + 121 + 100 * k + 20),
-              0)
-        << "value label " << k;
-  EXPECT_FALSE(ocr::FindPhrase(inflation, "40")) << "not the income's labels";
+  EXPECT_TRUE(ocr::RawKeys(inflation).empty()) << ocr::Text(inflation);
 
   // Size, through the chapter and back: VAR's 2 of a grid of 4 at sy 200.
   ASSERT_TRUE(expect("ledger page 7", [&] { click("ledger_national_stastistics"); }));
@@ -213,7 +219,52 @@ TEST(LedgerGraphs, TheIncomeGraphDrawsThePlayerAndItsFriendsAndTheLegendHidesACu
   auto middle = [&](SScreenshot const& s) { return Near(s, window, band.x + 280, band.y + 200, White); };
   shot = ScreenshotWhen(game.root / "size.xwd", middle, 20);
   EXPECT_TRUE(middle(shot));
+  EXPECT_EQ(ValueLabels(shot, window), (std::vector<std::string>{"4", "3", "2", "1"}));
   std::vector<ocr::SWord> const sizeWords = ocr::ReadWords(shot, {window.x + 132, window.y + 49, window.x + 892, window.y + 639});
   EXPECT_TRUE(ocr::RawKeys(sizeWords).empty()) << ocr::Text(sizeWords);
+}
+
+TEST(LedgerGraphs, BeforeTheFirstTurnOfTheYearTheNoticeStandsInTheGraphsPlace)
+{
+  CGameRun game([](fs::path const&) {});
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame", 180)) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(game.WaitFor("widget ledger_button ", 60));
+  SPoint const window = WindowPlace();
+  ASSERT_GE(window.x, 0);
+  auto click = [&](std::string const& widget) {
+    SWidgetPlace const place = WidgetPlaces(game.Output()).at(widget);
+    X("xdotool mousemove --window $id " + std::to_string(place.x + place.w / 2) + " " +
+      std::to_string(place.y + place.h / 2) + " && sleep 0.3 && xdotool click 1 && sleep 0.2 && xdotool mousemove --window $id 132 620");
+  };
+  auto expect = [&](std::string const& line, std::function<void()> const& act) {
+    size_t const mark = game.Output().size();
+    act();
+    return WaitPast(game, mark, line, 60);
+  };
+  ASSERT_TRUE(expect("ledger open page 0", [&] { click("ledger_button"); }));
+  ASSERT_TRUE(expect("ledger page 18", [&] { click("ledger_economics"); }));
+  for (int page = 19; page <= 22; ++page)
+    ASSERT_TRUE(expect("ledger page " + std::to_string(page), [&] { click("next_button"); }));
+  // The notice's words where the graph would stand; no curve, label or key-set button with it.
+  ocr::SRegion const frame{window.x + 142, window.y + 121, window.x + 892, window.y + 639};
+  auto notice = [&](SScreenshot const& s) {
+    return ocr::FindPhrase(ocr::ReadWords(s, {frame.left, frame.top, frame.right, frame.top + 240}), "No figures to draw yet.");
+  };
+  SScreenshot const shot = ScreenshotWhen(game.root / "nodata.xwd", notice, 20);
+  std::vector<ocr::SWord> const words = ocr::ReadWords(shot, {frame.left, frame.top, frame.right, frame.bottom});
+  EXPECT_TRUE(ocr::FindPhrase(words, "No figures to draw yet.")) << ocr::Text(words);
+  for (char const* hidden : {"Neighbours", "1501", "4"})
+    EXPECT_FALSE(ocr::FindPhrase(words, hidden)) << hidden << " in: " << ocr::Text(words);
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+  int curve = 0;
+  for (int y = 0; y < 400; y += 2)
+    for (int x = 0; x < 640; x += 2)
+    {
+      std::array<int, 3> const p = Pixel(shot, window, 142 + x, 121 + y);
+      curve += Red(p) || Yellow(p) ? 1 : 0;
+    }
+  EXPECT_EQ(curve, 0) << "no curve drawn";
+  EXPECT_EQ(game.Output().find("ledger: graph "), std::string::npos) << "no graph laid out";
 }
 }  // namespace

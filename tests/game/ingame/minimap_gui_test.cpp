@@ -63,11 +63,14 @@ TEST(Minimap, AClickInsideItsTopLeftMovesTheCameraToTheMapsTopLeft)
   std::this_thread::sleep_for(std::chrono::seconds(2));
 
   SScreenshot const first = TakeScreenshot(game.root / "before.xwd");
-  // The picture's own colour near its corner: (40 + x, 60 + 2y, 150).
+  // The picture is the sample map in small (worldgen writes it from the map's bitmaps): the
+  // sea at its top-left corner, the western island's plains in its second row of map pixels.
   std::array<int, 3> const corner = PixelOf(first, wx + minimap.x + 4, wy + minimap.y + 4);
-  EXPECT_NEAR(corner[0], 44, 12);
-  EXPECT_NEAR(corner[1], 68, 12);
-  EXPECT_NEAR(corner[2], 150, 12);
+  EXPECT_NEAR(corner[0], 20, 12);
+  EXPECT_NEAR(corner[1], 50, 12);
+  EXPECT_NEAR(corner[2], 120, 12);
+  std::array<int, 3> const land = PixelOf(first, wx + minimap.x + 10, wy + minimap.y + 24);
+  EXPECT_GT(land[1], land[2] + 40) << land[0] << " " << land[1] << " " << land[2];
   // At the start the camera looks at the capital, away from the map's top-left corner.
   int const cornerBefore = first.CountWhite(wx + minimap.x, wy + minimap.y, wx + minimap.x + 30, wy + minimap.y + 20);
 

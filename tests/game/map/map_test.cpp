@@ -124,7 +124,7 @@ TEST_F(MapFolder, SampleWorldProvincesByIdColourAndPixel)
   ASSERT_EQ(map->GetTreeList().GetSize(), 2);
   EXPECT_EQ(map->GetTreeList()[1], map->GetTree("pinetree"));
   EXPECT_EQ(map->GetTree("pinetree")->GetTexture(), "pinetree.dds");
-  EXPECT_FLOAT_EQ(map->GetTree("pinetree")->GetDensity(), 0.8f);
+  EXPECT_FLOAT_EQ(map->GetTree("pinetree")->GetDensity(), 0.25f);
   EXPECT_EQ(map->GetTree("oak"), nullptr);
   EXPECT_EQ(Count(log.Lines(LOG_SETUP), "Tree #1 name = pinetree with texture pinetree.dds added."), 1);
 }

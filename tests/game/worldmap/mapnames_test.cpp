@@ -5,7 +5,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -244,7 +247,7 @@ TEST(TreeBuffers, CountsCopiesAndShiftsTheTreesOfAQuad)
   EXPECT_EQ(buffer.firstVertex, (std::vector<int>{0, 130 * TREE_VERTICES}));
   EXPECT_EQ(buffer.vertexCount, (std::vector<int>{130 * TREE_VERTICES, 2 * TREE_VERTICES}));
   for (int n : {0, 99, 100, 129})
-    for (int k : {0, 5, 15})
+    for (int k : {0, TREE_VERTICES / 2 + 1, TREE_VERTICES - 1})
     {
       SProvinceTreeVertex const& out = vertices[static_cast<std::size_t>(n * TREE_VERTICES + k)];
       SProvinceTreeVertex const& in = treeTemplate[static_cast<std::size_t>(n % 100 * TREE_VERTICES + k)];
@@ -267,27 +270,82 @@ TEST(TreeBuffers, CountsCopiesAndShiftsTheTreesOfAQuad)
             135 * TREE_VERTICES);
 }
 
-TEST(TreeBuffers, TemplateTreesAreFourStackedSquaresOfTheTextureSlices)
+// The shipped tree textures' alpha (uncompressed 32-bit, 128 x 64 after the 128-byte header).
+std::vector<unsigned char> TreeAlphas(char const* name, int& width, int& height)
+{
+  std::ifstream in(std::filesystem::path(PROJECT_SOURCE_DIR) / "data/map/terrain" / name, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 128)
+    return {};
+  height = bytes[12] | bytes[13] << 8;
+  width = bytes[16] | bytes[17] << 8;
+  std::vector<unsigned char> alphas;
+  for (std::size_t at = 128 + 3; at < bytes.size(); at += 4)
+    alphas.push_back(bytes[at]);
+  return alphas;
+}
+
+TEST(TreeBuffers, TemplateTreesAreStackedSquaresCutToTheirSlicesCover)
 {
   CSimpleRandom random;
   random.Seed(42);
   std::vector<SProvinceTreeVertex> const trees = MakeTreeTemplate(random);
-  float const heights[4] = {0.5f, 0.375f, 0.225f, 0.05f};
-  for (int layer = 0; layer < 4; ++layer)
+  ASSERT_EQ(TREE_LAYERS, 2);
+  // The crown's slice above, the widest slice at the foot.
+  struct
+  {
+    float y, u0, u1, radius;
+  } const layers[TREE_LAYERS] = {{0.5f, 0.5f, 0.375f, 1.2f * 0.58f}, {0.05f, 0.125f, 0.0f, 1.2f}};
+  for (int layer = 0; layer < TREE_LAYERS; ++layer)
   {
     SProvinceTreeVertex const* corner = &trees[static_cast<std::size_t>(4 * layer)];
     for (int k = 0; k < 4; ++k)
     {
-      EXPECT_FLOAT_EQ(corner[k].y, heights[layer]);
-      EXPECT_NEAR(corner[k].x * corner[k].x + corner[k].z * corner[k].z, 1.44f, 1e-5f);
+      EXPECT_FLOAT_EQ(corner[k].y, layers[layer].y);
+      EXPECT_NEAR(corner[k].x * corner[k].x + corner[k].z * corner[k].z,
+                  layers[layer].radius * layers[layer].radius, 1e-5f);
     }
-    EXPECT_FLOAT_EQ(corner[0].u, 0.5f - 0.125f * static_cast<float>(layer));
-    EXPECT_FLOAT_EQ(corner[1].u, 0.375f - 0.125f * static_cast<float>(layer));
-    EXPECT_FLOAT_EQ(corner[2].v, 0.25f);
+    // The texture is cut by the same share as the square, about the slice's middle.
+    float const share = layers[layer].radius / 1.2f;
+    float const middle = 0.5f * (layers[layer].u0 + layers[layer].u1);
+    EXPECT_NEAR(corner[0].u, middle + share * (layers[layer].u0 - middle), 1e-6f);
+    EXPECT_NEAR(corner[1].u, middle + share * (layers[layer].u1 - middle), 1e-6f);
+    EXPECT_NEAR(corner[0].v, 0.125f - share * 0.125f, 1e-6f);
+    EXPECT_NEAR(corner[2].v, 0.125f + share * 0.125f, 1e-6f);
   }
-  // The first draw from 42 turns the first tree: C0 = 1.2 (sin a, -cos a).
+  // The first draw from 42 turns the first tree: C0 = r (sin a, -cos a).
   float const a = 0.0053642117f * 2.0f * 3.1415927f;
-  EXPECT_NEAR(trees[0].x, 1.2f * std::sin(a), 1e-5f);
-  EXPECT_NEAR(trees[0].z, -1.2f * std::cos(a), 1e-5f);
+  EXPECT_NEAR(trees[0].x, layers[0].radius * std::sin(a), 1e-5f);
+  EXPECT_NEAR(trees[0].z, -layers[0].radius * std::cos(a), 1e-5f);
+
+  // What the cut leaves out of each slice is bare in the shipped textures (every class row and
+  // the winter half): the trees look as they did with whole squares.
+  for (char const* name : {"leaftree.dds", "pinetree.dds"})
+  {
+    int width = 0, height = 0;
+    std::vector<unsigned char> const alphas = TreeAlphas(name, width, height);
+    ASSERT_EQ(alphas.size(), static_cast<std::size_t>(width) * height) << name;
+    int covered = 0;
+    for (int layer = 0; layer < TREE_LAYERS; ++layer)
+    {
+      SProvinceTreeVertex const* corner = &trees[static_cast<std::size_t>(4 * layer)];
+      float const uLow = std::min(corner[0].u, corner[1].u), uHigh = std::max(corner[0].u, corner[1].u);
+      float const sliceLow = std::min(layers[layer].u0, layers[layer].u1);
+      for (float const half : {0.0f, 0.5f})
+        for (int row = 0; row < 4; ++row)
+          for (int y = 0; y < height / 4; ++y)
+            for (int x = 0; x < width / 8; ++x)
+            {
+              float const u = sliceLow + (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
+              float const v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+              bool const kept = u >= uLow && u <= uHigh && v >= corner[0].v && v <= corner[2].v;
+              int const tx = static_cast<int>((half + sliceLow) * static_cast<float>(width)) + x;
+              unsigned char const alpha = alphas[static_cast<std::size_t>((row * height / 4 + y) * width + tx)];
+              covered += alpha > 8;
+              EXPECT_TRUE(kept || alpha <= 8) << name << " layer " << layer << " texel " << tx << "," << y;
+            }
+    }
+    EXPECT_GT(covered, 100) << name;
+  }
 }
 }  // namespace

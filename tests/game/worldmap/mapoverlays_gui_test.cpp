@@ -321,9 +321,11 @@ TEST_F(MapOverlaysOnScreen, RiversAtTheSeamShowOnBothSides)
   CRiverManager const& rivers = *Manager().GetRiverManager();
   CQRVCamera camera(*sGraphics);
   camera.SetHeight(40.0f);
-  // The frame's colour at the map point (x, y) seen dx east of the camera.
+  // The frame's colour at the map point (x, y) seen dx east of the camera, at the height the
+  // river pass lays its ribbon there (the topology a pixel west and north, 0.2 above it): the
+  // seam's land slopes, and on a slope the ground's own height would look past the ribbon.
   auto seen = [&](float dx, float x, float y) {
-    CVector3<float> const point(dx, sCache->GetTopology(x, y), y - camera.Get2dPosition().y);
+    CVector3<float> const point(dx, sCache->GetTopology(x - 1.0f, y - 1.0f) + 0.2f, y - camera.Get2dPosition().y);
     return PixelAt(sGraphics->GetDevice(), CPoint<int>(kWidth, kHeight), ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point));
   };
   // The seam's land is mountains of bluish greys: the river shows as a change from the frame

@@ -107,6 +107,20 @@ protected:
     CPoint<int> const at = ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point);
     return CVector2<float>(static_cast<float>(at.x) + 0.5f, static_cast<float>(at.y) + 0.5f);
   }
+  // The screen point of a map pixel's centre on the ground as the meshes lay it (their two
+  // triangles a pixel meet on the diagonal from the north-east corner to the south-west one;
+  // x may lie off the map: it wraps). On a slope a corner's height alone puts the point above
+  // or below the ground, and the line through it meets the ground of a pixel further on.
+  CVector2<float> CentreOnScreen(CQRVCamera& camera, int x, int y)
+  {
+    int const w = sMap->GetWidth();
+    auto corner = [&](int cx, int cy) { return sCache->GetHeight((cx % w + w) % w, cy); };
+    float const height = 0.5f * (corner(x + 1, y) + corner(x, y + 1));
+    CVector3<float> const point(static_cast<float>(x) + 0.5f - camera.Get2dPosition().x, height,
+                                static_cast<float>(y) + 0.5f - camera.Get2dPosition().y);
+    CPoint<int> const at = ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point);
+    return CVector2<float>(static_cast<float>(at.x) + 0.5f, static_cast<float>(at.y) + 0.5f);
+  }
   // One whole frame as the game draws it, the shadow map first; read back.
   std::vector<unsigned int> FrameWithShadowMap(CQRVCamera& camera, unsigned int options)
   {
@@ -652,6 +666,83 @@ TEST_F(WorldMapOnScreen, PickingMeshesGroundSeamAndOffMap)
   // Without a camera nothing is found.
   sGraphicalMap->SetQRVCamera(nullptr);
   EXPECT_EQ(pick(ScreenPoint(camera, width / 2, 5), offMap), 0);
+}
+
+// In the rows of land across the seam, either side of it and from two heights, the camera a
+// few pixels off the seam: every pixel in view well inside its province (either side of
+// x = 0) is picked as that province, unless a nearer hill of another hides it (then the hill's
+// province, the nearest mesh the line meets). A province's mesh a map width off, or its
+// neighbour's across the seam, would fail hundreds of these.
+TEST_F(WorldMapOnScreen, SeamProvincesArePickedWhereTheirGroundShows)
+{
+  CProvinceManager& manager = sGraphicalMap->GetProvinceManager();
+  int const width = sMap->GetWidth();
+  CQRVCamera camera(*sGraphics);
+  camera.SetHeight(60.0f);
+  sGraphicalMap->SetQRVCamera(&camera);
+  bool offMap = false;
+  auto pick = [&](CVector2<float> const& point, bool& offMap) -> int {
+    CProvinceInterface* found = manager.GetProvince(point, &m_Window, offMap);
+    return found != nullptr && found->GetTemplate() != nullptr ? found->GetTemplate()->GetID() : 0;
+  };
+  auto lookAt = [&](int x, int y) {
+    camera.Set2dFocus(CVector2<float>(static_cast<float>(x), static_cast<float>(y)));
+    Draw(camera, 0u);
+  };
+  // In the rows of land across the seam, either side of it, the camera a few pixels off it:
+  // every pixel in view well inside its province (either side of x = 0) is picked as that
+  // province, not as a neighbour.
+  int wrong = 0, checked = 0, hidden = 0;
+  std::string first;
+  std::vector<int> rows;
+  for (int row = 0; row < sMap->GetHeight(); row += 8)
+    if (CProvinceTemplate const* across = sMap->GetTemplateAt(0, row))
+      if (across->IsLand() && sMap->GetProvinceID(width - 1, row) == across->GetID())
+        rows.push_back(row);
+  for (int const row : rows)
+  for (float const height : {60.0f, 110.0f})
+  for (int cameraX : {8, 30, width - 8, width - 30})
+  {
+    camera.SetHeight(height);
+    lookAt(cameraX, row);
+    for (int py = row - 20; py <= row + 20; py += 4)
+      for (int px = cameraX - 100; px <= cameraX + 100; px += 3)
+      {
+        CVector2<float> const at = CentreOnScreen(camera, px, py);
+        if (at.x < 2.0f || at.y < 2.0f || at.x > kWidth - 2.0f || at.y > kHeight - 2.0f)
+          continue;
+        int const id = sMap->GetProvinceID((px + width) % width, py);
+        bool inside = id > 0;
+        for (int dy = -3; dy <= 3 && inside; ++dy)
+          for (int dx = -3; dx <= 3 && inside; ++dx)
+            inside = sMap->GetProvinceID((px + dx + width) % width, py + dy) == id;
+        if (!inside)
+          continue;
+        ++checked;
+        int const picked = pick(at, offMap);
+        if (picked == id)
+          continue;
+        auto distance = [&](int province) {
+          return sGraphicalMap->GetProvince(province) == nullptr ? -1.0f
+                 : sGraphics->IntersectDistanceOfObject(sGraphicalMap->GetProvince(province)->GetProvinceObject(), at, &m_Window);
+        };
+        float const own = distance(id), other = picked > 0 ? distance(picked) : -1.0f;
+        if (own > 0.0f && other > 0.0f && other < own)
+        {
+          ++hidden;
+          continue;
+        }
+        if (wrong++ == 0)
+          first = "height " + std::to_string(height) + ", camera " + std::to_string(cameraX) + ", pixel " + std::to_string(px) + "," + std::to_string(py) +
+                  ": " + std::to_string(picked) + " for " + std::to_string(id);
+      }
+  }
+  EXPECT_GT(rows.size(), 3u) << "rows of land across the seam";
+  EXPECT_GT(checked, 10000);
+  EXPECT_LT(hidden, checked / 100) << "pixels behind nearer hills";
+  // A line that grazes a steep slope may pass over its pixel's ground by a rounding: two at most.
+  EXPECT_LE(wrong, 2) << first << " (" << wrong << " of " << checked << ")";
+  camera.SetHeight(60.0f);
 }
 
 // The shadow pass of the near map: it draws the visible quads' ground once more through the

@@ -1,0 +1,223 @@
+// The game's program logs in to a real lobbyhost on 127.0.0.1 at the lobby port through its
+// multiplayer menu, every input a real X event at the places it printed: the login window's
+// texts, a wrong password's text, the password drawn as stars, the channels and users after
+// the login, a chat line coming back, and Back logging out. What the player reads is read from
+// screenshots; no password is written anywhere.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "tests/game/app/gamerun.h"
+#include "tests/game/app/ocr.h"
+#include "tests/game/ingame/gamewindow.h"
+
+namespace
+{
+using namespace gamerun;
+using namespace gamewindow;
+
+constexpr int kMultiplayerX = 412 + 20 + 80, kMultiplayerY = 180 + 64 + 16;
+std::string const kHost = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyhost";
+std::string const kAdmin = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyadmin";
+
+SPoint Centre(CGameRun& game, std::string const& name)
+{
+  SPoint centre;
+  for (std::string const& line : LinesAfter(game.Output(), "lobby: widget " + name + " "))
+  {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(line.c_str(), "%d %d %d %d", &x, &y, &w, &h) == 4)
+      centre = {x + w / 2, y + h / 2};
+  }
+  if (centre.x < 0)
+    for (std::string const& line : LinesAfter(game.Output(), "menu: widget " + name + " "))
+    {
+      int x = 0, y = 0, w = 0, h = 0;
+      if (std::sscanf(line.c_str(), "%d %d %d %d", &x, &y, &w, &h) == 4)
+        centre = {x + w / 2, y + h / 2};
+    }
+  return centre;
+}
+
+SPoint WaitCentre(CGameRun& game, std::string const& name, int seconds = 60)
+{
+  for (int i = 0; i < seconds * 10; ++i)
+  {
+    SPoint const at = Centre(game, name);
+    if (at.x >= 0 || game.Ended())
+      return at;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return {};
+}
+
+bool ClickOn(CGameRun& game, SPoint at, std::string const& text, int seconds = 30)
+{
+  for (int attempt = 0; attempt < 3; ++attempt)
+  {
+    size_t const mark = game.Output().size();
+    XOn(game, "xdotool mousemove --window $id " + At(at) + " && sleep 0.3 && xdotool click 1");
+    if (WaitPast(game, mark, text, seconds))
+      return true;
+  }
+  return false;
+}
+
+void Type(CGameRun& game, SPoint field, std::string const& text)
+{
+  XOn(game, "xdotool mousemove --window $id " + At(field) +
+              " && sleep 0.3 && xdotool click 1 && sleep 0.3 && xdotool key --delay 40 End BackSpace BackSpace "
+              "BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace && xdotool type --delay 120 '" +
+              text + "'");
+}
+
+SScreenshot Shot(CGameRun& game, char const* name)
+{
+  XOn(game, "xdotool mousemove --window $id 5 5");
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  return x11::WindowShot(game.root / name, 1024, 768);
+}
+
+// A lobbyhost over a fresh SQLite file with alice's account, serving until the object goes.
+struct SLobby
+{
+  SLobby()
+  {
+    char pattern[] = "/tmp/lobbychatXXXXXX";
+    folder = mkdtemp(pattern);
+    WriteAll(folder / "host.txt", "name = \"hostA\"\naddress = \"127.0.0.1\"\nport = 1636\ngame = \"grandstrategy\"\n"
+                                  "motd = \"Welcome\"\nchannellist = { channel = { name = \"GENERAL\" type = 1 } "
+                                  "channel = { name = \"Trade\" type = 1 } }\ndatabase = \"" +
+                                    (folder / "lobby.sqlite").string() + "\"\ndatafolder = \"" PROJECT_SOURCE_DIR
+                                  "/data\"\n");
+    std::string const config = " --config " + (folder / "host.txt").string();
+    std::string const in = "cd " + folder.string() + " && ";
+    ok = std::system((in + kHost + config + " --init-db >init.txt 2>&1").c_str()) == 0 &&
+         std::system((in + "echo 'alicepw' | " + kAdmin + config + " add-user alice >admin.txt 2>&1").c_str()) == 0;
+    FILE* pipe = popen((in + "(" + kHost + config + " >host-output.txt 2>&1 & echo $!)").c_str(), "r");
+    if (pipe != nullptr)
+    {
+      if (std::fscanf(pipe, "%d", &pid) != 1)
+        pid = 0;
+      pclose(pipe);
+    }
+    for (int i = 0; i < 600 && ReadAll(folder / "host-output.txt").find("lobbyhost: listening") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ok = ok && ReadAll(folder / "host-output.txt").find("lobbyhost: listening") != std::string::npos;
+  }
+  ~SLobby()
+  {
+    if (pid > 0)
+    {
+      kill(pid, SIGTERM);
+      for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::error_code error;
+    fs::remove_all(folder, error);
+  }
+  std::string IdleTime()
+  {
+    std::string const command = "sqlite3 " + (folder / "lobby.sqlite").string() +
+                                " \"SELECT idletime FROM lobby_users WHERE username = 'alice'\"";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+      char line[64];
+      while (std::fgets(line, sizeof line, pipe) != nullptr)
+        out += line;
+      pclose(pipe);
+    }
+    return out;
+  }
+  fs::path folder;
+  int pid = 0;
+  bool ok = false;
+};
+} // namespace
+
+TEST(LobbyWindow, APlayerLogsInSeesTheChannelsChatsAndLeaves)
+{
+  SLobby lobby;
+  ASSERT_TRUE(lobby.ok) << ReadAll(lobby.folder / "host-output.txt") << ReadAll(lobby.folder / "admin.txt");
+  CGameRun game([](fs::path const& data) {
+    std::string settings = ReadAll(data / "settings.txt");
+    WriteAll(data / "settings.txt", Replaced(settings, "serveradress=\"lobby.grandstrategy.invalid\"",
+                                             "serveradress=\"127.0.0.1\""));
+  });
+  game.Start("", {"--trace"});
+  ASSERT_TRUE(game.WaitFor("frontend: first frame", 300)) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(ClickOn(game, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << game.Output();
+  ASSERT_TRUE(ClickOn(game, WaitCentre(game, "metaserver"), "frontend: page 5")) << game.Output();
+
+  // The login window's texts.
+  SPoint const name = WaitCentre(game, "LoginNameEditbox"), password = WaitCentre(game, "LoginPassEditbox");
+  ASSERT_GE(password.x, 0) << game.Output();
+  SScreenshot const login = Shot(game, "login.xwd");
+  std::vector<ocr::SWord> const words = ocr::ReadWords(login, {312, 184, 712, 484});
+  for (char const* caption : {"Online lobby", "Name", "Password", "Log in", "Back"})
+    EXPECT_TRUE(ocr::FindPhrase(words, caption)) << caption << " in: " << ocr::Text(words);
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+
+  // A wrong password: its text; the box draws stars, none of the letters typed.
+  Type(game, name, "alice");
+  Type(game, password, "wrongpw");
+  ASSERT_TRUE(ClickOn(game, WaitCentre(game, "LoginButton"), "lobby: login 2")) << game.Output();
+  SScreenshot const wrong = Shot(game, "wrong.xwd");
+  std::vector<ocr::SWord> const told = ocr::ReadWords(wrong, {312, 184, 712, 484});
+  EXPECT_TRUE(ocr::FindPhrase(told, "Wrong password.")) << ocr::Text(told);
+  std::vector<ocr::SWord> const box = ocr::ReadWords(wrong, {password.x - 125, password.y - 14, password.x + 125, password.y + 14});
+  EXPECT_EQ(ocr::Text(box).find("wrong"), std::string::npos) << ocr::Text(box);
+
+  // The right one: the channels, the user, the own join's notice.
+  Type(game, password, "alicepw");
+  ASSERT_TRUE(ClickOn(game, WaitCentre(game, "LoginButton"), "lobby: login 1")) << game.Output();
+  ASSERT_TRUE(game.WaitFor("lobby: widget channel1_Trade", 30)) << game.Output();
+  ASSERT_TRUE(game.WaitFor("lobby: widget user0_alice", 30)) << game.Output();
+  SScreenshot const main = Shot(game, "main.xwd");
+  std::vector<ocr::SWord> const lists = ocr::ReadWords(main, {592, 114, 902, 564});
+  for (char const* caption : {"GENERAL", "Trade", "alice", "Refresh", "Join"})
+    EXPECT_TRUE(ocr::FindPhrase(lists, caption)) << caption << " in: " << ocr::Text(lists);
+  std::vector<ocr::SWord> const chat = ocr::ReadWords(main, {122, 114, 582, 634});
+  EXPECT_TRUE(ocr::FindPhrase(chat, "You joined GENERAL.")) << ocr::Text(chat);
+  EXPECT_TRUE(ocr::FindPhrase(chat, "Send")) << ocr::Text(chat);
+  EXPECT_TRUE(ocr::RawKeys(lists).empty() && ocr::RawKeys(chat).empty()) << ocr::Text(lists) << ocr::Text(chat);
+
+  // A line to the channel comes back with the writer's name.
+  size_t const beforeHello = game.Output().size();
+  Type(game, WaitCentre(game, "ChatWindowEditBox"), "hello");
+  XOn(game, "xdotool key Return");
+  ASSERT_TRUE(WaitPast(game, beforeHello, "lobby: chat alice: hello", 30)) << game.Output();
+  SScreenshot const said = Shot(game, "said.xwd");
+  EXPECT_TRUE(ocr::FindPhrase(ocr::ReadWords(said, {122, 114, 582, 634}), "alice: hello"));
+
+  // Logged in, the page keeps the lobby: a keep-alive once more than 10 s passed.
+  EXPECT_TRUE(game.WaitFor("post keepalive", 30)) << game.Output();
+
+  // Back logs out at once and returns to the menu.
+  ASSERT_TRUE(ClickOn(game, WaitCentre(game, "Backbutton"), "frontend: page 4")) << game.Output();
+  std::string idle;
+  for (int i = 0; i < 20 && (idle = lobby.IdleTime()) != "0\n"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(idle, "0\n");
+
+  // The offline word logs in with no connection while the host still runs.
+  size_t const hostBefore = ReadAll(lobby.folder / "host-output.txt").size();
+  size_t const mark = game.Output().size();
+  ASSERT_TRUE(ClickOn(game, WaitCentre(game, "metaserver"), "frontend: page 5")) << game.Output();
+  Type(game, name, "offline");
+  Type(game, password, "offline");
+  ASSERT_TRUE(ClickOn(game, WaitCentre(game, "LoginButton"), "lobby: login 4")) << game.Output();
+  EXPECT_EQ(game.Output().find("post requestlogin", mark), std::string::npos);
+  EXPECT_EQ(ReadAll(lobby.folder / "host-output.txt").size(), hostBefore) << "no new connection";
+
+  std::string const output = game.Output();
+  for (char const* line : {"post requestlogin", "execute loginresponce", "post joinchannel", "execute channeluserlist",
+                           "execute channellistreply", "post message", "execute distributechat", "post logout"})
+    EXPECT_NE(output.find(line), std::string::npos) << line;
+  std::string const written = output + ReadAll(game.root / "stderr.txt") + ReadAll(game.data / "settings.txt") +
+                              ReadAll(lobby.folder / "host-output.txt");
+  for (char const* secret : {"alicepw", "wrongpw"})
+    EXPECT_EQ(written.find(secret), std::string::npos) << secret;
+}

@@ -1,0 +1,373 @@
+// The online lobby page on the front end over a window of its own: the login window reached
+// from the multiplayer menu, its masked password box, the offline word, an address where no
+// lobby answers, and a real lobbyhost on 127.0.0.1 at the lobby port: the login answers' texts,
+// the main window and Back's logout reaching the host.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+#include <cstdlib>
+#include <string>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/gui/editbox.h"
+#include "engine/gui/textbox.h"
+#include "engine/lobby/lobbydatabase.h"
+#include "engine/lobby/lobbytables.h"
+#include "lobbyhost/lobbyschema.h"
+#include "engine/gui/instanttextbox.h"
+#include "game/frontend/channelhandler.h"
+#include "game/frontend/chatmessagehandler.h"
+#include "game/frontend/gamesetuptext.h"
+#include "game/state/gameversion.h"
+#include "tests/game/frontend/frontendwindow.h"
+#include "tests/tools/toolrun.h"
+
+namespace
+{
+std::string const kHost = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyhost";
+std::string const kAdmin = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyadmin";
+std::string const kPeer = std::string(TEST_BINARY_DIR) + "/tools/lobbypeer";
+
+// The names of a list's rows, in order.
+std::vector<std::string> Names(CStandardlistbox* list)
+{
+  std::vector<std::string> names;
+  if (list != nullptr)
+    for (CStandardlistboxItem* item : list->GetItems())
+      if (auto* row = dynamic_cast<CChannelSelectionOption*>(item))
+        names.push_back(row->GetName().GetStdString());
+  return names;
+}
+
+// The chat's lines as shown, without colour escapes.
+std::vector<std::string> Lines(CChatMessagehandler* chat)
+{
+  std::vector<std::string> lines;
+  if (chat == nullptr || chat->GetRows() == nullptr)
+    return lines;
+  for (CStandardlistboxItem* row : chat->GetRows()->GetItems())
+    if (CFixedWindow* window = row->GetWindow())
+      if (CInstantTextBox* box = window->GetInstantTextBox(CString("ChatMemberText")))
+      {
+        std::string plain;
+        std::string const text = box->GetString().GetStdString();
+        for (std::size_t i = 0; i < text.size(); ++i)
+          if (static_cast<unsigned char>(text[i]) == 0xA7)
+            ++i;
+          else
+            plain += text[i];
+        lines.push_back(plain);
+      }
+  return lines;
+}
+
+bool Has(std::vector<std::string> const& lines, std::string const& line)
+{
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class LobbyPage : public FrontEnd
+{
+protected:
+  void SetUp() override
+  {
+    FrontEnd::SetUp();
+    sSaved = sApplication->AccessVersion();
+    CVersion version{CString(GAME_VERSION_NAME)};
+    MakeGameVersionOver(PROJECT_SOURCE_DIR "/data", version);
+    sApplication->AccessVersion() = version;
+    CSettings::AccessInstance()->SetMetaserverAdress(CString("127.0.0.1"));
+    page = dynamic_cast<CMetaserverInterface*>(frontEnd->GetPage(CFrontEndView::VIEW_METASERVER));
+    ASSERT_NE(page, nullptr);
+    Menu().MultiPlayer();
+    frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
+  }
+  void TearDown() override
+  {
+    sApplication->AccessVersion() = sSaved;
+    FrontEnd::TearDown();
+  }
+  CEditBox* Edit(char const* name) const { return page->GetLoginWindow()->GetEditBox(CString(name)); }
+  CString Result() const
+  {
+    CTextBox* box = page->GetLoginWindow()->GetTextBox(CString("LoginResultText"));
+    return box != nullptr ? box->GetText() : CString("(none)");
+  }
+  void LogIn(char const* name, char const* password)
+  {
+    Edit("LoginNameEditbox")->SetString(CString(name));
+    Edit("LoginPassEditbox")->SetString(CString(password));
+    page->Login();
+  }
+  // Frames until the condition holds or the seconds pass.
+  template <class F>
+  bool FramesUntil(F done, double seconds)
+  {
+    auto const end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end)
+    {
+      sApplication->Update();
+      frontEnd->GetPage(frontEnd->GetViewState())->Update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+
+  inline static CVersion sSaved;
+  CMetaserverInterface* page = nullptr;
+};
+
+TEST_F(LobbyPage, EveryTextKeyHasAnEnglishText)
+{
+  for (std::string const& key : CMetaserverInterface::TextKeys())
+    EXPECT_NE(SetupString(key.c_str()), CString(key.c_str())) << key;
+  EXPECT_EQ(SetupString("MS_CONNECTION_LOST"), CString("The connection to the lobby was lost."));
+  EXPECT_EQ(SetupString(CMetaserverInterface::LoginResultKey(LOGINRESPONCE_BAD_PASSWORD)), CString("Wrong password."));
+  EXPECT_EQ(CMetaserverInterface::LoginResultKey(LOGINRESPONCE_DATABASE_ERROR), nullptr) << "the text stays";
+}
+
+TEST_F(LobbyPage, TheMenuOpensTheLoginWindowWhosePasswordIsDrawnAsStars)
+{
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetLoginWindow()->IsVisible());
+  EXPECT_FALSE(page->GetMainWindow()->IsVisible());
+  CEditBox* password = Edit("LoginPassEditbox");
+  ASSERT_NE(password, nullptr);
+  EXPECT_TRUE(password->IsMasked());
+  EXPECT_FALSE(Edit("LoginNameEditbox")->IsMasked());
+  password->SetString(CString("s3cret"));
+  password->UpdateEditSprite();
+  EXPECT_EQ(password->GetString(), CString("s3cret")) << "the text stays as typed";
+  EXPECT_EQ(password->GetShownRow(), CString("******"));
+  CEditBox* name = Edit("LoginNameEditbox");
+  name->SetString(CString("alice"));
+  name->UpdateEditSprite();
+  EXPECT_EQ(name->GetShownRow(), CString("alice"));
+}
+
+TEST_F(LobbyPage, TheOfflineWordLogsInWithoutALobbyAndBackReturnsToTheMenu)
+{
+  LogIn("offline", "offline");
+  EXPECT_TRUE(page->IsLoggedIn());
+  EXPECT_EQ(sApplication->GetMetaserverSession(), nullptr) << "no connection";
+  EXPECT_EQ(sApplication->GetMetaserverUser(), CString("OFFLINE"));
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  EXPECT_FALSE(page->GetLoginWindow()->IsVisible());
+  // Shown again while logged in: the main window.
+  frontEnd->ChangeState(CFrontEndView::VIEW_MULTIPLAYER);
+  frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  page->Back();
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MULTIPLAYER);
+  EXPECT_FALSE(page->IsLoggedIn());
+  frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetLoginWindow()->IsVisible()) << "logged out: the login window";
+}
+
+TEST_F(LobbyPage, ChatLinesAreTrimmedToTheNewest500AndJoinNeedsAChannel)
+{
+  CChatMessagehandler chat(nullptr, CUserInfo(CString("alice"), CString("pw"), 1), frontEnd->GetGui(), frontEnd->GetSet());
+  CChannelHandler channels(nullptr, CUserInfo(CString("alice"), CString("pw"), 1), &chat, frontEnd->GetGui(),
+                           frontEnd->GetSet());
+  chat.SetChannelHandler(&channels);
+  CEditBox* edit = chat.GetWindow()->GetEditBox(CString("ChatWindowEditBox"));
+  edit->SetString(CString("   "));
+  chat.Send();
+  EXPECT_EQ(edit->GetString(), CString("   ")) << "nothing sent, the text kept";
+  edit->SetString(CString("/join x"));
+  chat.Send();
+  EXPECT_EQ(Lines(&chat), (std::vector<std::string>{"You are not in a channel."}));
+  for (int i = 0; i < 502; ++i)
+    chat.AddLine(CString(std::to_string(i).c_str()));
+  std::vector<std::string> const lines = Lines(&chat);
+  ASSERT_EQ(lines.size(), 500u);
+  EXPECT_EQ(lines.front(), "2");
+  EXPECT_EQ(lines.back(), "501");
+  // A message three rows wide on a full list: one row given up, 502 rows; the later rows white.
+  std::string wide;
+  while (static_cast<int>(wide.size()) < 150)
+    wide += "lobby chat words ";
+  chat.AddLine(CString(wide.c_str()));
+  CList<CStandardlistboxItem*> const& rows = chat.GetRows()->GetItems();
+  int const taken = rows.GetSize() - 499;
+  EXPECT_GE(taken, 2) << "wrapped";
+  EXPECT_EQ(Lines(&chat).front(), "3");
+  int n = 0;
+  for (CStandardlistboxItem* row : rows)
+    if (n++ >= 500)
+    {
+      std::string const text = row->GetWindow()->GetInstantTextBox(CString("ChatMemberText"))->GetString().GetStdString();
+      EXPECT_EQ(text.rfind("\xA7W", 0), 0u) << text;
+    }
+  // Another channel's user list, own notices and a leave without a row: only what is its own.
+  CArray<CString> users;
+  users.Add(CString("alice"));
+  users.Add(CString("bad\xA7Yname"));
+  channels.OnUserListReceived(users, CString("GENERAL"));
+  EXPECT_EQ(Names(channels.GetUsers()), (std::vector<std::string>{"alice", "bad\xA7Yname"}));
+  int const before = static_cast<int>(Lines(&chat).size());
+  channels.OnUserListReceived(users, CString("GENERAL"));
+  channels.OnUserChange(CString("alice"), CString("GENERAL"), false);
+  channels.OnUserChange(CString("carol"), CString("GENERAL"), false);
+  channels.OnUserChange(CString("carol"), CString("Trade"), true);
+  EXPECT_EQ(static_cast<int>(Lines(&chat).size()), before) << "no notice";
+  EXPECT_EQ(Names(channels.GetUsers()).size(), 2u);
+}
+
+TEST_F(LobbyPage, NoLobbyAtTheAddressSaysSo)
+{
+  LogIn("alice", "pw");
+  EXPECT_EQ(Result(), SetupString("MS_CONNECTION_FAILED"));
+  EXPECT_EQ(sApplication->GetMetaserverSession(), nullptr);
+  EXPECT_FALSE(page->IsLoggedIn());
+}
+
+// A lobbyhost over a fresh SQLite file at the lobby port, alice's account made by lobbyadmin.
+class LobbyHost : public LobbyPage
+{
+protected:
+  void SetUp() override
+  {
+    LobbyPage::SetUp();
+    char pattern[] = "/tmp/lobbypageXXXXXX";
+    folder = mkdtemp(pattern);
+    database = folder + "/lobby.sqlite";
+    std::ofstream(folder + "/host.txt") << "name = \"hostA\"\naddress = \"127.0.0.1\"\nport = 1636\n"
+                                        << "game = \"grandstrategy\"\nmotd = \"Welcome\"\n"
+                                        << "channellist = { channel = { name = \"GENERAL\" type = 1 } "
+                                        << "channel = { name = \"Trade\" type = 1 } }\n"
+                                        << "database = \"" << database << "\"\ndatafolder = \"" << PROJECT_SOURCE_DIR
+                                        << "/data\"\n";
+    std::string const config = " --config " + folder + "/host.txt";
+    ASSERT_EQ(RunCommand("cd " + folder + " && " + kHost + config + " --init-db").nStatus, 0);
+    ASSERT_EQ(RunCommand("cd " + folder + " && echo 'alicepw' | " + kAdmin + config + " add-user alice").nStatus, 0);
+    ASSERT_EQ(RunCommand("cd " + folder + " && echo 'bobpw' | " + kAdmin + config + " add-user bob").nStatus, 0);
+    SRun const started =
+      RunCommand("cd " + folder + " && (" + kHost + config + " > host-output.txt 2>&1 & echo $!)");
+    pid = std::atoi(started.Output.c_str());
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Contents(folder + "/host-output.txt").find("lobbyhost: listening") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_NE(Contents(folder + "/host-output.txt").find("lobbyhost: listening"), std::string::npos)
+      << Contents(folder + "/host-output.txt");
+  }
+  void TearDown() override
+  {
+    if (frontEnd != nullptr && page != nullptr && page->IsLoggedIn())
+      page->Back();
+    if (pid > 0)
+    {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    LobbyPage::TearDown();
+  }
+  int IdleTime(char const* name)
+  {
+    std::unique_ptr<CLobbyDatabase> open = OpenLobbyDatabase(CString(database.c_str()));
+    return std::atoi(open
+                       ->Query("SELECT idletime FROM " + LobbyTables::CommonUsers() + " WHERE username = $1",
+                               LobbyValues({CString(name)}))
+                       .GetValue(0, 0)
+                       .GetCharPtr());
+  }
+
+  std::string folder, database;
+  pid_t pid = 0;
+};
+
+TEST_F(LobbyHost, TheAnswersTextsThenAloginAndBackLoggingOut)
+{
+  // Wrong password, unknown name: the window says which, the page stays on the login window.
+  struct SCase
+  {
+    char const* name;
+    char const* password;
+    char const* key;
+  };
+  for (SCase const& c : {SCase{"alice", "wrong", "Bad password!"}, SCase{"nobody", "x", "Bad username!"}})
+  {
+    LogIn(c.name, c.password);
+    EXPECT_TRUE(FramesUntil([&] { return Result() == SetupString(c.key); }, 10)) << c.name << ": " << Result().GetCharPtr();
+    EXPECT_FALSE(page->IsLoggedIn());
+    EXPECT_TRUE(page->GetLoginWindow()->IsVisible());
+  }
+  LogIn("alice", "alicepw");
+  ASSERT_TRUE(FramesUntil([&] { return page->IsLoggedIn(); }, 10)) << Result().GetCharPtr();
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  EXPECT_EQ(sApplication->GetMetaserverUser(), CString("alice"));
+  EXPECT_NE(sApplication->GetMetaserverSession(), nullptr);
+  EXPECT_NE(IdleTime("alice"), 0) << "logged in";
+
+  // The channels, the users of GENERAL, and the own join's notice.
+  CChannelHandler* channels = page->GetChannelHandler();
+  CChatMessagehandler* chat = page->GetChat();
+  ASSERT_NE(channels, nullptr);
+  ASSERT_NE(chat, nullptr);
+  EXPECT_TRUE(FramesUntil([&] { return Names(channels->GetChannels()).size() == 2 && !Names(channels->GetUsers()).empty(); }, 10));
+  EXPECT_EQ(Names(channels->GetChannels()), (std::vector<std::string>{"GENERAL", "Trade"}));
+  EXPECT_EQ(Names(channels->GetUsers()), (std::vector<std::string>{"alice"}));
+  EXPECT_EQ(channels->GetCurrentChannel(), CString("GENERAL"));
+  EXPECT_TRUE(Has(Lines(chat), "You joined GENERAL.")) << Lines(chat).size();
+
+  // bob comes and goes: a row and a notice each way.
+  std::ofstream(folder + "/bob.txt") << "login\nwait 1\njoin GENERAL\nwait 3\nlogout\nwait 1\n";
+  FILE* bob = StartCommand("echo bobpw | " + kPeer + " session --address 127.0.0.1 --port 1636 --name bob --script " +
+                           folder + "/bob.txt");
+  EXPECT_TRUE(FramesUntil([&] { return Has(Lines(chat), "bob joined."); }, 10));
+  EXPECT_TRUE(Has(Names(channels->GetUsers()), "bob"));
+  // A line in the channel comes back with its writer's name.
+  chat->GetWindow()->GetEditBox(CString("ChatWindowEditBox"))->SetString(CString("hello"));
+  chat->Send();
+  EXPECT_TRUE(chat->GetWindow()->GetEditBox(CString("ChatWindowEditBox"))->GetString().IsEmpty());
+  EXPECT_TRUE(FramesUntil([&] { return Has(Lines(chat), "alice: hello"); }, 10));
+  EXPECT_TRUE(FramesUntil([&] { return Has(Lines(chat), "bob left."); }, 10));
+  EXPECT_FALSE(Has(Names(channels->GetUsers()), "bob"));
+  SRun const bobRun = FinishCommand(bob);
+  EXPECT_NE(bobRun.Output.find("distributechat"), std::string::npos) << bobRun.Output;
+
+  page->Back();
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MULTIPLAYER);
+  EXPECT_EQ(sApplication->GetMetaserverSession(), nullptr);
+  EXPECT_TRUE(sApplication->GetMetaserverPass().IsEmpty()) << "the password is not kept after leaving";
+  auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (IdleTime("alice") != 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(IdleTime("alice"), 0) << "the logout reached the host";
+  std::string const written = Contents(folder + "/host-output.txt");
+  EXPECT_EQ(written.find("alicepw"), std::string::npos) << "no password in the host's output";
+}
+} // namespace
+
+namespace
+{
+TEST_F(LobbyHost, AnotherVersionIsToldAndALostLobbyBringsTheLoginWindowBack)
+{
+  CVersion const ours = sApplication->AccessVersion();
+  sApplication->AccessVersion() = CVersion(CString("other"));
+  LogIn("alice", "alicepw");
+  std::string const told = Result().GetStdString();
+  EXPECT_EQ(told.rfind(SetupString("MS_BAD_VERSION").GetStdString() + "\n", 0), 0u) << told;
+  EXPECT_GT(told.size(), SetupString("MS_BAD_VERSION").GetStdString().size() + 1) << "the lobby's version name";
+  EXPECT_EQ(sApplication->GetMetaserverSession(), nullptr);
+  sApplication->AccessVersion() = ours;
+
+  LogIn("alice", "alicepw");
+  ASSERT_TRUE(FramesUntil([&] { return page->IsLoggedIn(); }, 10)) << Result().GetCharPtr();
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  pid = 0;
+  EXPECT_TRUE(FramesUntil([&] { return page->GetLoginWindow()->IsVisible(); }, 40));
+  EXPECT_EQ(Result(), SetupString("MS_CONNECTION_LOST"));
+  EXPECT_FALSE(page->IsLoggedIn());
+  EXPECT_EQ(sApplication->GetMetaserverSession(), nullptr);
+}
+} // namespace

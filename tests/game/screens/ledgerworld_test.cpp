@@ -1,0 +1,262 @@
+// The national comparison chapter over the sample world at 1500.1.1 with Vardemark (VAR) as the
+// player, whose known countries the test moves: a row per country that owns land, whose capital
+// the player has discovered and which has a name, with its standing (page 0) and its technology
+// levels (page 1), and the friendly and hostile relations with the player (pages 25 and 26),
+// read with the shipped English texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/country/country.h"
+#include "game/country/countrydatabase.h"
+#include "game/map/province.h"
+#include "game/rules/technology.h"
+#include "game/rules/technologystatus.h"
+#include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/war.h"
+#include "game/screens/ledgercomparison.h"
+#include "game/screens/ledgerrelations.h"
+#include "game/screens/ledgerworld.h"
+#include "game/state/gamestate.h"
+#include "tests/game/screens/ledgertexts.h"
+#include "tools/headless/headlessgame.h"
+
+namespace
+{
+using Texts = std::vector<std::string>;
+
+class LedgerComparison : public ledgertexts::CShippedTexts
+{
+protected:
+  void SetUp() override
+  {
+    SHeadlessOptions options;
+    options.idleOpponents = true;
+    options.dataFolder = PROJECT_SOURCE_DIR "/data";
+    options.startDate = "1500.1.1";
+    m_pGame = std::make_unique<CHeadlessGame>(options);
+    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
+    State().SetPlayer(Tag("VAR"));
+  }
+  void TearDown() override { m_pGame.reset(); }
+
+  static CCurrentGameState& State() { return CCurrentGameState::AccessInstance(); }
+  static CCountryTag Tag(char const* letters) { return CCountryDataBase::AccessInstance()->GetTag(letters); }
+  static CCountry& Country(char const* letters) { return *Tag(letters).GetCountry(); }
+
+  // The rows' cells after the default sort, and the headers.
+  static std::vector<Texts> Rows(SLedgerTableDefinition const& page, Texts* headers = nullptr,
+                                 std::vector<int>* flags = nullptr)
+  {
+    std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(page);
+    table->SortByColumns(table->GetColumnHeader(page.defaultSortColumn), true);
+    if (headers != nullptr)
+      for (int i = 0; i < static_cast<int>(page.columns.size()); ++i)
+        headers->push_back(table->GetColumnHeader(i).GetStdString());
+    std::vector<Texts> rows;
+    for (CTableLedgerData::Row const& row : table->GetSortedRows())
+    {
+      Texts cells;
+      for (int i = 0; i < row.GetSize(); ++i)
+        cells.push_back(row[i].GetData().GetStdString());
+      if (flags != nullptr)
+        flags->push_back(row[0].GetFlagId());
+      rows.push_back(cells);
+    }
+    return rows;
+  }
+  static Texts Names(std::vector<Texts> const& rows)
+  {
+    Texts names;
+    for (Texts const& row : rows)
+      names.push_back(row.front());
+    return names;
+  }
+
+  std::unique_ptr<CHeadlessGame> m_pGame;
+};
+
+std::string Shown(float value, bool percent, bool money)
+{
+  return CTableLedgerItem::Float(value, percent, money).GetData().GetStdString();
+}
+
+TEST_F(LedgerComparison, TheStandingOfEachKnownCountry)
+{
+  Texts headers;
+  std::vector<int> flags;
+  std::vector<Texts> rows = Rows(CountryComparisonPage(Tag("VAR")), &headers, &flags);
+  EXPECT_EQ(headers, (Texts{"Country", "Prestige", "Stability", "Inflation", "Income", "Trade", "Output"}));
+  // Kelvar's and Solmarine's capitals are undiscovered; the player is listed like any other.
+  EXPECT_EQ(Names(rows), (Texts{"Ossmeria", "Tirenza", "Vardemark"}));
+  CCountry& var = Country("VAR");
+  EXPECT_EQ(rows[2], (Texts{"Vardemark", Shown(var.GetPrestige().Get(), true, false), "2.0",
+                            Shown(var.GetInflation().Get() / 100.0f, true, false),
+                            Shown(var.GetEstimatedMonthlyIncome().Get(), false, true),
+                            Shown(var.GetTradeEfficiency().Get(), true, false),
+                            Shown(var.GetProductionEfficiency().Get(), true, false)}));
+  EXPECT_EQ(flags[2], Tag("VAR").GetIndex()) << "the country's own shield";
+  // The formats.
+  EXPECT_EQ(Shown(0.456f, true, false), "45%");
+  EXPECT_EQ(Shown(0.053f, true, false), "5%");
+  EXPECT_EQ(Shown(12.34f, false, true), "\xA4" "12.3");
+  // Kelvar's capital discovered: a row; Tirenza without land: none.
+  State().GetProvince(3)->SetDiscoveredBy(Tag("VAR"), true);
+  State().GetProvince(4)->SetOwner(Tag("OSS"), State().GetDate(), false);
+  rows = Rows(CountryComparisonPage(Tag("VAR")));
+  EXPECT_EQ(Names(rows), (Texts{"Kelvar", "Ossmeria", "Vardemark"}));
+  // Sorted by prestige, the exact values order two that show alike.
+  for (auto [tag, raw] : {std::pair{"KEL", 459}, std::pair{"OSS", 451}})
+    Country(tag).AddPrestige(CFixedPoint::FromRaw(raw) - Country(tag).GetPrestige());
+  ASSERT_EQ(Country("KEL").GetPrestige().GetRaw(), 459);
+  std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(CountryComparisonPage(Tag("VAR")));
+  table->SortByColumns(table->GetColumnHeader(1), false);
+  Texts order;
+  for (CTableLedgerData::Row const& row : table->GetSortedRows())
+    order.push_back(row[0].GetData().GetStdString() + " " + row[1].GetData().GetStdString());
+  EXPECT_EQ(order[0], "Kelvar 45%");
+  EXPECT_EQ(order[1], "Ossmeria 45%");
+}
+
+TEST_F(LedgerComparison, TheTechnologyLevelsShareTheirWidth)
+{
+  SLedgerTableDefinition const page = TechnologyComparisonPage(Tag("VAR"));
+  CArray<CTechnologyTable*> const& tables = CTechnologyDataBase::AccessInstance()->GetTables();
+  ASSERT_EQ(tables.GetSize(), 5);
+  ASSERT_EQ(page.columns.size(), 6u);
+  for (int k = 0; k < 5; ++k)
+  {
+    EXPECT_EQ(page.columns[size_t(k) + 1].headerRect, CVector4<int>(150 + 90 * k, 0, 240 + 90 * k, 30)) << k;
+    EXPECT_EQ(page.columns[size_t(k) + 1].header, tables[k]->GetShortName()) << "the short name as written";
+  }
+  Texts headers;
+  std::vector<Texts> const rows = Rows(page, &headers);
+  for (std::string const& header : headers)
+    EXPECT_EQ(header.find('_'), std::string::npos) << "a shipped text: " << header;
+  ASSERT_EQ(Names(rows), (Texts{"Ossmeria", "Tirenza", "Vardemark"}));
+  CTechnologyStatus const& status = *Country("VAR").GetTechnologyStatus();
+  for (int k = 0; k < 5; ++k)
+    EXPECT_EQ(rows[2][size_t(k) + 1], std::to_string(status.GetLevel(tables[k]))) << k;
+}
+// Each row as its name and its cells' pictures ("-" for a blank).
+std::vector<Texts> Marks(SLedgerTableDefinition const& page, int sortColumn = 0)
+{
+  std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(page);
+  table->SortByColumns(table->GetColumnHeader(sortColumn), true);
+  std::vector<Texts> rows;
+  for (CTableLedgerData::Row const& row : table->GetSortedRows())
+  {
+    Texts cells{row[0].GetData().GetStdString()};
+    for (int i = 1; i < row.GetSize(); ++i)
+    {
+      EXPECT_EQ(row[i].GetData(), CString(" ")) << "marks and blanks share their text";
+      cells.push_back(row[i].GetPicture().IsEmpty() ? "-" : row[i].GetPicture().GetStdString());
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+TEST_F(LedgerComparison, TheFriendlyRelationsMarkEachLinkAndMilitaryAccessHasItsColumn)
+{
+  std::string const f = "ledger_friendly_relations";
+  SLedgerTableDefinition const page = FriendlyRelationsPage(Tag("VAR"));
+  ASSERT_EQ(page.columns.size(), 8u);
+  EXPECT_EQ(page.columns[7].cellRect, CVector4<int>(620, 60, 705, 90)) << "the Access column's cells";
+  EXPECT_EQ(Marks(page), (std::vector<Texts>{{"Kelvar", "-", f, "-", "-", "-", "-", "-"},
+                                             {"Ossmeria", f, "-", "-", "-", "-", "-", "-"}}));
+  // Military access alone: a row with the Access mark only.
+  Country("VAR").GetRelation(Tag("TIR"))->SetMilitaryAccess(true);
+  // Ossmeria without land: gone whatever its treaties.
+  State().GetProvince(2)->SetOwner(Tag("VAR"), State().GetDate(), false);
+  EXPECT_EQ(Marks(FriendlyRelationsPage(Tag("VAR"))),
+            (std::vector<Texts>{{"Kelvar", "-", f, "-", "-", "-", "-", "-"}, {"Tirenza", "-", "-", "-", "-", "-", "-", f}}));
+  // A mark column sorts every row as equal: the rows keep their order.
+  EXPECT_EQ(Marks(FriendlyRelationsPage(Tag("VAR")), 2).front().front(), "Kelvar");
+}
+
+TEST_F(LedgerComparison, TheHostileRelationsMarkClaimsAndEmbargoesBothWaysAndTruces)
+{
+  std::string const h = "ledger_hostile_marker", t = "ledger_truce";
+  SLedgerTableDefinition const page = HostileRelationsPage(Tag("VAR"));
+  EXPECT_EQ(page.scope, CString("Hostile_relation"));
+  for (size_t i = 1; i < page.columns.size(); ++i)
+    EXPECT_TRUE(page.columns[i].picture) << i;
+  EXPECT_EQ(page.columns[5].headerRect, CVector4<int>(475, 0, 500, 30)) << "the 25-pixel truce column";
+  // At the start: Tirenza's truce alone (Solmarine's claim has lapsed).
+  EXPECT_EQ(Marks(page), (std::vector<Texts>{{"Tirenza", "-", "-", "-", "-", t}}));
+  // Kelvar's claim on the player: the right cell only; the player's embargo on Solmarine: left.
+  Country("KEL").GetRelation(Tag("VAR"))->SetPermanentCasusBelli(true);
+  Country("VAR").GetRelation(Tag("SOL"))->SetEmbargoing(true);
+  EXPECT_EQ(Marks(HostileRelationsPage(Tag("VAR"))), (std::vector<Texts>{{"Kelvar", "-", h, "-", "-", "-"},
+                                                                         {"Solmarine", "-", "-", h, "-", "-"},
+                                                                         {"Tirenza", "-", "-", "-", "-", t}}));
+  // At war with Tirenza, no claim, no embargo: five blanks.
+  CWar* war = new CWar();
+  war->SetName("War");
+  State().GetCurrentWars().Append(war);
+  war->AddAttacker(Tag("VAR"), false, false);
+  war->AddDefender(Tag("TIR"), false, false);
+  Country("VAR").UpdateWarStatus();
+  Country("TIR").UpdateWarStatus();
+  EXPECT_EQ(Marks(HostileRelationsPage(Tag("VAR"))).back(), (Texts{"Tirenza", "-", "-", "-", "-", "-"}));
+  // Kelvar without land: gone.
+  State().GetProvince(3)->SetOwner(Tag("OSS"), State().GetDate(), false);
+  EXPECT_EQ(Marks(HostileRelationsPage(Tag("VAR"))).front().front(), "Solmarine");
+}
+TEST_F(LedgerComparison, EveryWarOnceWithItsSidesInTheWarsOrder)
+{
+  std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(CurrentWarsPage());
+  EXPECT_EQ(table->GetScope(), CString("Current_wars"));
+  EXPECT_TRUE(table->GetRows().empty()) << "no war: headers only";
+  // Three against two, the leaders first; a war of two landless countries is not found.
+  CWar* war = new CWar();
+  war->SetName("The Long War");
+  State().GetCurrentWars().Append(war);
+  for (char const* tag : {"TIR", "VAR", "OSS"})
+    war->AddAttacker(Tag(tag), false, false);
+  for (char const* tag : {"SOL", "KEL"})
+    war->AddDefender(Tag(tag), false, false);
+  for (char const* tag : {"TIR", "VAR", "OSS", "SOL", "KEL"})
+    Country(tag).UpdateWarStatus();
+  table = MakeLedgerTable(CurrentWarsPage());
+  table->SortByColumns(table->GetColumnHeader(0), true);
+  ASSERT_EQ(table->GetSortedRows().GetSize(), 1);
+  CTableLedgerData::Row const& row = table->GetSortedRows()[0];
+  EXPECT_EQ(row[0].GetData(), CString("The Long War"));
+  auto indices = [](CTableLedgerItem const& cell) {
+    std::vector<int> out;
+    for (int id : cell.GetFlagIds())
+      out.push_back(id);
+    return out;
+  };
+  EXPECT_EQ(indices(row[1]), (std::vector<int>{Tag("TIR").GetIndex(), Tag("VAR").GetIndex(), Tag("OSS").GetIndex()}));
+  EXPECT_EQ(indices(row[2]), (std::vector<int>{Tag("SOL").GetIndex(), Tag("KEL").GetIndex()}));
+  EXPECT_EQ(row[1].GetData(), CString("3"));
+  EXPECT_EQ(row[3].GetData(), CString(war->GetBattleScore()));
+  // Its countries all landless: gone.
+  for (int id = 1; id <= 6; ++id)
+    State().GetProvince(id)->SetOwner(Tag("PAP"), State().GetDate(), false);
+  EXPECT_TRUE(MakeLedgerTable(CurrentWarsPage())->GetRows().empty());
+}
+TEST_F(LedgerComparison, TheLeadersOfTheLandedCountries)
+{
+  Texts headers;
+  std::vector<int> flags;
+  std::vector<Texts> rows = Rows(LeadersPage(), &headers, nullptr);
+  EXPECT_EQ(headers, (Texts{"Name", "Category", "Country", "Fire", "Shock", "Move", "Siege", "Total"}));
+  // VAR's general of the save: fire 2, shock 3, manoeuvre 3, siege 1.
+  auto eirik = std::find_if(rows.begin(), rows.end(), [](Texts const& r) { return r[0] == "Eirik Stone"; });
+  ASSERT_NE(eirik, rows.end());
+  EXPECT_EQ(Texts(eirik->begin() + 3, eirik->end()), (Texts{"2", "3", "3", "1", "9"}));
+  EXPECT_EQ((*eirik)[2], "") << "the flag alone";
+  // Vardemark without land: its leaders go.
+  for (int id : {1, 6})
+    State().GetProvince(id)->SetOwner(Tag("OSS"), State().GetDate(), false);
+  rows = Rows(LeadersPage());
+  EXPECT_EQ(std::find_if(rows.begin(), rows.end(), [](Texts const& r) { return r[0] == "Eirik Stone"; }), rows.end());
+}
+}  // namespace
