@@ -476,6 +476,15 @@ Bytes MoraleBar101Frames() {
   });
 }
 
+// A rating of 0 .. 11, 12 frames of 24 x 8: frame n (from 0) fills n of eleven parts green
+// over dark red.
+Bytes Rating12Frames() {
+  return PatternTga(12 * 24, 8, [](int x, int, int, int) {
+    const int frame = x / 24, fx = x % 24;
+    return fx * 11 < frame * 24 ? std::array<uint32_t, 4>{40, 200, 60, 255} : std::array<uint32_t, 4>{110, 20, 20, 255};
+  });
+}
+
 // A leader's four types, 64 x 16, one opaque colour each.
 Bytes LeaderTypes4Frames() {
   static const uint32_t colours[4][3] = {{200, 40, 40}, {40, 90, 220}, {220, 200, 40}, {160, 60, 200}};
@@ -675,6 +684,9 @@ int main(int argc, char** argv) {
                                  {"unit_morale.tga", MoraleBar101Frames()},
                                  {"leader_types.tga", LeaderTypes4Frames()},
                                  {"leader_skill.tga", LeaderSkill10Frames()},
+                                 // The recruiting rows' ratings and their banner.
+                                 {"unit_rating.tga", Rating12Frames()},
+                                 {"recruit_banner.tga", FlatPanel(30, 60, 40)},
                                  // A regiment row's bands: regular slate blue, mercenary gold.
                                  {"band_regiment.tga", PatternTga(4, 24, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{90u, 120u, 170u, 255u};

@@ -76,6 +76,10 @@ void WriteStage(char const* stage, CCommand& command)
   if (auto* build = dynamic_cast<CConstructUnitCommand*>(&command); build != nullptr && build->GetType() != nullptr)
     std::printf(" %s province %d mercenary %d", build->GetType()->GetKey().GetCharPtr(), build->GetProvinceId(),
                 build->GetMercenaryProvince());
+  // A cancelled recruit tells its type, its province and its place among the province's.
+  if (auto* cancel = dynamic_cast<CCancelUnitConstructionCommand*>(&command); cancel != nullptr && cancel->GetType() != nullptr)
+    std::printf(" %s province %d count %d", cancel->GetType()->GetKey().GetCharPtr(), cancel->GetProvinceId(),
+                cancel->GetPosition());
   // The province orders name their country, then the province.
   auto* country = dynamic_cast<CCountryOrder*>(&command);
   auto province = [country](int id) {

@@ -185,9 +185,13 @@ bool CCreateUnitCommand::IsValid()
   // reference to it ambiguous; ids below the run-time range belong to the data files' people.
   if (m_ID.IsNull() || m_ID.GetType() < CID::LAST_FIXED_TYPE || CReferenceObject::GetObjectFromID(m_ID, NO_SESSION) != nullptr)
     return false;
-  // The panel splits a unit of the country standing there.
+  // An army stands on land only.
+  if (!m_bNavy && !province->IsLand())
+    return false;
+  // The panel splits a unit of the country standing there; the opponents make one beside any
+  // unit of theirs to hand regiments or ships over.
   for (CUnit const* unit : province->GetUnits())
-    if (unit->GetCountry() == m_Country)
+    if (unit->GetCountry() == m_Country && MaySplitUnit(*unit))
       return true;
   return false;
 }
@@ -410,7 +414,12 @@ bool IsTypedUnitName(CString const& name)
   constexpr int MAX_TYPED = 250;
   if (name.GetSize() > MAX_TYPED)
     return false;
-  for (char const c : name.GetStdString())
+  // The boxes post their text trimmed, and nothing when it is blank.
+  std::string const& text = name.GetStdString();
+  auto const space = [](char c) { return c == ' ' || c == '\t'; };
+  if (text.empty() || space(text.front()) || space(text.back()))
+    return false;
+  for (char const c : text)
   {
     unsigned char const byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7f || byte == 0xA7 || byte == 0xA4 || byte == '@')
@@ -722,12 +731,28 @@ CCommand* CConsolidateCommand::Clone(CString sessionName)
 
 CDisbandCommand::CDisbandCommand(CUnit const* unit) : CUnitOrder(KW_disband_unit, unit) {}
 
+bool MayDisbandUnit(CUnit* unit)
+{
+  if (unit == nullptr)
+    return false;
+  if (CArmy const* army = unit->GetArmy(); army != nullptr && army->IsLoaded() && unit->GetNumSubUnits() > 0)
+    return false;
+  CCountry* country = CountryIn(unit->GetCountry());
+  // Pseudo countries (rebels, natives) keep no record to ask: their units only leave battle.
+  return country != nullptr ? country->CanDisbandUnit(unit) : !unit->InCombat();
+}
+
+bool MaySplitUnit(CUnit const& unit)
+{
+  if (CArmy const* army = unit.GetArmy(); army != nullptr && army->IsLoaded())
+    return false;
+  CNavy const* navy = unit.GetNavy();
+  return navy == nullptr || !navy->HasTroopsOn();
+}
+
 bool CDisbandCommand::IsValid()
 {
-  CUnit* unit = m_Unit.GetPtr();
-  CCountry* country = unit != nullptr ? CountryIn(unit->GetCountry()) : nullptr;
-  // Pseudo countries (rebels, natives) keep no record to ask: their units only leave battle.
-  return unit != nullptr && (country != nullptr ? country->CanDisbandUnit(unit) : !unit->InCombat());
+  return MayDisbandUnit(m_Unit.GetPtr());
 }
 
 void CDisbandCommand::Execute()

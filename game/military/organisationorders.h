@@ -4,19 +4,21 @@
 // posting machine) followed by transfers naming that id; the panel's buttons and the computer
 // opponents post the rest. Every machine executes them alike; each checks again what its
 // poster checked, since the ids come from a peer:
-//   create_unit       an unused run-time id, a province inside the world where the country
-//                     already has a unit; an empty army or navy named and placed there. The
-//                     host takes it from a peer only with an id of that peer's own type
+//   create_unit       an unused run-time id, a province inside the world (land for an army)
+//                     where the country has a unit MaySplitUnit admits; an empty army or navy
+//                     named and placed there. The host takes it from a peer only with an id
+//                     of that peer's own type
 //   transfer_subunit  a regiment into an army or a ship into a navy of the same country
 //                     (CCountry::CanTransferSubunit), tested when it executes; a target that
 //                     was empty joins the province's battle or siege
 //   merge_units       two or more armies, or two or more navies, of one country in one
 //                     province (CCountry::CanMergeUnits); all is poured into the first
 //   consolidate       under-strength regiments of one type and mercenary status pooled
-//   disband_unit      not in battle; an admiral or general at sea is lost, on land released
+//   disband_unit      MayDisbandUnit; an admiral or general at sea is lost, on land released
 //   disband_regiment  a regiment or ship of a unit neither in battle nor in a siege
 //   reinforce         no unit in battle; changes nothing (the monthly update reinforces)
-//   rename_unit, rename_sub_unit   the new name as given
+//   rename_unit, rename_sub_unit   the new name as given: not empty, no white space around it,
+//                     nothing the fonts read as a control
 // create_unit and transfer_subunit run with draws forbidden and restore the flag after.
 
 #include <vector>
@@ -205,6 +207,15 @@ protected:
 private:
   CString m_Name;
 };
+
+// Whether the unit may be disbanded now: its owner's CanDisbandUnit (a pseudo country's unit:
+// not in battle), and an army aboard a fleet only once it is empty (the reorganisation's
+// leftover); the unit window asks besides that it is not aboard at all.
+bool MayDisbandUnit(CUnit* unit);
+// Whether a new unit may be made beside this one to take its regiments or ships: not aboard a
+// fleet and carrying no troops (create_unit's check; the unit window asks for two regiments or
+// ships besides, the opponents hand over a lone one too).
+bool MaySplitUnit(CUnit const& unit);
 
 // Pools the strength of a unit's under-strength sub-units of one type and mercenary status
 // into the earlier ones and deletes those emptied; what the consolidate order executes.

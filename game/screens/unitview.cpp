@@ -24,6 +24,7 @@
 #include "game/military/unitlist.h"
 #include "game/screens/leaderpanel.h"
 #include "game/state/gamestate.h"
+#include "game/state/leaderorders.h"
 
 namespace
 {
@@ -203,21 +204,10 @@ bool CUnitView::Update()
   CProvince* location = unit.GetLocation();
   SetText("unitlocation", location != nullptr ? location->GetName() : CString());
 
-  CCurrentGameState& state = CCurrentGameState::AccessInstance();
-  bool leader = true;
-  if (unit.IsRetreating() || unit.InCombat())
-    leader = false;
-  else if (navy != nullptr && (location == nullptr || !location->IsLand()))
-    leader = false;
-  else if (CCountry* controller = location != nullptr ? CountryOf(location->GetController()) : nullptr;
-           controller != nullptr && controller->IsEnemy(state.GetPlayer()))
-    leader = false;
-  else if (loaded)
-    leader = false;
-  SetEnabled("leader_button", leader);
-  SetEnabled("disbandbutton", !loaded && owner != nullptr && owner->CanDisbandUnit(m_pUnit));
-  SetEnabled("newunitbutton",
-             !loaded && !carrying && m_pIdler != nullptr && m_pIdler->GetAmountSelected() == 1 && unit.GetNumSubUnits() >= 2);
+  SetEnabled("leader_button", MayChangeLeader(unit));
+  SetEnabled("disbandbutton", !loaded && MayDisbandUnit(m_pUnit));
+  SetEnabled("newunitbutton", m_pIdler != nullptr && m_pIdler->GetAmountSelected() == 1 && unit.GetNumSubUnits() >= 2 &&
+                                    MaySplitUnit(unit));
 
   // The split's empty unit exists on this machine now: it joins the selection beside this one.
   if (!m_PendingUnit.IsNull() && m_pIdler != nullptr)

@@ -59,6 +59,8 @@ public:
   CSubUnitDefinition const* GetType() const { return m_pType; }
   int GetMercenaryProvince() const { return m_nMercenary; }
   int GetProvinceId() const { return m_nProvince; }
+  CID const& GetUnitID() const { return m_UnitID; }
+  CID const& GetRegimentID() const { return m_RegimentID; }
 
 private:
   bool IsHire() const { return m_nMercenary > 0; }
@@ -81,6 +83,9 @@ public:
   bool IsValid() override;
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
+  CSubUnitDefinition const* GetType() const { return m_pType; }
+  int GetProvinceId() const { return m_nProvince; }
+  int GetPosition() const { return m_nPosition; }
 
 private:
   CSubUnitDefinition const* m_pType;

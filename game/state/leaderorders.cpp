@@ -7,6 +7,7 @@
 #include "game/country/country.h"
 #include "game/country/leader.h"
 #include "game/country/monarch.h"
+#include "game/map/province.h"
 #include "game/military/unit.h"
 #include "game/rules/defines.h"
 #include "game/state/opponentstats.h"
@@ -195,6 +196,8 @@ bool CAssignLeaderCommand::IsValid()
   CUnit const* unit = m_Unit.GetPtr();
   if (unit == nullptr)
     return false;
+  if (!MayChangeLeader(*unit))
+    return false;
   CLeader const* leader = m_Leader.GetPtr();
   if (leader == nullptr)
     return true;
@@ -229,6 +232,20 @@ void CAssignLeaderCommand::Execute()
 CCommand* CAssignLeaderCommand::Clone(CString sessionName)
 {
   return CloneWithSession(*this, sessionName);
+}
+
+bool MayChangeLeader(CUnit const& unit)
+{
+  if (unit.IsRetreating() || unit.InCombat())
+    return false;
+  CProvince const* location = unit.GetLocation();
+  if (unit.IsNavy() && (location == nullptr || !location->IsLand()))
+    return false;
+  if (CArmy const* army = unit.GetArmy(); army != nullptr && army->IsLoaded())
+    return false;
+  CCountryTag const& controller = location != nullptr ? location->GetController() : CCountryTag();
+  CCountry const* ruler = controller.IsCountry() ? controller.GetCountry() : nullptr;
+  return ruler == nullptr || !ruler->IsEnemy(unit.GetCountry());
 }
 
 void AddLeaderOrderPrototypes()

@@ -7,7 +7,7 @@
 //   convert_king   CCountry::CanConvertRuler: the reigning ruler becomes a general, his skills
 //                  rolled from army tradition and his military skill
 //   assign_leader  a leader of the unit's country and kind, or none, takes command of the unit;
-//                  a unit he led before is left without one
+//                  a unit he led before is left without one. Only while MayChangeLeader holds
 // Both recruiting orders carry a template leader as a `leader` block; only its kind (create_leader) and its name
 // (convert_king) are used, and an `id` in it is never read.
 
@@ -69,6 +69,12 @@ private:
   CRef<CLeader> m_Leader;
   CRef<CUnit> m_Unit;
 };
+
+// Whether a unit's command may change hands now, as the unit window's leader button and the
+// assign_leader order both ask: not retreating nor in battle, a fleet only in a land province
+// (a port), an army not aboard a fleet, and not where the province's controller is at war
+// with the unit's owner.
+bool MayChangeLeader(CUnit const& unit);
 
 // Registers the prototypes of these orders.
 void AddLeaderOrderPrototypes();

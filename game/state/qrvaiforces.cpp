@@ -235,8 +235,9 @@ void CQRVAI::AssignLeaders()
   SLeaderScratch& scratch = LeaderScratch();
   std::vector<CUnit*>& freeUnits = scratch.freeUnits;
   // The units' block, in the list's order: its addresses are known ahead, not node by node.
+  // Only units the order would give a leader to now.
   for (CUnit* unit : country->UnitsInOrder())
-    if (!unit->InCombat())
+    if (MayChangeLeader(*unit))
       freeUnits.push_back(unit);
   if (freeUnits.empty())
     return;
@@ -247,7 +248,7 @@ void CQRVAI::AssignLeaders()
   std::vector<CLeader*>& freeLeaders = scratch.freeLeaders;
   for (CLeader* leader : country->GetActiveLeaders())
   {
-    if (leader == nullptr || (leader->GetUnit() != nullptr && leader->GetUnit()->InCombat()) ||
+    if (leader == nullptr || (leader->GetUnit() != nullptr && !MayChangeLeader(*leader->GetUnit())) ||
         leader->GetType() == LEADER_CONQUISTADOR || leader->GetType() == LEADER_EXPLORER)
       continue;
     // A ruler's general shared by two realms stays with the other's unit he leads.

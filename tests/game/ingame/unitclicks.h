@@ -93,4 +93,30 @@ inline std::vector<ocr::SWord> ReadRegion(CGameRun& game, char const* name, int 
   SScreenshot const shot = x11::WindowShot(game.root / (std::string(name) + ".xwd"), 1024, 768);
   return ocr::ReadWords(shot, {left, top, right, bottom});
 }
+// The frames a run is given before it saves and quits: more than the steps of either test take
+// on a loaded machine, which draws slowly, so the quit comes after the last click.
+constexpr int FRAMES_BEFORE_SAVE = 6000;
+
+// Waits for the run to quit after its frames, with its save written, and gives the headless
+// game's report of that save.
+inline std::string SavedReport(CGameRun& game, fs::path const& save)
+{
+  EXPECT_EQ(game.Wait(900), 0) << ReadAll(game.root / "stderr.txt");
+  EXPECT_TRUE(game.WaitFor("ingame: save written", 5)) << game.Output().substr(game.Output().size() > 2000 ? game.Output().size() - 2000 : 0);
+  return HeadlessOutput("--load '" + save.string() + "' --days 0 --report");
+}
+
+// A unit's lines in a report, by its name: "unit TAG "NAME" at P: ..." and the lines indented
+// under it; empty when no unit has the name.
+inline std::string ReportedUnit(std::string const& report, std::string const& tag, std::string const& name)
+{
+  std::string const head = "\nunit " + tag + " \"" + name + "\" at ";
+  size_t const at = report.find(head);
+  if (at == std::string::npos)
+    return std::string();
+  size_t end = report.find('\n', at + 1);
+  while (end != std::string::npos && report.compare(end + 1, 2, "  ") == 0)
+    end = report.find('\n', end + 1);
+  return report.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+}
 } // namespace unitclicks

@@ -31,7 +31,9 @@ constexpr std::array<int, 3> MERCENARY_BAND{220, 170, 40};
 TEST(UnitPanels, TheSingleUnitPanelListsRegimentsPostsARenameAndShowsAFleetsCapacity)
 {
   CGameRun game([](fs::path const&) {});
-  game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace"});
+  fs::path const save = game.root / "end.qrv";
+  game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace", "--save", save.string(), "--frames",
+                  std::to_string(FRAMES_BEFORE_SAVE)});
   ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
   std::map<int, SPoint> const units = Positions(game.Output(), "unit");
   ASSERT_TRUE(units.count(24) && units.count(920100) && units.count(27)) << game.Output();
@@ -125,4 +127,12 @@ TEST(UnitPanels, TheSingleUnitPanelListsRegimentsPostsARenameAndShowsAFleetsCapa
   ASSERT_TRUE(WaitForAfter(game, mark, "execute disband_unit unit 920100", 10)) << game.Output().substr(mark);
   EXPECT_EQ(Count(game.Output().substr(mark), "post disband_unit unit 920100\n"), 1u);
   EXPECT_EQ(game.Output().find("disband_unit unit 24\n", mark), std::string::npos);
+
+  // The saved game: the renamed regiment and 920100's hired one in the army, 920100 gone.
+  std::string const report = SavedReport(game, save);
+  std::string const kept = ReportedUnit(report, "VAR", "1st Army of Vardholm");
+  std::string const line = kept.substr(0, kept.find('\n'));
+  EXPECT_NE(line.find(" \"Pikes\""), std::string::npos) << report;
+  EXPECT_EQ(Count(line, " (hired)"), 1u) << line;
+  EXPECT_TRUE(ReportedUnit(report, "VAR", "1st Army").empty()) << report;
 }

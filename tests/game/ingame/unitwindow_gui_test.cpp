@@ -39,8 +39,10 @@ constexpr std::array<int, 3> ARMY_PICTURE{220, 60, 60};
 TEST(UnitWindow, ShowsTheArmyAndRenamesSplitsLeadsAndDisbandsThroughOrders)
 {
   CGameRun game([](fs::path const&) {});
-  game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--script", (game.data / "scripts" / "military.txt").string(), "--console", "cash",
-                  "--console", "diplomat", "--speed", "1", "--until", "1453.6.3", "--positions", "--trace"});
+  fs::path const save = game.root / "end.qrv";
+  game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--script", (game.data / "scripts" / "military.txt").string(),
+                  "--console", "cash", "--console", "diplomat", "--speed", "1", "--until", "1453.6.3", "--positions",
+                  "--trace", "--save", save.string(), "--frames", std::to_string(FRAMES_BEFORE_SAVE)});
   ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
   ASSERT_TRUE(game.WaitFor("ingame: paused on 1453.6.3", 90)) << game.Output();
   ASSERT_NE(game.Output().find("execute create_leader"), std::string::npos) << game.Output();
@@ -178,4 +180,11 @@ TEST(UnitWindow, ShowsTheArmyAndRenamesSplitsLeadsAndDisbandsThroughOrders)
       EXPECT_EQ(game.Output().find("disband_unit", answered), std::string::npos) << game.Output().substr(answered);
     }
   }
+
+  // The saved game: the army renamed, led by the general; the second army gone.
+  std::string const report = SavedReport(game, save);
+  std::string const guard = ReportedUnit(report, "VAR", "Guard");
+  ASSERT_FALSE(guard.empty()) << report;
+  EXPECT_NE(guard.find(general), std::string::npos) << general << " leads: " << guard;
+  EXPECT_TRUE(ReportedUnit(report, "VAR", "1st Army").empty()) << report;
 }

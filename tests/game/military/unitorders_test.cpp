@@ -27,6 +27,8 @@
 #include "engine/session/server.h"
 #include "game/ai/aiking.h"
 #include "game/country/leader.h"
+#include "game/map/province.h"
+#include "game/military/combat.h"
 #include "game/military/organisationorders.h"
 #include "game/military/subunit.h"
 #include "game/military/unitorders.h"
@@ -733,6 +735,98 @@ TEST_F(UnitOrders, RenamesDisbandedRegimentsAndReinforcements)
   EXPECT_FALSE(Run(CReinforceCommand(CList<CUnit*>())));
 }
 
+// What the unit window checks before it offers a leader, a disband or a split is checked
+// again when a peer's order runs: the window may have shown the button a moment earlier, and a
+// peer may send what no window offered.
+TEST_F(UnitOrders, LeaderDisbandAndSplitOrdersCheckAgainWhatTheUnitWindowChecked)
+{
+  CMilitaryWorld::StartWar("AAA", "BBB");
+  CLeader* general = NewLeader("AAA", LEADER_GENERAL, 2);
+  CLeader* admiral = NewLeader("AAA", LEADER_ADMIRAL, 2);
+  CArmy* retreating = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  retreating->SetRetreat(true);
+  CArmy* invading = m_World.NewUnit<CArmy>("AAA", 5, SUBUNIT_INFANTRY, 1);
+  CNavy* atSea = m_World.NewUnit<CNavy>("AAA", 7, SUBUNIT_TRANSPORT, 2);
+  CArmy* aboard = m_World.NewUnit<CArmy>("AAA", 7, SUBUNIT_INFANTRY, 2);
+  atSea->Load(aboard);
+  CNavy* inPort = m_World.NewUnit<CNavy>("AAA", 2, SUBUNIT_BIG_SHIP, 1);
+  CArmy* atHome = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 2);
+  // A battle in BBB's own province (held here, not fought: the fighting draws): its army is in
+  // battle where no enemy rules.
+  CLeader* theirs = NewLeader("BBB", LEADER_GENERAL, 2);
+  CArmy* defender = m_World.NewUnit<CArmy>("BBB", 4, SUBUNIT_INFANTRY, 2);
+  auto const battle = std::make_shared<CLandCombat>();
+  defender->SetCombat(battle);
+  ASSERT_TRUE(defender->InCombat());
+
+  struct SLeaderCase
+  {
+    CUnit* unit;
+    CLeader* leader;
+    bool taken;
+    char const* what;
+  };
+  for (SLeaderCase const& c : {SLeaderCase{retreating, general, false, "retreating"},
+                               SLeaderCase{invading, general, false, "in a province its enemy controls"},
+                               SLeaderCase{atSea, admiral, false, "a fleet at sea"},
+                               SLeaderCase{aboard, general, false, "an army aboard"},
+                               SLeaderCase{defender, theirs, false, "in battle"},
+                               SLeaderCase{inPort, admiral, true, "a fleet in port"},
+                               SLeaderCase{atHome, general, true, "an army at home"}})
+  {
+    EXPECT_EQ(MayChangeLeader(*c.unit), c.taken) << c.what;
+    EXPECT_EQ(Run(CAssignLeaderCommand(c.unit, c.leader)), c.taken) << c.what;
+    EXPECT_EQ(c.unit->GetLeader() == c.leader, c.taken) << c.what;
+    // Nor is a leader taken away from one that may not change hands.
+    c.unit->SetLeader(c.leader);
+    EXPECT_EQ(Run(CAssignLeaderCommand(c.unit, nullptr)), c.taken) << c.what;
+    EXPECT_EQ(c.unit->HasLeader(), !c.taken) << c.what;
+    c.unit->SetLeader(nullptr);
+  }
+
+  // An army aboard is disbanded only once it is empty (what a reorganisation leaves); neither
+  // a fleet carrying troops nor an army aboard has a unit split off, and no army is made at sea.
+  EXPECT_FALSE(MayDisbandUnit(aboard));
+  EXPECT_FALSE(Run(CDisbandCommand(aboard)));
+  EXPECT_TRUE(Exists(aboard->GetID()));
+  EXPECT_FALSE(Run(CDisbandCommand(defender))) << "in battle";
+  EXPECT_FALSE(Run(CCreateUnitCommand(CMilitaryWorld::Tag("AAA"), CReferenceObject::GetUniqueID(), 7, true, false)))
+      << "beside a fleet carrying troops";
+  atSea->UnLoad(aboard);
+  EXPECT_FALSE(Run(CCreateUnitCommand(CMilitaryWorld::Tag("AAA"), CReferenceObject::GetUniqueID(), 7, false, false)))
+      << "an army at sea";
+  CID const fleet = CReferenceObject::GetUniqueID();
+  EXPECT_TRUE(Run(CCreateUnitCommand(CMilitaryWorld::Tag("AAA"), fleet, 7, true, false))) << "beside an empty fleet";
+  EXPECT_TRUE(Exists(fleet));
+  atSea->Load(aboard);
+  while (aboard->GetNumSubUnits() > 0)
+  {
+    CSubUnit* regiment = aboard->GetSubUnits().GetHeadData();
+    aboard->RemoveSubUnit(regiment);
+    delete regiment;
+  }
+  CID const emptied = aboard->GetID();
+  EXPECT_TRUE(Run(CDisbandCommand(aboard)));
+  EXPECT_FALSE(Exists(emptied));
+  EXPECT_FALSE(atSea->HasTroopsOn());
+}
+
+// A name comes as the edit boxes post it: trimmed, and never blank.
+TEST_F(UnitOrders, RenamingTakesOnlyANameTrimmedAndNotBlank)
+{
+  CArmy* army = m_World.NewUnit<CArmy>("AAA", 1, SUBUNIT_INFANTRY, 1);
+  ASSERT_TRUE(Run(CRenameUnitCommand(army, CString("Guard"))));
+  CSubUnit* regiment = army->GetSubUnits().GetHeadData();
+  ASSERT_TRUE(Run(CRenameSubUnitCommand(regiment, CString("Pikes"))));
+  for (char const* name : {"", " ", "  Old Guard  ", "Old Guard ", "\tOld"})
+  {
+    EXPECT_FALSE(Run(CRenameUnitCommand(army, CString(name)))) << '"' << name << '"';
+    EXPECT_FALSE(Run(CRenameSubUnitCommand(regiment, CString(name)))) << '"' << name << '"';
+  }
+  EXPECT_EQ(army->GetName(), CString("Guard"));
+  EXPECT_EQ(regiment->GetName(), CString("Pikes"));
+}
+
 // A game of three machines: the host (1), AAA's player on machine 2 and BBB's on machine 3.
 // Each machine issues ids of its own type, so the host takes a split's new unit from a peer
 // only under an id of that peer's type that names nothing yet.
@@ -953,14 +1047,18 @@ protected:
       std::unique_ptr<CSession> other = alone ? nullptr : local("other");
       for (std::vector<FOrder> const& batch : batches)
       {
-        // Where each order lay when posted. An order the server does not keep is freed by the
-        // post, and a later order's read-back may be given its room: so the n-th order received
-        // is compared with the n-th posted alone, whose read-back is made while it still lives.
-        std::vector<std::uintptr_t> posted;
+        // Where each order the server keeps lay when posted, in order: the n-th received is
+        // the n-th kept. Only that pairing tells the object posted from a read-back: a read-back
+        // is made while its own order still lives, so it never takes that order's room, but it
+        // may take the room of an earlier order already freed (and a refused order is freed at
+        // once). The server keeps what passes the check it makes at posting, asked here first
+        // in the same world.
+        std::vector<std::uintptr_t> kept;
         for (FOrder const& make : batch)
         {
           CCommand* order = make();
-          posted.push_back(reinterpret_cast<std::uintptr_t>(order));
+          if (order->IsValid())
+            kept.push_back(reinterpret_cast<std::uintptr_t>(order));
           session->Post(order);
         }
         session->GetServer()->Update(false);
@@ -968,7 +1066,7 @@ protected:
         for (CCommand* command : session->GetServer()->Collect())
         {
           outcome.received.push_back(Describe(*command));
-          if (index < posted.size() && reinterpret_cast<std::uintptr_t>(command) == posted[index])
+          if (index < kept.size() && reinterpret_cast<std::uintptr_t>(command) == kept[index])
             ++outcome.posted;
           ++index;
         }

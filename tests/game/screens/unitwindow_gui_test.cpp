@@ -29,6 +29,7 @@
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
 #include "game/country/leader.h"
+#include "game/diplomacy/war.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/ingamepanels.h"
 #include "game/map/province.h"
@@ -247,9 +248,9 @@ protected:
   {
     Vardemark().ChangeTreasury(CFixedPoint(500));
     Vardemark().AddEnvoy(ENVOY_DIPLOMAT, CFixedPoint(2));
-    size_t const before = Vardemark().GetActiveLeaders().GetSize();
+    int const before = static_cast<int>(Vardemark().GetActiveLeaders().GetSize());
     Execute(new CCreateLeaderCommand(Tag("VAR"), LEADER_GENERAL));
-    return Vardemark().GetActiveLeaders().GetSize() > before ? Vardemark().GetActiveLeaders().GetTailData() : nullptr;
+    return static_cast<int>(Vardemark().GetActiveLeaders().GetSize()) > before ? Vardemark().GetActiveLeaders().GetTailData() : nullptr;
   }
 
   CMultiplayerConfiguration m_Configuration;
@@ -703,7 +704,9 @@ TEST_F(UnitWindow, SingleUnitPanelListsTheRegimentsAndGivesTheUnitsOrders)
     EXPECT_EQ(window->GetInstantTextBox(CString("subunit_amount"))->GetString(), expected->GetVisualStrength());
     EXPECT_EQ(window->GetEditBox(CString("subunit_name"))->GetString(), expected->GetName());
     if (window->IsVisible())
+    {
       EXPECT_EQ(window->GetIcon(CString("band_mercenary_regiment"))->IsVisible(), expected->IsMercenary());
+    }
   }
   EXPECT_FALSE(panel.GetWindow()->GetTextBox(CString("load_capacity"))->IsVisible()) << "an army";
   EXPECT_TRUE(panel.GetWindow()->GetButton(CString("attacknatives_button"))->IsVisible());
@@ -782,5 +785,112 @@ TEST_F(UnitWindow, SingleUnitPanelListsTheRegimentsAndGivesTheUnitsOrders)
   Frame();
   EXPECT_EQ(m_pIdler->GetAmountSelected(), 1);
   EXPECT_TRUE(m_pIdler->GetSelection().Contains(first));
+}
+} // namespace
+
+namespace
+{
+// The colony orders' buttons are asked every frame, not only when the panel is built: an
+// enemy's colony Vardemark's army holds offers burning (not seizing: it is the enemy's
+// capital) until its controller changes or the war ends, and the natives' attack follows
+// their number.
+TEST_F(UnitWindow, TheColonyButtonsFollowTheirPermissionsFrameByFrame)
+{
+  CSingleUnitPanel& panel = *m_pIdler->GetPanels()->singleUnitPanel;
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  // Another country's capital (every country of this world has but its capital), made a
+  // colony: it may be burnt, never seized.
+  CProvince* colony = nullptr;
+  for (int id = 1; id < 2000 && colony == nullptr; ++id)
+    if (CProvince* province = state.GetProvince(id);
+        province != nullptr && province->GetID() == id && province->IsLand() && province->GetOwner().IsCountry() &&
+        province->GetOwner().IsReal() && province->GetOwner() != Tag("VAR"))
+      colony = province;
+  ASSERT_NE(colony, nullptr);
+  CCountryTag const enemy = colony->GetOwner();
+  colony->SetCitySize(CFixedPoint(CProvince::CITY_SIZE / 2), false, false);
+  ASSERT_TRUE(colony->IsColony());
+  colony->SetNativeSize(CFixedPoint(), false);
+  auto* war = new CWar();
+  war->SetName("War");
+  state.GetCurrentWars().Append(war);
+  war->AddAttacker(Tag("VAR"), false, false);
+  war->AddDefender(enemy, false, false);
+  Vardemark().UpdateWarStatus();
+  enemy.GetCountry()->UpdateWarStatus();
+  CProvince* home = m_pArmy->GetLocation();
+  home->SetNativeSize(CFixedPoint(), false);
+  SelectOnly({m_pArmy});
+  Frame();
+  ASSERT_TRUE(panel.IsShown());
+  ASSERT_EQ(panel.GetUnit(), m_pArmy);
+  auto enabled = [&panel](char const* button) {
+    return panel.GetWindow()->GetButton(CString(button))->GetState() != BUTTON_DISABLED;
+  };
+  int const builds = panel.GetBuilds();
+  struct SStep
+  {
+    char const* what;
+    std::function<void()> change;
+    bool burn, seize, natives;
+  };
+  SStep const steps[] = {
+      {"at home", [] {}, false, false, false},
+      {"natives at home", [&] { home->SetNativeSize(CFixedPoint(5), false); }, false, false, true},
+      {"none left", [&] { home->SetNativeSize(CFixedPoint(), false); }, false, false, false},
+      {"in the colony it holds",
+       [&] {
+         m_pArmy->SetLocation(colony);
+         colony->SetController(Tag("VAR"), state.GetDate(), false);
+       },
+       true, false, false},
+      {"taken back by its owner", [&] { colony->SetController(enemy, state.GetDate(), false); }, false, false, false},
+      {"held again", [&] { colony->SetController(Tag("VAR"), state.GetDate(), false); }, true, false, false},
+      {"natives there, in another's land", [&] { colony->SetNativeSize(CFixedPoint(5), false); }, true, false, false},
+      {"at peace", [&] {
+         war->Disband();
+         state.GetCurrentWars().Remove(war);
+         delete war;
+         Vardemark().UpdateWarStatus();
+         enemy.GetCountry()->UpdateWarStatus();
+       }, false, false, false},
+  };
+  for (SStep const& step : steps)
+  {
+    step.change();
+    Frame();
+    EXPECT_EQ(enabled("burncolony_button"), step.burn) << step.what;
+    EXPECT_EQ(enabled("seizecolony_button"), step.seize) << step.what;
+    EXPECT_EQ(enabled("attacknatives_button"), step.natives) << step.what;
+  }
+  EXPECT_EQ(panel.GetBuilds(), builds) << "asked, not rebuilt";
+}
+
+// Next and previous with the owner's one unit: it stays selected and the panel stays its own.
+TEST_F(UnitWindow, NextAndPreviousWithOneUnitKeepItSelected)
+{
+  CSingleUnitPanel& panel = *m_pIdler->GetPanels()->singleUnitPanel;
+  m_pIdler->DeselectAll();
+  Frame();
+  std::vector<CUnit*> others;
+  for (CUnit* unit : *Vardemark().GetUnits())
+    if (unit != m_pArmy)
+      others.push_back(unit);
+  for (CUnit* unit : others)
+    CCurrentGameState::AccessInstance().DeleteUnit(unit);
+  ASSERT_EQ(Vardemark().GetUnits()->GetSize(), 1);
+  SelectOnly({m_pArmy});
+  Frame();
+  ASSERT_EQ(panel.GetUnit(), m_pArmy);
+  int const builds = panel.GetBuilds();
+  for (char const* button : {"next_unit_button", "prev_unit_button"})
+  {
+    Press(panel.GetWindow(), button);
+    Frame();
+    EXPECT_EQ(m_pIdler->GetAmountSelected(), 1) << button;
+    EXPECT_TRUE(m_pIdler->GetSelection().Contains(m_pArmy)) << button;
+    EXPECT_EQ(panel.GetUnit(), m_pArmy) << button;
+    EXPECT_EQ(panel.GetBuilds(), builds) << button;
+  }
 }
 } // namespace
