@@ -139,6 +139,7 @@ protected:
   {
     SetCommandStageTrace(nullptr);
     m_pIdler.reset();
+    m_bIdlerDraws = false;
     CList<CInputEvent> none;
     sWin.gui->HandelInput(&m_Mouse, nullptr, none);
     CRandom::SetForBidden(true);
@@ -151,12 +152,27 @@ protected:
     guitest::DrawAndPass(*sWin.graphics, *sWin.gui, m_Mouse, none, kWidth, kHeight);
     sWin.application->Update();
   }
+  // The idler's own display window: while it stands the idler draws the frame itself, and the
+  // test's frame, which replaces every display window with its own, must not take it away.
+  void RestoreIdler()
+  {
+    m_pIdler->RestoreDeviceObjects();
+    m_bIdlerDraws = true;
+  }
+  void FreeIdler()
+  {
+    m_pIdler->FreeDeviceObjects();
+    m_bIdlerDraws = false;
+  }
   // A frame of the game screen: the idler's pass (the session, its short-lived objects, the
   // page shown) with the drawing; the sound off, as this window has no sound.
   void IdleFrame()
   {
     CList<CInputEvent> none;
-    guitest::DrawAndPass(*sWin.graphics, *sWin.gui, m_Mouse, none, kWidth, kHeight);
+    if (m_bIdlerDraws)
+      sWin.gui->HandelInput(&m_Mouse, nullptr, none);
+    else
+      guitest::DrawAndPass(*sWin.graphics, *sWin.gui, m_Mouse, none, kWidth, kHeight);
     float const volume = CSettings::AccessInstance()->GetMasterVolume();
     CSettings::AccessInstance()->SetMasterVolume(-1.0f);
     m_pIdler->Idle();
@@ -169,6 +185,7 @@ protected:
 
   CMultiplayerConfiguration m_Configuration;
   std::unique_ptr<CInGameIdler> m_pIdler;
+  bool m_bIdlerDraws = false;
   CTestMouse m_Mouse;
 };
 
@@ -193,7 +210,7 @@ private:
 
 TEST_F(CountryPages, TheIdlerLeavesAPageBeforeItShowsTheNextAndEveryPageHasItsName)
 {
-  m_pIdler->RestoreDeviceObjects();
+  RestoreIdler();
   SInGamePanels* panels = m_pIdler->GetPanels();
   ASSERT_NE(panels, nullptr);
   std::vector<std::string> names;
@@ -213,7 +230,7 @@ TEST_F(CountryPages, TheIdlerLeavesAPageBeforeItShowsTheNextAndEveryPageHasItsNa
   EXPECT_TRUE(journal.empty()) << "not before the next frame";
   m_pIdler->Idle();
   EXPECT_EQ(journal, (std::vector<std::string>{"overview AtClose", "overview Hide", "overview Show"}));
-  m_pIdler->FreeDeviceObjects();
+  FreeIdler();
 }
 
 TEST_F(CountryPages, TheOverviewWritesTheRealmAndShowsTheShieldsOfTheTitlesHeld)
@@ -586,7 +603,7 @@ TEST_F(CountryPages, HiringIntoTheThirdSeatAndDismissingTheFirstPostOneOrderEach
   std::vector<CAdvisor*> const advisors = Candidates({3, 2, 4});
   Seat({advisors[0], advisors[1]});
   SetTreasury(CFixedPoint(5000));
-  m_pIdler->RestoreDeviceObjects();
+  RestoreIdler();
   auto* page = dynamic_cast<CCourtView*>(m_pIdler->GetPanels()->countryViews[3].get());
   ASSERT_NE(page, nullptr);
   m_pIdler->ViewCourt();
@@ -665,14 +682,14 @@ TEST_F(CountryPages, HiringIntoTheThirdSeatAndDismissingTheFirstPostOneOrderEach
   page->Update();
   EXPECT_EQ(Text(page->GetSlot(0)->GetWindow(), "domestictext_greatmen_name").GetStdString(),
             Localised("NO_ADVISOR").GetStdString());
-  m_pIdler->FreeDeviceObjects();
+  FreeIdler();
 }
 
 TEST_F(CountryPages, AHiringDialogEndsUnansweredWhenAnotherCountryHiresTheCandidate)
 {
   std::vector<CAdvisor*> const advisors = Candidates({3});
   SetTreasury(CFixedPoint(5000));
-  m_pIdler->RestoreDeviceObjects();
+  RestoreIdler();
   m_pIdler->AddUpdateable(new CConfirmNewAdvisor(m_pIdler.get(), advisors[0], 0, nullptr));
   IdleFrame();
   ASSERT_NE(Confirmation(*m_pIdler), nullptr);
@@ -683,7 +700,7 @@ TEST_F(CountryPages, AHiringDialogEndsUnansweredWhenAnotherCountryHiresTheCandid
   for (int i = 0; i < 3; ++i)
     IdleFrame();
   EXPECT_TRUE(gPosted.empty());
-  m_pIdler->FreeDeviceObjects();
+  FreeIdler();
 }
 
 TEST_F(CountryPages, RelationsSortByValueWithTiesInIndexOrderAndByNameEitherWay)
