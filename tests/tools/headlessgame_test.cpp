@@ -196,6 +196,43 @@ TEST(HeadlessGame, ASaveOfTheSampleWorldLoadsAndSavesAgainByteForByte)
   std::filesystem::remove_all(folder);
 }
 
+// The ledger's yearly series: a point a country at each turn of the year, in each of the three
+// blocks, the pseudo-country "---" of index 0 first; the player's game loads and saves them alike.
+TEST(HeadlessGame, TheYearlySeriesHoldAPointACountryEachYearAndSaveAgainByteForByte)
+{
+  std::filesystem::path const folder =
+      std::filesystem::temp_directory_path() / ("headless_series_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::string const first = (folder / "s.qrv").string();
+  std::string const again = (folder / "again.qrv").string();
+  SRun const run = Headless("--player VAR --start 1500.1.1 --days 800 --save '" + first + "'");
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  std::string const saved = Contents(first);
+  for (char const* series : {"income_statistics={", "nation_size_statistics={", "inflation_statistics={"})
+  {
+    size_t const begin = saved.find(std::string("\n") + series);
+    ASSERT_NE(begin, std::string::npos) << series;
+    std::string const block = saved.substr(begin, saved.find("\n}", begin + 1) - begin);
+    int countries = 0;
+    for (size_t at = block.find("ledger_data={"); at != std::string::npos; at = block.find("ledger_data={", at + 1))
+    {
+      size_t const end = block.find("\n    }", at);
+      std::string const entry = block.substr(at, end - at);
+      EXPECT_NE(entry.find("ledger_data_x={1501 1502 }"), std::string::npos) << series << entry;
+      if (countries == 0)
+      {
+        EXPECT_NE(entry.find("name=\"---\""), std::string::npos) << series << entry;
+      }
+      ++countries;
+    }
+    EXPECT_GT(countries, 1) << series;
+  }
+  SRun const loaded = Headless("--player VAR --load '" + first + "' --days 0 --save '" + again + "'");
+  ASSERT_EQ(loaded.nStatus, 0) << loaded.Output;
+  EXPECT_EQ(Contents(again), saved);
+  std::filesystem::remove_all(folder);
+}
+
 namespace
 {
 // The report's line of one country.
