@@ -12,6 +12,7 @@
 #include "game/messages/messagehandler.h"
 #include "game/rules/building.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvidler.h"
 
 void CBuildingConstruction::WriteMembers(CWriter& writer)
 {
@@ -59,7 +60,10 @@ bool CBuildingConstruction::OnFinish()
     values.Append(CMessageValue("NAME", m_pBuilding->GetName()));
     values.Append(CMessageValue("PROV", location->GetName()));
     CMessageHandler* handler = CMessageHandler::AccessInstance();
-    handler->DoMessage(CMessage(handler->GetMessageType("BUILDING_DONE"), values, owner, location, owner));
+    // Acting on it (its log line, its pop-up) is the game screen's: it opens the province's
+    // buildings page.
+    handler->DoMessage(CMessage(handler->GetMessageType("BUILDING_DONE"), values, owner, location, owner),
+                       GetCurrentMessageIdler(), &CQRVIdler::OnMessageAction);
   }
   return true;
 }

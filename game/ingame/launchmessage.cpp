@@ -9,6 +9,7 @@
 #include "game/messages/messagehandler.h"
 #include "game/messages/messagetype.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvidler.h"
 
 namespace
 {
@@ -64,6 +65,13 @@ int SendLaunchMessage(CString const& name)
     values.Append(CMessageValue("OURFLAG", CString(player.GetIndex())));
     values.Append(CMessageValue("ENEMYFLAG", CString(other.GetIndex())));
     handler->DoMessage(CMessage(type, values, player, capital, other), country, &CCountry::SelectUnitFromMessage);
+    return capital != nullptr ? capital->GetID() : 0;
+  }
+  if (name == "BUILDING_DONE")
+  {
+    // As the construction sends it: the owner both tags, the screen's action.
+    handler->DoMessage(CMessage(type, values, player, capital, player), GetCurrentMessageIdler(),
+                       &CQRVIdler::OnMessageAction);
     return capital != nullptr ? capital->GetID() : 0;
   }
   handler->DoMessage(CMessage(type, values, player, capital, CCountryTag()));

@@ -232,3 +232,25 @@ TEST(BuildingsView, ThePageShowsEveryBuildingAndTheFortAsksFirst)
   ASSERT_NE(line, std::string::npos) << report;
   EXPECT_NE(report.substr(line, report.find('\n', line) - line).find("fortress"), std::string::npos) << report;
 }
+
+// A finished building's message: a click on its line in the log selects the province and opens
+// its buildings page.
+TEST(BuildingsView, ABuildingMessagesLogLineOpensTheBuildingsPage)
+{
+  CGameRun game([](fs::path const& data) { WithoutRandomPopUps(data); });
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace", "--message", "BUILDING_DONE",
+                  "--frames", "100000"});
+  ASSERT_TRUE(WaitPast(game, 0, "widget messagelog_window_bg ", 60)) << game.Output();
+  ASSERT_TRUE(WaitPast(game, 0, "widget messagelogbutton ", 60)) << game.Output();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  SWidgetPlace const log = WidgetPlaces(game.Output()).at("messagelog_window_bg");
+  ASSERT_GT(log.w, 0);
+  // The message is the log's newest: its line is the lowest row of text.
+  size_t const mark = game.Output().size();
+  ClickWidget({log.x + 24, log.y + 4 + 16 * 4, 16, 16});
+  ASSERT_TRUE(WaitPast(game, mark, "log click BUILDING_DONE", 10)) << game.Output().substr(mark);
+  EXPECT_TRUE(WaitPast(game, mark, "message action BUILDING_DONE", 10)) << game.Output().substr(mark);
+  EXPECT_TRUE(WaitPast(game, mark, "provinceview page 2 province 1", 10)) << game.Output().substr(mark);
+  kill(game.pid, SIGTERM);
+  game.Wait(60);
+}
