@@ -172,6 +172,7 @@ TEST(BuildingsView, ThePageShowsEveryBuildingAndTheFortAsksFirst)
   std::vector<ocr::SWord> const temple = RestOn(game, window, widgets.at("build_building_button_1"), "temple.xwd");
   EXPECT_TRUE(ocr::FindPhrase(temple, "Temple")) << ocr::Text(temple);
   EXPECT_TRUE(ocr::FindPhrase(temple, english.at("ALLREADYTHERE"))) << ocr::Text(temple);
+  EXPECT_TRUE(ocr::RawKeys(temple).empty()) << "the description's effects are texts: " << ocr::Text(temple);
   size_t mark = game.Output().size();
   std::vector<ocr::SWord> const fort = RestOn(game, window, widgets.at("build_building_button_fort"), "fort.xwd");
   std::vector<std::string> const tips = LinesAfter(game.Output().substr(mark), "tooltip ");
