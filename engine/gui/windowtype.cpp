@@ -66,7 +66,8 @@ void CWindowType::AddChild(CGuiType* child, std::vector<CString>* kind, bool lis
 {
   reader.Read(*child);
   CString const name = child->GetName();
-  if (name.IsEmpty())
+  // A name that begins with a zero byte is empty to the name tree, which would not keep it.
+  if (name.IsEmpty() || *name.GetCharPtr() == '\0')
   {
     Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
         << "Window record \"" << GetName() << "\": a child without a name in " << reader.GetFileName()
@@ -92,7 +93,7 @@ void CWindowType::AddChild(CGuiType* child, std::vector<CString>* kind, bool lis
 bool CWindowType::AdoptChildRecord(CGuiType* child)
 {
   CString const name = child->GetName();
-  if (name.IsEmpty() || m_Children.Get(name) != nullptr)
+  if (name.IsEmpty() || *name.GetCharPtr() == '\0' || m_Children.Get(name) != nullptr)
     return false;
   m_Children.Add(name, child);
   return true;
