@@ -28,6 +28,7 @@
 #include "game/screens/overviewview.h"
 #include "game/screens/papacyview.h"
 #include "game/screens/peaceview.h"
+#include "game/screens/policyview.h"
 #include "game/screens/provinceview.h"
 #include "game/screens/reorgpanel.h"
 #include "game/screens/siegeview.h"

@@ -61,12 +61,6 @@ private:
   char const* m_pName;
 };
 
-class CPoliciesView : public CCountryStandInPage
-{
-public:
-  CPoliciesView(CString const& window, CInGameIdler& idler) : CCountryStandInPage(window, idler, "POLICIES") {}
-};
-
 class CMilitaryView : public CCountryStandInPage
 {
 public:
