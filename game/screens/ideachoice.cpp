@@ -77,6 +77,8 @@ CSelectNewIdea::CSelectNewIdea(CInGameIdler* idler, CIdea const* idea, int slot,
   CString const sprite = CString("GFX_idea_") + idea->GetKey();
   if (CGraphics* graphics = idler->GetGraphics(); graphics != nullptr && graphics->GetSpriteType(sprite) != nullptr)
     m_pButton->ChangeSprite(sprite);
+  // The idea's name on its picture, so that the choice reads without a tooltip.
+  m_pButton->SetText(idea->GetName(), m_pButton->GetFont());
   m_pButton->SetCustomValue(idea->GetIndex());
   m_pButton->Hide();
   if (window != nullptr)

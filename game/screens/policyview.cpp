@@ -341,9 +341,7 @@ void CPoliciesView::Show()
       {
         // The limit's place along the bar, in the slider window.
         CVector2<float> const along = bar->GetWindowPositionFromValue(static_cast<float>(government->GetLimitingPosition()));
-        CVector2<short> const origin = bar->GetPosition();
-        restriction->MoveTo(CVector2<short>(static_cast<short>(origin.x + static_cast<int>(along.x)),
-                                            static_cast<short>(origin.y + static_cast<int>(along.y))));
+        restriction->MoveTo(CVector2<short>(static_cast<short>(along.x), static_cast<short>(along.y)));
         restriction->SetFrame(government->IsMaxPolicy() ? 2 : 1);
         restriction->Show();
       }

@@ -391,8 +391,10 @@ TEST_F(PoliciesPage, TheLimitIsMarkedAndAnArrowPostsEveryPositionWithoutMovingTh
   EXPECT_TRUE(mark(0)->IsVisible());
   EXPECT_EQ(mark(0)->GetFrame(), 2);
   CVector2<float> const at = Slider(page, 0)->GetWindowPositionFromValue(3.0f);
-  // The bar stands at x 160 of its window.
-  EXPECT_EQ(mark(0)->GetPosition().x, 160 + static_cast<int>(at.x));
+  // On the bar (x 160 to 390 of its window), right of its middle.
+  EXPECT_EQ(mark(0)->GetPosition().x, static_cast<int>(at.x));
+  EXPECT_GT(mark(0)->GetPosition().x, static_cast<int>(Slider(page, 0)->GetWindowPositionFromValue(0.0f).x));
+  EXPECT_LT(mark(0)->GetPosition().x, 390);
   EXPECT_FALSE(mark(1)->IsVisible());
   EXPECT_FALSE(mark(2)->IsVisible());
   EXPECT_EQ(Std(page.GetToolTip(mark(0)).m_Instant), Filled("POLRESTRICTMAX", {{"VALUE", "3"}}));
