@@ -1691,7 +1691,8 @@ TEST_F(InGame, TheLogWrapsMessagesKeepsAHundredLinesAndItsLinesActOnTheirMessage
   idler.FreeDeviceObjects();
 }
 
-// A cardinal's message for a player of another faith only empties the selection.
+// A cardinal's message for a player of another faith only empties the selection; for one of the
+// papacy's faith it opens the papacy too.
 TEST_F(InGame, AClickedMessageEmptiesTheSelectionFirst)
 {
   LoadMessageTypes();
@@ -1708,6 +1709,21 @@ TEST_F(InGame, AClickedMessageEmptiesTheSelectionFirst)
   // A finished building selects its province.
   EXPECT_TRUE(idler.OnMessageAction(Numbered("BUILDING_DONE", 1, province)));
   EXPECT_EQ(idler.GetSelection().GetSize(), 1);
+  // A player of the papacy's faith (the one religion the rules give it) sees the college.
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CCountryTag const before = state.GetPlayer();
+  CCountry* papal = nullptr;
+  for (int i = 0; i < state.GetMaxNumberOfCountries() && papal == nullptr; ++i)
+    if (CCountry* country = state.GetCountryAt(i);
+        country != nullptr && country->GetReligion() != nullptr && country->GetReligion()->CanPlayWithPapacy())
+      papal = country;
+  ASSERT_NE(papal, nullptr);
+  state.SetPlayer(papal->GetTag());
+  ASSERT_FALSE(idler.GetPanels()->papacy->IsShown());
+  EXPECT_TRUE(idler.OnMessageAction(Numbered("CARDINALBRIBE", 1, province)));
+  EXPECT_TRUE(idler.GetPanels()->papacy->IsShown());
+  idler.HidePapacy();
+  state.SetPlayer(before);
   idler.FreeDeviceObjects();
 }
 
