@@ -268,7 +268,7 @@ TEST(HeadlessGame, ScriptedLoansAndABoostAreBookedAndSaved)
   std::string const script = std::string(" --script '") + TEST_SOURCE_DIR + "/headlessgame/loans.txt'";
   SRun const run = Headless("--days 400 --report --load '" + start + "' --save '" + first + "'" + script);
   ASSERT_EQ(run.nStatus, 0) << run.Output;
-  EXPECT_NE(run.Output.find("script 6 commands"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("script 5 commands"), std::string::npos) << run.Output;
   // Last year (1453) booked the loans taken, the one repaid and the research boost.
   std::string const var = ReportLine(run.Output, "VAR");
   std::string const income = var.substr(var.find(" income"), var.find(" expense") - var.find(" income"));
