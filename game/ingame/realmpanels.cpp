@@ -88,7 +88,7 @@ void CInGameIdler::BuildPanels()
   panels.countryViews[5] = std::make_unique<CReligionView>(CString(TABS[5].window), *this);
   panels.countryViews[6] = std::make_unique<CLeadersView>(CString(TABS[6].window), *this);
   panels.empire = std::make_unique<CHREView>(*this);
-  panels.papacy = std::make_unique<CPapacyView>();
+  panels.papacy = std::make_unique<CPapacyView>(*this);
   panels.peace = std::make_unique<CPeaceView>(this);
   panels.outliner = std::make_unique<COutLiner>();
   panels.provinceView = std::make_unique<CProvinceView>(this, m_Graphics.GetCityView());
@@ -268,6 +268,15 @@ void CInGameIdler::CloseMenuForPanel()
 }
 
 // ---- the realm panels
+
+void CInGameIdler::OnCardinalBribed()
+{
+  if (m_pPanels == nullptr || !m_pPanels->papacy->IsShown())
+    return;
+  m_pPanels->papacy->Hide();
+  m_pPanels->papacy->Show();
+  Trace("papacy rebuilt");
+}
 
 void CInGameIdler::ShowPapacy()
 {

@@ -108,6 +108,9 @@ void CBribeCardinalCommand::Execute()
   }
   else
     briber->AddPrestige(defines->GetValue(DIPLOMACY_BRIBE_FAILED_PRESTIGE));
+  // The screen's picture of the college is of its moment: a shown one is made again.
+  if (CQRVIdler* idler = state.GetGraphicsOwner())
+    idler->OnCardinalBribed();
 }
 
 CCommand* CBribeCardinalCommand::Clone(CString sessionName)

@@ -584,7 +584,7 @@ TEST_F(InGame, TheScreensStillToComeAreTheirWindows)
   ExpectStandIn(peace, "peace");
   CHREView empire(idler);
   ExpectStandIn(empire, "empire");
-  CPapacyView papacy;
+  CPapacyView papacy(idler);
   ExpectStandIn(papacy, "papacy");
   CStatisticsLedger ledger(sGui, sGraphics, &idler.GetSet(), &idler, 2);
   ExpectStandIn(ledger, "ledger");
