@@ -30,6 +30,7 @@
 #include "game/screens/peaceview.h"
 #include "game/screens/policyview.h"
 #include "game/screens/provinceview.h"
+#include "game/screens/religionview.h"
 #include "game/screens/reorgpanel.h"
 #include "game/screens/siegeview.h"
 #include "game/screens/singleunitpanel.h"

@@ -57,6 +57,8 @@ public:
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
 
+  CArray<CFixedPoint> const& GetValues() const { return m_Values; }
+
 private:
   CArray<CFixedPoint> m_Values;  // in religion order
 };
