@@ -33,6 +33,8 @@ public:
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
 
+  CReligion const* GetReligion() const { return m_pReligion; }
+
 private:
   CReligion* m_pReligion;  // null when the name was unknown
 };

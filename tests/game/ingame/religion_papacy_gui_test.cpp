@@ -64,11 +64,22 @@ TEST(ReligionPapacy, TheTolerancesConversionAndCollegeShowAndPostTheirOrders)
   EXPECT_GE(Count(collegeText, "%"), 7) << collegeText;
   EXPECT_TRUE(ocr::RawKeys(college).empty()) << collegeText;
   mark = game.Output().size();
-  // The second cardinal's bribe (the first is Vardemark's own on this start).
-  SPlace const bribe{papacy.x + 20 + 440, papacy.y + 84 + 54 + 8, 120, 24};
-  // The pointer rests first: a loaded machine finds what lies under it a frame later.
-  X("xdotool mousemove --window $id " + std::to_string(bribe.x + 60) + " " + std::to_string(bribe.y + 12) +
-    " && sleep 1 && xdotool click 1 && sleep 0.3 && xdotool mousemove --window $id 900 40");
+  // The first cardinal the player may bribe, found by his button's tooltip: the pointer rests
+  // on each in turn (a loaded machine finds what lies under it a frame later).
+  bool clicked = false;
+  for (int row = 0; row < 7 && !clicked; ++row)
+  {
+    SPlace const bribe{papacy.x + 20 + 440, papacy.y + 84 + 54 * row + 8, 120, 24};
+    size_t const hovered = game.Output().size();
+    X("xdotool mousemove --window $id " + std::to_string(bribe.x + 60) + " " + std::to_string(bribe.y + 12) +
+      " && sleep 1");
+    if (game.Output().find("tooltip Bribe this cardinal", hovered) == std::string::npos)
+      continue;
+    mark = game.Output().size();
+    X("xdotool click 1 && sleep 0.3 && xdotool mousemove --window $id 900 40");
+    clicked = true;
+  }
+  ASSERT_TRUE(clicked) << game.Output().substr(mark);
   ASSERT_TRUE(game.WaitPast(mark, "execute bribe_cardinal", 60))
       << papacy.x << "," << papacy.y << " " << papacy.w << "x" << papacy.h << "\n" << game.Output().substr(mark);
   EXPECT_EQ(Count(game.Output().substr(mark), "post bribe_cardinal"), 1);
