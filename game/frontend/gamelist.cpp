@@ -180,6 +180,7 @@ void CGameList::OnGameListReceived(CArray<CGameInfo*>& games)
     m_pListing->Add(new CGameSelectionOption(new CGameInfo(*game), m_Gui, m_Set), true);
     ++listed;
   }
+  m_pListing->UpdateGraphics();
   if (dropped > 0)
     Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Game list: " << dropped << " games past the first "
                                                           << MAX_GAMES << " dropped" << std::endl;

@@ -5,6 +5,10 @@
 #include <map>
 
 #include "engine/foundation/system.h"
+#include "engine/frame/mouse.h"
+#include "engine/frame/sessionconfiguration.h"
+#include "engine/gui/checkbox.h"
+#include "engine/lobby/gamemessages.h"
 #include "engine/frame/settings.h"
 #include "engine/frame/version.h"
 #include "engine/gui/button.h"
@@ -23,6 +27,9 @@
 #include "game/frontend/frontend.h"
 #include "game/frontend/gamelist.h"
 #include "game/frontend/gamesetuptext.h"
+#include "game/frontend/multiplayermenuview.h"
+#include "game/frontend/qrvgamelauncher.h"
+#include "game/ingame/multiplayerconfiguration.h"
 #include "game/frontend/servermessagehandler.h"
 #include "game/ingame/qrvgui.h"
 
@@ -305,12 +312,129 @@ void CMetaserverInterface::HideCreateGame()
 
 void CMetaserverInterface::OnGameStart()
 {
-  // Announcing and hosting the game is not built yet: offline the window only closes.
-  if (m_bOffline && m_pCreateWindow != nullptr)
-    m_pCreateWindow->Hide();
+  if (m_bOffline || m_pSession == nullptr || m_pLoginHandler == nullptr)
+  {
+    if (m_pCreateWindow != nullptr)
+      m_pCreateWindow->Hide();
+    return;
+  }
+  CCheckBox* usePassword = m_pCreateWindow != nullptr ? m_pCreateWindow->GetCheckbox(CString("UsePasswordCheckBox")) : nullptr;
+  CString const password =
+    usePassword != nullptr && usePassword->IsDown() ? EditText(m_pCreateWindow, "HostPassEditBox") : CString();
+  // The host puts the sender's address and the game port in place of these.
+  auto* game = new CGameInfo(CGameInfo::TYPE_ANNOUNCED, m_pSession->GetServerAdress(), m_pSession->GetServerPort(),
+                             EditText(m_pCreateWindow, "HostEditBox"), m_UserName, false, password, CMetaserverDate());
+  CUserInfo const& info = m_pLoginHandler->GetUserInfo();
+  m_pSession->Post(new CAnnounceGame(game, info.GetName(), info.GetPass(), true));
+  m_pSession->SetMetaserverGame(game);
+  std::printf("lobby: announced\n");
+  std::fflush(stdout);
 }
 
-void CMetaserverInterface::JoinPassGame() {}
+void CMetaserverInterface::SetCursor(bool busy)
+{
+  if (CMouse* mouse = GetFrontEnd()->GetSuper()->AccessMouse())
+    mouse->SetCursor(busy ? CMouse::CURSOR_BUSY : CMouse::CURSOR_NORMAL);
+}
+
+void CMetaserverInterface::InitiateLobby(CGameInfo* game)
+{
+  if (m_pSession == nullptr)
+    return;
+  SetCursor(true);
+  HideAll();
+  m_pSession->SetMetaserverGame(new CGameInfo(*game));
+  CQRVApplication& application = *GetFrontEnd()->GetSuper();
+  CSessionConfiguration const configuration(
+    CString(CMultiplayerMenuView::LOBBY_SESSION), CMultiplayerMenuView::GetHostAddress(),
+    CMultiplayerMenuView::GAME_PORT, EditText(m_pCreateWindow, "HostEditBox"), 0, SESSION_TYPE_GAME_HOST,
+    SESSION_BASIC_HOST, GAME_STATUS_OPEN, application.AccessVersion(), true);
+  GetFrontEnd()->SetMultiplayerConfiguration(CMultiplayerConfiguration(m_UserName, configuration, true));
+  auto* session = new CSession(configuration);
+  session->SetVersion(application.AccessVersion());
+  GetFrontEnd()->ChangeSession(session);
+  session->SetNoServerTakeover();
+  if (!session->Connect(0))
+  {
+    // Nothing can listen on the game port: the lobby withdraws the game, the page says so.
+    GetFrontEnd()->ChangeSession(nullptr);
+    if (m_pLoginHandler != nullptr)
+    {
+      CUserInfo const& info = m_pLoginHandler->GetUserInfo();
+      m_pSession->Post(new CRemoveGame(info.GetName(), info.GetName(), info.GetPass()));
+    }
+    ShowMain();
+    if (m_pFailedWindow != nullptr)
+    {
+      m_pFailedWindow->Show();
+      m_pFailedWindow->MoveToFront();
+    }
+    SetCursor(false);
+    std::printf("lobby: hosting failed\n");
+    std::fflush(stdout);
+    return;
+  }
+  std::printf("lobby: hosting\n");
+  std::fflush(stdout);
+  SetState(LOBBY_HOST);
+  GetFrontEnd()->ResetScreen(VIEW_GAMESETUP);
+  GetFrontEnd()->ChangeState(VIEW_GAMESETUP);
+  if (m_pSession != nullptr)
+    m_pSession->Update();
+}
+
+void CMetaserverInterface::OnGameJoin(std::unique_ptr<CGameInfo> game)
+{
+  if (!m_bOffline && game != nullptr)
+  {
+    if (game->GetPassword().IsEmpty())
+    {
+      StartJoined(*game);
+      return;
+    }
+    m_pJoinGame = std::move(game);
+  }
+  if (m_pJoinPasswordWindow != nullptr)
+  {
+    m_pJoinPasswordWindow->Show();
+    m_pJoinPasswordWindow->MoveToFront();
+  }
+}
+
+void CMetaserverInterface::JoinPassGame()
+{
+  if (m_pJoinGame == nullptr)
+    return;
+  if (EditText(m_pJoinPasswordWindow, "HostEditBox") == m_pJoinGame->GetPassword())
+  {
+    StartJoined(*m_pJoinGame);
+    return;
+  }
+  if (CEditBox* box = EditOf(m_pJoinPasswordWindow, "HostEditBox"))
+  {
+    box->SetString(SetupString("BAD PASSWORD"));
+    box->UpdateEditSprite();
+  }
+}
+
+void CMetaserverInterface::StartJoined(CGameInfo const& game)
+{
+  if (m_pSession == nullptr)
+    return;
+  SetCursor(true);
+  HideAll();
+  m_pSession->SetMetaserverGame(new CGameInfo(game));
+  // The game's numeric address, no address text: the client connects to that address.
+  CSessionConfiguration const configuration(CString(CMultiplayerMenuView::LOBBY_SESSION), CString(),
+                                            CMultiplayerMenuView::GAME_PORT, game.GetName(), game.GetAdress(),
+                                            SESSION_TYPE_GAME_JOIN, SESSION_BASIC_CLIENT, GAME_STATUS_OPEN,
+                                            GetFrontEnd()->GetSuper()->AccessVersion(), true);
+  GetFrontEnd()->SetMultiplayerConfiguration(CMultiplayerConfiguration(m_UserName, configuration, false));
+  std::printf("lobby: joining\n");
+  std::fflush(stdout);
+  SetState(LOBBY_CLIENT);
+  GetFrontEnd()->ChangeState(VIEW_MULTIPLAYER);
+}
 
 void CMetaserverInterface::LostConnection()
 {
@@ -417,11 +541,15 @@ void CMetaserverInterface::OnLoginCompleted()
     application->SetMetaserverUser(m_UserName);
     application->SetMetaserverPass(m_bOffline ? CString() : info.GetPass());
     SetResult(SetupString("Login Successfull"));
+    m_pLauncher = std::make_unique<CQRVGameLauncher>(m_pSession != nullptr ? m_pSession->GetName() : CString(), this,
+                                                     m_bOffline);
     ShowMain();
+    SetCursor(false);
     return;
   }
   if (char const* key = LoginResultKey(status))
     SetResult(SetupString(key));
+  SetCursor(false);
 }
 
 void CMetaserverInterface::EndSession()

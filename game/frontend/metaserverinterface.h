@@ -25,6 +25,7 @@ class CChatMessagehandler;
 class CClock;
 class CFixedWindow;
 class CGameList;
+class CQRVGameLauncher;
 class CServerMessagehandler;
 class CSession;
 template <class T>
@@ -64,9 +65,13 @@ public:
   // The host refused our sender check: back to the login window, the game list kept.
   void LostConnection();
 
-  // The game list's join: the page's own copy of the record, or none (offline).
-  void OnGameJoin(std::unique_ptr<CGameInfo> game) { m_pJoinGame = std::move(game); }
+  // The game list's join: the page's own copy of the record, or none (offline). A game without
+  // a join password is joined at once; else the password window asks for it.
+  void OnGameJoin(std::unique_ptr<CGameInfo> game);
   CGameInfo const* GetJoinGame() const { return m_pJoinGame.get(); }
+  // "announcedone": the lobby listed the page's game, which this machine now hosts on the game
+  // port, leaving for the setup page; a port that cannot listen withdraws the game again.
+  void InitiateLobby(CGameInfo* game);
 
   // The text key the login window shows for a login answer; null where the text stays as it is.
   static char const* LoginResultKey(int status);
@@ -100,6 +105,9 @@ private:
   void MakeGameList();
   // What a lost lobby ends; the game list stays when the session does.
   void DropHandlers(bool gameList);
+  // Leaves for the multiplayer menu, which connects to the game at its listed address.
+  void StartJoined(CGameInfo const& game);
+  void SetCursor(bool busy);
   // A copy of the login handler's user (none before a login).
   CUserInfo LobbyUser() const;
   void SetResult(CString const& text);
@@ -122,6 +130,7 @@ private:
   std::unique_ptr<CChannelHandler> m_pChannels;
   std::unique_ptr<CGameList> m_pGameList;
   std::unique_ptr<CServerMessagehandler> m_pServer;
+  std::unique_ptr<CQRVGameLauncher> m_pLauncher;
   std::unique_ptr<CClock> m_pKeepAliveClock;
   double m_fLastKeepAlive = 0.0;
   bool m_bLoggedIn = false;

@@ -19,7 +19,9 @@
 #include "engine/gui/editbox.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/lobby/loginmessages.h"
+#include "engine/frame/sessionconfiguration.h"
 #include "engine/session/session.h"
+#include "game/ingame/multiplayerconfiguration.h"
 #include "engine/gui/textbox.h"
 #include "engine/lobby/lobbydatabase.h"
 #include "engine/lobby/lobbytables.h"
@@ -487,6 +489,78 @@ TEST_P(LobbyHost, TheGameListShowsAnnouncedGamesAndARefusedSenderCheckKeepsIt)
   waitpid(pid, nullptr, 0);
   pid = 0;
   FinishCommand(bob);
+}
+
+TEST_P(LobbyHost, AGameWithAPasswordIsJoinedThroughItsWindowAndAnAnnouncedGameIsHosted)
+{
+  std::ofstream(folder + "/bob.txt") << "login\nannounce bobgame Secret\nwait 6\n";
+  FILE* bob = StartCommand("echo bobpw | " + kPeer + " session --address 127.0.0.1 --port 1636 --name bob --script " +
+                           folder + "/bob.txt");
+  LogIn("alice", "alicepw");
+  ASSERT_TRUE(FramesUntil([&] { return page->IsLoggedIn(); }, 10)) << Result().GetCharPtr();
+  CGameList* games = page->GetGameList();
+  auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Games(games).empty() && std::chrono::steady_clock::now() < until)
+  {
+    games->Refresh();
+    FramesUntil([&] { return !Games(games).empty(); }, 1);
+  }
+  ASSERT_EQ(Games(games), (std::vector<std::string>{"bobgame"}));
+  auto* row = dynamic_cast<CGameSelectionOption*>(games->GetListbox()->GetItems().GetHeadData());
+  row->GetCheckBox()->SetDown();
+  row->OnDown();
+  games->Join();
+  CFixedWindow* ask = page->GetJoinPasswordWindow();
+  ASSERT_TRUE(ask->IsVisible());
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_METASERVER);
+  // Compared exactly: another letter case is wrong and the box says so.
+  CEditBox* typed = ask->GetEditBox(CString("HostEditBox"));
+  typed->SetString(CString("secret"));
+  page->JoinPassGame();
+  EXPECT_EQ(typed->GetString(), SetupString("BAD PASSWORD"));
+  EXPECT_TRUE(ask->IsVisible());
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_METASERVER);
+  typed->SetString(CString("Secret"));
+  page->JoinPassGame();
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MULTIPLAYER);
+  EXPECT_EQ(CFrontEndView::GetState(), CFrontEndView::LOBBY_CLIENT);
+  CSessionConfiguration& join = frontEnd->GetMultiplayerConfiguration().GetConfiguration();
+  EXPECT_TRUE(join.GetAddressAsString().IsEmpty());
+  EXPECT_NE(join.GetAddress(), 0u) << "the game's listed address";
+  EXPECT_EQ(join.GetPort(), 1632);
+  EXPECT_EQ(join.GetName(), CString("bobgame"));
+  EXPECT_FALSE(frontEnd->GetMultiplayerConfiguration().IsGameOwner());
+  ASSERT_NE(page->GetSession()->GetMetaserverGame(), nullptr);
+  EXPECT_EQ(page->GetSession()->GetMetaserverGame()->GetName(), CString("bobgame"));
+  FinishCommand(bob);
+
+  // Back on the lobby page alice announces her own game with a join password: the host's
+  // confirmation hosts it on the game port and opens the setup page.
+  frontEnd->ChangeSession(nullptr);
+  frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
+  ASSERT_TRUE(page->GetMainWindow()->IsVisible());
+  page->CreateGame();
+  CFixedWindow* create = page->GetCreateWindow();
+  EXPECT_EQ(create->GetEditBox(CString("HostEditBox"))->GetString(), CString("alice's Game"));
+  create->GetCheckbox(CString("UsePasswordCheckBox"))->SetDown();
+  create->GetEditBox(CString("HostPassEditBox"))->SetString(CString("pw"));
+  page->OnGameStart();
+  ASSERT_TRUE(FramesUntil([&] { return frontEnd->GetViewState() == CFrontEndView::VIEW_GAMESETUP; }, 10));
+  EXPECT_EQ(CFrontEndView::GetState(), CFrontEndView::LOBBY_HOST);
+  ASSERT_NE(frontEnd->GetSession(), nullptr);
+  EXPECT_EQ(frontEnd->GetSession()->GetName(), CString("LobbySession"));
+  EXPECT_TRUE(frontEnd->GetMultiplayerConfiguration().IsGameOwner());
+  EXPECT_EQ(frontEnd->GetMultiplayerConfiguration().GetConfiguration().GetPort(), 1632);
+  EXPECT_EQ(frontEnd->GetMultiplayerConfiguration().GetConfiguration().GetName(), CString("alice's Game"));
+  CGameInfo const* listed = page->GetSession()->GetMetaserverGame();
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(listed->GetName(), CString("alice's Game"));
+  EXPECT_EQ(listed->GetPassword(), CString("pw"));
+  EXPECT_EQ(listed->GetCreator(), CString("alice"));
+  EXPECT_NE(sApplication->GetMetaserverSession(), nullptr) << "the lobby stays beside the game";
+  frontEnd->ChangeSession(nullptr);
+  frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
+  CFrontEndView::SetState(CFrontEndView::LOBBY_SINGLEPLAYER);
 }
 
 TEST_P(LobbyHost, AnotherVersionIsToldAndALostLobbyBringsTheLoginWindowBack)
