@@ -8,6 +8,7 @@
 #include "engine/foundation/writer.h"
 #include "engine/lobby/chatmessages.h"
 #include "engine/lobby/gamemessages.h"
+#include "engine/lobby/launchmessages.h"
 #include "engine/lobby/lobbydatabase.h"
 #include "engine/lobby/lobbydigest.h"
 #include "engine/lobby/lobbytables.h"
@@ -259,6 +260,9 @@ void AddLobbyPrototypes()
   CCommandFactory::AddPrototype(new CGameAnnounced());
   CCommandFactory::AddPrototype(new CRemoveGame());
   CCommandFactory::AddPrototype(new CUpdateGame());
+  CCommandFactory::AddPrototype(new CJoinGame());
+  CCommandFactory::AddPrototype(new CLaunchRequest());
+  CCommandFactory::AddPrototype(new CLaunchGame());
   CCommandFactory::AddPrototype(new CSendUserListing());
   CCommandFactory::AddPrototype(new CFindUser());
   CCommandFactory::AddPrototype(new CFindUserResponce());

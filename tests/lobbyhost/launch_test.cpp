@@ -1,0 +1,98 @@
+// Players joining and leaving a listed game and its owner's launch, as lobbypeer processes
+// against a real lobby host, on SQLite and on PostgreSQL; the players and stored-games tables
+// read back.
+#include <algorithm>
+
+#include "lobbysessions.h"
+#include "testcluster.h"
+
+namespace
+{
+auto* const sCluster = ::testing::AddGlobalTestEnvironment(new CTestPostgresCluster);
+
+class LobbyLaunch : public LobbySessions
+{
+protected:
+  std::string Status(std::string const& id)
+  {
+    CQueryResponce const row =
+      Query("SELECT status FROM " + LobbyTables::Games(CString(LobbyTables::DEFAULT_GAME)).GetStdString() +
+              " WHERE id = $1",
+            LobbyValues({CString(id.c_str())}));
+    return row.IsEmpty() ? std::string("(none)") : row.GetValue(0, 0).GetStdString();
+  }
+  std::vector<std::string> PlayersOf(std::string const& id)
+  {
+    CQueryResponce const rows = Query("SELECT \"user\" FROM " + LobbyTables::Players().GetStdString() +
+                                        " WHERE game = $1 ORDER BY \"user\"",
+                                      LobbyValues({CString(id.c_str())}));
+    std::vector<std::string> users;
+    for (int i = 0; i < rows.GetNumberOfRows(); ++i)
+      users.push_back(rows.GetValue(i, 0).GetStdString());
+    return users;
+  }
+};
+
+bool Holds(std::vector<std::string> const& lines, std::string const& part)
+{
+  return std::any_of(lines.begin(), lines.end(), [&](std::string const& line) { return line.find(part) != std::string::npos; });
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Backends, LobbyLaunch, ::testing::Values(ELobbyDialect::SQLITE, ELobbyDialect::POSTGRESQL),
+                         Name);
+
+TEST_P(LobbyLaunch, JoinsByNameOrCreatorAndOnlyTheOwnerLaunches)
+{
+  std::ofstream(m_Folder / "save.txt") << "a stored game's bytes";
+  // alice's game is the first filed (id 1); bob joins it while it is open, the wrong password
+  // and an unknown key change nothing, twice in and once out leaves him listed once.
+  pid_t const alice = Client("alice", "alice's Pa55",
+                             {"login", "wait 0.5", "announce Conquest pw", "wait 4", "launch 1", "wait 1",
+                              "launch 1 " + (m_Folder / "save.txt").string(), "wait 3"});
+  pid_t const bob = Client("bob", "bob pw",
+                           {"login", "wait 1.5", "joingame Conquest wrong", "joingame nothing pw", "joingame alice pw",
+                            "joingame Conquest pw", "leavegame Conquest", "wait 0.5", "request 2", "launch 1", "wait 5"});
+  std::vector<std::string> const bobReplies = Replies(bob);
+  // Running from the lobby while its creator is logged in (her log-out sets it back to running).
+  auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Status("1") != "RUNNING_LOBBY" && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(Status("1"), "RUNNING_LOBBY");
+  std::vector<std::string> const aliceReplies = Replies(alice);
+  CQueryResponce const filed = Query("SELECT id FROM " + LobbyTables::Games(CString(LobbyTables::DEFAULT_GAME)).GetStdString() +
+                                     " WHERE creator = 'alice'");
+  ASSERT_EQ(filed.GetNumberOfRows(), 1);
+  ASSERT_EQ(filed.GetValue(0, 0).GetStdString(), "1") << "the script launches id 1";
+
+  EXPECT_TRUE(Holds(bobReplies, "name=Conquest creator=alice")) << ::testing::PrintToString(bobReplies);
+  EXPECT_TRUE(Holds(bobReplies, "players=alice,bob date=")) << ::testing::PrintToString(bobReplies);
+  EXPECT_FALSE(Holds(bobReplies, "gamelaunched")) << "bob may not launch alice's game";
+  EXPECT_EQ(std::count(aliceReplies.begin(), aliceReplies.end(), "gamelaunched"), 2)
+    << ::testing::PrintToString(aliceReplies);
+
+  // The launch: both players entered, the bytes stored compressed.
+  std::vector<std::string> expected = {Id("alice"), Id("bob")};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(PlayersOf("1"), expected);
+  CQueryResponce const stored =
+    Query("SELECT games FROM " + LobbyTables::StoredGames().GetStdString() + " WHERE id = 1");
+  ASSERT_EQ(stored.GetNumberOfRows(), 1);
+  std::string text = stored.GetValue(0, 0).GetStdString();
+  if (text.rfind("\\x", 0) == 0) // PostgreSQL shows the bytes of its binary column in hex
+  {
+    std::string bytes;
+    for (size_t i = 2; i + 1 < text.size(); i += 2)
+      bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+    text = bytes;
+  }
+  EXPECT_EQ(text.rfind("QlpoO", 0), 0u) << "bzip2 bytes in Base64: " << text;
+
+  std::string const log = ReadFile(m_Folder / "logs" / "lobbyhost.log");
+  EXPECT_NE(log.find("Warning: Atempt to join non-existant game nothing"), std::string::npos);
+  EXPECT_NE(log.find("Refused: bob tried to launch the game with id 1"), std::string::npos);
+  std::string written = log;
+  for (fs::path const& output : m_Outputs)
+    written += ReadFile(output);
+  EXPECT_EQ(written.find("alice's Pa55"), std::string::npos);
+}
