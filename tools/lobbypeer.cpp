@@ -13,6 +13,7 @@
 // the script's lines (default: login, wait 1, logout): login, keepalive [N], join CHANNEL, say TEXT,
 // request KIND, announce NAME [PASSWORD] [nostore], remove KEY, update ID FILE, joingame KEY
 // [PASSWORD], leavegame KEY, launch ID [FILE] (the file's bytes as the stored game),
+// status ID STATUS [WINNER|-] [DRAWER...],
 // find NAME admin|ladder (NAME may be quoted), ban NAME, unban NAME (the rest of the line), logout,
 // wait SECONDS, disconnect. A listing prints a line per record; a join password only as "***". It prints one line per reply, "REPLY KEYWORD FIELD=VALUE ..." (the colour byte
 // 0xA7 shown as "§"), and "RESULT replies N" at the end. Nothing of the password or its digest
@@ -43,6 +44,7 @@
 #include "engine/lobby/lobbystartinterface.h"
 #include "engine/lobby/loginmessages.h"
 #include "engine/lobby/simplerequest.h"
+#include "engine/lobby/statusmessages.h"
 #include "engine/lobby/usermessages.h"
 #include "engine/foundation/blob.h"
 #include "engine/session/chatmessage.h"
@@ -330,6 +332,17 @@ int RunSession(std::string const& address, int port, std::string const& name, st
         std::string key, gamePassword;
         words >> key >> gamePassword;
         session.Post(new CJoinGame(CString(key.c_str()), user, word == "joingame", CString(gamePassword.c_str()), secret));
+      }
+      else if (word == "status")
+      {
+        // status ID STATUS [WINNER|-] [DRAWER...]: "-" for no winner
+        int id = 0, status = 0;
+        std::string winner, drawer;
+        words >> id >> status >> winner;
+        CArray<CString> drawers;
+        while (words >> drawer)
+          drawers.Add(CString(drawer.c_str()));
+        session.Post(new CUpdateGameStatus(id, status, CString(winner == "-" ? "" : winner.c_str()), drawers, user, secret));
       }
       else if (word == "launch")
       {

@@ -9,6 +9,7 @@
 #include "engine/lobby/chatmessages.h"
 #include "engine/lobby/gamemessages.h"
 #include "engine/lobby/launchmessages.h"
+#include "engine/lobby/statusmessages.h"
 #include "engine/lobby/lobbydatabase.h"
 #include "engine/lobby/lobbydigest.h"
 #include "engine/lobby/lobbytables.h"
@@ -263,6 +264,7 @@ void AddLobbyPrototypes()
   CCommandFactory::AddPrototype(new CJoinGame());
   CCommandFactory::AddPrototype(new CLaunchRequest());
   CCommandFactory::AddPrototype(new CLaunchGame());
+  CCommandFactory::AddPrototype(new CUpdateGameStatus());
   CCommandFactory::AddPrototype(new CSendUserListing());
   CCommandFactory::AddPrototype(new CFindUser());
   CCommandFactory::AddPrototype(new CFindUserResponce());

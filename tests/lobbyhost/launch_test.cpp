@@ -96,3 +96,43 @@ TEST_P(LobbyLaunch, JoinsByNameOrCreatorAndOnlyTheOwnerLaunches)
     written += ReadFile(output);
   EXPECT_EQ(written.find("alice's Pa55"), std::string::npos);
 }
+
+TEST_P(LobbyLaunch, AFinishedGameCountsOnceOnTheLadderAndOnlyItsCreatorReports)
+{
+  // alice's game 1 launched with bob in it; alice has a ladder row, bob has none.
+  Query("INSERT INTO " + LobbyTables::Ladder().GetStdString() +
+          " (\"user\", started, finnished, won, lost, draw, score) VALUES ($1, 3, 2, 1, 1, 0, 1000)",
+        LobbyValues({CString(Id("alice").c_str())}));
+  pid_t const alice = Client("alice", "alice's Pa55",
+                             {"login", "wait 0.5", "announce Conquest", "wait 2.5", "launch 1", "wait 1",
+                              "status 1 9", "status 1 2 alice", "wait 0.5", "status 1 2 alice", "wait 3"});
+  pid_t const bob = Client("bob", "bob pw",
+                           {"login", "wait 1.5", "joingame Conquest", "wait 3", "status 1 3", "wait 2"});
+  Replies(bob);
+  Replies(alice);
+  CQueryResponce const ladder = Query("SELECT started, finnished, won, lost, draw FROM " +
+                                      LobbyTables::Ladder().GetStdString() + " WHERE \"user\" = $1",
+                                      LobbyValues({CString(Id("alice").c_str())}));
+  ASSERT_EQ(ladder.GetNumberOfRows(), 1);
+  std::vector<std::string> row;
+  for (int column = 0; column < 5; ++column)
+    row.push_back(ladder.GetValue(0, column).GetStdString());
+  EXPECT_EQ(row, (std::vector<std::string>{"3", "3", "2", "1", "0"})) << "finished and won once, though reported twice";
+  EXPECT_EQ(Query("SELECT * FROM " + LobbyTables::Ladder().GetStdString() + " WHERE \"user\" = $1",
+                  LobbyValues({CString(Id("bob").c_str())}))
+              .GetNumberOfRows(),
+            0)
+    << "a participant without a row: no row changed";
+  EXPECT_EQ(Status("1"), "FINNISHED") << "bob's report refused";
+  std::string const log = ReadFile(m_Folder / "logs" / "lobbyhost.log");
+  EXPECT_NE(log.find("Failed to store game. Gamewithout proper status. ID: 1"), std::string::npos);
+  EXPECT_NE(log.find("Refused: bob tried to report the game with id 1"), std::string::npos);
+  EXPECT_NE(log.find("Calculator: Creating calculator. Winner is " + Id("alice")), std::string::npos) << log;
+  auto const calculations = [&log] {
+    int n = 0;
+    for (size_t at = log.find("Calculator: Creating"); at != std::string::npos; at = log.find("Calculator: Creating", at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(calculations(), 1);
+}
