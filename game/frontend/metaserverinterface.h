@@ -86,6 +86,7 @@ public:
   CServerMessagehandler* GetServerHandler() const { return m_pServer.get(); }
   CFixedWindow* GetCreateWindow() const { return m_pCreateWindow; }
   CFixedWindow* GetJoinPasswordWindow() const { return m_pJoinPasswordWindow; }
+  CFixedWindow* GetFailedWindow() const { return m_pFailedWindow; }
   CSession* GetSession() const { return m_pSession.get(); }
 
 private:

@@ -356,6 +356,16 @@ protected:
                        .GetCharPtr());
   }
 
+  int CreatedGamesOf(char const* name)
+  {
+    std::unique_ptr<CLobbyDatabase> open = OpenLobbyDatabase(CString(database.c_str()));
+    return open
+      ->Query("SELECT id FROM " + LobbyTables::Games(CString(LobbyTables::DEFAULT_GAME)) +
+                " WHERE creator = $1 AND status = 'created'",
+              LobbyValues({CString(name)}))
+      .GetNumberOfRows();
+  }
+
   std::string folder, database;
   pid_t pid = 0;
   std::unique_ptr<CTestPostgresDatabase> postgres;
@@ -561,6 +571,23 @@ TEST_P(LobbyHost, AGameWithAPasswordIsJoinedThroughItsWindowAndAnAnnouncedGameIs
   frontEnd->ChangeSession(nullptr);
   frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
   CFrontEndView::SetState(CFrontEndView::LOBBY_SINGLEPLAYER);
+
+  // The game port taken: the lobby withdraws the game again and the page says it failed.
+  CSession blocker(CSessionConfiguration(CString("blocker"), CString("127.0.0.1"), 1632, CString("blocker"), 0,
+                                         SESSION_TYPE_GAME_HOST, SESSION_BASIC_HOST, GAME_STATUS_OPEN,
+                                         sApplication->AccessVersion(), true));
+  ASSERT_TRUE(blocker.Connect(0));
+  page->CreateGame();
+  page->OnGameStart();
+  CFixedWindow* failed = page->GetFailedWindow();
+  ASSERT_NE(failed, nullptr);
+  EXPECT_TRUE(FramesUntil([&] { return failed->IsVisible(); }, 10));
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  EXPECT_TRUE(FramesUntil([&] { return CreatedGamesOf("alice") == 0; }, 5)) << "withdrawn";
+  page->CloseFailedWindow();
+  EXPECT_FALSE(failed->IsVisible());
+  blocker.Disconnect(0);
 }
 
 TEST_P(LobbyHost, AnotherVersionIsToldAndALostLobbyBringsTheLoginWindowBack)
