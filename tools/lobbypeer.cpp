@@ -13,7 +13,7 @@
 // the script's lines (default: login, wait 1, logout): login, keepalive [N], join CHANNEL, say TEXT,
 // request KIND, announce NAME [PASSWORD] [nostore], remove KEY, update ID FILE, joingame KEY
 // [PASSWORD], leavegame KEY, launch ID [FILE] (the file's bytes as the stored game),
-// status ID STATUS [WINNER|-] [DRAWER...],
+// status ID STATUS [WINNER|-] [DRAWER...], games USER, fetch ID, startown ID, owner ID NEWOWNER,
 // find NAME admin|ladder (NAME may be quoted), ban NAME, unban NAME (the rest of the line), logout,
 // wait SECONDS, disconnect. A listing prints a line per record; a join password only as "***". It prints one line per reply, "REPLY KEYWORD FIELD=VALUE ..." (the colour byte
 // 0xA7 shown as "§"), and "RESULT replies N" at the end. Nothing of the password or its digest
@@ -45,6 +45,7 @@
 #include "engine/lobby/loginmessages.h"
 #include "engine/lobby/simplerequest.h"
 #include "engine/lobby/statusmessages.h"
+#include "engine/lobby/storedgamemessages.h"
 #include "engine/lobby/usermessages.h"
 #include "engine/foundation/blob.h"
 #include "engine/session/chatmessage.h"
@@ -153,7 +154,8 @@ std::string Shown(CGameInfo const& game)
          " status=" + std::to_string(game.GetStatus()) + " type=" + std::to_string(game.GetType()) +
          " address=" + address + " port=" + std::to_string(game.GetGamePort()) + " ladder=" +
          (game.IsLadder() ? "1" : "0") + " password=" + (game.GetPassword().IsEmpty() ? "" : "***") +
-         " players=" + players + " date=" + game.GetCreatedOnString().GetStdString();
+         " players=" + players + " date=" + game.GetCreatedOnString().GetStdString() +
+         (game.GetGame() != nullptr ? " stored=" + std::to_string(game.GetGame()->GetSize()) : std::string());
 }
 
 void ReplyListing(char const* kind, CArray<CGameInfo*>& games)
@@ -332,6 +334,28 @@ int RunSession(std::string const& address, int port, std::string const& name, st
         std::string key, gamePassword;
         words >> key >> gamePassword;
         session.Post(new CJoinGame(CString(key.c_str()), user, word == "joingame", CString(gamePassword.c_str()), secret));
+      }
+      else if (word == "games")
+      {
+        std::string creator;
+        words >> creator;
+        session.Post(new CRequestUsersGames(CString(creator.c_str()), user, secret));
+      }
+      else if (word == "fetch" || word == "startown")
+      {
+        int id = 0;
+        words >> id;
+        if (word == "fetch")
+          session.Post(new CRequestGame(id, user, secret));
+        else
+          session.Post(new CReqestStartOwn(id, user, secret));
+      }
+      else if (word == "owner")
+      {
+        unsigned int id = 0;
+        std::string owner;
+        words >> id >> owner;
+        session.Post(new CChangeOwner(id, CString(owner.c_str()), user, secret));
       }
       else if (word == "status")
       {

@@ -10,6 +10,7 @@
 #include "engine/lobby/gamemessages.h"
 #include "engine/lobby/launchmessages.h"
 #include "engine/lobby/statusmessages.h"
+#include "engine/lobby/storedgamemessages.h"
 #include "engine/lobby/lobbydatabase.h"
 #include "engine/lobby/lobbydigest.h"
 #include "engine/lobby/lobbytables.h"
@@ -265,6 +266,12 @@ void AddLobbyPrototypes()
   CCommandFactory::AddPrototype(new CLaunchRequest());
   CCommandFactory::AddPrototype(new CLaunchGame());
   CCommandFactory::AddPrototype(new CUpdateGameStatus());
+  CCommandFactory::AddPrototype(new CRequestUsersGames());
+  CCommandFactory::AddPrototype(new CRequestGame());
+  CCommandFactory::AddPrototype(new CSendGame());
+  CCommandFactory::AddPrototype(new CReqestStartOwn());
+  CCommandFactory::AddPrototype(new CStartOwn());
+  CCommandFactory::AddPrototype(new CChangeOwner());
   CCommandFactory::AddPrototype(new CSendUserListing());
   CCommandFactory::AddPrototype(new CFindUser());
   CCommandFactory::AddPrototype(new CFindUserResponce());

@@ -136,3 +136,55 @@ TEST_P(LobbyLaunch, AFinishedGameCountsOnceOnTheLadderAndOnlyItsCreatorReports)
   };
   EXPECT_EQ(calculations(), 1);
 }
+
+TEST_P(LobbyLaunch, StoredGamesAreListedFetchedAndHandedOnByTheirOwnerOrStaff)
+{
+  // Three games of alice's filed, the last launched with its bytes; bob played in the first.
+  std::ofstream(m_Folder / "save.txt") << "saved bytes";
+  std::string const games = LobbyTables::Games(CString(LobbyTables::DEFAULT_GAME)).GetStdString();
+  Query("INSERT INTO " + games + " (name, creator, status, ladder, password, datetime, type) VALUES "
+        "('One', 'alice', 'SAVED', 0, '', '2026-01-01-00-00', 'NORMAL'), "
+        "('Two', 'alice', 'FINNISHED', 1, '', '2026-01-02-00-00', 'NORMAL')");
+  Query("INSERT INTO " + LobbyTables::Players().GetStdString() + " (game, \"user\") VALUES ('1', $1)",
+        LobbyValues({CString(Id("bob").c_str())}));
+  pid_t const alice = Client("alice", "alice's Pa55",
+                             {"login", "wait 0.5", "announce Three", "wait 1", "launch 3 " + (m_Folder / "save.txt").string(),
+                              "wait 1", "games alice", "games nobody", "fetch 3", "fetch 2", "startown 3", "wait 1",
+                              "owner 3 ghost", "owner 1 bob", "wait 0.5"});
+  std::vector<std::string> const aliceReplies = Replies(alice);
+  // The listing, last row first; fetching: the stored bytes, or none without a stored row.
+  auto at = std::find(aliceReplies.begin(), aliceReplies.end(), "gamelist kind=2 records=3");
+  ASSERT_NE(at, aliceReplies.end()) << ::testing::PrintToString(aliceReplies);
+  ASSERT_GE(aliceReplies.end() - at, 4);
+  EXPECT_NE(at[1].find("id=3 name=Three"), std::string::npos) << at[1];
+  EXPECT_NE(at[2].find("id=2 name=Two creator=alice status=2 type=1"), std::string::npos) << at[2];
+  EXPECT_NE(at[2].find("ladder=1"), std::string::npos) << at[2];
+  EXPECT_NE(at[3].find("id=1 name=One creator=alice status=3"), std::string::npos) << at[3];
+  EXPECT_EQ(std::count_if(aliceReplies.begin(), aliceReplies.end(),
+                          [](std::string const& line) { return line.rfind("gamelist kind=2", 0) == 0; }),
+            1)
+    << "no listing for a user without games";
+  EXPECT_TRUE(Holds(aliceReplies, "gamereceived id=3 ")) << ::testing::PrintToString(aliceReplies);
+  std::string const stored3 = [&] {
+    for (std::string const& line : aliceReplies)
+      if (line.rfind("gamereceived id=3 ", 0) == 0)
+        return line.substr(line.find(" stored="));
+    return std::string();
+  }();
+  EXPECT_NE(stored3, " stored=0") << "the compressed bytes";
+  EXPECT_TRUE(Holds(aliceReplies, "gamereceived id=2 ")) << "no stored row: an empty game";
+  EXPECT_TRUE(Holds(aliceReplies, "stored=0"));
+  EXPECT_TRUE(Holds(aliceReplies, "startowngame id=3 "));
+
+  // Handing on: to a name without account nothing; to a participant by the creator, moved; by
+  // a stranger, nothing; by staff to anyone, moved.
+  auto creatorOf = [&](char const* id) {
+    return Query("SELECT creator FROM " + games + " WHERE id = $1", LobbyValues({CString(id)})).GetValue(0, 0).GetStdString();
+  };
+  EXPECT_EQ(creatorOf("1"), "bob");
+  Run("mallory", "mallory pw", {"login", "wait 0.5", "owner 2 mallory", "wait 0.5"});
+  Run("bob", "bob pw", {"login", "wait 0.5", "owner 2 bob", "wait 0.5"});
+  EXPECT_EQ(creatorOf("2"), "alice") << "neither the creator nor staff";
+  Run("sue", "sue's pw", {"login", "wait 0.5", "owner 2 bob", "wait 0.5"});
+  EXPECT_EQ(creatorOf("2"), "bob") << "staff hands it to a stranger";
+}
