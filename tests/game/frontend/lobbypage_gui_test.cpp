@@ -31,6 +31,7 @@
 #include "game/frontend/chatmessagehandler.h"
 #include "game/frontend/gamelist.h"
 #include "game/frontend/gamesetuptext.h"
+#include "game/frontend/multiplayermenuview.h"
 #include "game/state/gameversion.h"
 #include "tests/game/frontend/frontendwindow.h"
 #include "tests/lobbyhost/testcluster.h"
@@ -542,6 +543,12 @@ TEST_P(LobbyHost, AGameWithAPasswordIsJoinedThroughItsWindowAndAnAnnouncedGameIs
   EXPECT_FALSE(frontEnd->GetMultiplayerConfiguration().IsGameOwner());
   ASSERT_NE(page->GetSession()->GetMetaserverGame(), nullptr);
   EXPECT_EQ(page->GetSession()->GetMetaserverGame()->GetName(), CString("bobgame"));
+  // bob's machine hosts nothing: back from the menu's connection window is the lobby page.
+  auto* menu = dynamic_cast<CMultiplayerMenuView*>(frontEnd->GetPage(CFrontEndView::VIEW_MULTIPLAYER));
+  ASSERT_NE(menu, nullptr);
+  menu->BackFromConnection();
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
   FinishCommand(bob);
 
   // Back on the lobby page alice announces her own game with a join password: the host's
