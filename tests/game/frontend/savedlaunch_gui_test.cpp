@@ -1,7 +1,8 @@
 // A saved game chosen on the setup page, played as its country and started, is the saved game:
 // the started game's state digest is the headless game's for a load of the same file with the
 // same seed, and the top bar reads the date and treasury that the program's own load of the
-// file shows (no game re-made from the history at the save's date).
+// file shows (no game re-made from the history at the save's date). A save loaded and then left
+// for the New tab and a bookmark starts the fresh game, without a word to the online lobby.
 #include <gtest/gtest.h>
 
 #include "tests/game/app/gamewindow.h"
@@ -93,7 +94,7 @@ TEST(SavedLaunch, ASaveChosenOnTheSetupPageStartsAsTheHeadlessLoadOfItsFile)
 TEST(SavedLaunch, ABookmarkChosenAfterASaveStartsAFreshGame)
 {
   CGameRun game([](fs::path const&) {});
-  game.Start("");
+  game.Start("", {"--trace"});
   ASSERT_TRUE(game.WaitFor("frontend: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
   ASSERT_TRUE(ClickUntil(game, kSinglePlayerX, kSinglePlayerY, "frontend: page 3")) << game.Output();
   SPlace const tab = WidgetCentre(game, "savedgame_tab");
@@ -125,5 +126,11 @@ TEST(SavedLaunch, ABookmarkChosenAfterASaveStartsAFreshGame)
   std::string const headless = HeadlessOutput("--player " + country + " --start 1500.1.1 --seed " + std::to_string(seed) +
                                               " --days 0 '" + game.data.string() + "'");
   EXPECT_NE(headless.find(lines.front()), std::string::npos) << lines.front() << "\n" << headless;
+  // A game alone asks the online lobby nothing; its start is the seed, then the start.
+  std::string const output = game.Output();
+  EXPECT_TRUE(LobbyLines(output).empty()) << LobbyLines(output).front();
+  size_t const seedOrder = output.rfind("post setrandom");
+  ASSERT_NE(seedOrder, std::string::npos) << output;
+  EXPECT_NE(output.find("post startgame", seedOrder), std::string::npos) << output;
 }
 } // namespace
