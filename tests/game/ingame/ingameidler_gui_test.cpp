@@ -32,7 +32,9 @@
 #include "engine/frame/graphicssettings.h"
 #include "engine/frame/guisettings.h"
 #include "engine/frame/mouse.h"
+#include "engine/frame/music.h"
 #include "engine/frame/platformsystem.h"
+#include "engine/frame/sound.h"
 #include "engine/frame/settings.h"
 #include "engine/frame/startupservices.h"
 #include "engine/graphics/displaywindow.h"
@@ -2147,6 +2149,70 @@ TEST_F(InGame, ATutorialGameLeavesTheMessageHandlerOff)
     idler.FreeDeviceObjects();
   }
   state.SetTutorial(false);
+}
+
+// A tutorial game's first frame starts its tutorial at the game's chapter; while it runs the
+// pause button of a game alone still flips the local pause (the tutorial's page allows it).
+TEST_F(InGame, ATutorialGameStartsItsTutorialOnTheFirstFrameAndItsPageRulesThePause)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.SetTutorial(true);
+  state.SetTutorialChapter(3);
+  {
+    CMultiplayerConfiguration configuration;
+    CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+    idler.InitInput(&mouse, nullptr);
+    idler.RestoreDeviceObjects();
+    EXPECT_FALSE(idler.InTutorial());
+    idler.Idle();
+    ASSERT_TRUE(idler.InTutorial());
+    EXPECT_EQ(idler.GetTutorial()->GetChapter(), 2);
+    EXPECT_FALSE(idler.IsReturnToMenuRequested()) << "the tutorial has not ended";
+    bool const paused = idler.IsPaused();
+    idler.PauseGameSpeed();
+    EXPECT_NE(idler.IsPaused(), paused);
+    idler.FreeDeviceObjects();
+  }
+  state.SetTutorial(false);
+  state.SetTutorialChapter(0);
+}
+
+// Players that count what the idler asks of them.
+class CCountingMusic : public CNullMusic
+{
+public:
+  bool Play() override { return ++plays > 0; }
+  int plays = 0;
+};
+class CCountingSound : public CNullSound
+{
+public:
+  using CNullSound::Play;
+  void Play(int, EPlayType type, int, int) override { loops += type == PLAY_LOOP; }
+  int loops = 0;
+};
+
+// The device lost and reset (the screen mode switched): the music plays again, the sound is
+// used again and the ambience's loops start again.
+TEST_F(InGame, ADeviceResetPlaysTheMusicTheSoundAndTheAmbienceAgain)
+{
+  CMultiplayerConfiguration configuration;
+  CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  auto* music = new CCountingMusic;
+  auto* sound = new CCountingSound;
+  CMusic::SetInstance(music);
+  CSound::SetInstance(sound);
+  sound->UseSound(false);
+  idler.OnLostDevice();
+  idler.OnResetDevice();
+  EXPECT_EQ(music->plays, 1);
+  EXPECT_TRUE(sound->IsUsingSound());
+  EXPECT_GT(sound->loops, 0) << "the ambience's loops";
+  CMusic::SetInstance(nullptr);
+  CSound::SetInstance(nullptr);
+  idler.FreeDeviceObjects();
 }
 
 // After a frame the menu bar shows a shield for each war leader the player fights, whose click
