@@ -279,6 +279,9 @@ private:
     void OnChange()
     {
       GalleryLine("edit " + m_Box.GetName().GetStdString() + " text " + m_Box.GetString().GetStdString());
+      CVector2<unsigned short> const cursor = m_Box.GetCursorPositionInPixels();
+      GalleryLine("edit " + m_Box.GetName().GetStdString() + " cursor " + std::to_string(cursor.x) + " " +
+                  std::to_string(cursor.y));
     }
     void OnEnter() { GalleryLine("edit " + m_Box.GetName().GetStdString() + " enter"); }
 
