@@ -182,6 +182,16 @@ void CInGameIdler::ViewTab(int tab)
     if (TButton* button = m_pDomesticPanel->GetButton(CString(TABS[tab].button)))
       button->SetFrame(2);
   }
+  // The chat list moves beside the screen as it opens.
+  if (!panels->countryViewOpen)
+    if (CStandardlistbox* chat = ChatList(m_pMenuBar))
+    {
+      CQRIcon* background = m_pDomesticPanel != nullptr ? m_pDomesticPanel->GetIcon(CString("domesticpanel_bg")) : nullptr;
+      int const width = background != nullptr ? background->GetSize().x : 0;
+      chat->MoveTo(CVector2<short>(static_cast<short>(width + panels->chatListPosition.x - CHAT_LIST_INSET),
+                                   panels->chatListPosition.y));
+      Trace("chat_list %d %d", chat->GetPosition().x, chat->GetPosition().y);
+    }
   panels->countryViewOpen = true;
   Trace("countryview tab %d", tab);
 }
@@ -222,15 +232,6 @@ void CInGameIdler::ToggleCountry()
     m_pDomesticPanel->Show();
   HidePeace();
   ViewTab(panels->currentTab >= 1 && panels->currentTab < SInGamePanels::TABS ? panels->currentTab : 0);
-  panels->countryViewOpen = true;
-  if (CStandardlistbox* chat = ChatList(m_pMenuBar))
-  {
-    CQRIcon* background = m_pDomesticPanel != nullptr ? m_pDomesticPanel->GetIcon(CString("domesticpanel_bg")) : nullptr;
-    int const width = background != nullptr ? background->GetSize().x : 0;
-    chat->MoveTo(CVector2<short>(static_cast<short>(width + panels->chatListPosition.x - CHAT_LIST_INSET),
-                                 panels->chatListPosition.y));
-    Trace("chat_list %d %d", chat->GetPosition().x, chat->GetPosition().y);
-  }
   DeselectAll();
   panels->empire->Hide();
   HidePapacy();
@@ -341,8 +342,12 @@ void CInGameIdler::ShowPeace()
 
 void CInGameIdler::HidePeace()
 {
-  if (m_pPanels != nullptr)
-    m_pPanels->peace->Hide();
+  if (m_pPanels == nullptr)
+    return;
+  bool const shown = m_pPanels->peace->IsShown();
+  m_pPanels->peace->Hide();
+  if (shown)
+    Trace("peace hidden");
 }
 
 void CInGameIdler::WarOverviewButton(CGuiObject* button)

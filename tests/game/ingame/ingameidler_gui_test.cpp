@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -1093,6 +1094,31 @@ TEST_F(InGame, ClicksBoxesAndGroupsSelectThePlayersUnits)
   // Deferred deselection waits for the frame.
   idler.DeselectAsSoonAsPossible(nullptr);
   EXPECT_EQ(idler.GetAmountSelected(), 1);
+  idler.DeselectAll();
+
+  // A box, a group recalled and a click close the open country screen before they select.
+  struct
+  {
+    char const* how;
+    std::function<void()> select;
+  } const selections[] = {
+      {"box",
+       [&] {
+         idler.StartDrag(CVector3<float>(navy.x - 0.5f, 0.0f, navy.z - 0.5f));
+         idler.SelectInBox(CVector3<float>(navy.x + 0.5f, 0.0f, navy.z + 0.5f), false);
+       }},
+      {"group", [&] { idler.PerformGroupAction(1); }},
+      {"click", [&] { idler.SelectByClick(forces.army, false); }},
+  };
+  for (auto const& selection : selections)
+  {
+    idler.DeselectAll();
+    idler.ToggleCountry();
+    ASSERT_TRUE(idler.IsCountryViewOpen()) << selection.how;
+    selection.select();
+    EXPECT_FALSE(idler.IsCountryViewOpen()) << selection.how;
+    EXPECT_EQ(idler.GetAmountSelected(), 1) << selection.how;
+  }
   idler.DeselectAll();
   (void)state;
 }
