@@ -2,7 +2,9 @@
 // papacy, the peace and the war overview, the go-to box, the outliner and the statistics
 // ledger. Opening one closes the others; the ledger holds the game paused while it is open.
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/gui/button.h"
 #include "engine/gui/buttonobserver.h"
@@ -528,8 +530,22 @@ void CInGameIdler::UpdateCountryScreen()
     }
     return;
   }
+  // The units shown: merge and reorganise only for units the country can merge.
+  std::vector<CUnit*> units;
   for (std::unique_ptr<CUnitView> const& view : panels->unitViews)
+  {
     view->Update();
+    if (view->GetUnit() != nullptr)
+      units.push_back(view->GetUnit());
+  }
+  if (m_pMultiUnitPanel == nullptr)
+    return;
+  CCountryTag const player = GetPlayer();
+  CCountry* country = player.IsCountry() ? player.GetCountry() : nullptr;
+  bool const mergeable = country != nullptr && !units.empty() && country->CanMergeUnits(std::span<CUnit* const>(units));
+  for (char const* name : {"mergebutton", "reorganizebutton"})
+    if (TButton* button = m_pMultiUnitPanel->GetButton(CString(name)))
+      mergeable ? button->Enable() : button->Disable();
 }
 
 void CInGameIdler::MaintainPanels()

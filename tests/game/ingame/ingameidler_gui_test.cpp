@@ -1356,6 +1356,51 @@ TEST_F(InGame, ReorganiseWantsTwoUnitsAndMergeAndReinforcePostAnOrderEach)
   idler.FreeDeviceObjects();
 }
 
+// Merge and reorganise are offered only for units the country can merge: two armies of one
+// province, not an army with a fleet.
+TEST_F(InGame, MergeAndReorganiseAreEnabledOnlyForUnitsTheCountryCanMerge)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  ASSERT_TRUE(state.Load(CString("save games/mapinput.qrv")));
+  CCountryTag const var = CCountryDataBase::AccessInstance()->GetTag(CString("VAR"));
+  state.SetPlayer(var);
+  std::vector<CUnit*> armies;
+  CUnit* navy = nullptr;
+  for (CUnit* unit : *var.GetCountry()->GetUnits())
+    if (!unit->IsArmy())
+      navy = unit;
+    else if (unit->GetLocation() != nullptr && unit->GetLocation()->GetID() == 1)
+      armies.push_back(unit);
+  ASSERT_EQ(armies.size(), 2u);
+  ASSERT_NE(navy, nullptr);
+  CMultiplayerConfiguration configuration;
+  CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  CFixedWindow* panel = nullptr;
+  for (CGuiObject* object : sGui->GetObjects())
+    if (auto* window = dynamic_cast<CFixedWindow*>(object); window != nullptr && window->GetName() == CString("multi_unitpanel"))
+      panel = window;
+  ASSERT_NE(panel, nullptr);
+  struct
+  {
+    CUnit* first;
+    CUnit* second;
+    bool enabled;
+  } const cases[] = {{armies[0], armies[1], true}, {armies[0], navy, false}};
+  for (auto const& c : cases)
+  {
+    idler.DeselectAll();
+    idler.Select(c.first);
+    idler.Select(c.second);
+    idler.Idle();
+    for (char const* name : {"mergebutton", "reorganizebutton"})
+      EXPECT_EQ(panel->GetButton(CString(name))->GetState() != BUTTON_DISABLED, c.enabled) << name << " " << c.enabled;
+  }
+  idler.DeselectAll();
+  idler.FreeDeviceObjects();
+}
+
 // The six map modes set the buttons, the name and the render options.
 TEST_F(InGame, EachMapModeSetsItsButtonsNameAndRenderOptions)
 {
