@@ -1357,7 +1357,7 @@ TEST_F(InGame, ReorganiseWantsTwoUnitsAndMergeAndReinforcePostAnOrderEach)
 }
 
 // Merge and reorganise are offered only for units the country can merge: two armies of one
-// province, not an army with a fleet.
+// province, not two of different provinces.
 TEST_F(InGame, MergeAndReorganiseAreEnabledOnlyForUnitsTheCountryCanMerge)
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
@@ -1365,38 +1365,34 @@ TEST_F(InGame, MergeAndReorganiseAreEnabledOnlyForUnitsTheCountryCanMerge)
   CCountryTag const var = CCountryDataBase::AccessInstance()->GetTag(CString("VAR"));
   state.SetPlayer(var);
   std::vector<CUnit*> armies;
-  CUnit* navy = nullptr;
   for (CUnit* unit : *var.GetCountry()->GetUnits())
-    if (!unit->IsArmy())
-      navy = unit;
-    else if (unit->GetLocation() != nullptr && unit->GetLocation()->GetID() == 1)
+    if (unit->IsArmy() && unit->GetLocation() != nullptr && unit->GetLocation()->GetID() == 1)
       armies.push_back(unit);
   ASSERT_EQ(armies.size(), 2u);
-  ASSERT_NE(navy, nullptr);
+  CProvince* const vardholm = armies[1]->GetLocation();
   CMultiplayerConfiguration configuration;
   CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
   idler.InitInput(&mouse, nullptr);
   idler.RestoreDeviceObjects();
-  CFixedWindow* panel = nullptr;
-  for (CGuiObject* object : sGui->GetObjects())
-    if (auto* window = dynamic_cast<CFixedWindow*>(object); window != nullptr && window->GetName() == CString("multi_unitpanel"))
-      panel = window;
-  ASSERT_NE(panel, nullptr);
-  struct
-  {
-    CUnit* first;
-    CUnit* second;
-    bool enabled;
-  } const cases[] = {{armies[0], armies[1], true}, {armies[0], navy, false}};
-  for (auto const& c : cases)
+  for (bool const together : {true, false})
   {
     idler.DeselectAll();
-    idler.Select(c.first);
-    idler.Select(c.second);
+    armies[1]->SetLocation(together ? vardholm : state.GetProvince(6));
+    idler.Select(armies[0]);
+    idler.Select(armies[1]);
+    ASSERT_EQ(idler.GetAmountSelected(), 2);
     idler.Idle();
+    // The panel the two selected units opened (an earlier test's interface may linger hidden).
+    CFixedWindow* panel = nullptr;
+    for (CGuiObject* object : sGui->GetObjects())
+      if (auto* window = dynamic_cast<CFixedWindow*>(object);
+          window != nullptr && window->IsVisible() && window->GetName() == CString("multi_unitpanel"))
+        panel = window;
+    ASSERT_NE(panel, nullptr) << together;
     for (char const* name : {"mergebutton", "reorganizebutton"})
-      EXPECT_EQ(panel->GetButton(CString(name))->GetState() != BUTTON_DISABLED, c.enabled) << name << " " << c.enabled;
+      EXPECT_EQ(panel->GetButton(CString(name))->GetState() != BUTTON_DISABLED, together) << name << " " << together;
   }
+  armies[1]->SetLocation(vardholm);
   idler.DeselectAll();
   idler.FreeDeviceObjects();
 }
