@@ -1,8 +1,8 @@
 // The running game's frame rules as the player meets them in the real program, by X mouse and
 // key events at the printed places: a box over two armies of one province offers merge and
 // reorganise, captioned and enabled; the open in-game menu takes the click that would select an
-// army; the console's "fullscreen" line, twice, loses and resets the device each time and the map
-// takes clicks again afterwards.
+// army; the console's line shows what is typed; its "fullscreen" line, twice, loses and resets
+// the device each time and the map takes clicks again afterwards.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -87,7 +87,24 @@ TEST(IdlerRules, MergeOnABoxOfArmiesTheMenuTakesTheClickAndTheScreenResetKeepsTh
   // and reset each time; back in the window the map takes clicks again once the frames without
   // input have passed.
   size_t const screenFrom = game.Output().size();
-  X("xdotool key --window $id sterling && sleep 0.5 && xdotool type --window $id --delay 80 fullscreen && xdotool key --window $id Return");
+  // The console's line (600 x 28, 10 from the left and 40 above the bottom) shows what is typed.
+  // A click off the map first: nothing selected, no widget holding the keys. A key pressed while
+  // a frame is slow may be lost: the console key again until it opens.
+  X("xdotool mousemove --window $id 200 560 && sleep 0.3 && xdotool click 1");
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt)
+  {
+    size_t const mark = game.Output().size();
+    X("xdotool key --window $id sterling");
+    opened = WaitPast(game, mark, "console 1\n", 10);
+  }
+  ASSERT_TRUE(opened) << game.Output().substr(screenFrom);
+  X("xdotool type --window $id --delay 80 fullscreen");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SScreenshot const typed = TakeScreenshot(game.root / "typed.xwd");
+  std::vector<ocr::SWord> const line = ocr::ReadWords(typed, {window.x + 10, window.y + 728, window.x + 610, window.y + 756});
+  EXPECT_TRUE(ocr::FindPhrase(line, "fullscreen")) << ocr::Text(line);
+  X("xdotool key --window $id Return");
   ASSERT_TRUE(WaitPast(game, screenFrom, "device reset", 60)) << game.Output().substr(screenFrom);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   size_t const backFrom = game.Output().size();
