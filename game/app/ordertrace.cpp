@@ -19,6 +19,7 @@
 #include "game/rules/government.h"
 #include "game/rules/ideas.h"
 #include "game/rules/religion.h"
+#include "game/script/eventoptioncommand.h"
 #include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
 #include "game/state/countryorders.h"
@@ -154,6 +155,8 @@ void WriteStage(char const* stage, CCommand& command)
     std::printf(" %s", claim->GetActingCountry().GetTag());
   if (auto* bribe = dynamic_cast<CBribeCardinalCommand*>(&command))
     std::printf(" %s cardinal %u", bribe->GetActingCountry().GetTag(), bribe->GetCardinalID().GetNumber());
+  if (auto* choice = dynamic_cast<CSelectEventOptionCommand*>(&command))
+    std::printf(" option %d", choice->GetOption());
   // A speed order tells the speed it left.
   if (dynamic_cast<CGameSpeedCommand*>(&command) != nullptr && std::string(stage) == "execute")
     std::printf(" speed %d", CCurrentGameState::AccessInstance().GetGamespeed());
