@@ -1355,8 +1355,8 @@ TEST_F(CentreOfTradePage, TheRowsAndEnrouteIconsFollowTheDefines)
     {
       CQRIcon* icon = page.GetEnrouteIcons()[j];
       EXPECT_EQ(Icon("enroute_" + std::to_string(j)), icon);
-      EXPECT_EQ(icon->GetPosition().x, 250 + 30 * static_cast<int>(j));
-      EXPECT_EQ(icon->GetPosition().y, 418);
+      EXPECT_EQ(icon->GetPosition().x, 356 + 26 * static_cast<int>(j));
+      EXPECT_EQ(icon->GetPosition().y, 290);
       EXPECT_FALSE(Shown(icon));
     }
   }
