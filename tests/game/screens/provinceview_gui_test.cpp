@@ -1483,6 +1483,18 @@ TEST_F(CentreOfTradePage, TheButtonsPostTheirOrdersAndTheMerchantsOnTheWayShow)
   ASSERT_TRUE(Vardemark().CanPlaceMerchant(&Centre())) << Vardemark().GetNoMerchantReason(&Centre()).GetStdString();
   EXPECT_NE(send->GetState(), BUTTON_DISABLED);
   EXPECT_EQ(Tip(send).m_Instant.GetStdString().rfind(English("SEND_MERCHANT") + "(", 0), 0u);
+  EXPECT_EQ(Tip(send).m_Delayed.GetStdString().rfind(English("MERCHANT_PLACEMENT_CHANCE") + ": ", 0), 0u);
+  // One level short of the monopoly without the technology for one: the model keeps the button
+  // off; where it is on all the same (the frame before the next update), no chance line.
+  ASSERT_FALSE(Vardemark().GetTechnologyStatus()->MayHaveMonopoly());
+  SetLevels({{"OSS", 3}, {"VAR", page.GetRowCount() - 1}});
+  m_pView->Update(0.0f);
+  EXPECT_EQ(send->GetState(), BUTTON_DISABLED);
+  send->SetState(BUTTON_UP);
+  EXPECT_EQ(Tip(send).m_Instant.GetStdString().rfind(English("SEND_MERCHANT") + "(", 0), 0u);
+  EXPECT_TRUE(Tip(send).m_Delayed.IsEmpty()) << Tip(send).m_Delayed.GetStdString();
+  SetLevels({{"OSS", 3}, {"VAR", 1}});
+  m_pView->Update(0.0f);
   page.SendMerchant();
   EXPECT_EQ(gPosted, (std::vector<std::string>{"send_merchant VAR province 2"}));
   // Not allowed: nothing, and the tooltip the reason alone.
