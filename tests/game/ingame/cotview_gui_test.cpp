@@ -160,3 +160,24 @@ TEST(CentreOfTradePage, APlayerReadsTheCentreAndSendsAMerchantFromIt)
   ASSERT_FALSE(centres.empty()) << report;
   EXPECT_NE(centres.front().find("VAR:1/1/"), std::string::npos) << centres.front();
 }
+
+// A merchant's message: a click on its line in the log opens the page on the centre.
+TEST(CentreOfTradePage, AMerchantMessagesLogLineOpensThePage)
+{
+  CGameRun game([](fs::path const& data) { WithoutRandomPopUps(data); });
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace", "--message", "MERCHANTSUCCESS",
+                  "--frames", "100000"});
+  ASSERT_TRUE(WaitPast(game, 0, "widget messagelog_window_bg ", 60)) << game.Output();
+  ASSERT_TRUE(WaitPast(game, 0, "widget messagelogbutton ", 60)) << game.Output();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  SWidgetPlace const log = WidgetPlaces(game.Output()).at("messagelog_window_bg");
+  ASSERT_GT(log.w, 0);
+  // The message is the log's newest: its line is the lowest row of text.
+  size_t const mark = game.Output().size();
+  Click({log.x + 24, log.y + 4 + 16 * 4, 16, 16});
+  ASSERT_TRUE(WaitPast(game, mark, "log click MERCHANTSUCCESS", 10)) << game.Output().substr(mark);
+  EXPECT_TRUE(WaitPast(game, mark, "provinceview page 1 province 2", 10)) << game.Output().substr(mark);
+  EXPECT_TRUE(WaitPast(game, mark, "widget merchants_3_0", 10)) << game.Output().substr(mark);
+  kill(game.pid, SIGTERM);
+  game.Wait(60);
+}
