@@ -101,7 +101,7 @@ TEST(CentreOfTradePage, APlayerReadsTheCentreAndSendsAMerchantFromIt)
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   widgets = WidgetPlaces(game.Output());
   SScreenshot const sent = TakeScreenshot(game.root / "sent.xwd");
-  std::vector<ocr::SWord> const label = ocr::ReadWords(sent, InWindow(window, widgets.at("enroute_0").x - 92, widgets.at("enroute_0").y - 6,
+  std::vector<ocr::SWord> const label = ocr::ReadWords(sent, InWindow(window, widgets.at("enroute_0").x - 108, widgets.at("enroute_0").y - 6,
                                                                         widgets.at("enroute_0").x, widgets.at("enroute_0").y + 30), ocr::SOptions{4});
   EXPECT_TRUE(ocr::FindPhrase(label, "the way")) << ocr::Text(label);
   size_t at = game.Output().size();
