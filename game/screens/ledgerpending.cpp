@@ -2,9 +2,6 @@
 // page's own file takes its builder out of here.
 #include "game/screens/statisticsledger.h"
 
-void CStatisticsLedger::SetupAdvisors() { SetTitleOnly(); }
-void CStatisticsLedger::SetupAllArmies() { SetTitleOnly(); }
-void CStatisticsLedger::SetupAllNavies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupStructureBuilding(int) { SetTitleOnly(); }
 void CStatisticsLedger::SetupStructures() { SetTitleOnly(); }
 void CStatisticsLedger::SetupColony() { SetTitleOnly(); }
