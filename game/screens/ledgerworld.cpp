@@ -69,7 +69,8 @@ SLedgerTableDefinition AdvisorsPage()
                                 {"LEDGER_HOME", {300, 400}},
                                 {"LEDGER_TECH_GROUP", {400, 500}},
                                 {"LEDGER_SKILL", {500, 550}},
-                                {"LEDGER_TYPE", {550, 650}}});
+                                // Wide enough for the longest type's name ("Quartermaster").
+                                {"LEDGER_TYPE", {550, 690}}});
   page.fill = [](CTableLedgerData& table) {
     CGameState& state = CCurrentGameState::AccessInstance();
     auto text = [](CString const& value) { return CTableLedgerItem::TextAndPicture(value, CString()); };
