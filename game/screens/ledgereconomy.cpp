@@ -5,6 +5,8 @@
 
 #include "game/country/country.h"
 #include "game/country/ledger.h"
+#include "game/country/loan.h"
+#include "game/rules/tradegoods.h"
 #include "game/screens/statisticsledger.h"
 #include "game/state/gamestate.h"
 
@@ -100,3 +102,84 @@ SLedgerTableDefinition CostOverviewPage(CLedger const* book)
 void CStatisticsLedger::SetupIncomeOverView() { BuildTablePage(IncomeOverviewPage(PlayerBook())); }
 
 void CStatisticsLedger::SetupCostOverView() { BuildTablePage(CostOverviewPage(PlayerBook())); }
+
+SLedgerTableDefinition LoansPage(CCountryTag const& playerTag)
+{
+  SLedgerTableDefinition page;
+  page.titleKey = "LEDGER_LOANS";
+  page.columns = ExtentColumns({{"LEDGER_LENDER", {0, 150}},
+                                {"LEDGER_BORROWER", {150, 300}},
+                                {"LEDGER_EXPIRY_DATE", {300, 400}},
+                                {"LEDGER_AMOUNT", {400, 470}},
+                                {"LEDGER_INTREST", {470, 520}},
+                                {"LEDGER_YEARLY_COST", {520, 600}}});
+  page.fill = [playerTag](CTableLedgerData& table) {
+    CCountry* player = playerTag.IsCountry() ? playerTag.GetCountry() : nullptr;
+    if (player == nullptr)
+      return;
+    auto text = [](CString const& value) { return CTableLedgerItem::TextAndPicture(value, CString()); };
+    auto row = [&](CString const& lender, CString const& borrower, CString const& due, CLoan const& loan) {
+      CTableLedgerData::Row cells;
+      cells.Add(text(lender));
+      cells.Add(text(borrower));
+      cells.Add(text(due));
+      cells.Add(CTableLedgerItem::Float(static_cast<float>(loan.GetAmount()), false, true));
+      cells.Add(CTableLedgerItem::Float(static_cast<float>(loan.GetInterest()) / 100.0f, true, false));
+      cells.Add(CTableLedgerItem::Float(static_cast<float>(loan.GetAmount()) * static_cast<float>(loan.GetInterest()) /
+                                            100.0f,
+                                        false, true));
+      return cells;
+    };
+    // Owed: keyed by the loan's id; the date in its long form.
+    for (CLoan const* loan : player->GetLoans())
+      if (loan != nullptr)
+        table.AddDataByKey(CString(std::to_string(loan->GetID().GetNumber())),
+                           row(loan->GetLender().GetName(), player->GetName(), loan->GetExpiryDate().GetLongQRVString(),
+                               *loan),
+                           true);
+    // Granted: every country's loans from the player, keyed by a counter and the lender's name.
+    CGameState& state = CCurrentGameState::AccessInstance();
+    int counter = 0;
+    for (int i = 0; i < state.GetMaxNumberOfCountries(); ++i)
+      if (CCountry* borrower = state.GetCountryAt(i))
+        for (CLoan const* loan : borrower->GetLoans())
+          if (loan != nullptr && loan->GetLender().GetIndex() == playerTag.GetIndex())
+            table.AddDataByKey(CString(std::to_string(counter++) + player->GetName().GetStdString()),
+                               row(player->GetName(), borrower->GetName(), loan->GetExpiryDate().GetQrvString(), *loan),
+                               true);
+  };
+  return page;
+}
+
+SLedgerTableDefinition TradeGoodsPage()
+{
+  SLedgerTableDefinition page;
+  page.titleKey = "LEDGER_TRADE_GOODS";
+  page.columns = ExtentColumns({{"LEDGER_NAME", {0, 150}},
+                                {"LEDGER_BASE_PRICE", {150, 300}},
+                                {"LEDGER_SUPPLY", {300, 400}},
+                                {"LEDGER_DEMAND", {400, 500}},
+                                {"LEDGER_CURRENT_PRICE", {500, 600}}});
+  page.fill = [](CTableLedgerData& table) {
+    CTradeGoodsDataBase const* goods = CTradeGoodsDataBase::AccessInstance();
+    if (goods == nullptr)
+      return;
+    // Index 0 is the null good.
+    for (int i = 1; i < goods->GetSize(); ++i)
+      if (CTradeGoods const* good = goods->GetTradeGoodsChecked(i))
+      {
+        CTableLedgerData::Row cells;
+        cells.Add(CTableLedgerItem::TextAndPicture(good->GetName(), CString()));
+        cells.Add(CTableLedgerItem::Float(good->GetBasePrice().Get(), false, true));
+        cells.Add(CTableLedgerItem::Float(good->GetSupply().Get(), true, false));
+        cells.Add(CTableLedgerItem::Float(good->GetDemand().Get(), true, false));
+        cells.Add(CTableLedgerItem::Float(good->GetCurrentPrice().Get(), false, true));
+        table.AddDataByKey(good->GetName(), cells, true);
+      }
+  };
+  return page;
+}
+
+void CStatisticsLedger::SetupLoans() { BuildTablePage(LoansPage(CCurrentGameState::AccessInstance().GetPlayer())); }
+
+void CStatisticsLedger::SetupTradeGoods() { BuildTablePage(TradeGoodsPage()); }

@@ -9,9 +9,7 @@ void CStatisticsLedger::SetupArmies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupNavies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupArmyRegiments() { SetTitleOnly(); }
 void CStatisticsLedger::SetupShips() { SetTitleOnly(); }
-void CStatisticsLedger::SetupLoans() { SetTitleOnly(); }
 void CStatisticsLedger::SetupCOTOverView() { SetTitleOnly(); }
-void CStatisticsLedger::SetupTradeGoods() { SetTitleOnly(); }
 
 // The structure building page's categories.
 void CStatisticsLedger::MiscBuildings() {}

@@ -22,56 +22,14 @@
 #include "game/screens/ledgerpie.h"
 #include "game/screens/ledgerrows.h"
 #include "game/state/gamestate.h"
-#include "tests/game/screens/ledgertexts.h"
-#include "tools/headless/headlessgame.h"
+#include "tests/game/screens/ledgersample.h"
 
 namespace
 {
-using Texts = std::vector<std::string>;
+using ledgersample::Texts;
 
-class LedgerNational : public ledgertexts::CShippedTexts
+class LedgerNational : public ledgersample::CSampleLedger
 {
-protected:
-  void SetUp() override
-  {
-    SHeadlessOptions options;
-    options.idleOpponents = true;
-    options.dataFolder = PROJECT_SOURCE_DIR "/data";
-    options.startDate = "1500.1.1";
-    m_pGame = std::make_unique<CHeadlessGame>(options);
-    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
-    CCurrentGameState::AccessInstance().SetPlayer(Tag("VAR"));
-  }
-  void TearDown() override { m_pGame.reset(); }
-
-  static CCountryTag Tag(char const* letters) { return CCountryDataBase::AccessInstance()->GetTag(letters); }
-  static CCountry& Country(char const* letters) { return *Tag(letters).GetCountry(); }
-
-  // The headers and the rows' texts after the page's default sort; every cell carries its row's key.
-  static std::vector<Texts> Rows(SLedgerTableDefinition const& page, Texts* headers = nullptr, Texts* keys = nullptr)
-  {
-    std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(page);
-    table->SortByColumns(table->GetColumnHeader(page.defaultSortColumn), true);
-    if (headers != nullptr)
-      for (int i = 0; i < static_cast<int>(page.columns.size()); ++i)
-        headers->push_back(table->GetColumnHeader(i).GetStdString());
-    std::vector<Texts> rows;
-    for (CTableLedgerData::Row const& row : table->GetSortedRows())
-    {
-      Texts cells;
-      for (int i = 0; i < row.GetSize(); ++i)
-      {
-        cells.push_back(row[i].GetData().GetStdString());
-        EXPECT_EQ(row[i].GetKey(), row[0].GetKey()) << "every cell carries the row's key";
-      }
-      if (keys != nullptr)
-        keys->push_back(row[0].GetKey().GetStdString());
-      rows.push_back(cells);
-    }
-    return rows;
-  }
-
-  std::unique_ptr<CHeadlessGame> m_pGame;
 };
 
 std::string Money(float value)

@@ -31,31 +31,15 @@
 #include "game/screens/ledgerrelations.h"
 #include "game/screens/ledgerworld.h"
 #include "game/state/gamestate.h"
-#include "tests/game/screens/ledgertexts.h"
-#include "tools/headless/headlessgame.h"
+#include "tests/game/screens/ledgersample.h"
 
 namespace
 {
-using Texts = std::vector<std::string>;
+using ledgersample::Texts;
 
-class LedgerComparison : public ledgertexts::CShippedTexts
+class LedgerComparison : public ledgersample::CSampleLedger
 {
 protected:
-  void SetUp() override
-  {
-    SHeadlessOptions options;
-    options.idleOpponents = true;
-    options.dataFolder = PROJECT_SOURCE_DIR "/data";
-    options.startDate = "1500.1.1";
-    m_pGame = std::make_unique<CHeadlessGame>(options);
-    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
-    State().SetPlayer(Tag("VAR"));
-  }
-  void TearDown() override { m_pGame.reset(); }
-
-  static CCurrentGameState& State() { return CCurrentGameState::AccessInstance(); }
-  static CCountryTag Tag(char const* letters) { return CCountryDataBase::AccessInstance()->GetTag(letters); }
-  static CCountry& Country(char const* letters) { return *Tag(letters).GetCountry(); }
   template <class R>
   static void Bond(char const* first, char const* second)
   {
@@ -64,37 +48,6 @@ protected:
     State().GetDiplomacy().AddActive(relation, false);
     relation->OnEnable();
   }
-
-  // The rows' cells after the default sort, and the headers.
-  static std::vector<Texts> Rows(SLedgerTableDefinition const& page, Texts* headers = nullptr,
-                                 std::vector<int>* flags = nullptr)
-  {
-    std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(page);
-    table->SortByColumns(table->GetColumnHeader(page.defaultSortColumn), true);
-    if (headers != nullptr)
-      for (int i = 0; i < static_cast<int>(page.columns.size()); ++i)
-        headers->push_back(table->GetColumnHeader(i).GetStdString());
-    std::vector<Texts> rows;
-    for (CTableLedgerData::Row const& row : table->GetSortedRows())
-    {
-      Texts cells;
-      for (int i = 0; i < row.GetSize(); ++i)
-        cells.push_back(row[i].GetData().GetStdString());
-      if (flags != nullptr)
-        flags->push_back(row[0].GetFlagId());
-      rows.push_back(cells);
-    }
-    return rows;
-  }
-  static Texts Names(std::vector<Texts> const& rows)
-  {
-    Texts names;
-    for (Texts const& row : rows)
-      names.push_back(row.front());
-    return names;
-  }
-
-  std::unique_ptr<CHeadlessGame> m_pGame;
 };
 
 std::string Shown(float value, bool percent, bool money)
@@ -106,7 +59,7 @@ TEST_F(LedgerComparison, TheStandingOfEachKnownCountry)
 {
   Texts headers;
   std::vector<int> flags;
-  std::vector<Texts> rows = Rows(CountryComparisonPage(Tag("VAR")), &headers, &flags);
+  std::vector<Texts> rows = Rows(CountryComparisonPage(Tag("VAR")), &headers, nullptr, &flags);
   EXPECT_EQ(headers, (Texts{"Country", "Prestige", "Stability", "Inflation", "Income", "Trade", "Output"}));
   // Kelvar's and Solmarine's capitals are undiscovered; the player is listed like any other.
   EXPECT_EQ(Names(rows), (Texts{"Ossmeria", "Tirenza", "Vardemark"}));

@@ -1,0 +1,87 @@
+// The economy chapter's loans (page 20) and world market (page 24) over the sample world at
+// 1500.1.1 with Vardemark (VAR) as the player, with loans the test adds, read with the shipped
+// English texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/country/loan.h"
+#include "game/rules/tradegoods.h"
+#include "game/screens/ledgereconomy.h"
+#include "tests/game/screens/ledgersample.h"
+
+namespace
+{
+using ledgersample::Texts;
+
+class LedgerTrade : public ledgersample::CSampleLedger
+{
+protected:
+  // A loan of the lender's due on the date, registered under its own id.
+  static CLoan* Lend(char const* lender, int amount, int interest, char const* due, uint32_t id)
+  {
+    auto* loan = new CLoan(lender != nullptr ? Tag(lender) : CCountryTag(), CID(77, id), interest, amount, 0, true);
+    loan->SetExpiryDate(CQRVDate(CString(due)));
+    return loan;
+  }
+};
+
+TEST_F(LedgerTrade, TheLoansOwedAndGranted)
+{
+  Texts headers, keys;
+  EXPECT_TRUE(Rows(LoansPage(Tag("VAR")), &headers).empty()) << "no loans: headers only";
+  EXPECT_EQ(headers, (Texts{"Lender", "Borrower", "Due", "Amount", "Rate", "Yearly"}));
+  // Two owed to Ossmeria, one to the bank; two granted to Kelvar.
+  Country("VAR").GetLoans().Append(Lend("OSS", 200, 5, "1460.7.12", 9001));
+  Country("VAR").GetLoans().Append(Lend("OSS", 100, 10, "1461.1.1", 9002));
+  Country("VAR").GetLoans().Append(Lend(nullptr, 4, 14, "1458.7.9", 9003));
+  Country("KEL").GetLoans().Append(Lend("VAR", 200, 5, "1460.7.12", 9004));
+  Country("KEL").GetLoans().Append(Lend("VAR", 50, 8, "1462.3.1", 9005));
+  Country("KEL").GetLoans().Append(Lend("OSS", 70, 8, "1462.3.1", 9006));  // not the player's
+  std::vector<Texts> const rows = Rows(LoansPage(Tag("VAR")), nullptr, &keys);
+  ASSERT_EQ(rows.size(), 5u);
+  auto row = [&](std::string const& key) {
+    auto at = std::find(keys.begin(), keys.end(), key);
+    return at != keys.end() ? rows[size_t(at - keys.begin())] : Texts();
+  };
+  // Owed: keyed by id, the long date; granted: a counter and the player's name, the short date.
+  EXPECT_EQ(row("9001"), (Texts{"Ossmeria", "Vardemark", "12 July, 1460", "\xA4" "200.0", "5%", "\xA4" "10.0"}));
+  EXPECT_EQ(row("9002"), (Texts{"Ossmeria", "Vardemark", "1 January, 1461", "\xA4" "100.0", "10%", "\xA4" "10.0"}));
+  EXPECT_EQ(row("9003"), (Texts{"", "Vardemark", "9 July, 1458", "\xA4" "4.0", "14%", "\xA4" "0.6"}))
+      << "the bank's tag has no name";
+  EXPECT_EQ(row("0Vardemark"), (Texts{"Vardemark", "Kelvar", "1460.7.12", "\xA4" "200.0", "5%", "\xA4" "10.0"}));
+  EXPECT_EQ(row("1Vardemark"), (Texts{"Vardemark", "Kelvar", "1462.3.1", "\xA4" "50.0", "8%", "\xA4" "4.0"}));
+  // By lender: the bank's nameless one first, the granted ones together.
+  EXPECT_EQ(Names(rows), (Texts{"", "Ossmeria", "Ossmeria", "Vardemark", "Vardemark"}));
+}
+
+TEST_F(LedgerTrade, TheWorldMarket)
+{
+  Texts headers;
+  std::vector<Texts> const rows = Rows(TradeGoodsPage(), &headers);
+  EXPECT_EQ(headers, (Texts{"Name", "Base price", "Supply", "Demand", "Price"}));
+  CTradeGoodsDataBase const& goods = *CTradeGoodsDataBase::AccessInstance();
+  ASSERT_EQ(rows.size(), size_t(goods.GetSize() - 1)) << "every good but the null one";
+  auto shown = [](CFixedPoint value, bool percent) {
+    return CTableLedgerItem::Float(value.Get(), percent, !percent).GetData().GetStdString();
+  };
+  for (Texts const& row : rows)
+  {
+    CTradeGoods const* good = nullptr;
+    for (int i = 1; i < goods.GetSize(); ++i)
+      if (goods.GetTradeGoodsChecked(i)->GetName().GetStdString() == row[0])
+        good = goods.GetTradeGoodsChecked(i);
+    ASSERT_NE(good, nullptr) << row[0];
+    EXPECT_EQ(row, (Texts{row[0], shown(good->GetBasePrice(), false), shown(good->GetSupply(), true),
+                          shown(good->GetDemand(), true), shown(good->GetCurrentPrice(), false)}));
+  }
+  auto grain = std::find_if(rows.begin(), rows.end(), [](Texts const& r) { return r[0] == "Grain"; });
+  ASSERT_NE(grain, rows.end());
+  EXPECT_EQ((*grain)[1], "\xA4" "2.0");
+  // Supply factors as the page converts them.
+  for (auto [raw, shown] : {std::pair{10, "1%"}, std::pair{1750, "175%"}, std::pair{530, "53%"}, std::pair{1170, "117%"}})
+    EXPECT_EQ(CTableLedgerItem::Float(CFixedPoint::FromRaw(raw).Get(), true, false).GetData(), CString(shown)) << raw;
+}
+}  // namespace
