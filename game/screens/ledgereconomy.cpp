@@ -4,8 +4,12 @@
 #include <string>
 
 #include "game/country/country.h"
+#include "game/country/centeroftrade.h"
 #include "game/country/ledger.h"
 #include "game/country/loan.h"
+#include "game/country/trademanagement.h"
+#include "game/map/province.h"
+#include "game/rules/defines.h"
 #include "game/rules/tradegoods.h"
 #include "game/screens/statisticsledger.h"
 #include "game/state/gamestate.h"
@@ -178,6 +182,73 @@ SLedgerTableDefinition TradeGoodsPage()
       }
   };
   return page;
+}
+
+SLedgerTableDefinition CentresOfTradePage(CCountryTag const& playerTag)
+{
+  SLedgerTableDefinition page;
+  page.titleKey = "LEDGER_COT";
+  page.scope = CString("CoT");
+  // The two shield columns hold a map shield (64 pixels) and the money and chance columns their
+  // widest figures ("¤12.5", "45%"), so the columns after the location are wider than 50 and 30.
+  page.columns = ExtentColumns({{"LEDGER_LOCATION", {0, 150}},
+                                {"LEDGER_OWNER", {150, 220}},
+                                {"LEDGER_VALUE", {220, 290}},
+                                {"LEDGER_OUR_INCOME", {290, 365}},
+                                {"ledger_COT_autosend", {365, 400}},
+                                {"ledger_COT_monopoly", {400, 470}},
+                                {"ledger_COT_free_slot", {470, 505}},
+                                {"ledger_COT_number_merchants", {505, 550}},
+                                {"ledger_COT_placement_cost", {550, 610}},
+                                {"ledger_COT_chance", {610, 655}},
+                                {"ledger_COT_merchant_enroute", {655, 690}}});
+  for (size_t i = 4; i < page.columns.size(); ++i)
+    page.columns[i].picture = true;
+  page.fill = [playerTag](CTableLedgerData& table) {
+    CCountry* player = playerTag.IsCountry() ? playerTag.GetCountry() : nullptr;
+    if (player == nullptr)
+      return;
+    CGameState& state = CCurrentGameState::AccessInstance();
+    CDefines const* defines = CDefines::AccessInstance();
+    int const places = defines != nullptr ? defines->GetValue(ECONOMY_MERCHANT_PLACES).GetTruncated() : 0;
+    char const* const priorities[] = {"ledger_autosend_priorities_small_none", "ledger_autosend_priorities_small_low",
+                                      "ledger_autosend_priorities_small_medium", "ledger_autosend_priorities_small_high"};
+    for (CCenterOfTrade* centre : state.GetTradeManagement().GetCenters())
+    {
+      CProvince* location = centre != nullptr ? centre->GetLocation() : nullptr;
+      if (location == nullptr || !location->IsDiscovered(playerTag) || location->GetOwner().GetName().IsEmpty())
+        continue;
+      // The first country of the list holding the monopoly.
+      int holder = -1;
+      if (centre->HasAMonopoly())
+        for (int i = 0; i < state.GetMaxNumberOfCountries() && holder < 0; ++i)
+          if (CCountry* country = state.GetCountryAt(i); country != nullptr && centre->HasMonopoly(country->GetTag()))
+            holder = country->GetTag().GetIndex();
+      CCoTMerchant const* stake = centre->GetMerchant(playerTag);
+      int const priority = stake != nullptr ? stake->GetPriority() : 0;
+      CTableLedgerData::Row cells;
+      cells.Add(CTableLedgerItem::TextAndPicture(location->GetName(), CString()));
+      cells.Add(CTableLedgerItem::FlagWithText(location->GetOwner().GetIndex(), CString()));
+      cells.Add(CTableLedgerItem::Float(centre->GetTotalValue().Get(), false, true));
+      cells.Add(CTableLedgerItem::Float(stake != nullptr ? stake->GetValue().Get() : 0.0f, false, true));
+      // A picture only for the priorities the order sets.
+      cells.Add(CTableLedgerItem::TextAndPicture(
+          CString(), priority >= 0 && priority < 4 ? CString(priorities[priority]) : CString()));
+      cells.Add(CTableLedgerItem::FlagWithText(holder, CString()));
+      cells.Add(CTableLedgerItem::Integer(places - centre->GetTotalLevel()));
+      cells.Add(CTableLedgerItem::Integer(stake != nullptr ? stake->GetLevel() : 0));
+      cells.Add(CTableLedgerItem::Float(player->GetMerchantCost(centre).Get(), false, true));
+      cells.Add(CTableLedgerItem::Float(static_cast<float>(player->GetPlacementChance(centre)) / 100.0f, true, false));
+      cells.Add(CTableLedgerItem::Integer(stake != nullptr ? stake->GetEnroutes().GetSize() : 0));
+      table.AddDataByKey(CString(std::to_string(location->GetID())), cells, true);
+    }
+  };
+  return page;
+}
+
+void CStatisticsLedger::SetupCOTOverView()
+{
+  BuildTablePage(CentresOfTradePage(CCurrentGameState::AccessInstance().GetPlayer()));
 }
 
 void CStatisticsLedger::SetupLoans() { BuildTablePage(LoansPage(CCurrentGameState::AccessInstance().GetPlayer())); }

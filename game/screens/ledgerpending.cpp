@@ -9,7 +9,6 @@ void CStatisticsLedger::SetupArmies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupNavies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupArmyRegiments() { SetTitleOnly(); }
 void CStatisticsLedger::SetupShips() { SetTitleOnly(); }
-void CStatisticsLedger::SetupCOTOverView() { SetTitleOnly(); }
 
 // The structure building page's categories.
 void CStatisticsLedger::MiscBuildings() {}

@@ -1,4 +1,4 @@
-// The economy chapter's loans (page 20) and world market (page 24) over the sample world at
+// The economy chapter's loans (page 20), centres of trade (page 21) and world market (page 24) over the sample world at
 // 1500.1.1 with Vardemark (VAR) as the player, with loans the test adds, read with the shipped
 // English texts.
 #include <gtest/gtest.h>
@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "game/country/centeroftrade.h"
 #include "game/country/loan.h"
+#include "game/country/trademanagement.h"
+#include "game/map/province.h"
 #include "game/rules/tradegoods.h"
 #include "game/screens/ledgereconomy.h"
 #include "tests/game/screens/ledgersample.h"
@@ -83,5 +86,40 @@ TEST_F(LedgerTrade, TheWorldMarket)
   // Supply factors as the page converts them.
   for (auto [raw, shown] : {std::pair{10, "1%"}, std::pair{1750, "175%"}, std::pair{530, "53%"}, std::pair{1170, "117%"}})
     EXPECT_EQ(CTableLedgerItem::Float(CFixedPoint::FromRaw(raw).Get(), true, false).GetData(), CString(shown)) << raw;
+}
+
+TEST_F(LedgerTrade, TheCentresOfTradeThePlayerKnows)
+{
+  Texts headers, keys;
+  std::vector<int> flags;
+  SLedgerTableDefinition const page = CentresOfTradePage(Tag("VAR"));
+  EXPECT_EQ(page.scope, CString("CoT"));
+  std::vector<Texts> rows = Rows(page, &headers, &keys, &flags);
+  EXPECT_EQ(Texts(headers.begin(), headers.begin() + 4), (Texts{"Location", "Owner", "Value", "Income"}));
+  EXPECT_EQ(headers[4], "ledger_COT_autosend") << "the icon headers keep their pictures";
+  // The sample's one centre, in Ossgard.
+  CCenterOfTrade* centre = State().GetProvince(2)->GetCenterOfTrade();
+  ASSERT_NE(centre, nullptr);
+  ASSERT_EQ(keys, (Texts{"2"}));
+  CCountry& var = Country("VAR");
+  CCoTMerchant const* stake = centre->GetMerchant(Tag("VAR"));
+  ASSERT_NE(stake, nullptr);
+  auto money = [](float value) { return CTableLedgerItem::Float(value, false, true).GetData().GetStdString(); };
+  EXPECT_EQ(rows[0], (Texts{"Ossgard", "", money(centre->GetTotalValue().Get()), money(stake->GetValue().Get()), "", "",
+                            std::to_string(20 - centre->GetTotalLevel()), std::to_string(stake->GetLevel()),
+                            money(var.GetMerchantCost(centre).Get()), std::to_string(var.GetPlacementChance(centre)) + "%",
+                            "0"}));
+  std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(page);
+  CTableLedgerData::Row const& row = table->GetRows().begin()->second;
+  EXPECT_EQ(row[1].GetFlagId(), Tag("OSS").GetIndex()) << "the owner's shield";
+  ASSERT_FALSE(centre->HasAMonopoly());
+  EXPECT_EQ(row[5].GetFlagId(), -1) << "no monopoly, no shield";
+  EXPECT_EQ(row[4].GetPicture(), CString("ledger_autosend_priorities_small_none"));
+  // Undiscovered, or under an owner without a name: no row.
+  State().GetProvince(2)->SetDiscoveredBy(Tag("VAR"), false);
+  EXPECT_TRUE(Rows(CentresOfTradePage(Tag("VAR"))).empty());
+  State().GetProvince(2)->SetDiscoveredBy(Tag("VAR"), true);
+  State().GetProvince(2)->SetOwner(CCountryTag(), State().GetDate(), false);
+  EXPECT_TRUE(Rows(CentresOfTradePage(Tag("VAR"))).empty());
 }
 }  // namespace
