@@ -847,6 +847,39 @@ int main(int argc, char** argv) {
                                   })},
                                  {"ledger_cot_enroute.tga", PatternTga(20, 20, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{170u, 100u, 220u, 255u};
+                                  })},
+                                 {"ledger_building.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{60u, 170u, 90u, 255u};
+                                  })},
+                                 {"ledger_no_building.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{230u, 220u, 120u, 255u};
+                                  })},
+                                 {"ledger_buildings_temple.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{240u, 240u, 240u, 255u};
+                                  })},
+                                 {"ledger_buildings_marketplace.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{200u, 90u, 40u, 255u};
+                                  })},
+                                 {"ledger_buildings_fortress.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{120u, 120u, 150u, 255u};
+                                  })},
+                                 {"ledger_buildings_citadel.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{80u, 80u, 110u, 255u};
+                                  })},
+                                 {"ledger_buildings_dockyard.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{40u, 90u, 160u, 255u};
+                                  })},
+                                 {"ledger_buildings_admiralty.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{20u, 50u, 120u, 255u};
+                                  })},
+                                 {"ledger_buildings_royal_court.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{190u, 160u, 30u, 255u};
+                                  })},
+                                 {"ledger_buildings_weavery.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{160u, 60u, 120u, 255u};
+                                  })},
+                                 {"ledger_buildings_mint.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{200u, 200u, 80u, 255u};
                                   })}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {

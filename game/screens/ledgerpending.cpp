@@ -3,7 +3,6 @@
 #include "game/screens/statisticsledger.h"
 
 void CStatisticsLedger::SetupStructureBuilding(int) { SetTitleOnly(); }
-void CStatisticsLedger::SetupStructures() { SetTitleOnly(); }
 void CStatisticsLedger::SetupColony() { SetTitleOnly(); }
 void CStatisticsLedger::SetupArmies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupNavies() { SetTitleOnly(); }

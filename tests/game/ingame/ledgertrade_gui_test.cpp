@@ -1,11 +1,14 @@
-// The economy chapter in the game's program on a new game of 1500.1.1 as Vardemark: the loans
+// The economy chapter in the game's program on a new game of 1500.1.1 as Vardemark with cash: the loans
 // page without loans shows its headers; the centres of trade page lists Ossgard's centre with its
 // owner's shield and the player's priority picture; a click on its location sends a merchant,
 // one on its priority cell steps the priority, whose picture follows; the check box switches
 // the automatic sending off; the world market lists the goods with the base prices of the trade
-// goods file. Every printed text is read back from the screen; no raw key shows.
+// goods file; on the buildings overview a click on a buildable mark asks for the building and
+// Agree orders it, the mark gone after the refresh. Every printed text is read back from the
+// screen; no raw key shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -55,7 +58,8 @@ std::map<std::string, std::string> BasePrices(fs::path const& file)
 TEST(LedgerTrade, TheCentresOfTradePageSendsMerchantsAndStepsThePriority)
 {
   CGameRun game([](fs::path const&) {});
-  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace"});
+  // Cash enough that some building is cheaper than the treasury.
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--console", "cash", "--positions", "--trace"});
   ASSERT_TRUE(game.WaitFor("ingame: first frame", 180)) << game.Output() << ReadAll(game.root / "stderr.txt");
   ASSERT_TRUE(game.WaitFor("widget ledger_button ", 60)) << game.Output();
   SPoint const window = WindowPlace();
@@ -158,5 +162,50 @@ TEST(LedgerTrade, TheCentresOfTradePageSendsMerchantsAndStepsThePriority)
   ExpectPrintRead(game, market, window, "market.xwd");
   words = ReadWindow(game, window, "marketwords.xwd");
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+
+  // The buildings overview: Vardholm's first buildable mark asks, Agree orders that building.
+  ASSERT_TRUE(ledger.Expect("ledger page 7", [&] { ledger.Click("ledger_national_stastistics"); }));
+  ASSERT_TRUE(ledger.Expect("ledger page 8", [&] { ledger.Click("next_button"); }));
+  ASSERT_TRUE(ledger.Expect("ledger page 9", [&] { ledger.Click("next_button"); }));
+  mark = game.Output().size();
+  ledger.Click("next_button");
+  ASSERT_TRUE(WaitPast(game, mark, "ledger page 10", 60)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "ledger: text", 30));
+  SPrint const overview = LastPrint(game.Output().substr(mark));
+  auto vardholm = std::find_if(overview.rows.begin(), overview.rows.end(), [](SRow const& r) { return r.key == "1"; });
+  ASSERT_NE(vardholm, overview.rows.end()) << game.Output().substr(mark);
+  ExpectPrintRead(game, overview, window, "overview.xwd");
+  words = ReadWindow(game, window, "overviewwords.xwd");
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+  std::map<int, std::string> const slots = {
+      {250, "temple"}, {280, "marketplace"}, {310, "dockyard"}, {400, "admiralty"}, {430, "royal_court"}};
+  std::array<int, 3> const buildable{230, 220, 120}, built{60, 170, 90};
+  row = *vardholm;
+  shot = TakeScreenshot(game.root / "marks.xwd");
+  int open = -1;
+  for (auto const& [left, key] : slots)
+    if (open < 0 && near(shot, left, buildable))
+      open = left;
+  ASSERT_GE(open, 0) << "a buildable mark in Vardholm's row";
+  bool marked = false;
+  for (auto const& [left, key] : slots)
+    marked = marked || near(shot, left, built) || near(shot, left, buildable);
+  EXPECT_TRUE(marked);
+  mark = game.Output().size();
+  ledger.ClickAt(row.x + open + 15, row.y + row.h / 2);
+  ASSERT_TRUE(WaitPast(game, mark, "widget AgreeButton", 20)) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SScreenshot const asked = TakeScreenshot(game.root / "asked.xwd");
+  std::vector<ocr::SWord> const dialog = ocr::ReadWords(asked, {window.x + 212, window.y + 184, window.x + 812, window.y + 584});
+  EXPECT_TRUE(ocr::FindPhrase(dialog, "Vardholm")) << ocr::Text(dialog);
+  EXPECT_TRUE(ocr::RawKeys(dialog).empty()) << ocr::Text(dialog);
+  ledger.Click("AgreeButton");
+  std::string const ordered = "constructbuilding province 1 " + slots.at(open);
+  ASSERT_TRUE(WaitPast(game, mark, "post " + ordered, 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "execute " + ordered, 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, game.Output().find("execute " + ordered, mark), "ledger: header 0 ", 30)) << "rebuilt";
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  shot = TakeScreenshot(game.root / "ordered.xwd");
+  EXPECT_FALSE(near(shot, open, buildable)) << "the mark gone once ordered";
 }
 }  // namespace

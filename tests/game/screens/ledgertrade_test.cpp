@@ -1,4 +1,5 @@
-// The economy chapter's loans (page 20), centres of trade (page 21) and world market (page 24) over the sample world at
+// The economy chapter's loans (page 20), centres of trade (page 21) and world market (page 24),
+// and the buildings overview (page 10), over the sample world at
 // 1500.1.1 with Vardemark (VAR) as the player, with loans the test adds, read with the shipped
 // English texts.
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include "game/country/loan.h"
 #include "game/country/trademanagement.h"
 #include "game/map/province.h"
+#include "game/rules/building.h"
 #include "game/rules/tradegoods.h"
+#include "game/screens/ledgerbuildings.h"
 #include "game/screens/ledgereconomy.h"
 #include "tests/game/screens/ledgersample.h"
 
@@ -121,5 +124,75 @@ TEST_F(LedgerTrade, TheCentresOfTradeThePlayerKnows)
   State().GetProvince(2)->SetDiscoveredBy(Tag("VAR"), true);
   State().GetProvince(2)->SetOwner(CCountryTag(), State().GetDate(), false);
   EXPECT_TRUE(Rows(CentresOfTradePage(Tag("VAR"))).empty());
+}
+
+TEST_F(LedgerTrade, TheBuildingsOverviewMarksBuiltAndBuildable)
+{
+  SLedgerTableDefinition const page = BuildingsOverviewPage(&Country("VAR"));
+  EXPECT_EQ(page.scope, CString("Buildings"));
+  // The sample's columns: temple, marketplace, dockyard, admiralty, royal court in their slots;
+  // no fort or manufactory column; the slot left over (460) ends the click area.
+  std::vector<std::string> names;
+  std::vector<std::pair<int, int>> extents;
+  for (size_t i = 3; i < page.columns.size(); ++i)
+  {
+    names.push_back(page.columns[i].header.GetStdString());
+    extents.emplace_back(page.columns[i].headerRect.x, page.columns[i].headerRect.z);
+    EXPECT_TRUE(page.columns[i].picture);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"ledger_buildings_temple", "ledger_buildings_marketplace",
+                                             "ledger_buildings_dockyard", "ledger_buildings_admiralty",
+                                             "ledger_buildings_royal_court"}));
+  EXPECT_EQ(extents, (std::vector<std::pair<int, int>>{{250, 280}, {280, 310}, {310, 340}, {400, 430}, {430, 460}}));
+  ASSERT_TRUE(page.endCell.has_value());
+  EXPECT_EQ(*page.endCell, CVector4<int>(460, 60, 490, 90));
+
+  CBuildingDataBase const& buildings = *CBuildingDataBase::AccessInstance();
+  CBuilding* temple = buildings.GetBuilding(CString("temple"));
+  CBuilding* weavery = buildings.GetBuilding(CString("weavery"));
+  CBuilding* mint = buildings.GetBuilding(CString("mint"));
+  ASSERT_TRUE(temple && weavery && mint);
+  CCountry& var = Country("VAR");
+  CProvince& vardholm = *State().GetProvince(1);
+  auto marks = [&](int id) {
+    std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(BuildingsOverviewPage(&var));
+    Texts cells;
+    for (CTableLedgerItem const& cell : table->GetRows().at(CString(std::to_string(id))))
+      cells.push_back(cell.GetData().GetStdString() + "|" + cell.GetPicture().GetStdString() + "|" + cell.GetKey().GetStdString());
+    return cells;
+  };
+  // With a treasury above every cost, an allowed building shows its index; a built one "Done".
+  var.ChangeTreasury(CFixedPoint(100000) - var.GetTreasury());
+  Texts cells = marks(1);
+  ASSERT_EQ(cells.size(), 3u + 5u);
+  EXPECT_EQ(cells[0], "Vardholm||1");
+  EXPECT_EQ(cells[1], " ||Vardholm") << "no manufactory: one blank";
+  std::string const templeMark = vardholm.HasBuilding(temple) ? "|ledger_building|Done"
+                                 : var.IsBuildingAllowed(temple, &vardholm)
+                                     ? "|ledger_no_building|" + std::to_string(temple->GetIndex())
+                                     : "||0";
+  EXPECT_EQ(cells[3], templeMark);
+  vardholm.AddBuilding(temple, false);
+  EXPECT_EQ(marks(1)[3], "|ledger_building|Done") << "built, whatever the treasury";
+  // Two manufactories: a cell each, in database order, the rest one column on.
+  vardholm.AddBuilding(weavery, false);
+  vardholm.AddBuilding(mint, false);
+  cells = marks(1);
+  ASSERT_EQ(cells.size(), 4u + 5u);
+  EXPECT_EQ(cells[1], weavery->GetShortName().GetStdString() + "||Vardholm");
+  EXPECT_EQ(cells[2], mint->GetShortName().GetStdString() + "||Vardholm");
+  EXPECT_EQ(cells[4], "|ledger_building|Done");
+  // A cost equal to the treasury: no buildable mark.
+  size_t open = 0;
+  cells = marks(1);
+  for (size_t i = 4; i < cells.size() && open == 0; ++i)
+    if (cells[i].find("|ledger_no_building|") != std::string::npos)
+      open = i;
+  ASSERT_NE(open, 0u) << "a building Vardemark may build in Vardholm";
+  CBuilding* building = buildings.GetBuilding(std::stoi(cells[open].substr(cells[open].rfind('|') + 1)));
+  var.ChangeTreasury(var.GetBuildCost(building) - var.GetTreasury());
+  EXPECT_EQ(marks(1)[open], "||0");
+  // A landless country: the headers only.
+  EXPECT_TRUE(MakeLedgerTable(BuildingsOverviewPage(&Country("PAP")))->GetRows().empty());
 }
 }  // namespace
