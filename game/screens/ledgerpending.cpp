@@ -4,8 +4,6 @@
 
 void CStatisticsLedger::SetupStructureBuilding(int) { SetTitleOnly(); }
 void CStatisticsLedger::SetupColony() { SetTitleOnly(); }
-void CStatisticsLedger::SetupArmies() { SetTitleOnly(); }
-void CStatisticsLedger::SetupNavies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupArmyRegiments() { SetTitleOnly(); }
 void CStatisticsLedger::SetupShips() { SetTitleOnly(); }
 

@@ -1,0 +1,80 @@
+#include "game/screens/ledgermilitary.h"
+
+#include <array>
+#include <string>
+
+#include "game/country/country.h"
+#include "game/map/province.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/military/unitlist.h"
+#include "game/rules/continent.h"
+#include "game/rules/subunitdefinition.h"
+#include "game/screens/statisticsledger.h"
+#include "game/state/gamestate.h"
+
+namespace
+{
+// A row per unit of the kind: name, province, continent (each word capitalised; empty without),
+// then the counts of the sub-unit types in that order.
+SLedgerTableDefinition UnitsPage(CCountry* player, bool navies, std::vector<std::pair<char const*, std::pair<int, int>>> columns,
+                                 std::vector<SubUnitType> types)
+{
+  SLedgerTableDefinition page;
+  page.titleKey = navies ? "LEDGER_NATION_NAVIES" : "LEDGER_NATION_ARMIES";
+  page.scope = CString(navies ? "National_navies" : "National_armies");
+  columns.insert(columns.begin(),
+                 {{"LEDGER_NAME", {0, 150}}, {"LEDGER_PROVINCE", {150, 300}}, {"LEDGER_REGION/CONTINENT", {300, 450}}});
+  page.columns = ExtentColumns(columns);
+  page.fill = [player, navies, types](CTableLedgerData& table) {
+    if (player == nullptr)
+      return;
+    auto text = [](CString const& value) { return CTableLedgerItem::TextAndPicture(value, CString()); };
+    for (CUnit const* unit : *player->GetUnits())
+    {
+      if (unit == nullptr || (navies ? unit->IsArmy() : unit->IsNavy()))
+        continue;
+      std::array<int, SUBUNIT_TYPE_COUNT> counts{};
+      for (CSubUnit const* sub : unit->GetSubUnits())
+        if (sub != nullptr && sub->GetSubUnitType() != nullptr)
+          if (int const type = sub->GetSubUnitType()->GetType(); type >= 0 && type < SUBUNIT_TYPE_COUNT)
+            ++counts[static_cast<size_t>(type)];
+      CProvince const* location = unit->GetLocation();
+      CContinent const* continent = location != nullptr ? location->GetContinent() : nullptr;
+      CString region = continent != nullptr ? continent->GetName() : CString();
+      region.FirstToUpperInAllWords();
+      CTableLedgerData::Row cells;
+      cells.Add(text(unit->GetName()));
+      cells.Add(text(location != nullptr ? location->GetName() : CString()));
+      cells.Add(text(region));
+      for (SubUnitType type : types)
+        cells.Add(CTableLedgerItem::Integer(counts[static_cast<size_t>(type)]));
+      table.AddDataByKey(CString(std::to_string(unit->GetID().GetNumber())), cells, true);
+    }
+  };
+  return page;
+}
+
+CCountry* Player()
+{
+  CCountryTag const& tag = CCurrentGameState::AccessInstance().GetPlayer();
+  return tag.IsCountry() ? tag.GetCountry() : nullptr;
+}
+}  // namespace
+
+SLedgerTableDefinition PlayerArmiesPage(CCountry* player)
+{
+  // Infantry, artillery, cavalry: the artillery before the cavalry.
+  return UnitsPage(player, false, {{"LEDGER_INF", {450, 500}}, {"LEDGER_ART", {500, 550}}, {"LEDGER_CAV", {550, 650}}},
+                   {SUBUNIT_INFANTRY, SUBUNIT_ARTILLERY, SUBUNIT_CAVALRY});
+}
+
+SLedgerTableDefinition PlayerNaviesPage(CCountry* player)
+{
+  return UnitsPage(player, true,
+                   {{"LEDGER_BIG", {450, 500}}, {"LEDGER_LIGHT", {500, 550}}, {"LEDGER_CAL", {550, 600}}, {"LEDGER_TRA", {600, 650}}},
+                   {SUBUNIT_BIG_SHIP, SUBUNIT_LIGHT_SHIP, SUBUNIT_GALLEY, SUBUNIT_TRANSPORT});
+}
+
+void CStatisticsLedger::SetupArmies() { BuildTablePage(PlayerArmiesPage(Player())); }
+void CStatisticsLedger::SetupNavies() { BuildTablePage(PlayerNaviesPage(Player())); }
