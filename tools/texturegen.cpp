@@ -880,6 +880,27 @@ int main(int argc, char** argv) {
                                   })},
                                  {"ledger_buildings_mint.tga", PatternTga(20, 20, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{200u, 200u, 80u, 255u};
+                                  })},
+                                 {"ledger_o_shock.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{250u, 120u, 120u, 255u};
+                                  })},
+                                 {"ledger_d_shock.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{160u, 60u, 60u, 255u};
+                                  })},
+                                 {"ledger_o_fire.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{250u, 180u, 80u, 255u};
+                                  })},
+                                 {"ledger_d_fire.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{170u, 110u, 30u, 255u};
+                                  })},
+                                 {"ledger_o_morale.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{120u, 220u, 250u, 255u};
+                                  })},
+                                 {"ledger_d_morale.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{50u, 130u, 170u, 255u};
+                                  })},
+                                 {"ledger_manuever.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{210u, 210u, 210u, 255u};
                                   })}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {

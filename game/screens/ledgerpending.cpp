@@ -4,8 +4,6 @@
 
 void CStatisticsLedger::SetupStructureBuilding(int) { SetTitleOnly(); }
 void CStatisticsLedger::SetupColony() { SetTitleOnly(); }
-void CStatisticsLedger::SetupArmyRegiments() { SetTitleOnly(); }
-void CStatisticsLedger::SetupShips() { SetTitleOnly(); }
 
 // The structure building page's categories.
 void CStatisticsLedger::MiscBuildings() {}

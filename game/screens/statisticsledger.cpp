@@ -20,6 +20,7 @@
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
 #include "game/map/province.h"
+#include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/military/unitlist.h"
 #include "game/rules/building.h"
@@ -511,8 +512,18 @@ void CStatisticsLedger::KeyHasBeenClicked(CTableLedgerItem item, CMouse* mouse)
     if (player == nullptr)
       break;
     uint32_t const id = static_cast<uint32_t>(std::strtoul(key.GetCharPtr(), nullptr, 10));
+    // Pages 16 and 17 name a regiment or ship: the unit holding it answers.
+    bool const subUnits = m_nPage >= 16;
+    auto holds = [&](CUnit const& unit) {
+      if (!subUnits)
+        return unit.GetID().GetNumber() == id;
+      for (CSubUnit const* sub : unit.GetSubUnits())
+        if (sub != nullptr && sub->GetID().GetNumber() == id)
+          return true;
+      return false;
+    };
     for (CUnit* unit : *player->GetUnits())
-      if (unit != nullptr && unit->GetID().GetNumber() == id)
+      if (unit != nullptr && holds(*unit))
       {
         if (m_pIdler != nullptr && unit->GetLocation() != nullptr)
           m_pIdler->CenterToProvince(unit->GetLocation());

@@ -1,9 +1,11 @@
 // The military chapter in the game's program on a new game of 1500.1.1 as Vardemark: page 14
 // lists its one army and page 15 its one fleet, as the headless game's report lists its units,
-// every printed text read back; a click on the fleet's row centres the map on it and closes the
-// ledger, and the ledger opens again on that page.
+// every printed text read back; page 16 its regiment under icon headers that answer tooltips,
+// page 17 its ship, a click on whose row centres the map on the fleet and closes the ledger, which
+// opens again on that page.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,15 +59,46 @@ TEST(LedgerMilitary, TheArmiesAndFleetsPagesListThePlayersUnits)
   words = ReadWindow(game, window, "fleetwords.xwd");
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
 
-  // A click on the fleet's row (away from the capital the camera starts on): the camera to it,
-  // the ledger closed; it opens again on this page.
-  SRow const fleet = fleets.rows[0];
+  // The regiments: the army's one regiment; the header icons by their colours, one answering its
+  // tooltip.
   mark = game.Output().size();
-  ledger.ClickAt(fleet.x + 60, fleet.y + fleet.h / 2);
-  EXPECT_TRUE(WaitPast(game, mark, "ledger click 15 " + fleet.key + " column 0", 30)) << game.Output().substr(mark);
+  ledger.Click("next_button");
+  ASSERT_TRUE(WaitPast(game, mark, "ledger page 16", 60)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "ledger: text", 30));
+  SPrint const regiments = LastPrint(game.Output().substr(mark));
+  ASSERT_EQ(regiments.rows.size(), 1u) << game.Output().substr(mark);
+  EXPECT_EQ(CellAt(regiments, regiments.rows[0], 210, 290), "1st Army");
+  ExpectPrintRead(game, regiments, window, "regiments.xwd");
+  std::string const output = game.Output().substr(mark);
+  int x = 0, y = 0, w = 0, h = 0;
+  size_t const header = output.rfind("ledger: header 4 ");
+  ASSERT_NE(header, std::string::npos) << output;
+  ASSERT_EQ(std::sscanf(output.c_str() + header, "ledger: header 4 %d %d %d %d", &x, &y, &w, &h), 4);
+  SScreenshot const icons = TakeScreenshot(game.root / "icons.xwd");
+  std::array<int, 3> const shock = Pixel(icons, window, x + 10, y + 10);
+  EXPECT_TRUE(std::abs(shock[0] - 250) < 12 && std::abs(shock[1] - 120) < 12 && std::abs(shock[2] - 120) < 12)
+      << "the offensive shock icon: " << shock[0] << " " << shock[1] << " " << shock[2];
+  std::vector<ocr::SWord> const tip = RestOn(game, window, x + 10, y + 10, "shocktip.xwd");
+  EXPECT_FALSE(tip.empty()) << "a tooltip on the icon";
+  EXPECT_TRUE(ocr::RawKeys(tip).empty()) << ocr::Text(tip);
+
+  // The ships; a click on the ship's row (its fleet away from the capital the camera starts on):
+  // the camera to the fleet, the ledger closed; it opens again on this page.
+  mark = game.Output().size();
+  ledger.Click("next_button");
+  ASSERT_TRUE(WaitPast(game, mark, "ledger page 17", 60)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "ledger: text", 30));
+  SPrint const ships = LastPrint(game.Output().substr(mark));
+  ASSERT_EQ(ships.rows.size(), 1u) << game.Output().substr(mark);
+  EXPECT_EQ(CellAt(ships, ships.rows[0], 150, 250), "1st Fleet");
+  ExpectPrintRead(game, ships, window, "ships.xwd");
+  SRow const ship = ships.rows[0];
+  mark = game.Output().size();
+  ledger.ClickAt(ship.x + 60, ship.y + ship.h / 2);
+  EXPECT_TRUE(WaitPast(game, mark, "ledger click 17 " + ship.key + " column 0", 30)) << game.Output().substr(mark);
   EXPECT_TRUE(WaitPast(game, mark, "ingame: camera", 30)) << game.Output().substr(mark);
   EXPECT_TRUE(WaitPast(game, mark, "ledger closed", 30)) << game.Output().substr(mark);
-  EXPECT_TRUE(ledger.Expect("ledger open page 15", [&] { ledger.Click("ledger_button"); })) << "the page kept";
+  EXPECT_TRUE(ledger.Expect("ledger open page 17", [&] { ledger.Click("ledger_button"); })) << "the page kept";
   EXPECT_EQ(game.Output().find("order ", mark), std::string::npos) << "no order";
 }
 }  // namespace

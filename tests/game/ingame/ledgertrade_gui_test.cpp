@@ -28,15 +28,6 @@ using namespace gamerun;
 using namespace gamewindow;
 using namespace ledgerrun;
 
-// The printed text of the row's cell between the two edges of the table.
-std::string CellAt(SPrint const& print, SRow const& row, int left, int right)
-{
-  for (SText const& text : print.texts)
-    if (text.y == row.y && text.x >= row.x + left && text.x < row.x + right)
-      return text.text;
-  return "";
-}
-
 // The good's base price of the trade goods file, by its key.
 std::map<std::string, std::string> BasePrices(fs::path const& file)
 {

@@ -91,31 +91,6 @@ std::map<std::string, SForces> ReportForces(std::string const& report)
   return byName;
 }
 
-// Rests on the place for the delayed text and reads the tooltip's backdrop around it.
-std::vector<ocr::SWord> RestOn(CGameRun& game, SPoint window, int mx, int my, char const* name)
-{
-  X("xdotool mousemove --window $id " + std::to_string(mx) + " " + std::to_string(my));
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  SScreenshot const shot = TakeScreenshot(game.root / name);
-  int left = 1024, top = 768, right = -1, bottom = -1;
-  for (int y = std::max(0, my - 200); y < std::min(768, my + 200); ++y)
-    for (int x = std::max(0, mx - 400); x < std::min(1024, mx + 400); ++x)
-    {
-      std::array<int, 3> const p = Pixel(shot, window, x, y);
-      if (std::abs(p[0] - 30) <= 4 && std::abs(p[1] - 30) <= 4 && std::abs(p[2] - 45) <= 4)
-      {
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x + 1);
-        bottom = std::max(bottom, y + 1);
-      }
-    }
-  X("xdotool mousemove --window $id " + kRest);
-  if (right <= left || bottom <= top)
-    return {};
-  return ocr::ReadWords(shot, {window.x + left, window.y + top, window.x + right, window.y + bottom});
-}
-
 TEST(LedgerWorld, TheComparisonPagesListTheKnownCountries)
 {
   CGameRun game([](fs::path const&) {});
