@@ -3,7 +3,6 @@
 #include "game/screens/statisticsledger.h"
 
 void CStatisticsLedger::SetupStructureBuilding(int) { SetTitleOnly(); }
-void CStatisticsLedger::SetupColony() { SetTitleOnly(); }
 
 // The structure building page's categories.
 void CStatisticsLedger::MiscBuildings() {}

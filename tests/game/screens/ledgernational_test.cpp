@@ -4,6 +4,7 @@
 // texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,6 +14,8 @@
 #include "game/country/countrydatabase.h"
 #include "game/country/monarch.h"
 #include "game/map/province.h"
+#include "game/map/provincemodifier.h"
+#include "game/rules/defines.h"
 #include "game/rules/culture.h"
 #include "game/rules/religion.h"
 #include "game/rules/tradegoods.h"
@@ -274,5 +277,39 @@ TEST_F(LedgerNational, ThePiesOfThePlayersProvinces)
   EXPECT_TRUE(LedgerProductionPie(pap, palette).GetSlices().empty());
   EXPECT_TRUE(LedgerCulturePie(pap, palette).GetSlices().empty());
   EXPECT_TRUE(LedgerProvincePie(pap).GetSlices().empty());
+}
+
+TEST_F(LedgerNational, TheColoniesPageListsSettlementsUnder1000)
+{
+  CCountry& var = Country("VAR");
+  CProvince& eastmarch = *CCurrentGameState::AccessInstance().GetProvince(6);
+  Texts headers;
+  EXPECT_TRUE(Rows(ColoniesPage(&var), &headers).empty()) << "cities only at the start";
+  EXPECT_EQ(headers, (Texts{"Province", "Settlers", "Growth", "Cost", "Chance", "Days", "Natives", "Ferocity"}));
+  auto money = [](CFixedPoint value, bool percent) {
+    return CTableLedgerItem::Float(value.Get(), percent, !percent).GetData().GetStdString();
+  };
+  eastmarch.SetCitySize(CFixedPoint(500), false, false);
+  std::vector<Texts> rows = Rows(ColoniesPage(&var));
+  ASSERT_EQ(rows.size(), 1u);
+  // The growth: the base define (0.030 by default) and the province's own modifier.
+  EXPECT_EQ(CDefines::GetDefault(COUNTRY_CITY_BASE_GROWTH).GetRaw(), 30);
+  char growth[16];
+  std::snprintf(growth, sizeof growth, "%.2f",
+                double(CDefines::AccessInstance()->GetValue(COUNTRY_CITY_BASE_GROWTH).Get() +
+                       eastmarch.GetModifier().GetValue(MT_population_growth).Get()));
+  EXPECT_EQ(rows[0], (Texts{"Eastmarch", "500", growth, money(var.GetColonistCost(&eastmarch), false),
+                            money(var.GetColonistChance(&eastmarch), true),
+                            CTableLedgerItem::Float(float(var.GetColonistTime(&eastmarch)), false, false).GetData().GetStdString(),
+                            CTableLedgerItem::Float(eastmarch.GetNativeSize().Get(), false, false).GetData().GetStdString(),
+                            std::to_string(eastmarch.GetNativeFerocity())}));
+  // The formats of the figures.
+  EXPECT_EQ(CTableLedgerItem::Float(CFixedPoint::FromRaw(456).Get(), true, false).GetData(), CString("45%"));
+  EXPECT_EQ(CTableLedgerItem::Float(CFixedPoint(45).Get(), false, false).GetData(), CString("45.0"));
+  // A city of 1000, or no settlement: no row.
+  eastmarch.SetCitySize(CFixedPoint(1000), false, false);
+  EXPECT_TRUE(Rows(ColoniesPage(&var)).empty());
+  eastmarch.SetCitySize(CFixedPoint(0), false, false);
+  EXPECT_TRUE(Rows(ColoniesPage(&var)).empty());
 }
 }  // namespace
