@@ -77,11 +77,12 @@ CDiplomaticActionItem::CDiplomaticActionItem(CInGameIdler* idler, CDiplomacyView
     m_pView(view), m_pAction(action)
 {
   if (CFixedWindow* window = GetWindow())
+  {
+    if (CInstantTextBox* name = window->GetInstantTextBox(CString("name")))
+      name->ChangeString(action->GetName());
     if (TButton* button = window->GetButton(CString("action_button")))
-    {
-      button->SetText(action->GetName(), button->GetFont());
       button->Attach(&m_ClickGlue);
-    }
+  }
 }
 
 CDiplomaticActionItem::~CDiplomaticActionItem()
@@ -103,7 +104,8 @@ bool CDiplomaticActionItem::HasGuiObject(CGuiObject* widget) const
 {
   CFixedWindow* window = GetWindow();
   return window != nullptr && widget != nullptr &&
-         widget == static_cast<CGuiObject*>(window->GetButton(CString("action_button")));
+         (widget == static_cast<CGuiObject*>(window->GetButton(CString("action_button"))) ||
+          widget == static_cast<CGuiObject*>(window->GetInstantTextBox(CString("name"))));
 }
 
 void CDiplomaticActionItem::Clicked()

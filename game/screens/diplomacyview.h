@@ -27,7 +27,7 @@ class CDiplomacyView;
 // unlikely, unlikely (from 10), maybe (20), likely (50), very likely (75).
 char const* DiplomaticChanceKey(int acceptance);
 
-// One action of the list: its title on its button.
+// One action of the list: its title, and its button opening the confirmation.
 class CDiplomaticActionItem : public CStandardlistboxItem
 {
 public:
