@@ -2,7 +2,7 @@
 // its texts read back by OCR: Ossgard's panel names its owner, its status towards the player
 // and the actions the player may send; a row opens its confirmation with the chance of
 // acceptance, Agree posts one diplomatic order that every machine executes, and the rows stay
-// disabled while the diplomat travels.
+// disabled while the diplomat travels; a confirmation left open goes with the closed panel unposted.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -93,12 +93,34 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   EXPECT_TRUE(ocr::FindPhrase(words, "Ossmeria")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Our ally")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Opinion: 200")) << ocr::Text(words);
+  for (char const* line : {"Theocracy", "Ruled by Berengar", "Dawnfaith", "Stability: +1"})
+    EXPECT_TRUE(ocr::FindPhrase(words, line)) << line << " in: " << ocr::Text(words);
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
   std::vector<ocr::SWord> const rows =
     ocr::ReadWords(TakeScreenshot(game.root / "rows.xwd"), InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM));
   EXPECT_TRUE(ocr::FindPhrase(rows, "Declare war")) << ocr::Text(rows);
   EXPECT_TRUE(ocr::FindPhrase(rows, "Break the alliance")) << ocr::Text(rows);
   EXPECT_TRUE(ocr::FindPhrase(rows, "Send")) << ocr::Text(rows);
+
+  // A confirmation left open goes with the panel, closed, posting nothing.
+  ocr::SWord embargo;
+  ASSERT_TRUE(ocr::FindPhrase(rows, "Embargo", &embargo)) << ocr::Text(rows);
+  mark = game.Output().size();
+  ClickAt(SEND_X, embargo.CentreY() - window.y);
+  ASSERT_TRUE(WaitPast(game, mark, "widget AgreeButton", 10)) << game.Output().substr(mark);
+  ClickAt(440 + 32, 80 + 4 + 12);  // the panel's close button
+  ASSERT_TRUE(WaitPast(game, mark, "provinceview hidden", 10)) << game.Output().substr(mark);
+  X("xdotool mousemove --window $id 900 300");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  std::vector<ocr::SWord> const left = ocr::ReadWords(TakeScreenshot(game.root / "left.xwd"),
+                                                      InWindow(window, DIALOG_LEFT, DIALOG_TOP, DIALOG_RIGHT, DIALOG_BOTTOM));
+  EXPECT_FALSE(ocr::FindPhrase(left, "Embargo")) << ocr::Text(left);
+  EXPECT_EQ(game.Output().find("post diplomaticactioncommand", mark), std::string::npos) << game.Output().substr(mark);
+  mark = game.Output().size();
+  ASSERT_TRUE(SelectProvince(game, provinces.at(2), 2)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "provinceview show 2 foreign", 10)) << game.Output().substr(mark);
+  X("xdotool mousemove --window $id 900 300");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
 
   // A request that asks for acceptance: its confirmation with its title and chance.
   ocr::SWord row;
@@ -132,9 +154,4 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_EQ(game.Output().find("widget AgreeButton", mark), std::string::npos) << game.Output().substr(mark);
 
-  // Back to Vardholm: the panel goes, nothing is posted.
-  mark = game.Output().size();
-  ASSERT_TRUE(SelectProvince(game, provinces.at(1), 1)) << game.Output().substr(mark);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  EXPECT_EQ(game.Output().find("post diplomaticactioncommand", mark), std::string::npos) << game.Output().substr(mark);
 }
