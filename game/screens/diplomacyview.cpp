@@ -8,17 +8,21 @@
 #include "engine/gui/instanttextbox.h"
 #include "engine/session/session.h"
 #include "game/country/country.h"
+#include "game/country/countrydatabase.h"
 #include "game/country/countrytext.h"
 #include "game/diplomacy/diplomacystatus.h"
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/country/monarch.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
+#include "game/map/province.h"
 #include "game/map/relationkey.h"
 #include "game/rules/culture.h"
 #include "game/rules/government.h"
 #include "game/rules/religion.h"
 #include "game/screens/provinceview.h"
+#include "game/screens/relationsort.h"
+#include "game/state/gamestate.h"
 #include "game/screens/qrvdialoggui.h"
 
 namespace
@@ -151,21 +155,88 @@ void CStandadDiplomacyDialogue::OnAccept()
 }
 
 CDiplomacyView::CDiplomacyView(CInGameIdler* idler, CProvinceView* panel, CFixedWindow* window)
-  : m_pIdler(idler), m_pPanel(panel), m_pWindow(window)
+  : m_pIdler(idler), m_pPanel(panel), m_pWindow(window),
+    m_ToggleGlue(*this, &CDiplomacyView::ToggleRelations, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 nullptr, nullptr)
 {
+  if (TButton* toggle = m_pWindow != nullptr ? m_pWindow->GetButton(CString("toggle_diploview_button")) : nullptr)
+    toggle->Attach(&m_ToggleGlue);
 }
 
 CDiplomacyView::~CDiplomacyView()
 {
-  if (CStandardlistbox* list = ActionList())
-    list->DeleteAndRemoveAll();
+  if (TButton* toggle = m_pWindow != nullptr ? m_pWindow->GetButton(CString("toggle_diploview_button")) : nullptr)
+    toggle->Detach(&m_ToggleGlue);
+  for (CStandardlistbox* list : {ActionList(), RelationList()})
+    if (list != nullptr)
+      list->DeleteAndRemoveAll();
+}
+
+CStandardlistbox* CDiplomacyView::RelationList() const
+{
+  return m_pWindow != nullptr ? m_pWindow->GetListbox(CString("relation_list")) : nullptr;
+}
+
+void CDiplomacyView::ToggleRelations()
+{
+  m_bRelations = !m_bRelations;
+  if (m_bRelations)
+    m_bHighestFirst = !m_bHighestFirst;
+  CStandardlistbox* actions = ActionList();
+  CStandardlistbox* relations = RelationList();
+  if (m_bRelations)
+  {
+    if (actions != nullptr)
+      actions->Hide();
+    FillRelations();
+  }
+  else
+  {
+    if (relations != nullptr)
+    {
+      relations->DeleteAndRemoveAll();
+      relations->Hide();
+    }
+    if (actions != nullptr)
+      actions->Show();
+  }
+}
+
+void CDiplomacyView::FillRelations()
+{
+  CStandardlistbox* list = RelationList();
+  CCountry* target = CountryOf(m_Country);
+  if (list == nullptr || target == nullptr)
+    return;
+  list->DeleteAndRemoveAll();
+  CRelationCompare const compare{m_bHighestFirst, false};
+  CList<CRelationSort> records;
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  for (int i = 0; i < state.GetMaxNumberOfCountries(); ++i)
+  {
+    CCountryTag const tag = CCountryDataBase::AccessInstance()->IDToTag(i);
+    CCountry* other = CountryOf(tag);
+    // A country without a capital has nothing the owner could have discovered.
+    CProvince const* capital = other != nullptr ? other->GetCapitalLocation() : nullptr;
+    if (other == nullptr || tag.GetIndex() == m_Country.GetIndex() || other->GetOwnedProvinces().IsEmpty() ||
+        capital == nullptr || !capital->IsDiscovered(m_Country))
+      continue;
+    CDiplomacyStatus const* relation = target->GetRelation(tag);
+    records.InsertSorted(CRelationSort{tag, relation != nullptr ? relation->GetValue().Get() : 0.0f}, compare);
+  }
+  for (CRelationSort const& record : records)
+    list->Add(new CRelationEntry(m_pIdler, record.country, m_Country), true);
+  list->Show();
 }
 
 void CDiplomacyView::SetCountry(CCountryTag const& country)
 {
-  if (country.GetIndex() != m_Country.GetIndex())
+  bool const changed = country.GetIndex() != m_Country.GetIndex();
+  if (changed)
     m_RowKinds.clear();
   m_Country = country;
+  if (changed && m_bRelations)
+    FillRelations();
 }
 
 void CDiplomacyView::Show()
@@ -175,6 +246,8 @@ void CDiplomacyView::Show()
   m_pWindow->Show();
   m_pWindow->SetScope(CString("diplomacy_view"));
   Update();
+  if (CStandardlistbox* list = m_bRelations ? ActionList() : RelationList())
+    list->Hide();
 }
 
 void CDiplomacyView::Hide()
@@ -255,6 +328,14 @@ void CDiplomacyView::Update()
   }
   m_RowKinds = kinds;
   list->DeleteAndRemoveAll();
+  if (m_bRelations)
+  {
+    for (CDiplomaticAction* action : *actions)
+      list->Add(new CDiplomaticActionItem(m_pIdler, this, action), true);
+    list->Hide();
+    RefreshActionList();
+    return;
+  }
   for (CDiplomaticAction* action : *actions)
   {
     auto* row = new CDiplomaticActionItem(m_pIdler, this, action);
@@ -290,11 +371,11 @@ CToolTip CDiplomacyView::GetToolTip(CGuiObject* widget) const
 {
   CToolTip tooltip;
   CCountry* target = CountryOf(m_Country);
-  if (target == nullptr || m_pWindow == nullptr || widget == nullptr)
+  if (target == nullptr || m_pWindow == nullptr || widget == nullptr || m_pIdler == nullptr)
     return tooltip;
   if (widget == static_cast<CGuiObject*>(m_pWindow->GetInstantTextBox(CString("label_relation"))))
     tooltip.m_Instant = target->GetDiplomaticDescription();
   else if (widget == static_cast<CGuiObject*>(m_pWindow->GetInstantTextBox(CString("opinion"))))
-    tooltip.m_Instant = target->GetBadboyDescription();
+    tooltip = CRelationEntry::ChangeToolTip(m_pIdler->GetPlayer(), m_Country);
   return tooltip;
 }

@@ -95,15 +95,25 @@ public:
   bool MaySend(CDiplomaticAction& action) const;
   // The rows' enabled states compared again with the game's.
   void RefreshActionList();
+  // "toggle_diploview_button": the owner's opinion of every country it knows in place of the
+  // actions, lowest first at the first opening, the order reversed at each further opening;
+  // every second click closes it.
+  void ToggleRelations();
+  bool IsRelationListShown() const { return m_bRelations; }
 
 private:
   void FillTexts();
   void SetText(char const* box, CString const& text) const;
   CStandardlistbox* ActionList() const;
+  CStandardlistbox* RelationList() const;
+  void FillRelations();
 
   CInGameIdler* m_pIdler;
   CProvinceView* m_pPanel;
   CFixedWindow* m_pWindow;  // the panel's
   CCountryTag m_Country;
+  CButtonObserverGlue<CDiplomacyView> m_ToggleGlue;
+  bool m_bRelations = false;
+  bool m_bHighestFirst = true;  // flipped as the list opens
   std::vector<int> m_RowKinds;  // the keyword and form of each row, to tell when they change
 };

@@ -22,7 +22,8 @@ namespace
 // The diplomacy sub-window on the panel (panel top 80, the sub-window 370 below it), the
 // action list at its right, and a confirmation of 320 x 160 in the window's centre.
 constexpr int DIPLO_LEFT = 0, DIPLO_TOP = 450, DIPLO_RIGHT = 520, DIPLO_BOTTOM = 640;
-constexpr int LIST_LEFT = 196, SEND_X = LIST_LEFT + 254 + 32;
+constexpr int LIST_LEFT = 198, SEND_X = LIST_LEFT + 252 + 32;
+constexpr int TOGGLE_X = 76 + 60, TOGGLE_Y = DIPLO_TOP + 2 + 12;
 constexpr int DIALOG_LEFT = 352, DIALOG_TOP = 304, DIALOG_RIGHT = 672, DIALOG_BOTTOM = 464;
 
 ocr::SRegion InWindow(SPoint window, int left, int top, int right, int bottom)
@@ -51,7 +52,7 @@ bool SelectProvince(CGameRun& game, SPoint at, int id)
 
 // OCR of a region, read again on fresh screenshots until the phrase shows (frames come slowly
 // on a loaded machine); the last reading.
-std::vector<ocr::SWord> ReadUntil(CGameRun& game, SPoint window, ocr::SRegion region, std::string const& phrase)
+std::vector<ocr::SWord> ReadUntil(CGameRun& game, ocr::SRegion region, std::string const& phrase)
 {
   std::vector<ocr::SWord> words;
   for (int i = 0; i < 8; ++i)
@@ -89,7 +90,7 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   ASSERT_TRUE(WaitPast(game, mark, "provinceview show 2 foreign", 10)) << game.Output().substr(mark);
   X("xdotool mousemove --window $id 900 300");
   ocr::SRegion const panel = InWindow(window, DIPLO_LEFT, DIPLO_TOP, LIST_LEFT, DIPLO_BOTTOM);
-  std::vector<ocr::SWord> words = ReadUntil(game, window, panel, "Ossmeria");
+  std::vector<ocr::SWord> words = ReadUntil(game, panel, "Ossmeria");
   EXPECT_TRUE(ocr::FindPhrase(words, "Ossmeria")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Our ally")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Opinion: 200")) << ocr::Text(words);
@@ -101,6 +102,31 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   EXPECT_TRUE(ocr::FindPhrase(rows, "Declare war")) << ocr::Text(rows);
   EXPECT_TRUE(ocr::FindPhrase(rows, "Break the alliance")) << ocr::Text(rows);
   EXPECT_TRUE(ocr::FindPhrase(rows, "Send")) << ocr::Text(rows);
+
+  // The toggle: the owner's opinions of the countries it knows, lowest first, then the actions
+  // again, then the opinions highest first.
+  ClickAt(TOGGLE_X, TOGGLE_Y);
+  std::vector<ocr::SWord> const lowest = ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT,
+                                                                          DIPLO_BOTTOM), "Vardemark");
+  EXPECT_TRUE(ocr::FindPhrase(lowest, "Vardemark")) << ocr::Text(lowest);
+  EXPECT_FALSE(ocr::FindPhrase(lowest, "Ossmeria")) << ocr::Text(lowest);
+  EXPECT_FALSE(ocr::FindPhrase(lowest, "Declare war")) << ocr::Text(lowest);
+  ClickAt(TOGGLE_X, TOGGLE_Y);
+  std::vector<ocr::SWord> const closed = ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT,
+                                                                          DIPLO_BOTTOM), "Declare war");
+  EXPECT_TRUE(ocr::FindPhrase(closed, "Declare war")) << ocr::Text(closed);
+  ClickAt(TOGGLE_X, TOGGLE_Y);
+  std::vector<ocr::SWord> const highest = ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT,
+                                                                           DIPLO_BOTTOM), "Vardemark");
+  ASSERT_FALSE(lowest.empty());
+  ASSERT_FALSE(highest.empty());
+  // The ally stands first among the highest, last among the lowest.
+  ocr::SWord ally, allyBefore;
+  ASSERT_TRUE(ocr::FindPhrase(highest, "Vardemark", &ally)) << ocr::Text(highest);
+  ASSERT_TRUE(ocr::FindPhrase(lowest, "Vardemark", &allyBefore)) << ocr::Text(lowest);
+  EXPECT_LT(ally.top, allyBefore.top) << ocr::Text(lowest) << " / " << ocr::Text(highest);
+  ClickAt(TOGGLE_X, TOGGLE_Y);
+  ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM), "Declare war");
 
   // A confirmation left open goes with the panel, closed, posting nothing.
   ocr::SWord embargo;
@@ -130,7 +156,7 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   ASSERT_TRUE(WaitPast(game, mark, "widget AgreeButton", 10)) << game.Output().substr(mark);
   X("xdotool mousemove --window $id 900 300");
   ocr::SRegion const dialog = InWindow(window, DIALOG_LEFT, DIALOG_TOP, DIALOG_RIGHT, DIALOG_BOTTOM);
-  std::vector<ocr::SWord> const asked = ReadUntil(game, window, dialog, "Propose a trade agreement");
+  std::vector<ocr::SWord> const asked = ReadUntil(game, dialog, "Propose a trade agreement");
   EXPECT_TRUE(ocr::FindPhrase(asked, "Propose a trade agreement")) << ocr::Text(asked);
   EXPECT_TRUE(AnyOf(asked, {"They will refuse", "Very unlikely", "Unlikely to accept", "They may accept",
                             "Likely to accept", "Very likely"}))
