@@ -157,16 +157,42 @@ void CStandadDiplomacyDialogue::OnAccept()
 CDiplomacyView::CDiplomacyView(CInGameIdler* idler, CProvinceView* panel, CFixedWindow* window)
   : m_pIdler(idler), m_pPanel(panel), m_pWindow(window),
     m_ToggleGlue(*this, &CDiplomacyView::ToggleRelations, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                 nullptr, nullptr)
+                 nullptr, nullptr),
+    m_SortGlue(*this, &CDiplomacyView::SortByNation, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+               nullptr)
 {
   if (TButton* toggle = m_pWindow != nullptr ? m_pWindow->GetButton(CString("toggle_diploview_button")) : nullptr)
     toggle->Attach(&m_ToggleGlue);
+  if (TButton* sort = m_pWindow != nullptr ? m_pWindow->GetButton(CString("sortby_nation_button")) : nullptr)
+    sort->Attach(&m_SortGlue);
+}
+
+void CDiplomacyView::ShowSortButton(bool shown) const
+{
+  if (TButton* sort = m_pWindow != nullptr ? m_pWindow->GetButton(CString("sortby_nation_button")) : nullptr)
+  {
+    if (shown)
+      sort->Show();
+    else
+      sort->Hide();
+  }
+}
+
+void CDiplomacyView::SortByNation()
+{
+  if (!m_bRelations)
+    return;
+  m_bByName = true;
+  m_bNameDirection = !m_bNameDirection;
+  FillRelations();
 }
 
 CDiplomacyView::~CDiplomacyView()
 {
   if (TButton* toggle = m_pWindow != nullptr ? m_pWindow->GetButton(CString("toggle_diploview_button")) : nullptr)
     toggle->Detach(&m_ToggleGlue);
+  if (TButton* sort = m_pWindow != nullptr ? m_pWindow->GetButton(CString("sortby_nation_button")) : nullptr)
+    sort->Detach(&m_SortGlue);
   for (CStandardlistbox* list : {ActionList(), RelationList()})
     if (list != nullptr)
       list->DeleteAndRemoveAll();
@@ -182,6 +208,8 @@ void CDiplomacyView::ToggleRelations()
   m_bRelations = !m_bRelations;
   if (m_bRelations)
     m_bHighestFirst = !m_bHighestFirst;
+  m_bByName = false;
+  ShowSortButton(m_bRelations);
   CStandardlistbox* actions = ActionList();
   CStandardlistbox* relations = RelationList();
   if (m_bRelations)
@@ -209,7 +237,7 @@ void CDiplomacyView::FillRelations()
   if (list == nullptr || target == nullptr)
     return;
   list->DeleteAndRemoveAll();
-  CRelationCompare const compare{m_bHighestFirst, false};
+  CRelationCompare const compare{m_bByName ? m_bNameDirection : m_bHighestFirst, m_bByName};
   CList<CRelationSort> records;
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   for (int i = 0; i < state.GetMaxNumberOfCountries(); ++i)
@@ -248,6 +276,7 @@ void CDiplomacyView::Show()
   Update();
   if (CStandardlistbox* list = m_bRelations ? ActionList() : RelationList())
     list->Hide();
+  ShowSortButton(m_bRelations);
 }
 
 void CDiplomacyView::Hide()

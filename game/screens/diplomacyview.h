@@ -100,6 +100,9 @@ public:
   // every second click closes it.
   void ToggleRelations();
   bool IsRelationListShown() const { return m_bRelations; }
+  // "sortby_nation_button": the opinion list by name, Z to A at the first click, then the
+  // other way at each further click; the name order holds until the list closes.
+  void SortByNation();
 
 private:
   void FillTexts();
@@ -112,7 +115,12 @@ private:
   CProvinceView* m_pPanel;
   CFixedWindow* m_pWindow;  // the panel's
   CCountryTag m_Country;
+  void ShowSortButton(bool shown) const;
+
   CButtonObserverGlue<CDiplomacyView> m_ToggleGlue;
+  CButtonObserverGlue<CDiplomacyView> m_SortGlue;
+  bool m_bByName = false;
+  bool m_bNameDirection = false;  // flipped at each click
   bool m_bRelations = false;
   bool m_bHighestFirst = true;  // flipped as the list opens
   std::vector<int> m_RowKinds;  // the keyword and form of each row, to tell when they change

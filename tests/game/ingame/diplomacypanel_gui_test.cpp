@@ -125,6 +125,27 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   ASSERT_TRUE(ocr::FindPhrase(highest, "Vardemark", &ally)) << ocr::Text(highest);
   ASSERT_TRUE(ocr::FindPhrase(lowest, "Vardemark", &allyBefore)) << ocr::Text(lowest);
   EXPECT_LT(ally.top, allyBefore.top) << ocr::Text(lowest) << " / " << ocr::Text(highest);
+
+  // By name: Z to A, then A to Z.
+  ocr::SRegion const list = InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM);
+  for (bool const zToA : {true, false})
+  {
+    ClickAt(LIST_LEFT + 60, DIPLO_TOP + 164 + 12);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    std::vector<ocr::SWord> const names = ocr::ReadWords(TakeScreenshot(game.root / "names.xwd"), list);
+    std::vector<int> tops;
+    // The flag before a name may take its first letter: the rest of each name, A to Z.
+    for (char const* name : {"elvar", "olmarine", "irenza", "ardemark"})
+      for (ocr::SWord const& word : names)
+        if (word.text.find(name) != std::string::npos)
+        {
+          tops.push_back(word.top);
+          break;
+        }
+    ASSERT_GE(tops.size(), 2u) << ocr::Text(names);
+    for (size_t i = 1; i < tops.size(); ++i)
+      EXPECT_EQ(tops[i] < tops[i - 1], zToA) << ocr::Text(names);
+  }
   ClickAt(TOGGLE_X, TOGGLE_Y);
   ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM), "Declare war");
 
