@@ -23,7 +23,7 @@ namespace
 // action list at its right, and a confirmation of 320 x 160 in the window's centre.
 constexpr int DIPLO_LEFT = 0, DIPLO_TOP = 450, DIPLO_RIGHT = 520, DIPLO_BOTTOM = 640;
 constexpr int LIST_LEFT = 198, SEND_X = LIST_LEFT + 252 + 32;
-constexpr int TOGGLE_X = 76 + 60, TOGGLE_Y = DIPLO_TOP + 2 + 12;
+constexpr int TOGGLE_X = LIST_LEFT + 60, SORT_X = LIST_LEFT + 124 + 60, BUTTONS_Y = DIPLO_TOP + 2 + 12;
 constexpr int DIALOG_LEFT = 352, DIALOG_TOP = 304, DIALOG_RIGHT = 672, DIALOG_BOTTOM = 464;
 
 ocr::SRegion InWindow(SPoint window, int left, int top, int right, int bottom)
@@ -91,6 +91,7 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   X("xdotool mousemove --window $id 900 300");
   ocr::SRegion const panel = InWindow(window, DIPLO_LEFT, DIPLO_TOP, LIST_LEFT, DIPLO_BOTTOM);
   std::vector<ocr::SWord> words = ReadUntil(game, panel, "Ossmeria");
+  EXPECT_TRUE(ocr::FindPhrase(words, "Diplomacy")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Ossmeria")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Our ally")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Opinion: 200")) << ocr::Text(words);
@@ -105,17 +106,17 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
 
   // The toggle: the owner's opinions of the countries it knows, lowest first, then the actions
   // again, then the opinions highest first.
-  ClickAt(TOGGLE_X, TOGGLE_Y);
+  ClickAt(TOGGLE_X, BUTTONS_Y);
   std::vector<ocr::SWord> const lowest = ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT,
                                                                           DIPLO_BOTTOM), "Vardemark");
   EXPECT_TRUE(ocr::FindPhrase(lowest, "Vardemark")) << ocr::Text(lowest);
   EXPECT_FALSE(ocr::FindPhrase(lowest, "Ossmeria")) << ocr::Text(lowest);
   EXPECT_FALSE(ocr::FindPhrase(lowest, "Declare war")) << ocr::Text(lowest);
-  ClickAt(TOGGLE_X, TOGGLE_Y);
+  ClickAt(TOGGLE_X, BUTTONS_Y);
   std::vector<ocr::SWord> const closed = ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT,
                                                                           DIPLO_BOTTOM), "Declare war");
   EXPECT_TRUE(ocr::FindPhrase(closed, "Declare war")) << ocr::Text(closed);
-  ClickAt(TOGGLE_X, TOGGLE_Y);
+  ClickAt(TOGGLE_X, BUTTONS_Y);
   std::vector<ocr::SWord> const highest = ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT,
                                                                            DIPLO_BOTTOM), "Vardemark");
   ASSERT_FALSE(lowest.empty());
@@ -130,7 +131,7 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   ocr::SRegion const list = InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM);
   for (bool const zToA : {true, false})
   {
-    ClickAt(LIST_LEFT + 60, DIPLO_TOP + 164 + 12);
+    ClickAt(SORT_X, BUTTONS_Y);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     std::vector<ocr::SWord> const names = ocr::ReadWords(TakeScreenshot(game.root / "names.xwd"), list);
     std::vector<int> tops;
@@ -146,7 +147,7 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
     for (size_t i = 1; i < tops.size(); ++i)
       EXPECT_EQ(tops[i] < tops[i - 1], zToA) << ocr::Text(names);
   }
-  ClickAt(TOGGLE_X, TOGGLE_Y);
+  ClickAt(TOGGLE_X, BUTTONS_Y);
   ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM), "Declare war");
 
   // A confirmation left open goes with the panel, closed, posting nothing.
