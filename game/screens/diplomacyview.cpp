@@ -120,7 +120,8 @@ void CDiplomaticActionItem::Clicked()
 
 CStandadDiplomacyDialogue::CStandadDiplomacyDialogue(CInGameIdler* idler, CDiplomacyView* view,
                                                      CDiplomaticAction const& action)
-  : CQRVDialog(idler, CString("DefaultDiplomacyDialog")), m_pIdler(idler), m_pView(view), m_pAction(action.Clone())
+  : CQRVDialog(idler, CString("DefaultDiplomacyDialog")), m_pIdler(idler), m_pView(view),
+    m_ViewAlive(view != nullptr ? view->GetAlive() : std::weak_ptr<bool>()), m_pAction(action.Clone())
 {
   SetLeftCountry(m_pAction->GetActor());
   SetRightCountry(m_pAction->GetRecipient());
@@ -138,7 +139,7 @@ CStandadDiplomacyDialogue::~CStandadDiplomacyDialogue() = default;
 
 bool CStandadDiplomacyDialogue::IsValid()
 {
-  return m_pView != nullptr && m_pView->IsShown() &&
+  return !m_ViewAlive.expired() && m_pView->IsShown() &&
          m_pView->GetCountry().GetIndex() == m_pAction->GetRecipient().GetIndex() && m_pView->MaySend(*m_pAction);
 }
 

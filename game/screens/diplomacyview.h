@@ -67,6 +67,7 @@ public:
 private:
   CInGameIdler* m_pIdler;
   CDiplomacyView* m_pView;
+  std::weak_ptr<bool> m_ViewAlive;  // the view may go first, at the game's end
   std::unique_ptr<CDiplomaticAction> m_pAction;
 };
 
@@ -88,6 +89,8 @@ public:
   void Update();
   CToolTip GetToolTip(CGuiObject* widget) const;
   CFixedWindow* GetWindow() const { return m_pWindow; }
+  // Expires with the view.
+  std::weak_ptr<bool> GetAlive() const { return m_pAlive; }
 
   // A row's click: the peace window for a peace offer, else the action's confirmation.
   void ActionSelected(CDiplomaticAction const& action);
@@ -110,12 +113,13 @@ private:
   CStandardlistbox* ActionList() const;
   CStandardlistbox* RelationList() const;
   void FillRelations();
+  void ShowSortButton(bool shown) const;
 
   CInGameIdler* m_pIdler;
   CProvinceView* m_pPanel;
   CFixedWindow* m_pWindow;  // the panel's
   CCountryTag m_Country;
-  void ShowSortButton(bool shown) const;
+  std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 
   CButtonObserverGlue<CDiplomacyView> m_ToggleGlue;
   CButtonObserverGlue<CDiplomacyView> m_SortGlue;
