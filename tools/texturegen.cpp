@@ -764,6 +764,21 @@ int main(int argc, char** argv) {
                                  {"provinceview_capital.tga", PatternTga(24, 24, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{240u, 200u, 40u, 255u};
                                   })},
+                                 // The centre-of-trade page: a merchant on the way (a brown
+                                 // pack on a light rim) and the sending priority's four frames,
+                                 // one to four bars lit.
+                                 {"merchant_en_route.tga", PatternTga(24, 24, [](int x, int y, int, int) {
+                                    if (x < 2 || x > 21 || y < 2 || y > 21)
+                                      return std::array<uint32_t, 4>{230u, 220u, 190u, 255u};
+                                    return std::array<uint32_t, 4>{150u, 90u, 40u, 255u};
+                                  })},
+                                 {"cot_priority.tga", PatternTga(96, 24, [](int x, int y, int, int) {
+                                    const int frame = x / 24, u = x % 24;
+                                    const bool lit = u >= 2 && u < 22 && y >= 2 && y < 22 && (u - 2) / 5 <= frame &&
+                                                     (u - 2) % 5 < 4;
+                                    return lit ? std::array<uint32_t, 4>{230u, 200u, 60u, 255u}
+                                               : std::array<uint32_t, 4>{60u, 50u, 40u, 255u};
+                                  })},
                                  // The buildings page: a 64 x 64 picture per building index
                                  // (frame f, drawn for building f + 1), a hue each inside the
                                  // culture's rim; the overlay's marks: a grey veil (not known),
