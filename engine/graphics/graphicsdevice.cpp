@@ -12,6 +12,7 @@
 #include "engine/graphics/d3dfont.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/screenspace.h"
 #include "engine/graphics/bitmapfont.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lighttype.h"
@@ -149,6 +150,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings& settings)
   }
   if (p.FullScreen_RefreshRateInHz != 0)
     settings.SetRefreshRate(static_cast<int>(p.FullScreen_RefreshRateInHz));
+  C2dScreenSpace::Set(CVector2<int>(m_Resolution.x, m_Resolution.y), CVector2<int>(m_Resolution.x, m_Resolution.y));
 
   OnResetDevice();
   m_TextureHandler.SetDevice(m_pDevice);
@@ -281,6 +283,8 @@ void CGraphics::CreateTheDevice()
 
 CGraphics::~CGraphics()
 {
+  if (_pGraphics == this)
+    C2dScreenSpace::Clear();
   // The figures' repository reads through this owner.
   CSmallAvatarRepository::UninitialiseInstance();
   delete m_pClock;
@@ -573,8 +577,12 @@ bool CGraphics::CheckDevice()
   if (result == kDeviceNotReset)
   {
     ReleaseForReset();
+    // A window's back buffer takes the size the window has now (the player may have resized it).
+    if (m_PresentParameters.Windowed != 0)
+      m_PresentParameters.BackBufferWidth = m_PresentParameters.BackBufferHeight = 0;
     if (FAILED(m_pDevice->Reset(&m_PresentParameters)))
       return false;
+    FollowBackBuffer();
     RecreateAfterReset();
     Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Reset after a lost device." << std::endl;
   }
@@ -595,7 +603,10 @@ void CGraphics::SetResolution(CResolution const& resolution, int refreshRate, bo
   }
   else
   {
+    // The window is asked for the size; it may get less (no larger than the screen).
     p.Windowed = 1;
+    p.BackBufferWidth = static_cast<UINT>(resolution.GetWidth());
+    p.BackBufferHeight = static_cast<UINT>(resolution.GetHeight());
     p.FullScreen_RefreshRateInHz = 0;
   }
   p.PresentationInterval = m_pSettings->GetVSync() ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
@@ -607,6 +618,8 @@ void CGraphics::SetResolution(CResolution const& resolution, int refreshRate, bo
     return;
   }
   Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Reset occurred.";
+  m_bFullScreen = fullScreen;
+  FollowBackBuffer();
   OnResetDevice();
   m_Fonts.ForEach([](CD3dFont* font) { font->OnResetDevice(); });
   m_EffectHandler.OnResetDevice();
@@ -620,6 +633,22 @@ void CGraphics::SetResolution(CResolution const& resolution, int refreshRate, bo
   m_bResetOccured = true;
   m_bDeviceOK = true;
   ResetStates();
+}
+
+void CGraphics::FollowBackBuffer()
+{
+  CPoint<int> const made(static_cast<int>(m_PresentParameters.BackBufferWidth),
+                         static_cast<int>(m_PresentParameters.BackBufferHeight));
+  if (made.x <= 0 || made.y <= 0 || made == m_Resolution)
+    return;
+  Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
+    << "Screen size changed from " << m_Resolution.x << "x" << m_Resolution.y << " to " << made.x << "x" << made.y
+    << ": laying the interface out again." << std::endl;
+  m_Resolution = made;
+  C2dScreenSpace::Set(C2dScreenSpace::Origin(), CVector2<int>(made.x, made.y));
+  if (m_pDefaultDisplayWindow != nullptr)
+    m_pDefaultDisplayWindow->Resize(CVector2<int>(made.x, made.y));
+  ++m_nScreenSizeVersion;
 }
 
 CString CGraphics::GetUsedVideoMemoryString() const

@@ -306,6 +306,14 @@ int CSettingsScreen::CurrentResolutionPosition() const
   return 0;
 }
 
+bool CSettingsScreen::IsDrawnSize(CResolution const& resolution) const
+{
+  if (m_pGraphics == nullptr)
+    return ResolutionAt(CurrentResolutionPosition()) == &resolution;
+  CPoint<int> const device = m_pGraphics->GetResolution();
+  return resolution.GetWidth() == device.x && resolution.GetHeight() == device.y;
+}
+
 int CSettingsScreen::CurrentRefreshPosition() const
 {
   CResolution const* resolution = ResolutionAt(m_nResolution);
@@ -410,14 +418,17 @@ void CSettingsScreen::Apply()
     restart = true;
   }
   // Without a list entry (no resolutions, or none at the index) size and rate stay as they are.
+  // A new size or rate is taken at once: the device is reset to it and the interface is laid
+  // out again for the size the window or the screen gave.
+  CResolution const* resize = nullptr;
   if (CResolution const* resolution = ResolutionAt(m_nResolution))
-    if (CurrentRefreshPosition() != m_nRefreshRate || CurrentResolutionPosition() != m_nResolution)
+    if (CurrentRefreshPosition() != m_nRefreshRate || !IsDrawnSize(*resolution))
     {
       graphics.SetSize(CPoint<int>(resolution->GetWidth(), resolution->GetHeight()));
       CArray<int> const& rates = resolution->GetRefreshRates();
       if (m_nRefreshRate >= 0 && m_nRefreshRate < rates.GetSize())
         graphics.SetRefreshRate(rates[m_nRefreshRate]);
-      restart = true;
+      resize = resolution;
     }
 
   bool saved = false;
@@ -431,6 +442,8 @@ void CSettingsScreen::Apply()
   }
   EnableButton(m_pWindow, "BackButton", false);
   EnableButton(m_pWindow, "ApplyButton", false);
+  if (resize != nullptr && m_pGraphics != nullptr)
+    m_pGraphics->SetResolution(*resize, graphics.GetRefreshRate(), graphics.IsFullscreen());
   if (!saved)
   {
     ShowDialog("SM_ALERT", "SM_WP");

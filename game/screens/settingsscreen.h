@@ -124,6 +124,9 @@ private:
   // the resolution at m_nResolution; 0 when absent.
   int CurrentResolutionPosition() const;
   int CurrentRefreshPosition() const;
+  // True when the device draws at the resolution's size now (a window may have been resized to
+  // a size the list does not hold).
+  bool IsDrawnSize(CResolution const& resolution) const;
   // The video pane's three texts, and its steppers enabled only where there is a choice.
   void WriteVideoTexts();
   void WriteAutosaveText();
