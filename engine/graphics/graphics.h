@@ -43,6 +43,10 @@ struct ID3DXEffect;
 struct ID3DXEffectPool;
 }  // namespace Windows
 
+namespace Halvik {
+struct SDisplayMode;
+}
+
 class C2dLineObject;
 class C2dObjectType;
 class C2dPieChart;
@@ -308,6 +312,10 @@ protected:
   // Takes the size a reset gave the back buffer as the resolution; the 2D space and the
   // default display window follow, and the size version counts on.
   void FollowBackBuffer();
+  // The size full screen takes for the wanted one: the nearest offered mode, or the screen's
+  // own size when none is near (logged).
+  CPoint<int> FullScreenSize(CPoint<int> wanted);
+  static bool KnowsDesktop(Halvik::SDisplayMode& desktop);
 public:
   // The sample count for the present parameters: the setting lowered while colour and depth
   // would leave under 60 MB of video memory, then to the highest supported count; 0 for none.

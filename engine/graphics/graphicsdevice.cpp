@@ -84,25 +84,10 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings& settings)
   if (CGraphicsProbe* probe = CGraphicsSettings::GetProbe())
     settings.EnumerateDisplayModes(*probe);
   Halvik::SDisplayMode desktop;
-  Halvik::TWindowBackend* backend = Halvik::GetWindowBackend();
-  bool const knowsDesktop =
-    backend != nullptr && backend->DisplayServices().CurrentMode(Halvik::getDisplay(), desktop) && desktop.width > 0;
-  if (knowsDesktop)
+  if (KnowsDesktop(desktop))
     settings.AddDesktopResolution(desktop.width, desktop.height, desktop.refreshRate);
-  // A window takes any size; full screen takes an offered mode, or else the screen's own size
-  // (a window over the whole desktop), never a smaller picture in a corner of the screen.
   if (m_bFullScreen)
-  {
-    if (knowsDesktop && !settings.OffersNear(m_Resolution))
-    {
-      Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
-        << "Full screen: " << m_Resolution.x << "x" << m_Resolution.y << " is no mode of the screen, using its own size "
-        << desktop.width << "x" << desktop.height << "." << std::endl;
-      m_Resolution = settings.FindBestResolution(CPoint<int>(desktop.width, desktop.height), false);
-    }
-    else
-      m_Resolution = settings.FindBestResolution(m_Resolution, false);
-  }
+    m_Resolution = FullScreenSize(m_Resolution);
 
   D3DPRESENT_PARAMETERS& p = m_PresentParameters;
   p = D3DPRESENT_PARAMETERS{};
@@ -183,6 +168,28 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings& settings)
   m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
   m_pDevice->EndScene();
   m_pDevice->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+bool CGraphics::KnowsDesktop(Halvik::SDisplayMode& desktop)
+{
+  Halvik::TWindowBackend* backend = Halvik::GetWindowBackend();
+  return backend != nullptr && backend->DisplayServices().CurrentMode(Halvik::getDisplay(), desktop) &&
+         desktop.width > 0;
+}
+
+CPoint<int> CGraphics::FullScreenSize(CPoint<int> wanted)
+{
+  // A window takes any size; full screen takes an offered mode, or else the screen's own size
+  // (a window over the whole desktop), never a smaller picture in a corner of the screen.
+  Halvik::SDisplayMode desktop;
+  if (KnowsDesktop(desktop) && !m_pSettings->OffersNear(wanted))
+  {
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
+      << "Full screen: " << wanted.x << "x" << wanted.y << " is no mode of the screen, using its own size "
+      << desktop.width << "x" << desktop.height << "." << std::endl;
+    return m_pSettings->FindBestResolution(CPoint<int>(desktop.width, desktop.height), false);
+  }
+  return m_pSettings->FindBestResolution(wanted, false);
 }
 
 int CGraphics::ChooseMultisampleType(CGraphicsSettings const& settings, CPoint<int> resolution)
@@ -596,9 +603,10 @@ void CGraphics::SetResolution(CResolution const& resolution, int refreshRate, bo
   D3DPRESENT_PARAMETERS& p = m_PresentParameters;
   if (fullScreen)
   {
+    CPoint<int> const size = FullScreenSize(CPoint<int>(resolution.GetWidth(), resolution.GetHeight()));
     p.Windowed = 0;
-    p.BackBufferWidth = static_cast<UINT>(resolution.GetWidth());
-    p.BackBufferHeight = static_cast<UINT>(resolution.GetHeight());
+    p.BackBufferWidth = static_cast<UINT>(size.x);
+    p.BackBufferHeight = static_cast<UINT>(size.y);
     p.FullScreen_RefreshRateInHz = static_cast<UINT>(refreshRate);
   }
   else
