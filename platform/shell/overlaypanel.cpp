@@ -21,35 +21,33 @@ bool AnswersOnStandardOutput() {
 }
 }  // namespace
 
-COverlayPanel::COverlayPanel(int wide, int high) {
-  mWindow = SDL_CreateWindow("", 0, 0, wide, high,
-                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP |
-                                 SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_TOOLTIP);
+COverlayPanel::COverlayPanel(int wide, int high) : mWide(wide), mHigh(high) {}
+
+COverlayPanel::~COverlayPanel() { Hide(); }
+
+void COverlayPanel::ShowAt(int x, int y) {
+  // The desktop window exists only while the panel stands, so that nothing looking for the
+  // game's windows meets a hidden one.
+  Hide();
+  mWindow = SDL_CreateWindow("", x, y, mWide, mHigh,
+                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
+                                 SDL_WINDOW_TOOLTIP);
   if (!mWindow) {
     QLDX_Log(15, "OverlayPanel: no window (%s)", SDL_GetError());
     return;
   }
   // A software renderer: the game's OpenGL context stays untouched.
   mRenderer = SDL_CreateRenderer(mWindow, -1, SDL_RENDERER_SOFTWARE);
-}
-
-COverlayPanel::~COverlayPanel() {
-  if (mRenderer) SDL_DestroyRenderer(mRenderer);
-  if (mWindow) SDL_DestroyWindow(mWindow);
-}
-
-void COverlayPanel::ShowAt(int x, int y) {
-  if (!mWindow) return;
-  SDL_SetWindowPosition(mWindow, x, y);
-  SDL_ShowWindow(mWindow);
   SDL_RaiseWindow(mWindow);
   mShown = true;
   Draw();
 }
 
 void COverlayPanel::Hide() {
-  if (!mWindow || !mShown) return;
-  SDL_HideWindow(mWindow);
+  if (mRenderer) SDL_DestroyRenderer(mRenderer);
+  if (mWindow) SDL_DestroyWindow(mWindow);
+  mRenderer = nullptr;
+  mWindow = nullptr;
   mShown = false;
 }
 

@@ -40,7 +40,8 @@ class COverlayPanel {
   };
   void Draw();
 
-  SDL_Window* mWindow = nullptr;
+  int mWide, mHigh;
+  SDL_Window* mWindow = nullptr;  // while shown
   SDL_Renderer* mRenderer = nullptr;
   std::vector<SControl> mControls;
   bool mShown = false;
