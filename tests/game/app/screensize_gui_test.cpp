@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 
@@ -80,16 +81,25 @@ std::map<int, SPlace> UnitPlaces(std::string const& output, size_t mark = 0)
   return units;
 }
 
-// The phrase read in the region of the screen once it shows there (false after the seconds).
+// The phrase read in the region of the screen once it shows there, centred at the x given
+// (within 12 pixels) when one is; false after the seconds.
 bool PhraseWhen(CGameRun& game, ocr::SRegion const& region, std::string const& phrase, ocr::SWord* found,
-                int seconds = 30)
+                int seconds = 30, int centreX = -1)
 {
   std::vector<ocr::SWord> words;
+  auto placed = [&](ocr::SWord* word) {
+    ocr::SWord at;
+    if (!ocr::FindPhrase(words, phrase, &at) || (centreX >= 0 && std::abs(at.CentreX() - centreX) > 12))
+      return false;
+    if (word != nullptr)
+      *word = at;
+    return true;
+  };
   ScreenshotWhen(game.root / "phrase.xwd", [&](SScreenshot const& shot) {
     words = ocr::ReadWords(shot, region, ocr::SOptions{2});
-    return ocr::FindPhrase(words, phrase);
+    return placed(nullptr);
   }, seconds);
-  return ocr::FindPhrase(words, phrase, found);
+  return placed(found);
 }
 
 // The window once it has the size (false after five seconds).
@@ -255,14 +265,12 @@ TEST(ScreenSizes, AResizedWindowIsLaidOutAgainAndClicksLandWhereThingsAreDrawn)
     std::smatch selected;
     std::string const picked = game.Output().substr(before);
     EXPECT_TRUE(std::regex_search(picked, selected, std::regex("\nselect unit (24|920100)\n"))) << picked;
+    // The army's panel (upper left at every size) closes by its button, uncovering the bar.
+    ASSERT_TRUE(ClickDisplayUntil(game, 293, 75, "\ndeselect unit ")) << game.Output().substr(before);
   }
 
-  // In the small window: the button read by OCR opens the ledger, and the map still moves (the
-  // wheel zooms the camera and the picture changes).
-  ocr::SWord ledger;
-  ASSERT_TRUE(PhraseWhen(game, {0, 600 - 140, 800, 600}, "Ledger", &ledger));
-  ASSERT_TRUE(ClickDisplayUntil(game, ledger.CentreX(), ledger.CentreY(), "ledger open page 0")) << game.Output();
-  RunXdotool("xdotool key Escape");
+  // In the small window the map still moves (the wheel zooms the camera and the picture
+  // changes), and the button read by OCR opens the ledger.
   SScreenshot const before = TakeScreenshot(game.root / "before.xwd");
   std::system("xdotool mousemove 400 200 && sleep 0.3 && xdotool click 4 && sleep 0.3 && xdotool click 4 && "
               "sleep 0.3 && xdotool click 4");
@@ -270,6 +278,9 @@ TEST(ScreenSizes, AResizedWindowIsLaidOutAgainAndClicksLandWhereThingsAreDrawn)
     return shot.Differing(before) > 10000;
   }, 20);
   EXPECT_GT(after.Differing(before), 10000);
+  ocr::SWord ledger;
+  ASSERT_TRUE(PhraseWhen(game, {0, 600 - 140, 800, 600}, "Ledger", &ledger));
+  ASSERT_TRUE(ClickDisplayUntil(game, ledger.CentreX(), ledger.CentreY(), "ledger open page 0")) << game.Output();
 }
 
 // The front end follows a resize, and a resolution chosen on the settings screen is taken at
@@ -292,8 +303,7 @@ TEST(ScreenSizes, TheMenuFollowsAResizeAndTheResolutionChosenInTheSettings)
   // The menu is centred on the new window; its "Settings" opens the settings screen, itself
   // centred.
   ocr::SWord settings;
-  ASSERT_TRUE(PhraseWhen(game, {400, 150, 1000, 750}, "Settings", &settings));
-  EXPECT_NEAR(settings.CentreX(), 700, 12);
+  ASSERT_TRUE(PhraseWhen(game, {400, 150, 1000, 750}, "Settings", &settings, 30, 700)) << "centred anew";
   ASSERT_TRUE(ClickDisplayUntil(game, settings.CentreX(), settings.CentreY(), "frontend: page 2")) << game.Output();
   int const left = 700 - 250, top = 450 - 200, pane = top + 64;
   ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(left + 84 + 32) + " " + std::to_string(top + 32 + 12) +
@@ -327,8 +337,7 @@ TEST(ScreenSizes, TheMenuFollowsAResizeAndTheResolutionChosenInTheSettings)
 
   ocr::SWord single;
   ocr::SRegion const whole{window.x, window.y, window.x + window.width, window.y + window.height};
-  ASSERT_TRUE(PhraseWhen(game, whole, "Single player", &single));
-  EXPECT_NEAR(single.CentreX(), window.x + wide / 2, 12);
+  ASSERT_TRUE(PhraseWhen(game, whole, "Single player", &single, 30, window.x + wide / 2)) << "centred anew";
   ASSERT_TRUE(ClickDisplayUntil(game, single.CentreX(), single.CentreY(), "frontend: page 3")) << game.Output();
   ocr::SWord title;
   EXPECT_TRUE(PhraseWhen(game, {window.x, window.y, window.x + wide, window.y + high / 2}, "New game", &title));
