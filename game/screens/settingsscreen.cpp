@@ -303,15 +303,9 @@ int CSettingsScreen::CurrentResolutionPosition() const
   for (int i = 0; i < list.GetSize(); ++i)
     if (list[i].GetWidth() == device.x && list[i].GetHeight() == device.y)
       return i;
-  return 0;
-}
-
-bool CSettingsScreen::IsDrawnSize(CResolution const& resolution) const
-{
-  if (m_pGraphics == nullptr)
-    return ResolutionAt(CurrentResolutionPosition()) == &resolution;
-  CPoint<int> const device = m_pGraphics->GetResolution();
-  return resolution.GetWidth() == device.x && resolution.GetHeight() == device.y;
+  // A size the list has not (a window the player resized): no entry is current, the drawn size
+  // shows, and a step picks an entry.
+  return -1;
 }
 
 int CSettingsScreen::CurrentRefreshPosition() const
@@ -422,7 +416,7 @@ void CSettingsScreen::Apply()
   // out again for the size the window or the screen gave.
   CResolution const* resize = nullptr;
   if (CResolution const* resolution = ResolutionAt(m_nResolution))
-    if (CurrentRefreshPosition() != m_nRefreshRate || !IsDrawnSize(*resolution))
+    if (CurrentRefreshPosition() != m_nRefreshRate || CurrentResolutionPosition() != m_nResolution)
     {
       graphics.SetSize(CPoint<int>(resolution->GetWidth(), resolution->GetHeight()));
       CArray<int> const& rates = resolution->GetRefreshRates();
@@ -560,8 +554,9 @@ void CSettingsScreen::WriteVideoTexts()
   CResolution const* resolution = ResolutionAt(m_nResolution);
   CArray<int> const* rates = resolution != nullptr ? &resolution->GetRefreshRates() : nullptr;
   bool const rateChoice = rates != nullptr && !rates->IsEmpty();
-  EnableButton(m_pVideoPane, "decrease_resolution_button", resolution != nullptr);
-  EnableButton(m_pVideoPane, "increase_resolution_button", resolution != nullptr);
+  bool const sizeChoice = !Resolutions().IsEmpty();
+  EnableButton(m_pVideoPane, "decrease_resolution_button", sizeChoice);
+  EnableButton(m_pVideoPane, "increase_resolution_button", sizeChoice);
   EnableButton(m_pVideoPane, "decrease_refreshrate_button", rateChoice);
   EnableButton(m_pVideoPane, "increase_refreshrate_button", rateChoice);
   // Without a choice the device's size and the settings' rate show.

@@ -282,7 +282,7 @@ TEST_F(SettingsScreen, TheResolutionAndRefreshSteppersRunAsRingsAndRewriteTheirT
   EXPECT_EQ(Graphics().GetRefreshRate(), 75);
 }
 
-TEST_F(SettingsScreen, WithoutAChoiceTheSteppersAreDisabledAndApplyTakesTheSizeShown)
+TEST_F(SettingsScreen, WithoutAChoiceTheDrawnSizeShowsAndAStepPicksAnEntryApplyTakes)
 {
   struct SResolution
   {
@@ -294,13 +294,14 @@ TEST_F(SettingsScreen, WithoutAChoiceTheSteppersAreDisabledAndApplyTakesTheSizeS
     std::vector<SResolution> list;
     bool resolutionButtons, rateButtons;
     char const* texts;
-    int width, height;  // the settings' size after Apply
+    char const* stepped;  // after a step of the resolution
+    int width, height;    // the settings' size after Apply
   };
-  // The device's size and the stored rate show where the list has no choice; a list entry the
-  // device does not draw at (a window resized, a list of other sizes) is what Apply takes.
+  // The device's size and the stored rate show where the list has no choice or no entry of the
+  // size drawn (a window the player resized); a step then picks an entry, which Apply takes.
   SCase const cases[] = {
-      {{}, false, false, "320x240 60 Hz 2", 1024, 768},
-      {{{640, 480, {}}}, true, false, "640x480 60 Hz 2", 640, 480},
+      {{}, false, false, "320x240 60 Hz 2", "320x240 60 Hz 2", 1024, 768},
+      {{{640, 480, {}}}, true, false, "320x240 60 Hz 2", "640x480 60 Hz 2", 640, 480},
   };
   for (SCase const& c : cases)
   {
@@ -316,7 +317,7 @@ TEST_F(SettingsScreen, WithoutAChoiceTheSteppersAreDisabledAndApplyTakesTheSizeS
     EXPECT_EQ(Enabled("menu_settings_VIDEO", "decrease_refreshrate_button"), c.rateButtons);
     s.OnResolutionRight();
     s.OnRefreshLeft();
-    EXPECT_EQ(VideoTexts(), c.texts);
+    EXPECT_EQ(VideoTexts(), c.stepped);
     s.Apply();
     EXPECT_EQ(Graphics().GetSize().x, c.width);
     EXPECT_EQ(Graphics().GetSize().y, c.height);
@@ -482,6 +483,8 @@ TEST_F(SettingsScreen, ApplySavesAndGoesBackOrTellsOfARestart)
   for (SCase const& c : cases)
   {
     SetUp();
+    // In a window: the test's device takes any size asked (the sample's settings are full screen).
+    Graphics().SetFullscreen(false);
     CTestScreen& s = Build();
     c.change(s);
     s.Apply();
