@@ -61,8 +61,14 @@ TEST(WaitPanel, StandsWhileTheWindowSwitchesIntoFullScreenAndGoesWhenTheSwitchIs
   SScreenshot const second = TakeScreenshot(game.root / "second.xwd");
   EXPECT_GT(FrameShown(second), 0.8);
   EXPECT_GT(Spinner(second).Differing(Spinner(first)), 10) << "the spinner turns";
-  // The panel draws no text (a spinner's dots may read as a stray mark, never as a word).
-  std::vector<ocr::SWord> const read = ocr::ReadWords(second, {kPanelX, 0, kPanelX + 300, 200}, ocr::SOptions{2});
+  // The panel draws no text. Its spinner is a drawing whose dots OCR may take for letters, so
+  // its square is blanked before the read; a frame may still read as a stray mark.
+  SScreenshot masked = second;
+  for (int y = kSpinnerY; y < kSpinnerY + 32; ++y)
+    for (int x = kSpinnerX; x < kSpinnerX + 32; ++x)
+      for (int c = 0; c < 3; ++c)
+        masked.rgb[(size_t(y) * masked.width + x) * 3 + c] = 0;
+  std::vector<ocr::SWord> const read = ocr::ReadWords(masked, {kPanelX, 0, kPanelX + 300, 200}, ocr::SOptions{2});
   for (ocr::SWord const& word : read)
     EXPECT_LT(std::count_if(word.text.begin(), word.text.end(), [](char c) { return std::isalpha(c) != 0; }), 2)
         << ocr::Text(read);
