@@ -145,7 +145,8 @@ protected:
       CFixedWindow* row = item->GetWindow();
       if (row == nullptr)
         continue;
-      SRow read{row->GetName().GetStdString()};
+      SRow read;
+      read.type = row->GetName().GetStdString();
       if (read.type == "king_entry")
         read.name = Text(row, "name"), read.date = Text(row, "Date"), read.end = Text(row, "EndDate");
       if (read.type == "king_entry_text")

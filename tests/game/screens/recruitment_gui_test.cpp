@@ -250,7 +250,9 @@ TEST_F(Recruiting, RowsFollowWhatThePlayerMayRaiseAndTellWhyNot)
     EXPECT_EQ(tip(army, row->GetTextBox(CString("unit_name"))).m_Instant,
               c.enabled ? first->GetDescription() : wanted) << c.what;
     if (c.enabled)
+    {
       EXPECT_EQ(banner.m_Delayed, Vardemark().GetBuildTimeCostString(first, Province(1), false)) << c.what;
+    }
   }
   Province(1)->SetController(Tag("VAR"), CCurrentGameState::AccessInstance().GetDate(), false);
   EXPECT_EQ(tip(army, row->GetIcon(CString("shock_offensive"))).m_Instant,

@@ -76,19 +76,6 @@ std::string Box(CFixedWindow* window, char const* name)
   return window->GetInstantTextBox(CString(name))->GetString().GetStdString();
 }
 
-std::string Fixed(float value, int decimals)
-{
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
-  return text;
-}
-
-void SetTreasury(CFixedPoint amount)
-{
-  CCountry& country = *Tag("VAR").GetCountry();
-  country.ChangeTreasury(amount - country.GetTreasury());
-}
-
 class ReligionPage : public ::testing::Test
 {
 protected:
@@ -302,6 +289,8 @@ TEST_F(ReligionPage, TheTooltipsNameTheStepsTheDefenderAndAConversionPostsAfterI
   ASSERT_FALSE(gOrders.empty());
   EXPECT_EQ(gOrders[0], "post convert");
   if (Tag("VAR").GetCountry()->GetReligion() == Religion("duskfaith"))
+  {
     EXPECT_EQ(Page().GetEntries().GetHeadData()->GetReligion(), Religion("duskfaith"));
+  }
 }
 } // namespace
