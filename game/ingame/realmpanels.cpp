@@ -24,6 +24,7 @@
 #include "game/screens/gotobox.h"
 #include "game/screens/hreview.h"
 #include "game/screens/leadersview.h"
+#include "game/screens/militaryview.h"
 #include "game/screens/outliner.h"
 #include "game/screens/overviewview.h"
 #include "game/screens/papacyview.h"

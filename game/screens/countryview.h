@@ -67,12 +67,6 @@ public:
   CPoliciesView(CString const& window, CInGameIdler& idler) : CCountryStandInPage(window, idler, "POLICIES") {}
 };
 
-class CMilitaryView : public CCountryStandInPage
-{
-public:
-  CMilitaryView(CString const& window, CInGameIdler& idler) : CCountryStandInPage(window, idler, "MILITARY") {}
-};
-
 class CReligionView : public CCountryStandInPage
 {
 public:
