@@ -492,8 +492,12 @@ void CInGameIdler::UpdateSideViews()
     panels->combatView->Update();
   if (panels->siegeView != nullptr && !panels->siegeView->Update())
   {
+    // A closed window asks for the selection to go; its unit windows go with it, after it.
+    bool const closed = panels->siegeView->WasClosed();
     panels->siegeView.reset();
     PlaceRequestIconsAtBottom(true);
+    if (closed)
+      CQRVIdler::DeselectAll();
   }
   if (m_pMultiUnitPanel != nullptr)
     if (TButton* reorganise = m_pMultiUnitPanel->GetButton(CString("reorganizebutton")))

@@ -1,0 +1,91 @@
+// The siege window in the running game (grandstrategy --load "save games/siege.qrv" VAR, where
+// Vardemark's army 36 besieges Tirena), read from the screen by OCR: the army selected through
+// the outliner's siege row opens the window with the siege's name, its walls and garrison; the
+// assault button posts the storm for army 36, which runs, and the button then stays disabled;
+// the close button deselects the army and the window goes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/game/app/ocr.h"
+#include "tests/game/ingame/requestrun.h"
+
+namespace
+{
+using namespace requestrun;
+
+TEST(BattleWindows, TheSiegeWindowShowsTheSiegeStormsTheWallsAndCloses)
+{
+  CGameRun game([](fs::path const& data) {
+    WithoutRandomPopUps(data);
+    std::ofstream(data / "settings.txt", std::ios::app) << "outliner={ 2 3 4 15 }\n";
+  });
+  fs::path const save = game.root / "end.qrv";
+  game.Start("", {"--load", "save games/siege.qrv", "VAR", "--positions", "--trace", "--save", save.string(),
+                  "--frames", "2500"});
+  ASSERT_TRUE(game.WaitFor("widget outliner_siege_entry ", 90)) << game.Output() << ReadAll(game.root / "stderr.txt");
+  auto const [wx, wy] = GameWindowAt();
+  ASSERT_GE(wx, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  std::vector<SPlace> rows;
+  for (std::string const& line : LinesAfter(game.Output(), "widget outliner_siege_entry "))
+  {
+    SPlace place;
+    if (std::sscanf(line.c_str(), "%d %d %d %d", &place.x, &place.y, &place.w, &place.h) == 4)
+      rows.push_back(place);
+  }
+  ASSERT_FALSE(rows.empty());
+  std::sort(rows.begin(), rows.end(), [](SPlace const& a, SPlace const& b) { return a.y < b.y; });
+
+  // 1. The own siege's row selects army 36: the window of the siege of Tirena.
+  size_t mark = game.Output().size();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(SPlace{rows[0].x, rows[0].y, 40, 24}, 1));
+  ASSERT_TRUE(game.WaitPast(mark, "siegeview province 4", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "widget siege_bg ", 30)) << game.Output().substr(mark);
+  SPlace const bg = WidgetPlaces(game.Output())["siege_bg"];
+  // The window's own close button: the first printed with it (other windows have one too).
+  SPlace close;
+  for (std::string const& line : LinesAfter(game.Output().substr(mark), "widget closebutton "))
+    if (close.w == 0)
+      std::sscanf(line.c_str(), "%d %d %d %d", &close.x, &close.y, &close.w, &close.h);
+  ASSERT_GT(close.w, 0) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  SScreenshot const open = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "siege-open.xwd");
+  std::vector<ocr::SWord> const words = ocr::ReadWords(open, {wx + bg.x, wy + bg.y, wx + bg.x + 420, wy + bg.y + 300});
+  std::string const text = ocr::Text(words);
+  for (char const* phrase : {"Siege of Tirena", "Walls", "Garrison", "Morale", "Assault", "Close"})
+    EXPECT_TRUE(ocr::FindPhrase(words, phrase)) << phrase << " in: " << text;
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << text;
+  std::string const walls =
+      ocr::ReadLine(open, {wx + bg.x + 336, wy + bg.y + 96, wx + bg.x + 410, wy + bg.y + 120}, "0123456789");
+  EXPECT_FALSE(walls.empty()) << text;
+  std::string const garrison =
+      ocr::ReadLine(open, {wx + bg.x + 336, wy + bg.y + 120, wx + bg.x + 410, wy + bg.y + 144}, "0123456789,K");
+  EXPECT_FALSE(garrison.empty()) << text;
+
+  // 2. The storm: one order for army 36, run; the button disabled from then on.
+  SPlace const assault = WidgetPlaces(game.Output())["assault_button"];
+  mark = game.Output().size();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(assault, 1));
+  ASSERT_TRUE(game.WaitPast(mark, "execute assault unit 36", 30)) << game.Output().substr(mark);
+  EXPECT_EQ(Count(game.Output().substr(mark), "post assault unit 36"), 1) << game.Output().substr(mark);
+  mark = game.Output().size();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(assault, 1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_EQ(Count(game.Output().substr(mark), "post assault"), 0) << "disabled once stormed";
+
+  // 3. The close button: the army deselected, the window gone.
+  mark = game.Output().size();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(close, 1));
+  ASSERT_TRUE(game.WaitPast(mark, "deselect unit 36", 30)) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SScreenshot const closed = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "siege-closed.xwd");
+  std::vector<ocr::SWord> const after =
+      ocr::ReadWords(closed, {wx + bg.x, wy + bg.y, wx + bg.x + 420, wy + bg.y + 40});
+  EXPECT_FALSE(ocr::FindPhrase(after, "Siege of Tirena")) << ocr::Text(after);
+  ASSERT_EQ(game.Wait(300), 0) << ReadAll(game.root / "stderr.txt");
+}
+} // namespace
