@@ -101,9 +101,10 @@ CSiegeView::CSiegeView(CSiegeCombat* siege, CQRVIdler* idler)
   m_pLocation = siege != nullptr ? siege->GetLocation() : nullptr;
   if (auto* windows = dynamic_cast<CQRVWindowIdler*>(idler))
     m_pWindow = windows->GetGui().CreateFixedWindow(CString("siege"), windows->GetSet());
-  if (m_pWindow != nullptr && siege != nullptr)
+  if (m_pWindow != nullptr)
   {
-    Write(m_pWindow, "label_siegename", siege->GetName());
+    if (siege != nullptr)
+      Write(m_pWindow, "label_siegename", siege->GetName());
     m_pWindow->Show();
     UpdateValues();
   }
