@@ -686,6 +686,11 @@ int main(int argc, char** argv) {
                                  {"leader_skill.tga", LeaderSkill10Frames()},
                                  // The recruiting rows' ratings and their banner.
                                  {"unit_rating.tga", Rating12Frames()},
+                                 // The siege window: the town from whole (frame 1) to taken
+                                 // (frame 8), and the breach and assault marks.
+                                 {"siege_town.tga", RealmFrames(8, 32, {60, 170, 70}, {200, 40, 30})},
+                                 {"siege_breach.tga", RealmFrames(1, 24, {230, 140, 30}, {230, 140, 30})},
+                                 {"siege_assault.tga", RealmFrames(1, 24, {220, 30, 30}, {220, 30, 30})},
                                  {"recruit_banner.tga", FlatPanel(30, 60, 40)},
                                  // A regiment row's bands: regular slate blue, mercenary gold.
                                  {"band_regiment.tga", PatternTga(4, 24, [](int, int, int, int) {

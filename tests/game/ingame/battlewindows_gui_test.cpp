@@ -1,11 +1,13 @@
 // The siege window in the running game (grandstrategy --load "save games/siege.qrv" VAR, where
 // Vardemark's army 36 besieges Tirena), read from the screen by OCR: the army selected through
 // the outliner's siege row opens the window with the siege's name, its walls and garrison; the
-// assault button posts the storm for army 36, which runs, and the button then stays disabled;
+// assault button posts the storm for army 36, which runs: the assault mark shows and the button
+// stays disabled;
 // the close button deselects the army and the window goes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -72,6 +74,12 @@ TEST(BattleWindows, TheSiegeWindowShowsTheSiegeStormsTheWallsAndCloses)
   ASSERT_NO_FATAL_FAILURE(ClickAt(assault, 1));
   ASSERT_TRUE(game.WaitPast(mark, "execute assault unit 36", 30)) << game.Output().substr(mark);
   EXPECT_EQ(Count(game.Output().substr(mark), "post assault unit 36"), 1) << game.Output().substr(mark);
+  // The assault mark (flat red, 24 x 24 at 340, 150 of the window) shows, not before.
+  std::array<int, 3> const assaultRed{220, 30, 30};
+  EXPECT_FALSE(ShowsIn(open, wx + bg.x + 340, wy + bg.y + 150, 24, 24, assaultRed)) << "no assault yet";
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  SScreenshot const stormed = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "siege-stormed.xwd");
+  EXPECT_TRUE(ShowsIn(stormed, wx + bg.x + 340, wy + bg.y + 150, 24, 24, assaultRed));
   mark = game.Output().size();
   ASSERT_NO_FATAL_FAILURE(ClickAt(assault, 1));
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
