@@ -2,7 +2,7 @@
 // Vardemark (its army 36 besieges Tirena, province 4), with a sound that records what it is
 // asked: the noise names by draw, the noises of a seeded generator and no play of a missing one,
 // who may storm the walls, the storm's order and loop, the fade when the assault ends, the town's
-// frames, and the close left to the idler.
+// frames, the garrison in men, the end with the siege, and the close left to the idler.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -281,6 +281,21 @@ TEST_F(SiegeWindow, TheTownWorsensAndTheCloseIsLeftToTheIdler)
     EXPECT_EQ(town->GetFrame(), c.frame) << c.result;
   }
   EXPECT_EQ(view.GetWindow()->GetInstantTextBox(CString("label_siegename"))->GetString(), m_pSiege->GetName());
+
+  // A garrison of 795 men (Tirena holds at most 800) reads as men, not thousands.
+  CProvince* tirena = CCurrentGameState::AccessInstance().GetProvince(4);
+  CFixedPoint const garrison = tirena->GetGarrison();
+  tirena->SetGarrison(CFixedPoint(795));
+  ASSERT_EQ(m_pSiege->GetGarrison(), 795);
+  view.Update();
+  EXPECT_EQ(view.GetWindow()->GetInstantTextBox(CString("garrison_value"))->GetString().GetStdString(), "795");
+  tirena->SetGarrison(garrison);
+  // The siege gone from its province ends the view; back, it goes on.
+  std::shared_ptr<CCombat> const held = tirena->GetSiege();
+  tirena->ResetSiege();
+  EXPECT_FALSE(view.Update());
+  tirena->SetSiege(held);
+  EXPECT_TRUE(view.Update());
 
   view.Close();
   EXPECT_FALSE(view.Update());
