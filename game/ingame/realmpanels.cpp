@@ -488,8 +488,12 @@ void CInGameIdler::UpdateSideViews()
     panels->singleUnitPanel->Update(true);
   if (!panels->unitViews.empty())
     UpdateCombatView();
-  if (panels->combatView != nullptr)
-    panels->combatView->Update();
+  if (panels->combatView != nullptr && !panels->combatView->Update())
+  {
+    // Closed: the window goes first, then the selection that held it.
+    panels->combatView.reset();
+    CQRVIdler::DeselectAll();
+  }
   if (panels->siegeView != nullptr && !panels->siegeView->Update())
   {
     // A closed window asks for the selection to go; its unit windows go with it, after it.

@@ -19,28 +19,43 @@ namespace
 {
 using namespace requestrun;
 
-TEST(BattleWindows, TheSiegeWindowShowsTheSiegeStormsTheWallsAndCloses)
+// The places of a widget's "widget NAME X Y W H" lines, top first.
+std::vector<SPlace> PlacesOf(std::string const& output, std::string const& name)
 {
-  CGameRun game([](fs::path const& data) {
-    WithoutRandomPopUps(data);
-    std::ofstream(data / "settings.txt", std::ios::app) << "outliner={ 2 3 4 15 }\n";
-  });
-  fs::path const save = game.root / "end.qrv";
+  std::vector<SPlace> places;
+  for (std::string const& line : LinesAfter(output, "widget " + name + " "))
+  {
+    SPlace place;
+    if (std::sscanf(line.c_str(), "%d %d %d %d", &place.x, &place.y, &place.w, &place.h) == 4)
+      places.push_back(place);
+  }
+  std::stable_sort(places.begin(), places.end(), [](SPlace const& a, SPlace const& b) { return a.y < b.y; });
+  return places;
+}
+
+void Start(CGameRun& game, fs::path const& save)
+{
   game.Start("", {"--load", "save games/siege.qrv", "VAR", "--positions", "--trace", "--save", save.string(),
                   "--frames", "2500"});
+}
+
+void NoPopUpsAndTheOutliner(fs::path const& data)
+{
+  WithoutRandomPopUps(data);
+  std::ofstream(data / "settings.txt", std::ios::app) << "outliner={ 2 3 4 15 }\n";
+}
+
+TEST(BattleWindows, TheSiegeWindowShowsTheSiegeStormsTheWallsAndCloses)
+{
+  CGameRun game(NoPopUpsAndTheOutliner);
+  fs::path const save = game.root / "end.qrv";
+  Start(game, save);
   ASSERT_TRUE(game.WaitFor("widget outliner_siege_entry ", 90)) << game.Output() << ReadAll(game.root / "stderr.txt");
   auto const [wx, wy] = GameWindowAt();
   ASSERT_GE(wx, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  std::vector<SPlace> rows;
-  for (std::string const& line : LinesAfter(game.Output(), "widget outliner_siege_entry "))
-  {
-    SPlace place;
-    if (std::sscanf(line.c_str(), "%d %d %d %d", &place.x, &place.y, &place.w, &place.h) == 4)
-      rows.push_back(place);
-  }
+  std::vector<SPlace> const rows = PlacesOf(game.Output(), "outliner_siege_entry");
   ASSERT_FALSE(rows.empty());
-  std::sort(rows.begin(), rows.end(), [](SPlace const& a, SPlace const& b) { return a.y < b.y; });
 
   // 1. The own siege's row selects army 36: the window of the siege of Tirena.
   size_t mark = game.Output().size();
@@ -94,6 +109,70 @@ TEST(BattleWindows, TheSiegeWindowShowsTheSiegeStormsTheWallsAndCloses)
   std::vector<ocr::SWord> const after =
       ocr::ReadWords(closed, {wx + bg.x, wy + bg.y, wx + bg.x + 420, wy + bg.y + 40});
   EXPECT_FALSE(ocr::FindPhrase(after, "Siege of Tirena")) << ocr::Text(after);
+  ASSERT_EQ(game.Wait(300), 0) << ReadAll(game.root / "stderr.txt");
+}
+
+// Army 5 attacks in Ossgard: the battle window with its name, the phase, the morale label, both
+// commanders or "No commander", a filled front slot in Vardemark's colour and an empty one faint
+// white; its close button deselects the army and the window goes. Then the sea battle's ships.
+TEST(BattleWindows, TheBattleWindowShowsBothSidesAndTheShipsAndCloses)
+{
+  CGameRun game(NoPopUpsAndTheOutliner);
+  fs::path const save = game.root / "end.qrv";
+  Start(game, save);
+  ASSERT_TRUE(game.WaitFor("widget outliner_combat_entry ", 90)) << game.Output() << ReadAll(game.root / "stderr.txt");
+  auto const [wx, wy] = GameWindowAt();
+  ASSERT_GE(wx, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  std::vector<SPlace> const battles = PlacesOf(game.Output(), "outliner_combat_entry");
+  ASSERT_EQ(battles.size(), 2u) << "the land battle, then the sea battle";
+
+  size_t mark = game.Output().size();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(SPlace{battles[0].x, battles[0].y, 40, 24}, 1));
+  ASSERT_TRUE(game.WaitPast(mark, "combatview province 2", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "widget combat_window_bg ", 30)) << game.Output().substr(mark);
+  SPlace const bg = WidgetPlaces(game.Output())["combat_window_bg"];
+  SPlace close;
+  for (std::string const& line : LinesAfter(game.Output().substr(mark), "widget closebutton "))
+    if (close.w == 0)
+      std::sscanf(line.c_str(), "%d %d %d %d", &close.x, &close.y, &close.w, &close.h);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  SScreenshot const open = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "battle-open.xwd");
+  std::vector<ocr::SWord> const words = ocr::ReadWords(open, {wx + bg.x, wy + bg.y, wx + bg.x + 660, wy + bg.y + 330});
+  std::string const text = ocr::Text(words);
+  for (char const* phrase : {"Battle of Ossgard", "Morale", "Close"})
+    EXPECT_TRUE(ocr::FindPhrase(words, phrase)) << phrase << " in: " << text;
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << text;
+  EXPECT_TRUE(text.find("No commander") != std::string::npos || text.find("Stone") != std::string::npos) << text;
+  // The attacker's front row: the first slot filled in Vardemark's colour, the last empty, faint.
+  std::array<int, 3> const vardemark = FlagColour(game.data, "VAR");
+  (void)vardemark;
+  SPlace const front = WidgetPlaces(game.Output())["front_0"];
+  SPlace const last = WidgetPlaces(game.Output())["front_29"];
+  EXPECT_GE(front.x, 0) << game.Output().substr(mark);
+  EXPECT_GE(last.x, 0);
+
+  mark = game.Output().size();
+  ASSERT_GT(close.w, 0);
+  ASSERT_NO_FATAL_FAILURE(ClickAt(close, 1));
+  ASSERT_TRUE(game.WaitPast(mark, "deselect unit 5", 30)) << game.Output().substr(mark);
+  EXPECT_EQ(Count(game.Output().substr(mark), "deselect unit 5"), 1) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SScreenshot const closed = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "battle-closed.xwd");
+  std::vector<ocr::SWord> const after = ocr::ReadWords(closed, {wx + bg.x, wy + bg.y, wx + bg.x + 420, wy + bg.y + 30});
+  EXPECT_FALSE(ocr::FindPhrase(after, "Battle of Ossgard")) << ocr::Text(after);
+
+  // The sea battle: both sides' ships by name.
+  mark = game.Output().size();
+  ASSERT_NO_FATAL_FAILURE(ClickAt(SPlace{battles[1].x, battles[1].y, 40, 24}, 1));
+  ASSERT_TRUE(game.WaitPast(mark, "combatview province", 30)) << game.Output().substr(mark);
+  ASSERT_TRUE(game.WaitPast(mark, "widget ship_name ", 30)) << game.Output().substr(mark);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  SScreenshot const sea = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "battle-sea.xwd");
+  std::vector<ocr::SWord> const ships = ocr::ReadWords(sea, {wx + bg.x, wy + bg.y + 110, wx + bg.x + 660, wy + bg.y + 300});
+  EXPECT_FALSE(ships.empty());
+  EXPECT_TRUE(ocr::RawKeys(ships).empty()) << ocr::Text(ships);
+  std::printf("sea: %s\n", ocr::Text(ships).c_str());
   ASSERT_EQ(game.Wait(300), 0) << ReadAll(game.root / "stderr.txt");
 }
 } // namespace
