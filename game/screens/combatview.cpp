@@ -328,7 +328,8 @@ void CCombatView::UpdateCombatSide(CCombatant& side, CFixedWindow* window)
       for (int i = 0; i < SLOTS; ++i)
         for (bool const back : {false, true})
         {
-          CQRIcon* marker = Icon(window, CString(back ? "back_" : "front_") + CString(i));
+          // Attached markers are found among the window's attached objects, not its icons.
+          auto* marker = dynamic_cast<CQRIcon*>(window->GetGuiObject(CString(back ? "back_" : "front_") + CString(i)));
           if (marker == nullptr)
             continue;
           CSubUnit const* regiment = back ? rows->GetBack(i) : rows->GetFrontLine(i);

@@ -144,13 +144,19 @@ TEST(BattleWindows, TheBattleWindowShowsBothSidesAndTheShipsAndCloses)
     EXPECT_TRUE(ocr::FindPhrase(words, phrase)) << phrase << " in: " << text;
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << text;
   EXPECT_TRUE(text.find("No commander") != std::string::npos || text.find("Stone") != std::string::npos) << text;
-  // The attacker's front row: the first slot filled in Vardemark's colour, the last empty, faint.
-  std::array<int, 3> const vardemark = FlagColour(game.data, "VAR");
-  (void)vardemark;
-  SPlace const front = WidgetPlaces(game.Output())["front_0"];
-  SPlace const last = WidgetPlaces(game.Output())["front_29"];
-  EXPECT_GE(front.x, 0) << game.Output().substr(mark);
-  EXPECT_GE(last.x, 0);
+  // The attacker's rows (from 66, 160 of the window, 30 markers 8 apart, the back row 16
+  // below): the filled slots in Vardemark's map colour (30, 70, 160, blended by strength over
+  // the window), so bluish pixels; no marker there is drawn solid white.
+  int bluish = 0, white = 0;
+  for (int y = wy + bg.y + 160; y < wy + bg.y + 186; ++y)
+    for (int x = wx + bg.x + 66; x < wx + bg.x + 306; ++x)
+    {
+      int const* p = &open.rgb[(size_t(y) * open.width + x) * 3];
+      bluish += p[2] > p[0] + 60;
+      white += p[0] > 240 && p[1] > 240 && p[2] > 240;
+    }
+  EXPECT_GT(bluish, 20) << "Vardemark's regiments in line";
+  EXPECT_EQ(white, 0) << "an empty slot is faint, not white";
 
   mark = game.Output().size();
   ASSERT_GT(close.w, 0);

@@ -1,0 +1,128 @@
+// The battle window over a window of its own, on the sample save "save games/siege.qrv" played
+// as Vardemark (its army 5 attacks in Ossgard, province 2): the noise names by draw, the bars'
+// shared morale reference, the land window's parts (no ship lists, no fourth type, markers for
+// every slot, empty ones faint white with the empty scope), the modifier boxes in force and
+// their tooltips, and the close left to the idler.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/gui/fixedwindow.h"
+#include "engine/gui/icon.h"
+#include "engine/gui/instanttextbox.h"
+#include "game/app/launchgame.h"
+#include "game/country/countrydatabase.h"
+#include "game/ingame/ingameidler.h"
+#include "game/ingame/multiplayerconfiguration.h"
+#include "game/map/province.h"
+#include "game/military/combat.h"
+#include "game/military/combatant.h"
+#include "game/screens/combatview.h"
+#include "game/state/gamestate.h"
+#include "tests/engine/gui/testsprites.h"
+#include "tests/game/screens/launchedwindow.h"
+
+namespace
+{
+using namespace launchedwindow;
+
+inline SLaunchedWindow sWin;
+
+class BattleWindow : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    sWin.Open("combatview", [](fs::path const&) {},
+              {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/map.gfx",
+               "interface/military.gfx"},
+              {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/military.gui"});
+  }
+  static void TearDownTestSuite() { sWin.Close(); }
+
+  void SetUp() override
+  {
+    CString error;
+    ASSERT_TRUE(LaunchSavedGame(*sWin.application, CString("save games/siege.qrv"),
+                                CCountryDataBase::AccessInstance()->GetTag(CString("VAR")), 1, error))
+        << error.GetStdString();
+    m_pIdler = std::make_unique<CInGameIdler>(*sWin.graphics, *sWin.gui, *sWin.application, false, m_Configuration);
+    m_pIdler->InitInput(&m_Mouse, nullptr);
+    m_pCombat = CCurrentGameState::AccessInstance().GetProvince(2)->GetCombat();
+    ASSERT_NE(m_pCombat, nullptr);
+  }
+  void TearDown() override { m_pIdler.reset(); }
+
+  CMultiplayerConfiguration m_Configuration;
+  std::unique_ptr<CInGameIdler> m_pIdler;
+  CTestMouse m_Mouse;
+  std::shared_ptr<CCombat> m_pCombat;
+};
+
+TEST_F(BattleWindow, TheNoisesEndInOneToFive)
+{
+  struct SCase
+  {
+    int c;
+    bool naval, shock;
+    char const* name;
+  } const cases[] = {{0, false, false, "battle_event_musket_1"}, {4, false, true, "battle_event_swordhit_5"},
+                     {2, true, true, "battle_event_cannon_3"},   {5, false, false, ""},
+                     {49, true, false, ""}};
+  for (SCase const& c : cases)
+    EXPECT_EQ(CCombatView::Noise(c.c, c.naval, c.shock).GetStdString(), c.name) << c.c;
+}
+
+TEST_F(BattleWindow, ALandBattleShowsItsRowsAndTheModifiersInForce)
+{
+  CCombatView view(m_pCombat.get(), m_pIdler.get());
+  CFixedWindow* window = view.GetWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_FALSE(window->GetSubWindow(CString("naval"))->IsVisible()) << "no ship lists";
+  EXPECT_EQ(window->GetInstantTextBox(CString("label_battlename"))->GetString(), m_pCombat->GetName());
+  EXPECT_GE(view.GetMaxMorale(), 1.0f);
+  for (char const* name : {"attacker", "defender"})
+  {
+    CFixedWindow* side = window->GetSubWindow(CString(name));
+    ASSERT_NE(side, nullptr) << name;
+    EXPECT_FALSE(side->GetIcon(CString("unit_type_4"))->IsVisible()) << "no fourth type in a land battle";
+    EXPECT_EQ(side->GetIcon(CString("unit_type_1"))->GetFrame(), 2);
+    EXPECT_EQ(side->GetIcon(CString("unit_type_2"))->GetFrame(), 1);
+    EXPECT_EQ(side->GetIcon(CString("unit_type_3"))->GetFrame(), 3);
+    int markers = 0, empty = 0;
+    for (int i = 0; i < 30; ++i)
+      for (char const* row : {"front_", "back_"})
+        if (auto* marker = dynamic_cast<CQRIcon*>(side->GetGuiObject(CString(row) + CString(i))))
+        {
+          ++markers;
+          empty += marker->GetScope() == "regiment.0.0";
+        }
+    EXPECT_EQ(markers, 60) << name;
+    EXPECT_GT(empty, 0) << name;
+  }
+
+  // The boxes shown are the side's modifiers in the model's order, "modifier_offset" apart.
+  CCombatant const* attacker = m_pCombat->GetAttacker();
+  CFixedWindow* side = window->GetSubWindow(CString("attacker"));
+  int shown = 0;
+  for (char const* box : {"dice", "shock", "fire", "terrain", "crossing"})
+    shown += side->GetSubWindow(CString(box))->IsVisible();
+  EXPECT_EQ(shown, attacker->GetModifers().GetSize());
+  for (CCombatModifier const& modifier : attacker->GetModifers())
+  {
+    CFixedWindow* box = side->GetSubWindow(modifier.GetKey());
+    ASSERT_NE(box, nullptr) << modifier.GetKey().GetStdString();
+    EXPECT_EQ(box->GetInstantTextBox(CString("modifier_value"))->GetString(), CString(modifier.GetValue()));
+    CToolTip const tip = view.GetTooltip(box->GetIcon(CString("modifier_icon")));
+    EXPECT_EQ(tip.m_Instant, modifier.GetName() + " " + CString(modifier.GetValue()));
+    EXPECT_FALSE(tip.m_Delayed.IsEmpty());
+  }
+
+  EXPECT_TRUE(view.Update());
+  view.Close();
+  EXPECT_FALSE(view.Update());
+  EXPECT_TRUE(view.WasClosed());
+}
+} // namespace
