@@ -2,7 +2,7 @@
 // as Vardemark (its army 5 attacks in Ossgard, province 2): the noise names by draw, the bars'
 // shared morale reference, the land window's parts (no ship lists, no fourth type, markers for
 // every slot, empty ones faint white with the empty scope), the modifier boxes in force and
-// their tooltips, and the close left to the idler.
+// their tooltips, the close left to the idler, and a sea battle's ship rows.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/icon.h"
 #include "engine/gui/instanttextbox.h"
+#include "engine/gui/standardlistbox.h"
 #include "game/app/launchgame.h"
 #include "game/country/countrydatabase.h"
 #include "game/ingame/ingameidler.h"
@@ -18,6 +19,8 @@
 #include "game/map/province.h"
 #include "game/military/combat.h"
 #include "game/military/combatant.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
 #include "game/screens/combatview.h"
 #include "game/state/gamestate.h"
 #include "tests/engine/gui/testsprites.h"
@@ -124,5 +127,50 @@ TEST_F(BattleWindow, ALandBattleShowsItsRowsAndTheModifiersInForce)
   view.Close();
   EXPECT_FALSE(view.Update());
   EXPECT_TRUE(view.WasClosed());
+}
+
+// The sea battle of the save: ship lists in place of markers and terrain, the four ship types,
+// rows that keep their strength until a ship joins or leaves, and a row's tooltip.
+TEST_F(BattleWindow, ASeaBattleListsTheShipsAndKeepsTheirRows)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  std::shared_ptr<CCombat> sea;
+  for (int id = 1; id < 100 && sea == nullptr; ++id)
+    if (CProvince* province = state.GetProvince(id))
+      if (std::shared_ptr<CCombat> combat = province->GetCombat(); combat != nullptr && combat->GetCombatType() == COMBAT_NAVAL)
+        sea = combat;
+  ASSERT_NE(sea, nullptr);
+  CCombatView view(sea.get(), m_pIdler.get());
+  CFixedWindow* window = view.GetWindow();
+  ASSERT_NE(window, nullptr);
+  CFixedWindow* naval = window->GetSubWindow(CString("naval"));
+  EXPECT_TRUE(naval->IsVisible());
+  EXPECT_FALSE(window->GetIcon(CString("combat_terrain1"))->IsVisible());
+  CFixedWindow* attacker = window->GetSubWindow(CString("attacker"));
+  EXPECT_EQ(attacker->GetIcon(CString("unit_type_4"))->GetFrame(), 7);
+  EXPECT_TRUE(attacker->GetIcon(CString("unit_type_4"))->IsVisible());
+  CStandardlistbox* left = naval->GetListbox(CString("left_side"));
+  ASSERT_NE(left, nullptr);
+  int ships = 0;
+  for (CUnit* unit : sea->GetAttacker()->GetUnits())
+    ships += unit->GetNumSubUnits();
+  ASSERT_GT(ships, 0);
+  EXPECT_EQ(left->GetNumberOfItems(), ships);
+
+  auto* row = dynamic_cast<CNavyOption*>(left->GetItems().GetHeadData());
+  ASSERT_NE(row, nullptr);
+  CSubUnit* ship = sea->GetAttacker()->GetUnits().GetHeadData()->GetSubUnits().GetHeadData();
+  CInstantTextBox* strength = row->GetWindow()->GetInstantTextBox(CString("ship_str"));
+  CString const before = strength->GetString();
+  CToolTip const tip = view.GetTooltip(row->GetWindow()->GetInstantTextBox(CString("ship_name")));
+  EXPECT_EQ(tip.m_Instant, ship->GetName());
+  EXPECT_NE(tip.m_Delayed.GetStdString().find("\n==> "), std::string::npos) << tip.m_Delayed.GetStdString();
+  CFixedPoint const kept = ship->GetStrength();
+  ship->SetStrength(CFixedPoint::FromRaw(kept.GetRaw() / 2));
+  view.Update();
+  auto* again = dynamic_cast<CNavyOption*>(left->GetItems().GetHeadData());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetWindow()->GetInstantTextBox(CString("ship_str"))->GetString(), before) << "no ship joined";
+  ship->SetStrength(kept);
 }
 } // namespace
