@@ -2,12 +2,13 @@
 // as Vardemark (its army 5 attacks in Ossgard, province 2): the noise names by draw, the bars'
 // shared morale reference, the land window's parts (no ship lists, no fourth type, markers for
 // every slot, empty ones faint white with the empty scope), the modifier boxes in force and
-// their tooltips, the close left to the idler, and a sea battle's ship rows.
+// their tooltips, the close left to the idler, a sea battle's ship rows, and the sounds.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "engine/foundation/random.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/icon.h"
 #include "engine/gui/instanttextbox.h"
@@ -25,6 +26,7 @@
 #include "game/state/gamestate.h"
 #include "tests/engine/gui/testsprites.h"
 #include "tests/game/screens/launchedwindow.h"
+#include "tests/game/screens/recordingsound.h"
 
 namespace
 {
@@ -172,5 +174,45 @@ TEST_F(BattleWindow, ASeaBattleListsTheShipsAndKeepsTheirRows)
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->GetWindow()->GetInstantTextBox(CString("ship_str"))->GetString(), before) << "no ship joined";
   ship->SetStrength(kept);
+}
+
+// The background loops while the window is open and fades with it; each frame without a noise
+// playing draws one from the window's own generator, and a name no sound has is never played.
+TEST_F(BattleWindow, TheBackgroundLoopsAndTheNoisesComeFromTheWindowsOwnDraws)
+{
+  auto* sound = new CRecordingSound;
+  CSound::SetInstance(sound);
+  CSound::ClearNames();
+  constexpr int kBackground = 800;
+  CSound::AddNameIdRelation(CString("battle_background"), kBackground);
+  int id = kBackground + 1;
+  for (char const* kind : {"swordhit_", "musket_"})
+    for (int n = 1; n <= 4; ++n)  // the fifth of each is left out
+      CSound::AddNameIdRelation(CString((std::string("battle_event_") + kind + std::to_string(n)).c_str()), id++);
+  {
+    CCombatView view(m_pCombat.get(), m_pIdler.get());
+    ASSERT_FALSE(sound->plays.empty());
+    EXPECT_EQ(sound->plays[0].id, kBackground);
+    EXPECT_EQ(sound->plays[0].type, CSound::PLAY_LOOP);
+    view.SeedNoises(99);
+    CSimpleRandom mirror;
+    mirror.Seed(99);
+    bool const shock = static_cast<int>(m_pCombat->GetPhase()) == 1;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+      sound->plays.clear();
+      view.Update();
+      std::string const name = CCombatView::Noise(std::abs(mirror.GetInteger()) % 50, false, shock).GetStdString();
+      int const expected = name.empty() ? -1 : CSound::GetIdFromName(CString(name.c_str()), false);
+      std::vector<int> noises;
+      for (CRecordingSound::SPlay const& play : sound->plays)
+        noises.push_back(play.id);
+      EXPECT_EQ(noises, expected != -1 ? std::vector<int>{expected} : std::vector<int>{}) << name;
+    }
+    sound->fades.clear();
+  }
+  EXPECT_EQ(sound->fades, std::vector<int>{kBackground}) << "faded as the window goes";
+  CSound::SetInstance(nullptr);
+  CSound::ClearNames();
 }
 } // namespace

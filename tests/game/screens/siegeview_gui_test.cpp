@@ -35,6 +35,7 @@
 #include "game/state/gamestate.h"
 #include "tests/engine/gui/testsprites.h"
 #include "tests/game/screens/launchedwindow.h"
+#include "tests/game/screens/recordingsound.h"
 
 namespace
 {
@@ -48,37 +49,6 @@ void RecordPost(char const* stage, CCommand& command)
   if (std::string(stage) == "post")
     gPosted.emplace_back(command.Clone(CString("copy")));
 }
-
-// Plays nothing; keeps what it was asked and which loops stand.
-class CRecordingSound : public CNullSound
-{
-public:
-  using CSound::Play;
-  void Play(int id, EPlayType type, int, int) override
-  {
-    plays.push_back({id, type});
-    if (type == PLAY_LOOP)
-      looping.insert(id);
-    fading.erase(id);
-  }
-  void Fadeout(int id) override
-  {
-    fades.push_back(id);
-    fading.insert(id);
-    looping.erase(id);
-  }
-  bool IsPlaying(int id) override { return looping.count(id) > 0; }
-  bool IsFading(int id) override { return fading.count(id) > 0; }
-
-  struct SPlay
-  {
-    int id;
-    EPlayType type;
-  };
-  std::vector<SPlay> plays;
-  std::vector<int> fades;
-  std::set<int> looping, fading;
-};
 
 // The noises the window asks for by name; "battle_event_musket_5" is left out on purpose.
 constexpr int kBackground = 700;
