@@ -419,7 +419,7 @@ bool CCombatView::Update()
   if (m_nEventSound == -1 || !sound->IsPlaying(m_nEventSound))
   {
     CString const name = Noise(std::abs(m_Random.GetInteger()) % 50, IsNaval(),
-                               m_pCombat != nullptr && m_pCombat->GetPhase() == static_cast<CombatPhase>(1));
+                               m_pCombat != nullptr && m_pCombat->GetPhase() == PHASE_SHOCK);
     if (!name.IsEmpty())
     {
       m_nEventSound = CSound::GetIdFromName(name, false);

@@ -197,7 +197,7 @@ TEST_F(BattleWindow, TheBackgroundLoopsAndTheNoisesComeFromTheWindowsOwnDraws)
     view.SeedNoises(99);
     CSimpleRandom mirror;
     mirror.Seed(99);
-    bool const shock = static_cast<int>(m_pCombat->GetPhase()) == 1;
+    bool const shock = m_pCombat->GetPhase() == PHASE_SHOCK;
     for (int frame = 0; frame < 60; ++frame)
     {
       sound->plays.clear();
