@@ -138,18 +138,18 @@ TEST(BattleWindows, TheBattleWindowShowsBothSidesAndTheShipsAndCloses)
       std::sscanf(line.c_str(), "%d %d %d %d", &close.x, &close.y, &close.w, &close.h);
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   SScreenshot const open = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "battle-open.xwd");
-  std::vector<ocr::SWord> const words = ocr::ReadWords(open, {wx + bg.x, wy + bg.y, wx + bg.x + 660, wy + bg.y + 330});
+  std::vector<ocr::SWord> const words = ocr::ReadWords(open, {wx + bg.x, wy + bg.y, wx + bg.x + 600, wy + bg.y + 330});
   std::string const text = ocr::Text(words);
   for (char const* phrase : {"Battle of Ossgard", "Morale", "Close"})
     EXPECT_TRUE(ocr::FindPhrase(words, phrase)) << phrase << " in: " << text;
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << text;
   EXPECT_TRUE(text.find("No commander") != std::string::npos || text.find("Stone") != std::string::npos) << text;
-  // The attacker's rows (from 66, 160 of the window, 30 markers 8 apart, the back row 16
+  // The attacker's rows (from 50, 160 of the window, 30 markers 8 apart, the back row 16
   // below): the filled slots in Vardemark's map colour (30, 70, 160, blended by strength over
   // the window), so bluish pixels; no marker there is drawn solid white.
   int bluish = 0, white = 0;
   for (int y = wy + bg.y + 160; y < wy + bg.y + 186; ++y)
-    for (int x = wx + bg.x + 66; x < wx + bg.x + 306; ++x)
+    for (int x = wx + bg.x + 50; x < wx + bg.x + 290; ++x)
     {
       int const* p = &open.rgb[(size_t(y) * open.width + x) * 3];
       bluish += p[2] > p[0] + 60;
@@ -175,7 +175,7 @@ TEST(BattleWindows, TheBattleWindowShowsBothSidesAndTheShipsAndCloses)
   ASSERT_TRUE(game.WaitPast(mark, "widget ship_name ", 30)) << game.Output().substr(mark);
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   SScreenshot const sea = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "battle-sea.xwd");
-  std::vector<ocr::SWord> const ships = ocr::ReadWords(sea, {wx + bg.x, wy + bg.y + 110, wx + bg.x + 660, wy + bg.y + 300});
+  std::vector<ocr::SWord> const ships = ocr::ReadWords(sea, {wx + bg.x, wy + bg.y + 110, wx + bg.x + 600, wy + bg.y + 300});
   EXPECT_FALSE(ships.empty());
   EXPECT_TRUE(ocr::RawKeys(ships).empty()) << ocr::Text(ships);
   std::printf("sea: %s\n", ocr::Text(ships).c_str());
