@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/foundation/random.h"
 #include "engine/gui/fixedwindow.h"
@@ -125,7 +127,20 @@ TEST_F(BattleWindow, ALandBattleShowsItsRowsAndTheModifiersInForce)
     EXPECT_FALSE(tip.m_Delayed.IsEmpty());
   }
 
+  // A side whose morale passes every country's best fills its bar; both bars share it.
+  std::vector<std::pair<CSubUnit*, CFixedPoint>> kept;
+  for (CUnit* unit : attacker->GetUnits())
+    for (CSubUnit* regiment : unit->GetSubUnits())
+    {
+      kept.emplace_back(regiment, regiment->GetMorale());
+      regiment->SetMorale(CFixedPoint(50));
+    }
+  ASSERT_FALSE(kept.empty());
   EXPECT_TRUE(view.Update());
+  EXPECT_EQ(side->GetIcon(CString("morale"))->GetFrame(), 100);
+  EXPECT_LT(window->GetSubWindow(CString("defender"))->GetIcon(CString("morale"))->GetFrame(), 100);
+  for (auto const& [regiment, morale] : kept)
+    regiment->SetMorale(morale);
   view.Close();
   EXPECT_FALSE(view.Update());
   EXPECT_TRUE(view.WasClosed());
