@@ -11,7 +11,9 @@
 //
 // session connects as a lobby client, reads the password as one line on standard input and runs
 // the script's lines (default: login, wait 1, logout): login, keepalive [N], join CHANNEL, say TEXT,
-// request KIND, announce NAME [PASSWORD] [nostore], remove KEY, update ID FILE,
+// request KIND, announce NAME [PASSWORD] [nostore], remove KEY, update ID FILE, joingame KEY
+// [PASSWORD], leavegame KEY, launch ID [FILE] (the file's bytes as the stored game),
+// status ID STATUS [WINNER|-] [DRAWER...], games USER, fetch ID, startown ID, owner ID NEWOWNER,
 // find NAME admin|ladder (NAME may be quoted), ban NAME, unban NAME (the rest of the line), logout,
 // wait SECONDS, disconnect. A listing prints a line per record; a join password only as "***". It prints one line per reply, "REPLY KEYWORD FIELD=VALUE ..." (the colour byte
 // 0xA7 shown as "§"), and "RESULT replies N" at the end. Nothing of the password or its digest
@@ -38,8 +40,12 @@
 #include "engine/lobby/chatmessages.h"
 #include "engine/lobby/gamehandlerinterface.h"
 #include "engine/lobby/gamemessages.h"
+#include "engine/lobby/launchmessages.h"
+#include "engine/lobby/lobbystartinterface.h"
 #include "engine/lobby/loginmessages.h"
 #include "engine/lobby/simplerequest.h"
+#include "engine/lobby/statusmessages.h"
+#include "engine/lobby/storedgamemessages.h"
 #include "engine/lobby/usermessages.h"
 #include "engine/foundation/blob.h"
 #include "engine/session/chatmessage.h"
@@ -148,7 +154,8 @@ std::string Shown(CGameInfo const& game)
          " status=" + std::to_string(game.GetStatus()) + " type=" + std::to_string(game.GetType()) +
          " address=" + address + " port=" + std::to_string(game.GetGamePort()) + " ladder=" +
          (game.IsLadder() ? "1" : "0") + " password=" + (game.GetPassword().IsEmpty() ? "" : "***") +
-         " players=" + players + " date=" + game.GetCreatedOnString().GetStdString();
+         " players=" + players + " date=" + game.GetCreatedOnString().GetStdString() +
+         (game.GetGame() != nullptr ? " stored=" + std::to_string(game.GetGame()->GetSize()) : std::string());
 }
 
 void ReplyListing(char const* kind, CArray<CGameInfo*>& games)
@@ -178,6 +185,14 @@ class CPeerLaunch : public CGameLaunchInterface
 public:
   CPeerLaunch() : CGameLaunchInterface(CString(CLIENT_SESSION)) {}
   void OnGameLaunched(CGameInfo* game) override { Reply("announcedone " + Shown(*game)); }
+};
+
+// The setup screen's place: the lobby's confirmation of a launch.
+class CPeerStart : public CReferenceObject, public CLobbyStartInterface
+{
+public:
+  CPeerStart() : CReferenceObject(METASERVER_LOBBYHANDLER, CString(CLIENT_SESSION)) {}
+  void OnStartAccepted() override { Reply("gamelaunched"); }
 };
 
 std::string Shown(CMetaserverUserInfo const& user)
@@ -266,6 +281,7 @@ int RunSession(std::string const& address, int port, std::string const& name, st
     CPeerGames games;
     CPeerMyGames myGames;
     CPeerLaunch launch;
+    CPeerStart start;
     CPeerAdmin admin;
     CPeerLadder ladder;
     CString const user(name.c_str()), secret(password.c_str());
@@ -311,6 +327,62 @@ int RunSession(std::string const& address, int port, std::string const& name, st
         int kind = 0;
         words >> kind;
         session.Post(new CSimpleRequest(static_cast<CSimpleRequest::ESimpleRequestType>(kind), user, secret));
+      }
+      else if (word == "joingame" || word == "leavegame")
+      {
+        // joingame KEY [PASSWORD], leavegame KEY
+        std::string key, gamePassword;
+        words >> key >> gamePassword;
+        session.Post(new CJoinGame(CString(key.c_str()), user, word == "joingame", CString(gamePassword.c_str()), secret));
+      }
+      else if (word == "games")
+      {
+        std::string creator;
+        words >> creator;
+        session.Post(new CRequestUsersGames(CString(creator.c_str()), user, secret));
+      }
+      else if (word == "fetch" || word == "startown")
+      {
+        int id = 0;
+        words >> id;
+        if (word == "fetch")
+          session.Post(new CRequestGame(id, user, secret));
+        else
+          session.Post(new CReqestStartOwn(id, user, secret));
+      }
+      else if (word == "owner")
+      {
+        unsigned int id = 0;
+        std::string owner;
+        words >> id >> owner;
+        session.Post(new CChangeOwner(id, CString(owner.c_str()), user, secret));
+      }
+      else if (word == "status")
+      {
+        // status ID STATUS [WINNER|-] [DRAWER...]: "-" for no winner
+        int id = 0, status = 0;
+        std::string winner, drawer;
+        words >> id >> status >> winner;
+        CArray<CString> drawers;
+        while (words >> drawer)
+          drawers.Add(CString(drawer.c_str()));
+        session.Post(new CUpdateGameStatus(id, status, CString(winner == "-" ? "" : winner.c_str()), drawers, user, secret));
+      }
+      else if (word == "launch")
+      {
+        // launch ID [FILE]: the file's bytes as the stored game
+        int id = 0;
+        std::string file;
+        words >> id >> file;
+        CBlob* blob = nullptr;
+        if (!file.empty())
+        {
+          std::ifstream in(file, std::ios::binary);
+          std::string const bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+          blob = new CBlob();
+          blob->Append(bytes.data(), static_cast<unsigned long>(bytes.size()));
+        }
+        session.Post(new CLaunchRequest(id, blob, user, secret));
       }
       else if (word == "announce")
       {

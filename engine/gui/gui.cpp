@@ -21,6 +21,7 @@
 #include "engine/gui/radiogrouptype.h"
 #include "engine/gui/dropdownmenutype.h"
 #include "engine/gui/fixedwindow.h"
+#include "engine/gui/editbox.h"
 #include "engine/gui/editboxtype.h"
 #include "engine/gui/guiobject.h"
 #include "engine/gui/instanttextbox.h"
@@ -216,6 +217,20 @@ CTextBox* CGui::CreateTextBox(CString const& name)
     fallback = PlainTextBoxType();
   CTextBox* box = fallback->Instantiate(m_Graphics, *this, nullptr, screen);
   box->ChangeString(CString(MISSING_TEXT_BOX) + name);
+  AddGuiObject(box);
+  return box;
+}
+
+CEditBox* CGui::CreateEditBox(CString const& name)
+{
+  auto* type = dynamic_cast<CEditBoxType*>(GetGuiType(name));
+  if (type == nullptr)
+  {
+    LogMissingOnce("edit box record", name);
+    return nullptr;
+  }
+  CEditBox* box = type->Instantiate(m_Graphics, *this, nullptr,
+                                    CVector2<int>(m_Graphics.GetResolution().x, m_Graphics.GetResolution().y));
   AddGuiObject(box);
   return box;
 }

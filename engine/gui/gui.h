@@ -51,6 +51,7 @@ class CKeyBoard;
 class CMouse;
 class CRadioButtonGroup;
 class CTextBox;
+class CEditBox;
 class CInstantTextBox;
 class CTextBoxType;
 class CTextBuffer;
@@ -86,6 +87,9 @@ public:
   virtual CFixedWindow* CreateFixedWindow(CString const& name) = 0;
   // A text box of the record; see CGui for a name no record has.
   virtual CTextBox* CreateTextBox(CString const& name) = 0;
+  // A free edit box of the record at the front of the list, placed against the screen; null
+  // (logged once) for a name no such record has.
+  virtual CEditBox* CreateEditBox(CString const& name) = 0;
   // A free instant text box of the record, hidden, at the front of the list, placed against
   // nothing; null (logged once) for a name no such record has.
   virtual CInstantTextBox* CreateInstantTextBox(CString const& name) = 0;
@@ -154,6 +158,7 @@ public:
   // gives one of "defaultTextBox" (or, without it, of a plain built-in record) whose text is
   // "ERROR: The textbox didn't exist" followed by the name.
   CTextBox* CreateTextBox(CString const& name) override;
+  CEditBox* CreateEditBox(CString const& name) override;
   CInstantTextBox* CreateInstantTextBox(CString const& name) override;
   CScrollbar* CreateScrollbar(CString const& name) override;
   TRadioScrollBarGroup* CreateRadioScrollbarGroup(CString const& name) override;

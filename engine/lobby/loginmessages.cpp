@@ -8,6 +8,9 @@
 #include "engine/foundation/writer.h"
 #include "engine/lobby/chatmessages.h"
 #include "engine/lobby/gamemessages.h"
+#include "engine/lobby/launchmessages.h"
+#include "engine/lobby/statusmessages.h"
+#include "engine/lobby/storedgamemessages.h"
 #include "engine/lobby/lobbydatabase.h"
 #include "engine/lobby/lobbydigest.h"
 #include "engine/lobby/lobbytables.h"
@@ -259,6 +262,16 @@ void AddLobbyPrototypes()
   CCommandFactory::AddPrototype(new CGameAnnounced());
   CCommandFactory::AddPrototype(new CRemoveGame());
   CCommandFactory::AddPrototype(new CUpdateGame());
+  CCommandFactory::AddPrototype(new CJoinGame());
+  CCommandFactory::AddPrototype(new CLaunchRequest());
+  CCommandFactory::AddPrototype(new CLaunchGame());
+  CCommandFactory::AddPrototype(new CUpdateGameStatus());
+  CCommandFactory::AddPrototype(new CRequestUsersGames());
+  CCommandFactory::AddPrototype(new CRequestGame());
+  CCommandFactory::AddPrototype(new CSendGame());
+  CCommandFactory::AddPrototype(new CReqestStartOwn());
+  CCommandFactory::AddPrototype(new CStartOwn());
+  CCommandFactory::AddPrototype(new CChangeOwner());
   CCommandFactory::AddPrototype(new CSendUserListing());
   CCommandFactory::AddPrototype(new CFindUser());
   CCommandFactory::AddPrototype(new CFindUserResponce());

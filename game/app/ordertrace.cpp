@@ -18,6 +18,7 @@
 #include "game/rules/building.h"
 #include "game/rules/government.h"
 #include "game/rules/ideas.h"
+#include "game/script/eventoptioncommand.h"
 #include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
 #include "game/state/countryorders.h"
@@ -144,6 +145,8 @@ void WriteStage(char const* stage, CCommand& command)
   if (auto* form = dynamic_cast<CChangeFoG*>(&command))
     std::printf(" %s government %s", form->GetActingCountry().GetTag(),
                 form->GetGovernment() != nullptr ? form->GetGovernment()->GetKey().GetCharPtr() : "none");
+  if (auto* choice = dynamic_cast<CSelectEventOptionCommand*>(&command))
+    std::printf(" option %d", choice->GetOption());
   // A speed order tells the speed it left.
   if (dynamic_cast<CGameSpeedCommand*>(&command) != nullptr && std::string(stage) == "execute")
     std::printf(" speed %d", CCurrentGameState::AccessInstance().GetGamespeed());

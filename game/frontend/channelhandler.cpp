@@ -56,8 +56,9 @@ CChannelSelectionOption::~CChannelSelectionOption()
 }
 
 CChannelHandler::CChannelHandler(CSession* session, CUserInfo const& user, CChatMessagehandler* chat, CGui& gui,
-                                 CGraphicsSet& set)
-  : TChannelHandlerInterface(CString()), m_pSession(session), m_User(user), m_pChat(chat), m_Gui(gui), m_Set(set)
+                                 CGraphicsSet& set, bool offline)
+  : TChannelHandlerInterface(CString()), m_pSession(session), m_User(user), m_pChat(chat), m_Gui(gui), m_Set(set),
+    m_bOffline(offline)
 {
   using Glue = CButtonObserverGlue<CChannelHandler>;
   m_pJoinGlue = std::make_unique<Glue>(*this, &CChannelHandler::Join, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -106,13 +107,47 @@ void CChannelHandler::Show()
     return;
   m_pWindow->Show();
   m_pWindow->MoveToFront();
+  for (char const* name : {"JoinButton", "RefreshButton"})
+    if (TButton* button = m_pWindow->GetButton(CString(name)))
+      button->Show();
   for (CStandardlistbox* list : {GetChannels(), GetUsers()})
     if (list != nullptr)
     {
+      list->Show();
       for (CStandardlistboxItem* row : list->GetItems())
         row->Show();
       list->UpdateGraphics();
     }
+  if (m_bChannelListHidden)
+    HideChannelList();
+}
+
+void CChannelHandler::ShowOnLobby()
+{
+  if (m_bOffline)
+    for (int i = 0; i < OFFLINE_USERS; ++i)
+      AddUser(CString("TestUser"));
+  else
+    JoinChannel(CString(DEFAULT_CHANNEL));
+  Refresh();
+  m_bChannelListHidden = false;
+  Show();
+}
+
+void CChannelHandler::HideChannelList()
+{
+  m_bChannelListHidden = true;
+  if (m_pWindow == nullptr)
+    return;
+  if (CStandardlistbox* list = GetChannels())
+  {
+    for (CStandardlistboxItem* row : list->GetItems())
+      row->Hide();
+    list->Hide();
+  }
+  for (char const* name : {"JoinButton", "RefreshButton"})
+    if (TButton* button = m_pWindow->GetButton(CString(name)))
+      button->Hide();
 }
 
 void CChannelHandler::Hide()
@@ -142,9 +177,11 @@ void CChannelHandler::AddUser(CString const& name)
 
 void CChannelHandler::OnUserListReceived(CArray<CString>& users, CString const& channel)
 {
-  bool const again = m_bInChannel && channel == m_CurrentChannel;
+  // The notice tells a change of the listed channel: a join has made it current already.
+  bool const again = m_bInChannel && channel == m_ListedChannel;
   m_bInChannel = true;
   m_CurrentChannel = channel;
+  m_ListedChannel = channel;
   if (CStandardlistbox* list = GetUsers())
     list->DeleteAndRemoveAll();
   for (CString const& user : users)
@@ -160,7 +197,7 @@ void CChannelHandler::OnUserListReceived(CArray<CString>& users, CString const& 
 
 void CChannelHandler::OnUserChange(CString const& user, CString const& channel, bool joined)
 {
-  if (!m_bInChannel || channel != m_CurrentChannel || user == m_User.GetName())
+  if (!m_bInChannel || channel != m_ListedChannel || user == m_User.GetName())
     return;
   CStandardlistbox* list = GetUsers();
   if (list == nullptr)
@@ -190,7 +227,7 @@ void CChannelHandler::OnUserChange(CString const& user, CString const& channel, 
 
 void CChannelHandler::JoinChannel(CString const& channel)
 {
-  if (m_pSession == nullptr || channel.IsEmpty())
+  if (m_bOffline || m_pSession == nullptr || channel.IsEmpty())
     return;
   m_CurrentChannel = channel;
   m_pSession->Post(new CJoinChannel(channel, m_User.GetUserId(), CString(), m_User.GetName(), m_User.GetPass(),
@@ -208,7 +245,9 @@ void CChannelHandler::Join()
 
 void CChannelHandler::Refresh()
 {
-  if (m_pSession != nullptr)
+  if (CStandardlistbox* list = GetChannels())
+    list->DeleteAndRemoveAll();
+  if (!m_bOffline && m_pSession != nullptr)
     m_pSession->Post(new CSimpleRequest(CSimpleRequest::REQUEST_CHANNELS, m_User.GetName(), m_User.GetPass()));
 }
 

@@ -46,16 +46,27 @@ public:
 class CChannelHandler : public TChannelHandlerInterface
 {
 public:
-  // The user is a copy: the login handler's record goes with the next login.
-  CChannelHandler(CSession* session, CUserInfo const& user, CChatMessagehandler* chat, CGui& gui, CGraphicsSet& set);
+  static constexpr char const* DEFAULT_CHANNEL = "GENERAL";
+  // Rows an offline lobby shows in the user list at each showing.
+  static constexpr int OFFLINE_USERS = 15;
+
+  // The user is a copy: the login handler's record goes with the next login. Offline, nothing
+  // is posted.
+  CChannelHandler(CSession* session, CUserInfo const& user, CChatMessagehandler* chat, CGui& gui, CGraphicsSet& set,
+                  bool offline = false);
   ~CChannelHandler() override;
 
   void OnChannelListReceived(CArray<CChannel*>& channels) override;
   void OnUserListReceived(CArray<CString>& users, CString const& channel) override;
   void OnUserChange(CString const& user, CString const& channel, bool joined) override;
 
+  // The lobby page shows its main window: online the player goes back to the default channel
+  // and the channel list is asked for again; offline fifteen more stand-in users are listed.
+  void ShowOnLobby();
   void Show();
   void Hide();
+  // The channel rows and their buttons hidden; the users stay.
+  void HideChannelList();
   // Buttons.
   void Join();
   void Refresh();
@@ -79,6 +90,10 @@ private:
   CGraphicsSet& m_Set;
   CFixedWindow* m_pWindow = nullptr;
   CString m_CurrentChannel;
+  // The channel the user rows are of.
+  CString m_ListedChannel;
   bool m_bInChannel = false;
+  bool m_bOffline = false;
+  bool m_bChannelListHidden = false;
   std::unique_ptr<CButtonObserverGlue<CChannelHandler>> m_pJoinGlue, m_pRefreshGlue;
 };

@@ -1,5 +1,6 @@
 #include "game/frontend/gamelist.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/foundation/log.h"
@@ -12,6 +13,7 @@
 #include "engine/gui/gui.h"
 #include "engine/gui/instanttextbox.h"
 #include "engine/gui/textbox.h"
+#include "engine/lobby/simplerequest.h"
 #include "engine/session/session.h"
 #include "game/frontend/gamesetuptext.h"
 #include "game/frontend/metaserverinterface.h"
@@ -155,9 +157,7 @@ void CGameList::Refresh()
     m_pListing->DeleteAndRemoveAll();
   if (m_bOffline || m_pSession == nullptr)
     return;
-  // The game-list request goes out with the lobby's protocol; until the lobby session speaks
-  // it, the list stays empty until a reply is handed in.
-  Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Game list asked for " << m_User.GetName() << std::endl;
+  m_pSession->Post(new CSimpleRequest(CSimpleRequest::REQUEST_OPEN_GAMES, m_User.GetName(), m_User.GetPass()));
 }
 
 void CGameList::OnGameListReceived(CArray<CGameInfo*>& games)
@@ -180,6 +180,7 @@ void CGameList::OnGameListReceived(CArray<CGameInfo*>& games)
     m_pListing->Add(new CGameSelectionOption(new CGameInfo(*game), m_Gui, m_Set), true);
     ++listed;
   }
+  m_pListing->UpdateGraphics();
   if (dropped > 0)
     Log(__FILE__, __LINE__, LogCategory::MESSAGING_DEBUG) << "Game list: " << dropped << " games past the first "
                                                           << MAX_GAMES << " dropped" << std::endl;
@@ -211,4 +212,37 @@ void CGameList::Join()
   // The page gets a copy: the row's record dies with the next list.
   if (CGameSelectionOption* row = Chosen())
     m_pLobby->OnGameJoin(std::make_unique<CGameInfo>(*row->GetGame()));
+}
+
+void CGameList::Report(std::set<std::string>& reported) const
+{
+  auto line = [&reported](std::string const& name, auto* object) {
+    if (object == nullptr || !object->IsVisible())
+      return;
+    CVector2<short> const at = object->GetPositionAtScreen();
+    auto const size = object->GetSize();
+    std::string const text = "lobby: widget " + name + " " + std::to_string(at.x) + " " + std::to_string(at.y) + " " +
+                             std::to_string(size.x) + " " + std::to_string(size.y);
+    if (reported.insert(text).second)
+      std::printf("%s\n", text.c_str());
+  };
+  if (m_pActionWindow == nullptr)
+    return;
+  for (char const* name : {"RefreshButton", "JoinButton"})
+    if (TButton* button = m_pActionWindow->GetButton(CString(name)))
+      line(std::string("Game") + name, button);
+  if (m_pListing != nullptr)
+  {
+    int n = 0;
+    for (CStandardlistboxItem* item : m_pListing->GetItems())
+    {
+      auto* row = dynamic_cast<CGameSelectionOption*>(item);
+      CFixedWindow* window = row != nullptr ? row->GetWindow() : nullptr;
+      if (window == nullptr || row->GetGame() == nullptr)
+        continue;
+      line("game" + std::to_string(n++) + "_" + CGameSelectionOption::ShownName(row->GetGame()->GetName()).GetStdString(),
+           window);
+    }
+  }
+  std::fflush(stdout);
 }

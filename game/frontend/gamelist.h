@@ -11,7 +11,11 @@
 #include "engine/gui/checkbox.h"
 #include "engine/gui/option.h"
 #include "engine/gui/standardlistbox.h"
+#include "engine/frame/userinfo.h"
 #include "engine/lobby/gamehandlerinterface.h"
+
+#include <set>
+#include <string>
 
 class CFixedWindow;
 class CGraphics;
@@ -19,7 +23,6 @@ class CGraphicsSet;
 class CGui;
 class CMetaserverInterface;
 class CSession;
-class CUserInfo;
 
 // One listed game; owns its copy of the record.
 class CGameSelectionOption : public CStandardlistboxItem
@@ -49,7 +52,8 @@ public:
   static constexpr int MAX_GAMES = 1000;
 
   // lobby: the page that joins; session: the lobby session (its name registers this list);
-  // offline: the page works over a local session only.
+  // offline: the page works over a local session only. The user is a copy: the login handler's
+  // record goes with the next login while the list lives on.
   CGameList(CMetaserverInterface* lobby, CSession* session, CGraphics& graphics, CGui& gui, CGraphicsSet& set,
             CUserInfo const& user, bool offline);
   ~CGameList() override;
@@ -64,6 +68,8 @@ public:
   CStandardlistbox* GetListbox() const { return m_pListing; }
   CFixedWindow* GetActionWindow() const { return m_pActionWindow; }
   CFixedWindow* GetInfoWindow() const { return m_pInfoWindow; }
+  // "lobby: widget" lines for the buttons and the rows ("gameN_NAME").
+  void Report(std::set<std::string>& reported) const;
 
 private:
   using Glue = CButtonObserverGlue<CGameList>;
@@ -74,7 +80,7 @@ private:
   CSession* m_pSession;
   CGui& m_Gui;
   CGraphics& m_Graphics;
-  CUserInfo const& m_User;
+  CUserInfo m_User;
   CFixedWindow* m_pActionWindow = nullptr;
   CMetaserverInterface* m_pLobby;
   Glue m_RefreshGlue, m_JoinGlue;

@@ -5,6 +5,10 @@
 #include <map>
 
 #include "engine/foundation/system.h"
+#include "engine/frame/mouse.h"
+#include "engine/frame/sessionconfiguration.h"
+#include "engine/gui/checkbox.h"
+#include "engine/lobby/gamemessages.h"
 #include "engine/frame/settings.h"
 #include "engine/frame/version.h"
 #include "engine/gui/button.h"
@@ -21,16 +25,20 @@
 #include "game/frontend/channelhandler.h"
 #include "game/frontend/chatmessagehandler.h"
 #include "game/frontend/frontend.h"
+#include "game/frontend/gamelist.h"
 #include "game/frontend/gamesetuptext.h"
+#include "game/frontend/multiplayermenuview.h"
+#include "game/frontend/qrvgamelauncher.h"
+#include "game/ingame/multiplayerconfiguration.h"
+#include "game/frontend/servermessagehandler.h"
 #include "game/ingame/qrvgui.h"
 
 namespace
 {
 constexpr char const* LOBBY_CLIENT_SESSION = "MetaserverSession";
+constexpr char const* MAIN_LOGIN_WINDOW = "MetaseverMainLoginWindow";
 constexpr char const* LOGIN_WINDOW = "MetaserverLoginWindow";
 constexpr char const* MAIN_WINDOW = "MetaseverMainWindow";
-
-using Glue = CButtonObserverGlue<CMetaserverInterface>;
 
 // The login answers and what the login window then says.
 std::map<int, char const*> const& ResultKeys()
@@ -73,7 +81,10 @@ std::set<std::string> const& CMetaserverInterface::TextKeys()
   static std::set<std::string> const keys = [] {
     std::set<std::string> all = {"MS_CONNECTION_FAILED", "MS_BAD_VERSION", "MS_CONNECTION_LOST", "MS_LOGIN_TITLE",
                                  "MS_LOGIN_NAME",        "MS_LOGIN_PASSWORD", "MS_LOGIN",        "MS_MAIN_TITLE",
-                                 "FE_BACK"};
+                                 "FE_BACK",              "MS_CREATE_GAME",    "MS_CREATE_TITLE", "MS_GAME_NAME",
+                                 "MS_USE_PASSWORD",      "MS_START_GAME",     "MS_JOIN_PASSWORD", "MS_GAME_FAILED",
+                                 "MS_NETWORK_INFO",      "DIALOG_OK",         "GAMELIST_REFRESH", "GAMELIST_JOIN",
+                                 "Channel Users",        "BAD PASSWORD"};
     for (auto const& [status, key] : ResultKeys())
       all.insert(key);
     return all;
@@ -83,38 +94,45 @@ std::set<std::string> const& CMetaserverInterface::TextKeys()
 
 CMetaserverInterface::CMetaserverInterface(CFrontEnd* frontEnd) : CFrontEndView(frontEnd)
 {
-  auto glue = [this](void (CMetaserverInterface::*click)()) {
-    return std::make_unique<Glue>(*this, click, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  };
-  m_pLoginGlue = glue(&CMetaserverInterface::Login);
-  m_pBackGlue = glue(&CMetaserverInterface::Back);
-  m_pMainBackGlue = glue(&CMetaserverInterface::Back);
   CGui& gui = frontEnd->GetGui();
-  m_pLoginWindow = gui.CreateFixedWindow(CString(LOGIN_WINDOW), frontEnd->GetSet());
-  m_pMainWindow = gui.CreateFixedWindow(CString(MAIN_WINDOW), frontEnd->GetSet());
-  if (TButton* button = ButtonOf(m_pLoginWindow, "LoginButton"))
-    button->Attach(m_pLoginGlue.get());
-  if (TButton* button = ButtonOf(m_pLoginWindow, "BackButton"))
-    button->Attach(m_pBackGlue.get());
-  if (TButton* button = ButtonOf(m_pMainWindow, "Backbutton"))
-    button->Attach(m_pMainBackGlue.get());
+  auto window = [&](char const* name) { return gui.CreateFixedWindow(CString(name), frontEnd->GetSet()); };
+  using Page = CMetaserverInterface;
+  m_pMainLoginWindow = window(MAIN_LOGIN_WINDOW);
+  Bind(m_pMainLoginWindow, "BackButton", &Page::Back);
+  m_pLoginWindow = window(LOGIN_WINDOW);
+  Bind(m_pLoginWindow, "LoginButton", &Page::Login);
+  Bind(m_pLoginWindow, "BackButton", &Page::Back);
+  m_pMainWindow = window(MAIN_WINDOW);
+  Bind(m_pMainWindow, "Backbutton", &Page::Back);
+  Bind(m_pMainWindow, "CreateGame", &Page::CreateGame);
+  m_pCreateWindow = window("CreateMetaGameWindow");
+  Bind(m_pCreateWindow, "StartGameButton", &Page::OnGameStart);
+  Bind(m_pCreateWindow, "BackButton", &Page::HideCreateGame);
+  m_pJoinPasswordWindow = window("JoinGamePassword");
+  Bind(m_pJoinPasswordWindow, "BackButton", &Page::HideCreateGame);
+  Bind(m_pJoinPasswordWindow, "JoinGameButton", &Page::JoinPassGame);
+  m_pFailedWindow = window("ConnectionFailedWindow");
+  Bind(m_pFailedWindow, "OK_Button", &Page::CloseFailedWindow);
+  m_pNetworkInfoWindow = window("NetworkInfoWindow");
+  Bind(m_pNetworkInfoWindow, "OK_Button", &Page::Back);
   if (CEditBox* password = EditOf(m_pLoginWindow, "LoginPassEditbox"))
     password->SetMasked(true);
   m_pKeepAliveClock.reset(CSystem::AccessInstance()->CreateClock());
   m_pKeepAliveClock->Start();
   HideAll();
+  if (m_pNetworkInfoWindow != nullptr)
+    m_pNetworkInfoWindow->Hide();
 }
 
 CMetaserverInterface::~CMetaserverInterface()
 {
   EndSession();
-  if (TButton* button = ButtonOf(m_pLoginWindow, "LoginButton"))
-    button->Detach(m_pLoginGlue.get());
-  if (TButton* button = ButtonOf(m_pLoginWindow, "BackButton"))
-    button->Detach(m_pBackGlue.get());
-  if (TButton* button = ButtonOf(m_pMainWindow, "Backbutton"))
-    button->Detach(m_pMainBackGlue.get());
-  for (CFixedWindow* window : {m_pLoginWindow, m_pMainWindow})
+  m_pGameList.reset();
+  for (SBinding& binding : m_Bindings)
+    if (TButton* button = ButtonOf(binding.window, binding.button))
+      button->Detach(binding.glue.get());
+  for (CFixedWindow* window : {m_pNetworkInfoWindow, m_pFailedWindow, m_pMainLoginWindow, m_pLoginWindow,
+                               m_pCreateWindow, m_pJoinPasswordWindow, m_pMainWindow})
     if (window != nullptr)
     {
       window->Hide();
@@ -122,23 +140,46 @@ CMetaserverInterface::~CMetaserverInterface()
     }
 }
 
+void CMetaserverInterface::Bind(CFixedWindow* window, char const* button, void (CMetaserverInterface::*click)())
+{
+  auto glue =
+    std::make_unique<Glue>(*this, click, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (TButton* found = ButtonOf(window, button))
+    found->Attach(glue.get());
+  m_Bindings.push_back(SBinding{window, button, std::move(glue)});
+}
+
 void CMetaserverInterface::HideAll()
 {
-  for (CFixedWindow* window : {m_pLoginWindow, m_pMainWindow})
+  for (CFixedWindow* window : {m_pMainLoginWindow, m_pLoginWindow, m_pMainWindow})
     if (window != nullptr)
       window->Hide();
   if (m_pChat != nullptr)
     m_pChat->Hide();
   if (m_pChannels != nullptr)
     m_pChannels->Hide();
+  if (m_pGameList != nullptr)
+    m_pGameList->Hide();
+  for (CFixedWindow* window : {m_pCreateWindow, m_pFailedWindow, m_pJoinPasswordWindow})
+    if (window != nullptr)
+      window->Hide();
 }
 
 void CMetaserverInterface::Show()
 {
-  if (m_bLoggedIn)
+  // Offline the player logs in again: only a lobby login is kept between showings.
+  if (m_bLoggedIn && !m_bOffline && m_pSession != nullptr)
     ShowMain();
   else
+  {
     ShowLogin();
+    if (CEditBox* name = EditOf(m_pLoginWindow, "LoginNameEditbox"))
+    {
+      name->SetString(CSettings::AccessInstance()->GetLastName());
+      name->UpdateEditSprite();
+    }
+    SetResult(CString());
+  }
 }
 
 void CMetaserverInterface::Hide()
@@ -157,6 +198,35 @@ void CMetaserverInterface::ShowLogin()
     GetFrontEnd()->GetGui().SetFocus(name);
 }
 
+void CMetaserverInterface::MakeChannels()
+{
+  if (m_pChannels != nullptr)
+    return;
+  CGui& gui = GetFrontEnd()->GetGui();
+  CUserInfo const info = LobbyUser();
+  m_pChat = std::make_unique<CChatMessagehandler>(m_bOffline ? nullptr : m_pSession.get(), info, gui,
+                                                  GetFrontEnd()->GetSet());
+  m_pChannels = std::make_unique<CChannelHandler>(m_bOffline ? nullptr : m_pSession.get(), info, m_pChat.get(), gui,
+                                                  GetFrontEnd()->GetSet(), m_bOffline);
+  m_pChat->SetChannelHandler(m_pChannels.get());
+}
+
+void CMetaserverInterface::MakeGameList()
+{
+  if (m_pGameList != nullptr)
+    return;
+  m_pGameList = std::make_unique<CGameList>(this, m_bOffline ? nullptr : m_pSession.get(),
+                                            *GetFrontEnd()->GetGraphics(), GetFrontEnd()->GetGui(),
+                                            GetFrontEnd()->GetSet(), LobbyUser(), m_bOffline);
+}
+
+CUserInfo CMetaserverInterface::LobbyUser() const
+{
+  if (m_pLoginHandler == nullptr)
+    return CUserInfo();
+  return m_pLoginHandler->GetUserInfo();
+}
+
 void CMetaserverInterface::ShowMain()
 {
   HideAll();
@@ -164,10 +234,221 @@ void CMetaserverInterface::ShowMain()
     return;
   m_pMainWindow->Show();
   m_pMainWindow->MoveToFront();
-  if (m_pChat != nullptr)
-    m_pChat->Show();
+  MakeGameList();
+  MakeChannels();
+  m_pChat->Show();
+  m_pChannels->ShowOnLobby();
+  m_pGameList->Show();
+  m_pGameList->Refresh();
+}
+
+void CMetaserverInterface::DisplayChannelList()
+{
+  HideAll();
+  if (m_pMainWindow != nullptr)
+    m_pMainWindow->Show();
+  MakeChannels();
+  m_pChat->Show();
+  m_pChannels->ShowOnLobby();
+}
+
+void CMetaserverInterface::ListGames()
+{
+  HideAll();
+  if (m_pMainWindow != nullptr)
+    m_pMainWindow->Show();
+  MakeGameList();
+  m_pGameList->Show();
   if (m_pChannels != nullptr)
-    m_pChannels->Show();
+    m_pChannels->HideChannelList();
+}
+
+void CMetaserverInterface::ShowAdmin()
+{
+  HideAll();
+  if (m_pMainWindow != nullptr)
+    m_pMainWindow->Show();
+  MakeChannels();
+  m_pChat->Show();
+  m_pChannels->ShowOnLobby();
+  m_pChannels->HideChannelList();
+}
+
+void CMetaserverInterface::CloseFailedWindow()
+{
+  if (m_pFailedWindow != nullptr)
+    m_pFailedWindow->Hide();
+}
+
+void CMetaserverInterface::CreateGame()
+{
+  HideAll();
+  if (m_pCreateWindow == nullptr)
+    return;
+  if (CEditBox* name = EditOf(m_pCreateWindow, "HostEditBox"))
+  {
+    name->SetString(m_UserName + CString("'s Game"));
+    name->UpdateEditSprite();
+  }
+  m_pCreateWindow->Show();
+  m_pCreateWindow->MoveToFront();
+}
+
+void CMetaserverInterface::HideCreateGame()
+{
+  for (CFixedWindow* window : {m_pCreateWindow, m_pJoinPasswordWindow})
+    if (window != nullptr)
+      window->Hide();
+  if (m_pMainWindow != nullptr)
+    m_pMainWindow->Show();
+  if (m_pChannels != nullptr)
+  {
+    m_pChat->Show();
+    m_pChannels->ShowOnLobby();
+  }
+  if (m_pGameList != nullptr)
+    m_pGameList->Show();
+}
+
+void CMetaserverInterface::OnGameStart()
+{
+  if (m_bOffline || m_pSession == nullptr || m_pLoginHandler == nullptr)
+  {
+    if (m_pCreateWindow != nullptr)
+      m_pCreateWindow->Hide();
+    return;
+  }
+  CCheckBox* usePassword = m_pCreateWindow != nullptr ? m_pCreateWindow->GetCheckbox(CString("UsePasswordCheckBox")) : nullptr;
+  CString const password =
+    usePassword != nullptr && usePassword->IsDown() ? EditText(m_pCreateWindow, "HostPassEditBox") : CString();
+  // The host puts the sender's address and the game port in place of these.
+  auto* game = new CGameInfo(CGameInfo::TYPE_ANNOUNCED, m_pSession->GetServerAdress(), m_pSession->GetServerPort(),
+                             EditText(m_pCreateWindow, "HostEditBox"), m_UserName, false, password, CMetaserverDate());
+  CUserInfo const& info = m_pLoginHandler->GetUserInfo();
+  m_pSession->Post(new CAnnounceGame(game, info.GetName(), info.GetPass(), true));
+  m_pSession->SetMetaserverGame(game);
+  std::printf("lobby: announced\n");
+  std::fflush(stdout);
+}
+
+void CMetaserverInterface::SetCursor(bool busy)
+{
+  if (CMouse* mouse = GetFrontEnd()->GetSuper()->AccessMouse())
+    mouse->SetCursor(busy ? CMouse::CURSOR_BUSY : CMouse::CURSOR_NORMAL);
+}
+
+void CMetaserverInterface::InitiateLobby(CGameInfo* game)
+{
+  if (m_pSession == nullptr)
+    return;
+  SetCursor(true);
+  HideAll();
+  m_pSession->SetMetaserverGame(new CGameInfo(*game));
+  CQRVApplication& application = *GetFrontEnd()->GetSuper();
+  CSessionConfiguration const configuration(
+    CString(CMultiplayerMenuView::LOBBY_SESSION), CMultiplayerMenuView::GetHostAddress(),
+    CMultiplayerMenuView::GAME_PORT, EditText(m_pCreateWindow, "HostEditBox"), 0, SESSION_TYPE_GAME_HOST,
+    SESSION_BASIC_HOST, GAME_STATUS_OPEN, application.AccessVersion(), true);
+  GetFrontEnd()->SetMultiplayerConfiguration(CMultiplayerConfiguration(m_UserName, configuration, true));
+  auto* session = new CSession(configuration);
+  session->SetVersion(application.AccessVersion());
+  GetFrontEnd()->ChangeSession(session);
+  session->SetNoServerTakeover();
+  if (!session->Connect(0))
+  {
+    // Nothing can listen on the game port: the lobby withdraws the game, the page says so.
+    GetFrontEnd()->ChangeSession(nullptr);
+    if (m_pLoginHandler != nullptr)
+    {
+      CUserInfo const& info = m_pLoginHandler->GetUserInfo();
+      m_pSession->Post(new CRemoveGame(info.GetName(), info.GetName(), info.GetPass()));
+    }
+    ShowMain();
+    if (m_pFailedWindow != nullptr)
+    {
+      m_pFailedWindow->Show();
+      m_pFailedWindow->MoveToFront();
+    }
+    SetCursor(false);
+    std::printf("lobby: hosting failed\n");
+    std::fflush(stdout);
+    return;
+  }
+  std::printf("lobby: hosting\n");
+  std::fflush(stdout);
+  SetState(LOBBY_HOST);
+  GetFrontEnd()->ResetScreen(VIEW_GAMESETUP);
+  GetFrontEnd()->ChangeState(VIEW_GAMESETUP);
+  if (m_pSession != nullptr)
+    m_pSession->Update();
+}
+
+void CMetaserverInterface::OnGameJoin(std::unique_ptr<CGameInfo> game)
+{
+  if (!m_bOffline && game != nullptr)
+  {
+    if (game->GetPassword().IsEmpty())
+    {
+      StartJoined(*game);
+      return;
+    }
+    m_pJoinGame = std::move(game);
+  }
+  if (m_pJoinPasswordWindow != nullptr)
+  {
+    m_pJoinPasswordWindow->Show();
+    m_pJoinPasswordWindow->MoveToFront();
+  }
+}
+
+void CMetaserverInterface::JoinPassGame()
+{
+  if (m_pJoinGame == nullptr)
+    return;
+  if (EditText(m_pJoinPasswordWindow, "HostEditBox") == m_pJoinGame->GetPassword())
+  {
+    StartJoined(*m_pJoinGame);
+    return;
+  }
+  if (CEditBox* box = EditOf(m_pJoinPasswordWindow, "HostEditBox"))
+  {
+    box->SetString(SetupString("BAD PASSWORD"));
+    box->UpdateEditSprite();
+  }
+}
+
+void CMetaserverInterface::StartJoined(CGameInfo const& game)
+{
+  if (m_pSession == nullptr)
+    return;
+  SetCursor(true);
+  HideAll();
+  m_pSession->SetMetaserverGame(new CGameInfo(game));
+  // The game's numeric address, no address text: the client connects to that address.
+  CSessionConfiguration const configuration(CString(CMultiplayerMenuView::LOBBY_SESSION), CString(),
+                                            CMultiplayerMenuView::GAME_PORT, game.GetName(), game.GetAdress(),
+                                            SESSION_TYPE_GAME_JOIN, SESSION_BASIC_CLIENT, GAME_STATUS_OPEN,
+                                            GetFrontEnd()->GetSuper()->AccessVersion(), true);
+  GetFrontEnd()->SetMultiplayerConfiguration(CMultiplayerConfiguration(m_UserName, configuration, false));
+  std::printf("lobby: joining\n");
+  std::fflush(stdout);
+  SetState(LOBBY_CLIENT);
+  GetFrontEnd()->ChangeState(VIEW_MULTIPLAYER);
+}
+
+void CMetaserverInterface::LostConnection()
+{
+  m_bRefused = true;
+}
+
+void CMetaserverInterface::DropHandlers(bool gameList)
+{
+  HideAll();
+  m_pChannels.reset();
+  m_pChat.reset();
+  m_pServer.reset();
+  if (gameList)
+    m_pGameList.reset();
 }
 
 void CMetaserverInterface::SetResult(CString const& text)
@@ -183,6 +464,15 @@ void CMetaserverInterface::Login()
   CString const user = EditText(m_pLoginWindow, "LoginNameEditbox").Trim();
   CString const password = EditText(m_pLoginWindow, "LoginPassEditbox");
   CQRVApplication* application = GetFrontEnd()->GetSuper();
+  CSettings* settings = CSettings::AccessInstance();
+  settings->SetLastName(user);
+  try
+  {
+    settings->SaveSettings();
+  }
+  catch (...)
+  {
+  }
   if (CLoginHandler::IsOffline(user, password))
   {
     EndSession();
@@ -225,6 +515,9 @@ void CMetaserverInterface::Login()
     m_bLost = false;
     application->SetMetaserverSession(m_pSession.get());
   }
+  if (m_pServer == nullptr)
+    m_pServer = std::make_unique<CServerMessagehandler>(m_pSession->GetName(), this);
+  m_bRefused = false;
   m_pLoginHandler.reset();
   m_pLoginHandler = std::make_unique<CLoginHandler>(m_pSession.get());
   m_pLoginHandler->Attach(this);
@@ -244,23 +537,19 @@ void CMetaserverInterface::OnLoginCompleted()
     m_bLoggedIn = true;
     m_bOffline = status == LOGINRESPONCE_OFFLINE;
     CUserInfo const& info = m_pLoginHandler->GetUserInfo();
-    application->SetMetaserverUser(m_bOffline ? CString("OFFLINE") : info.GetName());
+    m_UserName = m_bOffline ? CString("OFFLINE") : info.GetName();
+    application->SetMetaserverUser(m_UserName);
     application->SetMetaserverPass(m_bOffline ? CString() : info.GetPass());
-    if (!m_bOffline && m_pSession != nullptr)
-    {
-      CGui& gui = GetFrontEnd()->GetGui();
-      m_pChat = std::make_unique<CChatMessagehandler>(m_pSession.get(), info, gui, GetFrontEnd()->GetSet());
-      m_pChannels =
-        std::make_unique<CChannelHandler>(m_pSession.get(), info, m_pChat.get(), gui, GetFrontEnd()->GetSet());
-      m_pChat->SetChannelHandler(m_pChannels.get());
-      m_pChannels->JoinChannel(CString("GENERAL"));
-      m_pSession->Post(new CSimpleRequest(CSimpleRequest::REQUEST_CHANNELS, info.GetName(), info.GetPass()));
-    }
+    SetResult(SetupString("Login Successfull"));
+    m_pLauncher = std::make_unique<CQRVGameLauncher>(m_pSession != nullptr ? m_pSession->GetName() : CString(), this,
+                                                     m_bOffline);
     ShowMain();
+    SetCursor(false);
     return;
   }
   if (char const* key = LoginResultKey(status))
     SetResult(SetupString(key));
+  SetCursor(false);
 }
 
 void CMetaserverInterface::EndSession()
@@ -268,7 +557,8 @@ void CMetaserverInterface::EndSession()
   CQRVApplication* application = GetFrontEnd()->GetSuper();
   if (m_pSession != nullptr)
   {
-    if (m_bLoggedIn && !m_bOffline && m_pLoginHandler != nullptr)
+    // Also after a refused sender check: the host may still hold the login.
+    if (!m_bOffline && m_pLoginHandler != nullptr)
     {
       CUserInfo const& info = m_pLoginHandler->GetUserInfo();
       m_pSession->Post(new CLogout(info.GetName(), info.GetPass()));
@@ -283,6 +573,8 @@ void CMetaserverInterface::EndSession()
   }
   m_pChannels.reset();
   m_pChat.reset();
+  m_pGameList.reset();
+  m_pServer.reset();
   m_pLoginHandler.reset();
   m_pSession.reset();
   m_bLoggedIn = false;
@@ -313,6 +605,20 @@ void CMetaserverInterface::Update()
       CUserInfo const& info = m_pLoginHandler->GetUserInfo();
       m_pSession->Post(new CKeepAlive(info.GetName(), info.GetPass()));
       m_fLastKeepAlive = now;
+    }
+    if (m_bRefused)
+    {
+      // The host no longer knows this login: the session and the login handler stay.
+      m_bRefused = false;
+      if (m_bLoggedIn)
+      {
+        m_bLoggedIn = false;
+        DropHandlers(false);
+        ShowLogin();
+        SetResult(SetupString("MS_CONNECTION_LOST"));
+        std::printf("lobby: refused\n");
+        std::fflush(stdout);
+      }
     }
     if (m_bLost)
     {
@@ -359,6 +665,11 @@ void CMetaserverInterface::Report()
   widget("LoginButton", ButtonOf(m_pLoginWindow, "LoginButton"));
   widget("BackButton", ButtonOf(m_pLoginWindow, "BackButton"));
   widget("Backbutton", ButtonOf(m_pMainWindow, "Backbutton"));
+  widget("CreateGame", ButtonOf(m_pMainWindow, "CreateGame"));
+  widget("StartGameButton", ButtonOf(m_pCreateWindow, "StartGameButton"));
+  widget("CreateBackButton", ButtonOf(m_pCreateWindow, "BackButton"));
+  if (m_pGameList != nullptr)
+    m_pGameList->Report(m_Reported);
   if (m_pChannels != nullptr)
   {
     widget("RefreshButton", ButtonOf(m_pChannels->GetWindow(), "RefreshButton"));

@@ -8,7 +8,6 @@
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/graphicsset.h"
 #include "engine/gui/editbox.h"
-#include "engine/gui/editboxtype.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/listbox.inl"
@@ -117,10 +116,9 @@ CConsoleWindow::CConsoleWindow(CQRVWindowIdler& idler, CGraphics& graphics, CGui
 {
   m_Console.SetListener([this](CString const& line) { AppendOutput(line); });
   CPoint<int> const screen = graphics.GetResolution();
-  if (auto* type = dynamic_cast<CEditBoxType*>(gui.GetGuiType(CString("console_edit"))))
+  m_pInput = gui.CreateEditBox(CString("console_edit"));
+  if (m_pInput != nullptr)
   {
-    m_pInput = type->Instantiate(graphics, gui, nullptr, CVector2<int>(screen.x, screen.y));
-    gui.AddGuiObject(m_pInput);
     m_pInput->SetAllowVerticalScroll(true);
     // The toggle key stays for the idler, which closes the console with it.
     m_pInput->SetException(static_cast<char>(TOGGLE_CHARACTER));

@@ -13,6 +13,7 @@
 #include "engine/frame/keyboard.h"
 #include "engine/frame/mouse.h"
 #include "engine/frame/music.h"
+#include "engine/frame/sound.h"
 #include "engine/frame/settings.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/gui/button.h"
@@ -27,6 +28,7 @@
 #include "game/ingame/consolewindow.h"
 #include "game/ingame/frametimes.h"
 #include "game/ingame/backgroundsound.h"
+#include "game/screens/tutorial.h"
 #include "game/ingame/ingameidler.h"
 #include "game/screens/ingamesettingsscreen.h"
 #include "game/ingame/launchmessage.h"
@@ -146,6 +148,20 @@ void CInGameIdler::Idle()
   // 4.
   if (m_pConsole != nullptr && m_pConsole->IsShown())
     m_pConsole->MoveToFront();
+  // 6. A tutorial game runs its tutorial, which may draw from the synchronised generator; its
+  // end returns to the main menu at the end of this frame.
+  {
+    bool const forbidden = CRandom::IsForbidden();
+    CRandom::SetForBidden(false);
+    if (state.IsTutorial() && m_pTutorial == nullptr)
+      SetTutorial(true, state.GetTutorialChapter());
+    if (m_pTutorial != nullptr && m_pTutorial->Update())
+    {
+      SetTutorial(false, 0);
+      ReturnToMenu();
+    }
+    CRandom::SetForBidden(forbidden);
+  }
   // The outliner's pass, after the request icons'.
   if (COutLiner* outliner = GetOutliner())
     outliner->Update();
@@ -459,6 +475,8 @@ void CInGameIdler::Render()
   {
     // A lost device: no sound, no camera moves until the reset.
     CMusic::AccessInstance()->Pause();
+    if (CSound* sound = CSound::AccessInstance())
+      sound->UseSound(false);
     m_bRememberedPanLock = m_pCamera->IsPanLocked();
     m_pCamera->LockPan(true);
     m_pCamera->LockZoom(true);

@@ -10,6 +10,8 @@
 
 #include "engine/foundation/random.h"
 #include "engine/frame/clock.h"
+#include "engine/frame/music.h"
+#include "engine/frame/sound.h"
 #include "engine/frame/settings.h"
 #include "engine/graphics/animatedmaptext.h"
 #include "engine/graphics/displaywindow.h"
@@ -248,4 +250,23 @@ void CInGameIdler::AdvanceMapTexts()
     delete *it;
     it = m_MapTexts.erase(it);
   }
+}
+
+void CInGameIdler::OnLostDevice()
+{
+  if (m_pLine != nullptr)
+    m_pLine->OnLostDevice();
+  Trace("device lost");
+}
+
+void CInGameIdler::OnResetDevice()
+{
+  if (m_pLine != nullptr)
+    m_pLine->OnResetDevice();
+  CMusic::AccessInstance()->Play();
+  if (CSound* sound = CSound::AccessInstance())
+    sound->UseSound(true);
+  if (m_pBackgroundSound != nullptr && CSound::AccessInstance() != nullptr)
+    m_pBackgroundSound->SetUp();
+  Trace("device reset");
 }

@@ -99,6 +99,11 @@ public:
   // and the updateables, and marks the game no longer started, last.
   void FreeDeviceObjects() override;
   void RestoreDeviceObjects() override;
+  // A device reset (a switch of the screen mode): the drag box's line drawer lets its device
+  // objects go and makes them again; after the reset the music, the sound and the ambience
+  // play again.
+  void OnLostDevice() override;
+  void OnResetDevice() override;
   void Idle() override;
   void QueueInput(CInputEvent const& event) override { m_InputQueue.Append(event); }
 

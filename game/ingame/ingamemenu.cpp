@@ -13,6 +13,7 @@
 #include "engine/gui/buttonobserver.h"
 #include "engine/gui/checkbox.h"
 #include "engine/gui/fixedwindow.h"
+#include "engine/gui/icon.h"
 #include "engine/gui/textbox.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
@@ -84,6 +85,9 @@ void CInGameIdler::BuildMenuInterface()
   m_bLogOpen = log != nullptr && log->IsVisible();
   if (m_pMenu != nullptr)
   {
+    // The open menu takes every click: none reaches the map or the panels behind it.
+    if (CQRIcon* backdrop = m_pMenu->GetIcon(CString("menu")))
+      backdrop->SetExclusive(true);
     CFixedWindow* panel = m_pMenu->GetSubWindow(CString("menu_panel"));
     attach(panel, "menu_close_button", plain(&CInGameIdler::CloseIngameMenu));
     attach(panel, "menu_save_button", plain(&CInGameIdler::OpenSaveWindow));

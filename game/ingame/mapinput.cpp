@@ -90,6 +90,9 @@ void CInGameIdler::HandleMapInput()
     CVector2<float> const point(static_cast<float>(at.x), static_cast<float>(at.y));
     if (event.GetType() == CInputEvent::MOUSE_EVENT)
     {
+      // The open in-game menu takes every click, over it or not: none reaches the map.
+      if (m_pMenu != nullptr && m_pMenu->IsVisible())
+        continue;
       CInputEvent::EMouseButton const button = event.GetMouseButton();
       if (event.GetMouseType() == CInputEvent::MOUSE_DOWN && button == CInputEvent::MOUSE_LEFT)
       {

@@ -10,6 +10,7 @@
 #include "engine/gui/textbox.h"
 #include "engine/session/session.h"
 #include "game/app/qrvapplication.h"
+#include "game/screens/tutorial.h"
 #include "game/country/country.h"
 #include "game/ingame/ingameidler.h"
 #include "game/map/province.h"
@@ -136,8 +137,10 @@ void CInGameIdler::PauseGameSpeed()
       return;
     }
   }
-  // Past the calendar's end nothing resumes.
+  // Past the calendar's end nothing resumes; a tutorial page may hold the game as it is.
   if (m_bPaused && CCurrentGameState::AccessInstance().GetDate().GetYear() > LAST_YEAR)
+    return;
+  if (m_pTutorial != nullptr && !m_pTutorial->CanPause())
     return;
   m_bPaused = !m_bPaused;
   Trace("paused %d", m_bPaused ? 1 : 0);

@@ -2,7 +2,9 @@
 // papacy, the peace and the war overview, the go-to box, the outliner and the statistics
 // ledger. Opening one closes the others; the ledger holds the game paused while it is open.
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/gui/button.h"
 #include "engine/gui/buttonobserver.h"
@@ -183,6 +185,16 @@ void CInGameIdler::ViewTab(int tab)
     if (TButton* button = m_pDomesticPanel->GetButton(CString(TABS[tab].button)))
       button->SetFrame(2);
   }
+  // The chat list moves beside the screen as it opens.
+  if (!panels->countryViewOpen)
+    if (CStandardlistbox* chat = ChatList(m_pMenuBar))
+    {
+      CQRIcon* background = m_pDomesticPanel != nullptr ? m_pDomesticPanel->GetIcon(CString("domesticpanel_bg")) : nullptr;
+      int const width = background != nullptr ? background->GetSize().x : 0;
+      chat->MoveTo(CVector2<short>(static_cast<short>(width + panels->chatListPosition.x - CHAT_LIST_INSET),
+                                   panels->chatListPosition.y));
+      Trace("chat_list %d %d", chat->GetPosition().x, chat->GetPosition().y);
+    }
   panels->countryViewOpen = true;
   Trace("countryview tab %d", tab);
 }
@@ -223,15 +235,6 @@ void CInGameIdler::ToggleCountry()
     m_pDomesticPanel->Show();
   HidePeace();
   ViewTab(panels->currentTab >= 1 && panels->currentTab < SInGamePanels::TABS ? panels->currentTab : 0);
-  panels->countryViewOpen = true;
-  if (CStandardlistbox* chat = ChatList(m_pMenuBar))
-  {
-    CQRIcon* background = m_pDomesticPanel != nullptr ? m_pDomesticPanel->GetIcon(CString("domesticpanel_bg")) : nullptr;
-    int const width = background != nullptr ? background->GetSize().x : 0;
-    chat->MoveTo(CVector2<short>(static_cast<short>(width + panels->chatListPosition.x - CHAT_LIST_INSET),
-                                 panels->chatListPosition.y));
-    Trace("chat_list %d %d", chat->GetPosition().x, chat->GetPosition().y);
-  }
   DeselectAll();
   panels->empire->Hide();
   HidePapacy();
@@ -342,8 +345,12 @@ void CInGameIdler::ShowPeace()
 
 void CInGameIdler::HidePeace()
 {
-  if (m_pPanels != nullptr)
-    m_pPanels->peace->Hide();
+  if (m_pPanels == nullptr)
+    return;
+  bool const shown = m_pPanels->peace->IsShown();
+  m_pPanels->peace->Hide();
+  if (shown)
+    Trace("peace hidden");
 }
 
 void CInGameIdler::WarOverviewButton(CGuiObject* button)
@@ -532,8 +539,22 @@ void CInGameIdler::UpdateCountryScreen()
     }
     return;
   }
+  // The units shown: merge and reorganise only for units the country can merge.
+  std::vector<CUnit*> units;
   for (std::unique_ptr<CUnitView> const& view : panels->unitViews)
+  {
     view->Update();
+    if (view->GetUnit() != nullptr)
+      units.push_back(view->GetUnit());
+  }
+  if (m_pMultiUnitPanel == nullptr)
+    return;
+  CCountryTag const player = GetPlayer();
+  CCountry* country = player.IsCountry() ? player.GetCountry() : nullptr;
+  bool const mergeable = country != nullptr && !units.empty() && country->CanMergeUnits(std::span<CUnit* const>(units));
+  for (char const* name : {"mergebutton", "reorganizebutton"})
+    if (TButton* button = m_pMultiUnitPanel->GetButton(CString(name)))
+      mergeable ? button->Enable() : button->Disable();
 }
 
 void CInGameIdler::MaintainPanels()

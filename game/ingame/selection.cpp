@@ -132,8 +132,14 @@ void CInGameIdler::ProcessDeferredDeselection()
 
 void CInGameIdler::ClearSelection()
 {
-  // The unit panels, the peace view and the country view follow the selection once they exist.
+  // What the old selection opened goes with it: the unit panels, the peace view and the
+  // country screen.
   DeselectAll();
+  if (m_pPanels != nullptr)
+    m_pPanels->unitViews.clear();
+  HidePeace();
+  if (IsCountryViewOpen())
+    ToggleCountry();
 }
 
 int CInGameIdler::GetGroup(CUnit const* unit) const

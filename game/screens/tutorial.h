@@ -15,6 +15,8 @@ public:
   int GetChapter() const { return m_nChapter; }
   // One frame of the tutorial; true once its last page was closed.
   bool Update() { return false; }
+  // Whether the page shown lets the player pause or resume the game alone.
+  bool CanPause() const { return true; }
 
 private:
   int m_nChapter = -1;

@@ -9,14 +9,13 @@
 // A command calls them only when such an object is registered at that moment.
 
 #include "engine/foundation/string.h"
+#include "engine/lobby/lobbystartinterface.h"
 
 class CHuman;
 
-class CLobbyInterface
+class CLobbyInterface : public CLobbyStartInterface
 {
 public:
-  virtual ~CLobbyInterface() = default;
-  virtual void OnStartAccepted() {}
   virtual void HumanAdded(CHuman& human) = 0;
   virtual void HumanRemoved(CHuman& human) = 0;
   virtual void ContollerSet(CHuman& human) = 0;

@@ -236,7 +236,7 @@ void CProvinceManager::RenderText()
   device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
   device->SetTexture(0, _Graphics.GetTextureHandler().GetTexture(_pNameFont->GetFontTexture()));
   // A map unit spans fewer screen pixels the higher the camera.
-  float const shadowOffset = _pQRVCamera != nullptr ? 0.003f * _pQRVCamera->GetHeight() : 0.12f;
+  float const shadowOffset = _pQRVCamera != nullptr ? 0.002f * _pQRVCamera->GetHeight() : 0.08f;
   for (int q : _VisibleQuads)
   {
     SProvincesQuad& quad = _pQuads[static_cast<std::size_t>(q)];
@@ -251,18 +251,24 @@ void CProvinceManager::RenderText()
       std::memcpy(static_cast<void*>(world.m), quad.world.m, sizeof world.m);
       DWORD factor = 0;
       device->GetRenderState(D3DRS_TEXTUREFACTOR, &factor);
-      // A dark copy a couple of screen pixels down and to the right first, so the white letters
-      // stand out over snow, winter forest and the white of the surf as well as over green land.
-      D3DXMATRIX shadow = world;
-      shadow.m[3][0] += shadowOffset;
-      shadow.m[3][2] += shadowOffset;
-      device->SetTransform(D3DTS_WORLD, &shadow);
+      // Dark copies about a screen pixel off along the four diagonals first: an outline
+      // round every letter, so the white letters stand out over snow, winter forest and the
+      // white of the surf (where a single copy to one side left their other edges white on
+      // white) as well as over green land.
       device->SetRenderState(D3DRS_TEXTUREFACTOR, (static_cast<DWORD>(alpha * 3 / 4) << 24) | 0x101010u);
-      text.glyphs.Render(device);
+      for (float const dx : {-shadowOffset, shadowOffset})
+        for (float const dz : {-shadowOffset, shadowOffset})
+        {
+          D3DXMATRIX shadow = world;
+          shadow.m[3][0] += dx;
+          shadow.m[3][2] += dz;
+          device->SetTransform(D3DTS_WORLD, &shadow);
+          text.glyphs.Render(device);
+        }
       device->SetTransform(D3DTS_WORLD, &world);
       device->SetRenderState(D3DRS_TEXTUREFACTOR, (static_cast<DWORD>(alpha) << 24) | 0xFFFFFFu);
       text.glyphs.Render(device);
-      _nDrawCalls += 2;
+      _nDrawCalls += 5;
       device->SetRenderState(D3DRS_TEXTUREFACTOR, factor);
     }
   }

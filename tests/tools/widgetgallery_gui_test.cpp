@@ -268,6 +268,35 @@ TEST(WidgetGallery, TypingAccentsSelectingCopyingAndPastingIntoAnotherGallery)
   fs::remove_all(folder);
 }
 
+// Three lines pasted from the desktop into the gallery's box (28 high, borders of 4: 20 pixels
+// of text) keep the two rows the shipped face's line height of 19 leaves room for; the cursor
+// ends on the second row, one line down.
+TEST(WidgetGallery, ThreeLinesPastedKeepTheRowsTheBoxHolds)
+{
+  char pattern[] = "/tmp/galleryrowsXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path const folder = pattern;
+  std::ofstream(folder / "lines.txt") << "one\ntwo\nthree";
+  RunCommand("(xclip -quiet -selection clipboard -i '" + (folder / "lines.txt").string() + "' > /dev/null 2>&1 & echo $! > '" +
+             (folder / "xclip").string() + "') && sleep 0.5");
+  std::ofstream(folder / "paste.txt") << "frames 3\nmove 60 160\npress left\nframes 2\nrelease left\nframes 2\n"
+                                         "keydown shift\nframes 2\nkey Insert\nframes 2\nkeyup shift\nframes 3\n";
+  SRun const run = Gallery("--show edit_demo --script '" + (folder / "paste.txt").string() + "'");
+  RunCommand("kill $(cat '" + (folder / "xclip").string() + "') 2>/dev/null");
+  std::vector<std::string> const lines = Lines(run.Output);
+  ASSERT_EQ(run.nStatus, 0) << run.Output;
+  int const pasted = Find(lines, "edit edit_demo text one");
+  ASSERT_GE(pasted, 0) << run.Output;
+  ASSERT_LT(size_t(pasted + 2), lines.size()) << run.Output;
+  EXPECT_EQ(lines[size_t(pasted) + 1], "two") << run.Output;
+  EXPECT_EQ(lines[size_t(pasted) + 2].rfind("edit edit_demo cursor ", 0), 0u) << run.Output;
+  int x = 0, y = 0;
+  EXPECT_EQ(std::sscanf(lines[size_t(pasted) + 2].c_str(), "edit edit_demo cursor %d %d", &x, &y), 2);
+  EXPECT_EQ(y, 19) << "the second row";
+  EXPECT_EQ(run.Output.find("three"), std::string::npos) << run.Output;
+  fs::remove_all(folder);
+}
+
 namespace
 {
 // A shot read once: the colour of a pixel (bottom-up rows, four bytes a pixel, blue first).

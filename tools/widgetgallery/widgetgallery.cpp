@@ -237,19 +237,15 @@ private:
       GalleryLine("text " + box->GetText().GetStdString() + " rendered " +
                   std::to_string(sprite != nullptr ? sprite->GetRenderCount() : 0));
     }
-    else if (auto* edit = dynamic_cast<CEditBoxType*>(type))
+    else if (dynamic_cast<CEditBoxType*>(type) != nullptr)
     {
-      CPoint<int> const screen = m_pGraphics->GetResolution();
-      CEditBox* box = edit->Instantiate(*m_pGraphics, *m_pGui, nullptr, CVector2<int>(screen.x, screen.y));
-      m_pGui->AddGuiObject(box);
+      CEditBox* box = m_pGui->CreateEditBox(CString(name.c_str()));
       m_Reports.push_back(std::make_unique<CEditReport>(*box));
       Made(box);
     }
-    else if (auto* instant = dynamic_cast<CInstantTextBoxType*>(type))
+    else if (dynamic_cast<CInstantTextBoxType*>(type) != nullptr)
     {
-      CPoint<int> const screen = m_pGraphics->GetResolution();
-      CInstantTextBox* box = instant->Instantiate(*m_pGui, nullptr, CVector2<int>(screen.x, screen.y));
-      m_pGui->AddGuiObject(box);
+      CInstantTextBox* box = m_pGui->CreateInstantTextBox(CString(name.c_str()));
       Made(box);
       GalleryLine("text " + box->GetString().GetStdString());
     }
@@ -283,6 +279,9 @@ private:
     void OnChange()
     {
       GalleryLine("edit " + m_Box.GetName().GetStdString() + " text " + m_Box.GetString().GetStdString());
+      CVector2<unsigned short> const cursor = m_Box.GetCursorPositionInPixels();
+      GalleryLine("edit " + m_Box.GetName().GetStdString() + " cursor " + std::to_string(cursor.x) + " " +
+                  std::to_string(cursor.y));
     }
     void OnEnter() { GalleryLine("edit " + m_Box.GetName().GetStdString() + " enter"); }
 

@@ -73,6 +73,8 @@ std::string const kRecords = R"(guitypes = {
     instantTextBoxType = { name = "value" font = "nofont" position = { x = 2 y = 2 } maxWidth = 50 maxHeight = 10 }
     editBoxType = { name = "entry" font = "nofont" position = { x = 2 y = 20 } size = { x = 60 y = 20 } }
   }
+  editBoxType = { name = "free_entry" font = "nofont" position = { x = 3 y = 4 } size = { x = 60 y = 20 } }
+  instantTextBoxType = { name = "free_value" font = "nofont" position = { x = 5 y = 6 } maxWidth = 50 maxHeight = 10 }
   windowType = { name = "still" parent = "panel" moveable = 0 }
   windowType = { name = "child_of_base" parent = "base" }
   dropDownMenuType = { name = "menu_base" position = { x = 3 y = 4 } size = { x = 5 y = 6 } background = "b" }
@@ -237,6 +239,32 @@ TEST_F(Windows, InstantTextAndEditBoxChildrenAreFoundShownAndKilledWithTheirWind
   window->KillWindow();
   Frame();
   EXPECT_EQ(gui->GetObjectCount(), 0) << "no child outlives its window";
+}
+
+TEST_F(Windows, FreeEditAndInstantTextBoxesComeFirstAndAMissingRecordIsLoggedOnce)
+{
+  logger->lines.clear();
+  CEditBox* entry = gui->CreateEditBox(CString("free_entry"));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(gui->GetObjects().front(), entry);
+  EXPECT_EQ(entry->GetPositionAtScreen(), (CVector2<short>(3, 4)));
+  CInstantTextBox* value = gui->CreateInstantTextBox(CString("free_value"));
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(gui->GetObjects().front(), value);
+  EXPECT_EQ(gui->GetObjects().size(), 2u);
+  for (int twice = 0; twice < 2; ++twice)
+  {
+    EXPECT_EQ(gui->CreateEditBox(CString("NoSuch")), nullptr);
+    EXPECT_EQ(gui->CreateInstantTextBox(CString("NoSuch")), nullptr);
+    EXPECT_EQ(gui->CreateEditBox(CString("free_value")), nullptr) << "a record of another kind";
+  }
+  EXPECT_EQ(logger->Count("No edit box record \"NoSuch\""), 1);
+  EXPECT_EQ(logger->Count("No instant text box record \"NoSuch\""), 1);
+  EXPECT_EQ(logger->Count("No edit box record \"free_value\""), 1);
+  EXPECT_EQ(gui->GetObjects().size(), 2u);
+  entry->KillObject();
+  value->KillObject();
+  Frame();
 }
 
 TEST_F(Windows, ChildrenBeyondTheBarAreLoggedAndKept)

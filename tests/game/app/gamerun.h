@@ -427,6 +427,26 @@ inline std::map<std::string, SWidgetPlace> WidgetPlaces(std::string const& outpu
   return places;
 }
 
+// The lines of a run's output (under --trace) that speak to the online lobby: its page's own
+// "lobby: " lines and every lobby request posted or answer executed.
+inline std::vector<std::string> LobbyLines(std::string const& output)
+{
+  static char const* const requests[] = {"keepalive", "launch",   "gamelaunched", "joingame",
+                                         "removegame", "announce", "updategame",   "updategamestatus"};
+  std::vector<std::string> lines;
+  std::istringstream stream(output);
+  for (std::string line; std::getline(stream, line);)
+  {
+    bool lobby = line.rfind("lobby: ", 0) == 0;
+    for (char const* request : requests)
+      for (char const* stage : {"post ", "execute "})
+        lobby = lobby || line == std::string(stage) + request || line.rfind(std::string(stage) + request + " ", 0) == 0;
+    if (lobby)
+      lines.push_back(line);
+  }
+  return lines;
+}
+
 // True when the wanted lines appear in the log in this order (others may stand between).
 inline bool InOrder(std::string const& log, std::vector<std::string> const& wanted, std::string& missing)
 {

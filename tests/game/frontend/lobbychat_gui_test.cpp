@@ -176,9 +176,17 @@ TEST(LobbyWindow, APlayerLogsInSeesTheChannelsChatsAndLeaves)
   ASSERT_TRUE(game.WaitFor("lobby: widget channel1_Trade", 30)) << game.Output();
   ASSERT_TRUE(game.WaitFor("lobby: widget user0_alice", 30)) << game.Output();
   SScreenshot const main = Shot(game, "main.xwd");
-  std::vector<ocr::SWord> const lists = ocr::ReadWords(main, {592, 114, 902, 564});
+  std::vector<ocr::SWord> const lists = ocr::ReadWords(main, {592, 114, 902, 420});
   for (char const* caption : {"GENERAL", "Trade", "alice", "Refresh", "Join"})
     EXPECT_TRUE(ocr::FindPhrase(lists, caption)) << caption << " in: " << ocr::Text(lists);
+  // Below the channels, the game list's own buttons; under the chat, Create game beside Back.
+  std::vector<ocr::SWord> const games = ocr::ReadWords(main, {592, 424, 902, 620});
+  for (char const* caption : {"Refresh", "Join"})
+    EXPECT_TRUE(ocr::FindPhrase(games, caption)) << caption << " in: " << ocr::Text(games);
+  std::vector<ocr::SWord> const bottom = ocr::ReadWords(main, {112, 640, 600, 684});
+  for (char const* caption : {"Create game", "Back"})
+    EXPECT_TRUE(ocr::FindPhrase(bottom, caption)) << caption << " in: " << ocr::Text(bottom);
+  EXPECT_TRUE(ocr::RawKeys(games).empty() && ocr::RawKeys(bottom).empty()) << ocr::Text(games) << ocr::Text(bottom);
   std::vector<ocr::SWord> const chat = ocr::ReadWords(main, {122, 114, 582, 634});
   EXPECT_TRUE(ocr::FindPhrase(chat, "You joined GENERAL.")) << ocr::Text(chat);
   EXPECT_TRUE(ocr::FindPhrase(chat, "Send")) << ocr::Text(chat);

@@ -1,7 +1,8 @@
 // The online lobby page on the front end over a window of its own: the login window reached
-// from the multiplayer menu, its masked password box, the offline word, an address where no
-// lobby answers, and a real lobbyhost on 127.0.0.1 at the lobby port: the login answers' texts,
-// the main window and Back's logout reaching the host.
+// from the multiplayer menu, its masked password box, the offline word and the main window's
+// views, an address where no lobby answers, and a real lobbyhost on 127.0.0.1 at the lobby port
+// over SQLite and over PostgreSQL: the login answers' texts, the channels, chat and game list,
+// the host refusing the page's sender check, and Back's logout reaching the host.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -14,7 +15,13 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/gui/checkbox.h"
 #include "engine/gui/editbox.h"
+#include "engine/gui/fixedwindow.h"
+#include "engine/lobby/loginmessages.h"
+#include "engine/frame/sessionconfiguration.h"
+#include "engine/session/session.h"
+#include "game/ingame/multiplayerconfiguration.h"
 #include "engine/gui/textbox.h"
 #include "engine/lobby/lobbydatabase.h"
 #include "engine/lobby/lobbytables.h"
@@ -22,9 +29,13 @@
 #include "engine/gui/instanttextbox.h"
 #include "game/frontend/channelhandler.h"
 #include "game/frontend/chatmessagehandler.h"
+#include "game/frontend/gamelist.h"
 #include "game/frontend/gamesetuptext.h"
+#include "game/frontend/multiplayermenuview.h"
 #include "game/state/gameversion.h"
 #include "tests/game/frontend/frontendwindow.h"
+#include "tests/lobbyhost/testcluster.h"
+#include "tests/lobbyhost/testdatabases.h"
 #include "tests/tools/toolrun.h"
 
 namespace
@@ -32,6 +43,18 @@ namespace
 std::string const kHost = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyhost";
 std::string const kAdmin = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyadmin";
 std::string const kPeer = std::string(TEST_BINARY_DIR) + "/tools/lobbypeer";
+auto* const sCluster = ::testing::AddGlobalTestEnvironment(new CTestPostgresCluster);
+
+// The games a game list shows, in order.
+std::vector<std::string> Games(CGameList* list)
+{
+  std::vector<std::string> names;
+  if (list != nullptr && list->GetListbox() != nullptr)
+    for (CStandardlistboxItem* item : list->GetListbox()->GetItems())
+      if (auto* row = dynamic_cast<CGameSelectionOption*>(item); row != nullptr && row->GetGame() != nullptr)
+        names.push_back(row->GetGame()->GetName().GetStdString());
+  return names;
+}
 
 // The names of a list's rows, in order.
 std::vector<std::string> Names(CStandardlistbox* list)
@@ -158,13 +181,56 @@ TEST_F(LobbyPage, TheOfflineWordLogsInWithoutALobbyAndBackReturnsToTheMenu)
   EXPECT_EQ(sApplication->GetMetaserverUser(), CString("OFFLINE"));
   EXPECT_TRUE(page->GetMainWindow()->IsVisible());
   EXPECT_FALSE(page->GetLoginWindow()->IsVisible());
-  // Shown again while logged in: the main window.
+  EXPECT_EQ(Result(), SetupString("Login Successfull"));
+  // The main window's views: the channels with fifteen stand-in users per showing, the game list.
+  CChannelHandler* channels = page->GetChannelHandler();
+  ASSERT_NE(channels, nullptr);
+  ASSERT_NE(page->GetGameList(), nullptr);
+  EXPECT_TRUE(page->GetGameList()->GetActionWindow()->IsVisible());
+  EXPECT_EQ(Names(channels->GetUsers()), std::vector<std::string>(15, "TestUser"));
+  EXPECT_TRUE(Names(channels->GetChannels()).empty());
+  EXPECT_TRUE(channels->GetChannels()->IsVisible());
+  page->ListGames();
+  EXPECT_TRUE(page->GetGameList()->GetActionWindow()->IsVisible());
+  EXPECT_FALSE(channels->GetChannels()->IsVisible()) << "the games without the channel list";
+  page->ShowAdmin();
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  EXPECT_FALSE(page->GetGameList()->GetActionWindow()->IsVisible());
+  EXPECT_FALSE(channels->GetChannels()->IsVisible());
+  EXPECT_TRUE(channels->GetUsers()->IsVisible());
+  EXPECT_EQ(Names(channels->GetUsers()).size(), 30u);
+  page->DisplayChannelList();
+  EXPECT_TRUE(channels->GetChannels()->IsVisible());
+  // Create game: the box offers the name's game; offline, Start only closes the window.
+  page->CreateGame();
+  CFixedWindow* create = page->GetCreateWindow();
+  ASSERT_NE(create, nullptr);
+  EXPECT_TRUE(create->IsVisible());
+  EXPECT_FALSE(page->GetMainWindow()->IsVisible());
+  EXPECT_EQ(create->GetEditBox(CString("HostEditBox"))->GetString(), CString("OFFLINE's Game"));
+  for (char const* name : {"HostPassEditBox", "UsePasswordCheckBox", "StartGameButton", "BackButton"})
+    EXPECT_TRUE(create->GetEditBox(CString(name)) != nullptr || create->GetCheckbox(CString(name)) != nullptr ||
+                create->GetButton(CString(name)) != nullptr)
+      << name;
+  page->HideCreateGame();
+  EXPECT_FALSE(create->IsVisible());
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  page->CreateGame();
+  page->OnGameStart();
+  EXPECT_FALSE(create->IsVisible());
+  // Shown again offline: the login window (with the last name); Back from the main window.
   frontEnd->ChangeState(CFrontEndView::VIEW_MULTIPLAYER);
   frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetLoginWindow()->IsVisible());
+  EXPECT_FALSE(page->GetMainWindow()->IsVisible());
+  EXPECT_EQ(Edit("LoginNameEditbox")->GetString(), CString("offline"));
+  EXPECT_TRUE(Result().IsEmpty());
+  LogIn("offline", "offline");
   EXPECT_TRUE(page->GetMainWindow()->IsVisible());
   page->Back();
   EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MULTIPLAYER);
   EXPECT_FALSE(page->IsLoggedIn());
+  EXPECT_EQ(page->GetGameList(), nullptr);
   frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
   EXPECT_TRUE(page->GetLoginWindow()->IsVisible()) << "logged out: the login window";
 }
@@ -227,8 +293,9 @@ TEST_F(LobbyPage, NoLobbyAtTheAddressSaysSo)
   EXPECT_FALSE(page->IsLoggedIn());
 }
 
-// A lobbyhost over a fresh SQLite file at the lobby port, alice's account made by lobbyadmin.
-class LobbyHost : public LobbyPage
+// A lobbyhost at the lobby port over a fresh SQLite file or a PostgreSQL database of its own,
+// the accounts of alice and bob made by lobbyadmin.
+class LobbyHost : public LobbyPage, public ::testing::WithParamInterface<ELobbyDialect>
 {
 protected:
   void SetUp() override
@@ -236,7 +303,16 @@ protected:
     LobbyPage::SetUp();
     char pattern[] = "/tmp/lobbypageXXXXXX";
     folder = mkdtemp(pattern);
-    database = folder + "/lobby.sqlite";
+    if (GetParam() == ELobbyDialect::POSTGRESQL)
+    {
+      std::string const missing = PostgresMissing();
+      if (!missing.empty())
+        GTEST_SKIP() << missing;
+      postgres = std::make_unique<CTestPostgresDatabase>();
+      database = "postgresql:" + postgres->Connection();
+    }
+    else
+      database = folder + "/lobby.sqlite";
     std::ofstream(folder + "/host.txt") << "name = \"hostA\"\naddress = \"127.0.0.1\"\nport = 1636\n"
                                         << "game = \"grandstrategy\"\nmotd = \"Welcome\"\n"
                                         << "channellist = { channel = { name = \"GENERAL\" type = 1 } "
@@ -268,6 +344,7 @@ protected:
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    postgres.reset();
     LobbyPage::TearDown();
   }
   int IdleTime(char const* name)
@@ -280,11 +357,27 @@ protected:
                        .GetCharPtr());
   }
 
+  int CreatedGamesOf(char const* name)
+  {
+    std::unique_ptr<CLobbyDatabase> open = OpenLobbyDatabase(CString(database.c_str()));
+    return open
+      ->Query("SELECT id FROM " + LobbyTables::Games(CString(LobbyTables::DEFAULT_GAME)) +
+                " WHERE creator = $1 AND status = 'created'",
+              LobbyValues({CString(name)}))
+      .GetNumberOfRows();
+  }
+
   std::string folder, database;
   pid_t pid = 0;
+  std::unique_ptr<CTestPostgresDatabase> postgres;
 };
 
-TEST_F(LobbyHost, TheAnswersTextsThenAloginAndBackLoggingOut)
+INSTANTIATE_TEST_SUITE_P(Backends, LobbyHost, ::testing::Values(ELobbyDialect::SQLITE, ELobbyDialect::POSTGRESQL),
+                         [](::testing::TestParamInfo<ELobbyDialect> const& info) {
+                           return info.param == ELobbyDialect::POSTGRESQL ? "PostgreSQL" : "SQLite";
+                         });
+
+TEST_P(LobbyHost, TheAnswersTextsThenAloginAndBackLoggingOut)
 {
   // Wrong password, unknown name: the window says which, the page stays on the login window.
   struct SCase
@@ -349,7 +442,162 @@ TEST_F(LobbyHost, TheAnswersTextsThenAloginAndBackLoggingOut)
 
 namespace
 {
-TEST_F(LobbyHost, AnotherVersionIsToldAndALostLobbyBringsTheLoginWindowBack)
+TEST_P(LobbyHost, TheGameListShowsAnnouncedGamesAndARefusedSenderCheckKeepsIt)
+{
+  // bob's game is open before alice comes: her main window lists it.
+  std::ofstream(folder + "/bob.txt") << "login\nannounce bobgame\nwait 6\n";
+  FILE* bob = StartCommand("echo bobpw | " + kPeer + " session --address 127.0.0.1 --port 1636 --name bob --script " +
+                           folder + "/bob.txt");
+  LogIn("alice", "alicepw");
+  ASSERT_TRUE(FramesUntil([&] { return page->IsLoggedIn(); }, 10)) << Result().GetCharPtr();
+  CGameList* games = page->GetGameList();
+  ASSERT_NE(games, nullptr);
+  EXPECT_TRUE(games->GetActionWindow()->IsVisible());
+  // The announce may land after the first listing: Refresh until it shows.
+  auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Games(games) != std::vector<std::string>{"bobgame"} && std::chrono::steady_clock::now() < until)
+  {
+    games->Refresh();
+    FramesUntil([&] { return !Games(games).empty(); }, 1);
+  }
+  ASSERT_EQ(Games(games), (std::vector<std::string>{"bobgame"}));
+  auto* row = dynamic_cast<CGameSelectionOption*>(games->GetListbox()->GetItems().GetHeadData());
+  ASSERT_NE(row, nullptr);
+  row->GetCheckBox()->SetDown();
+  row->OnDown();
+  std::string const info =
+    games->GetInfoWindow()->GetInstantTextBox(CString("GameInfoBox"))->GetString().GetStdString();
+  EXPECT_NE(info.find("bob"), std::string::npos) << info;
+  page->CreateGame();
+  EXPECT_EQ(page->GetCreateWindow()->GetEditBox(CString("HostEditBox"))->GetString(), CString("alice's Game"));
+  page->HideCreateGame();
+
+  // Another channel, then the page shown again: back in GENERAL.
+  CChannelHandler* channels = page->GetChannelHandler();
+  channels->JoinChannel(CString("Trade"));
+  ASSERT_TRUE(FramesUntil([&] { return Has(Lines(page->GetChat()), "You joined Trade."); }, 10));
+  frontEnd->ChangeState(CFrontEndView::VIEW_MULTIPLAYER);
+  frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  EXPECT_TRUE(FramesUntil([&] { return channels->GetCurrentChannel() == CString("GENERAL") &&
+                                       Has(Lines(page->GetChat()), "You joined GENERAL."); }, 10));
+
+  // A sender check the host refuses (a keep-alive with another password): the login window
+  // says the lobby is lost; the session, the login and the game list stay.
+  page->GetSession()->Post(new CKeepAlive(CString("alice"), CString("not her password")));
+  EXPECT_TRUE(FramesUntil([&] { return page->GetLoginWindow()->IsVisible(); }, 10));
+  EXPECT_EQ(Result(), SetupString("MS_CONNECTION_LOST"));
+  EXPECT_EQ(page->GetGameList(), games);
+  EXPECT_EQ(page->GetChannelHandler(), nullptr);
+  EXPECT_EQ(page->GetServerHandler(), nullptr);
+  EXPECT_NE(page->GetSession(), nullptr);
+  // Logged out on the host first, alice logs in again on the same session.
+  page->Back();
+  LogIn("alice", "alicepw");
+  EXPECT_TRUE(FramesUntil([&] { return page->IsLoggedIn(); }, 10)) << Result().GetCharPtr();
+  page->Back();
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  pid = 0;
+  FinishCommand(bob);
+}
+
+TEST_P(LobbyHost, AGameWithAPasswordIsJoinedThroughItsWindowAndAnAnnouncedGameIsHosted)
+{
+  std::ofstream(folder + "/bob.txt") << "login\nannounce bobgame Secret\nwait 6\n";
+  FILE* bob = StartCommand("echo bobpw | " + kPeer + " session --address 127.0.0.1 --port 1636 --name bob --script " +
+                           folder + "/bob.txt");
+  LogIn("alice", "alicepw");
+  ASSERT_TRUE(FramesUntil([&] { return page->IsLoggedIn(); }, 10)) << Result().GetCharPtr();
+  CGameList* games = page->GetGameList();
+  auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Games(games).empty() && std::chrono::steady_clock::now() < until)
+  {
+    games->Refresh();
+    FramesUntil([&] { return !Games(games).empty(); }, 1);
+  }
+  ASSERT_EQ(Games(games), (std::vector<std::string>{"bobgame"}));
+  auto* row = dynamic_cast<CGameSelectionOption*>(games->GetListbox()->GetItems().GetHeadData());
+  row->GetCheckBox()->SetDown();
+  row->OnDown();
+  games->Join();
+  CFixedWindow* ask = page->GetJoinPasswordWindow();
+  ASSERT_TRUE(ask->IsVisible());
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_METASERVER);
+  // Compared exactly: another letter case is wrong and the box says so.
+  CEditBox* typed = ask->GetEditBox(CString("HostEditBox"));
+  typed->SetString(CString("secret"));
+  page->JoinPassGame();
+  EXPECT_EQ(typed->GetString(), SetupString("BAD PASSWORD"));
+  EXPECT_TRUE(ask->IsVisible());
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_METASERVER);
+  typed->SetString(CString("Secret"));
+  page->JoinPassGame();
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MULTIPLAYER);
+  EXPECT_EQ(CFrontEndView::GetState(), CFrontEndView::LOBBY_CLIENT);
+  CSessionConfiguration& join = frontEnd->GetMultiplayerConfiguration().GetConfiguration();
+  EXPECT_TRUE(join.GetAddressAsString().IsEmpty());
+  EXPECT_NE(join.GetAddress(), 0u) << "the game's listed address";
+  EXPECT_EQ(join.GetPort(), 1632);
+  EXPECT_EQ(join.GetName(), CString("bobgame"));
+  EXPECT_FALSE(frontEnd->GetMultiplayerConfiguration().IsGameOwner());
+  ASSERT_NE(page->GetSession()->GetMetaserverGame(), nullptr);
+  EXPECT_EQ(page->GetSession()->GetMetaserverGame()->GetName(), CString("bobgame"));
+  // bob's machine hosts nothing: back from the menu's connection window is the lobby page.
+  auto* menu = dynamic_cast<CMultiplayerMenuView*>(frontEnd->GetPage(CFrontEndView::VIEW_MULTIPLAYER));
+  ASSERT_NE(menu, nullptr);
+  menu->BackFromConnection();
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  FinishCommand(bob);
+
+  // Back on the lobby page alice announces her own game with a join password: the host's
+  // confirmation hosts it on the game port and opens the setup page.
+  frontEnd->ChangeSession(nullptr);
+  frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
+  ASSERT_TRUE(page->GetMainWindow()->IsVisible());
+  page->CreateGame();
+  CFixedWindow* create = page->GetCreateWindow();
+  EXPECT_EQ(create->GetEditBox(CString("HostEditBox"))->GetString(), CString("alice's Game"));
+  create->GetCheckbox(CString("UsePasswordCheckBox"))->SetDown();
+  create->GetEditBox(CString("HostPassEditBox"))->SetString(CString("pw"));
+  page->OnGameStart();
+  ASSERT_TRUE(FramesUntil([&] { return frontEnd->GetViewState() == CFrontEndView::VIEW_GAMESETUP; }, 10));
+  EXPECT_EQ(CFrontEndView::GetState(), CFrontEndView::LOBBY_HOST);
+  ASSERT_NE(frontEnd->GetSession(), nullptr);
+  EXPECT_EQ(frontEnd->GetSession()->GetName(), CString("LobbySession"));
+  EXPECT_TRUE(frontEnd->GetMultiplayerConfiguration().IsGameOwner());
+  EXPECT_EQ(frontEnd->GetMultiplayerConfiguration().GetConfiguration().GetPort(), 1632);
+  EXPECT_EQ(frontEnd->GetMultiplayerConfiguration().GetConfiguration().GetName(), CString("alice's Game"));
+  CGameInfo const* listed = page->GetSession()->GetMetaserverGame();
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(listed->GetName(), CString("alice's Game"));
+  EXPECT_EQ(listed->GetPassword(), CString("pw"));
+  EXPECT_EQ(listed->GetCreator(), CString("alice"));
+  EXPECT_NE(sApplication->GetMetaserverSession(), nullptr) << "the lobby stays beside the game";
+  frontEnd->ChangeSession(nullptr);
+  frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
+  CFrontEndView::SetState(CFrontEndView::LOBBY_SINGLEPLAYER);
+
+  // The game port taken: the lobby withdraws the game again and the page says it failed.
+  CSession blocker(CSessionConfiguration(CString("blocker"), CString("127.0.0.1"), 1632, CString("blocker"), 0,
+                                         SESSION_TYPE_GAME_HOST, SESSION_BASIC_HOST, GAME_STATUS_OPEN,
+                                         sApplication->AccessVersion(), true));
+  ASSERT_TRUE(blocker.Connect(0));
+  page->CreateGame();
+  page->OnGameStart();
+  CFixedWindow* failed = page->GetFailedWindow();
+  ASSERT_NE(failed, nullptr);
+  EXPECT_TRUE(FramesUntil([&] { return failed->IsVisible(); }, 10));
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  EXPECT_TRUE(FramesUntil([&] { return CreatedGamesOf("alice") == 0; }, 5)) << "withdrawn";
+  page->CloseFailedWindow();
+  EXPECT_FALSE(failed->IsVisible());
+  blocker.Disconnect(0);
+}
+
+TEST_P(LobbyHost, AnotherVersionIsToldAndALostLobbyBringsTheLoginWindowBack)
 {
   CVersion const ours = sApplication->AccessVersion();
   sApplication->AccessVersion() = CVersion(CString("other"));

@@ -209,6 +209,9 @@ TEST(MultiplayerWindows, TwoMachinesHostJoinChatAndStartInStep)
   EXPECT_EQ(Launched(a), Launched(b));
   EXPECT_NE(a.Log("game.log").find("Server: yes"), std::string::npos);
   EXPECT_NE(b.Log("game.log").find("Server: no"), std::string::npos);
+  // Set up without the online lobby: neither machine asks the lobby anything.
+  EXPECT_TRUE(LobbyLines(a.Output()).empty()) << LobbyLines(a.Output()).front();
+  EXPECT_TRUE(LobbyLines(b.Output()).empty()) << LobbyLines(b.Output()).front();
 }
 
 TEST(MultiplayerWindows, AScannedGameIsJoinedFromItsRowAndTheHostKicksThenBans)

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -32,7 +33,9 @@
 #include "engine/frame/graphicssettings.h"
 #include "engine/frame/guisettings.h"
 #include "engine/frame/mouse.h"
+#include "engine/frame/music.h"
 #include "engine/frame/platformsystem.h"
+#include "engine/frame/sound.h"
 #include "engine/frame/settings.h"
 #include "engine/frame/startupservices.h"
 #include "engine/graphics/displaywindow.h"
@@ -1092,6 +1095,31 @@ TEST_F(InGame, ClicksBoxesAndGroupsSelectThePlayersUnits)
   idler.DeselectAsSoonAsPossible(nullptr);
   EXPECT_EQ(idler.GetAmountSelected(), 1);
   idler.DeselectAll();
+
+  // A box, a group recalled and a click close the open country screen before they select.
+  struct
+  {
+    char const* how;
+    std::function<void()> select;
+  } const selections[] = {
+      {"box",
+       [&] {
+         idler.StartDrag(CVector3<float>(navy.x - 0.5f, 0.0f, navy.z - 0.5f));
+         idler.SelectInBox(CVector3<float>(navy.x + 0.5f, 0.0f, navy.z + 0.5f), false);
+       }},
+      {"group", [&] { idler.PerformGroupAction(1); }},
+      {"click", [&] { idler.SelectByClick(forces.army, false); }},
+  };
+  for (auto const& selection : selections)
+  {
+    idler.DeselectAll();
+    idler.ToggleCountry();
+    ASSERT_TRUE(idler.IsCountryViewOpen()) << selection.how;
+    selection.select();
+    EXPECT_FALSE(idler.IsCountryViewOpen()) << selection.how;
+    EXPECT_EQ(idler.GetAmountSelected(), 1) << selection.how;
+  }
+  idler.DeselectAll();
   (void)state;
 }
 
@@ -1324,6 +1352,47 @@ TEST_F(InGame, ReorganiseWantsTwoUnitsAndMergeAndReinforcePostAnOrderEach)
   idler.Reinforce();
   EXPECT_EQ(sPostedOrders, 2);
   SetCommandStageTrace(nullptr);
+  idler.DeselectAll();
+  idler.FreeDeviceObjects();
+}
+
+// Merge and reorganise are offered only for units the country can merge: two armies of one
+// province, not two of different provinces.
+TEST_F(InGame, MergeAndReorganiseAreEnabledOnlyForUnitsTheCountryCanMerge)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  ASSERT_TRUE(state.Load(CString("save games/mapinput.qrv")));
+  CCountryTag const var = CCountryDataBase::AccessInstance()->GetTag(CString("VAR"));
+  state.SetPlayer(var);
+  std::vector<CUnit*> armies;
+  for (CUnit* unit : *var.GetCountry()->GetUnits())
+    if (unit->IsArmy() && unit->GetLocation() != nullptr && unit->GetLocation()->GetID() == 1)
+      armies.push_back(unit);
+  ASSERT_EQ(armies.size(), 2u);
+  CProvince* const vardholm = armies[1]->GetLocation();
+  CMultiplayerConfiguration configuration;
+  CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  for (bool const together : {true, false})
+  {
+    idler.DeselectAll();
+    armies[1]->SetLocation(together ? vardholm : state.GetProvince(6));
+    idler.Select(armies[0]);
+    idler.Select(armies[1]);
+    ASSERT_EQ(idler.GetAmountSelected(), 2);
+    idler.Idle();
+    // The panel the two selected units opened (an earlier test's interface may linger hidden).
+    CFixedWindow* panel = nullptr;
+    for (CGuiObject* object : sGui->GetObjects())
+      if (auto* window = dynamic_cast<CFixedWindow*>(object);
+          window != nullptr && window->IsVisible() && window->GetName() == CString("multi_unitpanel"))
+        panel = window;
+    ASSERT_NE(panel, nullptr) << together;
+    for (char const* name : {"mergebutton", "reorganizebutton"})
+      EXPECT_EQ(panel->GetButton(CString(name))->GetState() != BUTTON_DISABLED, together) << name << " " << together;
+  }
+  armies[1]->SetLocation(vardholm);
   idler.DeselectAll();
   idler.FreeDeviceObjects();
 }
@@ -2147,6 +2216,70 @@ TEST_F(InGame, ATutorialGameLeavesTheMessageHandlerOff)
     idler.FreeDeviceObjects();
   }
   state.SetTutorial(false);
+}
+
+// A tutorial game's first frame starts its tutorial at the game's chapter; while it runs the
+// pause button of a game alone still flips the local pause (the tutorial's page allows it).
+TEST_F(InGame, ATutorialGameStartsItsTutorialOnTheFirstFrameAndItsPageRulesThePause)
+{
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  state.SetTutorial(true);
+  state.SetTutorialChapter(3);
+  {
+    CMultiplayerConfiguration configuration;
+    CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+    idler.InitInput(&mouse, nullptr);
+    idler.RestoreDeviceObjects();
+    EXPECT_FALSE(idler.InTutorial());
+    idler.Idle();
+    ASSERT_TRUE(idler.InTutorial());
+    EXPECT_EQ(idler.GetTutorial()->GetChapter(), 2);
+    EXPECT_FALSE(idler.IsReturnToMenuRequested()) << "the tutorial has not ended";
+    bool const paused = idler.IsPaused();
+    idler.PauseGameSpeed();
+    EXPECT_NE(idler.IsPaused(), paused);
+    idler.FreeDeviceObjects();
+  }
+  state.SetTutorial(false);
+  state.SetTutorialChapter(0);
+}
+
+// Players that count what the idler asks of them.
+class CCountingMusic : public CNullMusic
+{
+public:
+  bool Play() override { return ++plays > 0; }
+  int plays = 0;
+};
+class CCountingSound : public CNullSound
+{
+public:
+  using CNullSound::Play;
+  void Play(int, EPlayType type, int, int) override { loops += type == PLAY_LOOP; }
+  int loops = 0;
+};
+
+// The device lost and reset (the screen mode switched): the music plays again, the sound is
+// used again and the ambience's loops start again.
+TEST_F(InGame, ADeviceResetPlaysTheMusicTheSoundAndTheAmbienceAgain)
+{
+  CMultiplayerConfiguration configuration;
+  CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  auto* music = new CCountingMusic;
+  auto* sound = new CCountingSound;
+  CMusic::SetInstance(music);
+  CSound::SetInstance(sound);
+  sound->UseSound(false);
+  idler.OnLostDevice();
+  idler.OnResetDevice();
+  EXPECT_EQ(music->plays, 1);
+  EXPECT_TRUE(sound->IsUsingSound());
+  EXPECT_GT(sound->loops, 0) << "the ambience's loops";
+  CMusic::SetInstance(nullptr);
+  CSound::SetInstance(nullptr);
+  idler.FreeDeviceObjects();
 }
 
 // After a frame the menu bar shows a shield for each war leader the player fights, whose click

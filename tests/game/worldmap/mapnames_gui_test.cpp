@@ -2,7 +2,8 @@
 // province's name covers more of its box in the font's white after two seconds than just after
 // it was built, and none shows from height 150; a tree's top shows its texture's colour above
 // the terrain near the ground, none at height 101, the winter half's colour in winter, and
-// none while its province is undiscovered; the selection ring shows its colour around a
+// none while its province is undiscovered; a name over winter forest has a dark outline where
+// it crosses the white trees; the selection ring shows its colour around a
 // province's mean pixel and an effect that ended leaves the terrain as it was and is deleted.
 // The projections' timing is checked frame by frame. Screenshots are saved beside the test.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "game/map/map.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/rules/terrain.h"
 #include "game/worldmap/graphicalmap.h"
 #include "game/worldmap/projection.h"
 #include "game/worldmap/provinceinterface.h"
@@ -346,6 +348,92 @@ TEST_F(MapNamesOnScreen, TreesStandNearTheGroundFollowWinterAndDiscovery)
   Draw(camera, TREES);
   EXPECT_EQ(Manager().GetTreesDrawn(), before);
   EXPECT_TRUE(NearBlend(Pixel(top), summer[type], ground, 223, 10));
+}
+
+// A name laid over forest in winter, where the trees are nearly white: a dark outline round its
+// letters keeps them apart from the white of the trees they cross.
+TEST_F(MapNamesOnScreen, ANameIsOutlinedOverWinterForest)
+{
+  // The inland land province with the most forest under its name's box, its name flat enough
+  // (and long enough) to be read.
+  auto forestAround = [](CMapPoint const& at) {
+    int count = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -8; dx <= 8; ++dx)
+      {
+        CTerrain const* terrain = sMap->GetTerrain(CPixel(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy));
+        count += terrain != nullptr && !terrain->IsWater() && !terrain->GetTree().IsEmpty();
+      }
+    return count;
+  };
+  SProvinceText* text = nullptr;
+  int best = 0;
+  for (CProvinceInterface* province : Manager().GetProvinces())
+  {
+    if (province == nullptr || !province->GetTemplate()->IsLand())
+      continue;
+    CMapPoint const at = province->GetTemplate()->GetTextPosition();
+    SProvinceText* candidate = TextOf(province->GetTemplate()->GetID());
+    if (candidate == nullptr || !candidate->shown || std::fabs(candidate->rotation) > 0.08f ||
+        candidate->name.GetSize() < 4 || at.x < 40 || at.x > sMap->GetWidth() - 40 ||
+        !Inland(static_cast<int>(at.x), static_cast<int>(at.y), 10))
+      continue;
+    if (int const forest = forestAround(at); forest > best)
+      best = forest, text = candidate;
+  }
+  ASSERT_NE(text, nullptr);
+  ASSERT_GT(best, 17 * 7 / 2) << "no name over forest";
+
+  // Winter everywhere; every province's trees take the winter half of their texture.
+  std::deque<int> ids;
+  for (CProvinceInterface* province : Manager().GetProvinces())
+    if (province != nullptr && sMap->GetProvince(province->GetTemplate()->GetID()) != nullptr)
+    {
+      sMap->GetProvince(province->GetTemplate()->GetID())->SetWinterLevel(1);
+      ids.push_back(province->GetTemplate()->GetID());
+    }
+  Manager().UpdateMap(8, ids);
+
+  int quad = -1;
+  TextOf(text->provinceId, &quad);
+  float const x = text->position.x + static_cast<float>(50 * (quad % Manager().GetQuadsX()) + 25);
+  float const y = text->position.z + static_cast<float>(50 * (quad / Manager().GetQuadsX()) + 25);
+  CQRVCamera camera(*sGraphics);
+  camera.SetHeight(40.0f);
+  camera.Set2dFocus(CVector2<float>(x, y));
+  ASSERT_TRUE(DrawUntilBuilt(camera, *text, TREES | TEXTS));
+  SleepUntil(Manager(), Manager().GetTextSlots()[static_cast<std::size_t>(text->slot)].startTime + 2.0f);
+  Draw(camera, TREES | TEXTS);
+  Draw(camera, TREES | TEXTS);
+  EXPECT_GT(Manager().GetTreesDrawn(), 0);
+  std::vector<unsigned int> const named = Frame();
+  Screenshot("mapnames-winter-name.xwd");
+  Draw(camera, TREES);
+  std::vector<unsigned int> const bare = Frame();
+  ASSERT_EQ(named.size(), bare.size());
+  ASSERT_FALSE(named.empty());
+
+  // Where the name crosses a white tree its letters are white on white: only the dark outline
+  // round them shows them there. In the name's box, the pixels that were a tree's white
+  // without the name and are dark with it; and the name's own letters over the green.
+  auto luminance = [](unsigned int colour) {
+    return (Channel(colour, 16) + Channel(colour, 8) + Channel(colour, 0)) / 3;
+  };
+  CPoint<int> const centre = ScreenAt(camera, x, text->position.y, y);
+  int outlinedOnWhite = 0, lettersOnGreen = 0;
+  for (int row = std::max(centre.y - 40, 0); row < std::min(centre.y + 20, kHeight); ++row)
+    for (int column = std::max(centre.x - 120, 0); column < std::min(centre.x + 120, kWidth); ++column)
+    {
+      std::size_t const at = static_cast<std::size_t>(row) * kWidth + column;
+      outlinedOnWhite += luminance(bare[at]) > 200 && luminance(named[at]) < 60;
+      lettersOnGreen += luminance(bare[at]) < 150 && Near(named[at], 255, 255, 255, 30);
+    }
+  EXPECT_GT(lettersOnGreen, 20) << "no letters of \"" << text->name << "\" at " << centre.x << "," << centre.y;
+  EXPECT_GT(outlinedOnWhite, 20) << "no dark outline over the white trees";
+
+  for (int id : ids)
+    sMap->GetProvince(id)->SetWinterLevel(0);
+  Manager().UpdateMap(8, ids);
 }
 
 TEST_F(MapNamesOnScreen, ProjectionTiming)
