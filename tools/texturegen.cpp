@@ -6,6 +6,7 @@
 // DXT5 64 x 64, a DXT1 cube map 16 x 16. TGA: 100 x 50 32-bit stored bottom row first,
 // 32 x 16 24-bit top row first, 16 x 8 32-bit run-length. PNG: 8 x 8 with pure green
 // pixels for the colour key, its IDAT made with zlib.
+#include <algorithm>
 #include <zlib.h>
 
 #include <array>
@@ -515,6 +516,19 @@ Bytes RealmFrames(int frames, int size, std::array<uint32_t, 3> first, std::arra
   });
 }
 
+// An idea's picture: four frames of 100 x 36 (up, down, over, disabled), its colour with a dark
+// border, darker pressed, lighter under the mouse and grey when disabled.
+Bytes IdeaFrames(uint32_t r, uint32_t g, uint32_t bl) {
+  constexpr int W = 100, H = 36;
+  return PatternTga(4 * W, H, [=](int x, int y, int, int) {
+    const int frame = x / W, fx = x % W;
+    if (fx < 2 || fx >= W - 2 || y < 2 || y >= H - 2) return std::array<uint32_t, 4>{20, 20, 20, 255};
+    if (frame == 3) return std::array<uint32_t, 4>{70, 70, 70, 255};
+    auto shade = [frame](uint32_t c) { return frame == 1 ? c * 3 / 4 : frame == 2 ? std::min(255u, c + 40) : c; };
+    return std::array<uint32_t, 4>{shade(r), shade(g), shade(bl), 255};
+  });
+}
+
 // The emperor's and the curia controller's shields: one flat colour each.
 Bytes TitleShield(uint32_t r, uint32_t g, uint32_t bl) {
   return PatternTga(40, 40, [=](int, int, int, int) { return std::array<uint32_t, 4>{r, g, bl, 255}; });
@@ -745,6 +759,15 @@ int main(int argc, char** argv) {
                                                                          : std::array<uint32_t, 4>{0, 0, 0, 0};
                                   })},
                                  {"realm_shield_vatican.tga", TitleShield(235, 235, 245)},
+                                 // The policies page: the ideas' pictures, the empty slot's and
+                                 // the limit's mark (red a lower limit, blue an upper one).
+                                 {"idea_empty.tga", IdeaFrames(110, 100, 90)},
+                                 {"idea_bureaucracy.tga", IdeaFrames(40, 90, 200)},
+                                 {"idea_divine_mandate.tga", IdeaFrames(220, 190, 40)},
+                                 {"idea_tolerant_crown.tga", IdeaFrames(150, 60, 180)},
+                                 {"idea_sea_charts.tga", IdeaFrames(30, 170, 160)},
+                                 {"idea_liberators.tga", IdeaFrames(200, 50, 40)},
+                                 {"policy_restriction.tga", RealmFrames(2, 12, {220, 40, 40}, {40, 80, 230})},
                                  // The end-of-game screen's picture of each look, and the
                                  // layout's own for a look without one.
                                  {"bg_default.tga", PatternTga(256, 192, [](int, int, int, int) {
@@ -781,6 +804,21 @@ int main(int argc, char** argv) {
                                   })},
                                  {"provinceview_capital.tga", PatternTga(24, 24, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{240u, 200u, 40u, 255u};
+                                  })},
+                                 // The centre-of-trade page: a merchant on the way (a brown
+                                 // pack on a light rim) and the sending priority's four frames,
+                                 // one to four bars lit.
+                                 {"merchant_en_route.tga", PatternTga(24, 24, [](int x, int y, int, int) {
+                                    if (x < 2 || x > 21 || y < 2 || y > 21)
+                                      return std::array<uint32_t, 4>{230u, 220u, 190u, 255u};
+                                    return std::array<uint32_t, 4>{150u, 90u, 40u, 255u};
+                                  })},
+                                 {"cot_priority.tga", PatternTga(96, 24, [](int x, int y, int, int) {
+                                    const int frame = x / 24, u = x % 24;
+                                    const bool lit = u >= 2 && u < 22 && y >= 2 && y < 22 && (u - 2) / 5 <= frame &&
+                                                     (u - 2) % 5 < 4;
+                                    return lit ? std::array<uint32_t, 4>{230u, 200u, 60u, 255u}
+                                               : std::array<uint32_t, 4>{60u, 50u, 40u, 255u};
                                   })},
                                  // The buildings page: a 64 x 64 picture per building index
                                  // (frame f, drawn for building f + 1), a hue each inside the

@@ -47,7 +47,6 @@ public:
   ~CTextBox() override;
 
   bool ProcessInput(CInputEvent&, CMouse*) override { return false; }
-  bool OnCollideWithMouseLine() override { return true; }
   void Update(CMouse*) override {}
   void KillObject() override;
   void Show() override;

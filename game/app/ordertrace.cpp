@@ -18,11 +18,13 @@
 #include "game/rules/building.h"
 #include "game/rules/government.h"
 #include "game/rules/ideas.h"
+#include "game/rules/religion.h"
 #include "game/script/eventoptioncommand.h"
 #include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
 #include "game/state/countryorders.h"
 #include "game/state/courtorders.h"
+#include "game/state/papacyorders.h"
 #include "game/state/realmorders.h"
 #include "game/state/tradeorders.h"
 #include "game/state/gamestate.h"
@@ -145,6 +147,20 @@ void WriteStage(char const* stage, CCommand& command)
   if (auto* form = dynamic_cast<CChangeFoG*>(&command))
     std::printf(" %s government %s", form->GetActingCountry().GetTag(),
                 form->GetGovernment() != nullptr ? form->GetGovernment()->GetKey().GetCharPtr() : "none");
+  // The religion orders and the bribe, in their saved form's order.
+  if (auto* tolerance = dynamic_cast<CChangeTolerance*>(&command))
+  {
+    std::printf(" %s data", tolerance->GetActingCountry().GetTag());
+    for (int i = 0; i < tolerance->GetValues().GetSize(); ++i)
+      std::printf(" %.3f", static_cast<double>(tolerance->GetValues()[i].Get()));
+  }
+  if (auto* convert = dynamic_cast<CConvert*>(&command))
+    std::printf(" %s religion %s", convert->GetActingCountry().GetTag(),
+                convert->GetReligion() != nullptr ? convert->GetReligion()->GetKey().GetCharPtr() : "none");
+  if (auto* claim = dynamic_cast<CClaimDefender*>(&command))
+    std::printf(" %s", claim->GetActingCountry().GetTag());
+  if (auto* bribe = dynamic_cast<CBribeCardinalCommand*>(&command))
+    std::printf(" %s cardinal %u", bribe->GetActingCountry().GetTag(), bribe->GetCardinalID().GetNumber());
   if (auto* choice = dynamic_cast<CSelectEventOptionCommand*>(&command))
     std::printf(" option %d", choice->GetOption());
   // A speed order tells the speed it left.

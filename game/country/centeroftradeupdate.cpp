@@ -19,6 +19,7 @@
 #include "game/rules/technologystatus.h"
 #include "game/rules/tradegoods.h"
 #include "game/state/gamestate.h"
+#include "game/state/qrvidler.h"
 
 namespace
 {
@@ -64,7 +65,9 @@ void CCenterOfTrade::PostMessage(char const* type, CList<CMessageValue> const& v
                                  CCountryTag const& second) const
 {
   CMessageHandler* handler = CMessageHandler::AccessInstance();
-  handler->DoMessage(CMessage(handler->GetMessageType(type), values, first, m_pLocation, second));
+  // The merchants' news carries the game screen's action: its log line opens the centre's page.
+  handler->DoMessage(CMessage(handler->GetMessageType(type), values, first, m_pLocation, second),
+                     GetCurrentMessageIdler(), &CQRVIdler::OnMessageAction);
 }
 
 void CCenterOfTrade::DailyUpdate()

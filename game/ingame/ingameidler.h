@@ -390,6 +390,8 @@ public:
   // kind names (technology pages, the trade centre, the papacy, the court, the leaders, the
   // building's province). Always true.
   bool OnMessageAction(CMessage const& message) override;
+  // A shown papacy window is hidden and shown again, with the new controller and prices.
+  void OnCardinalBribed() override;
   CStandardlistbox* GetMessageLog() const;
   bool IsLogOpen() const { return m_bLogOpen; }
   static constexpr int LOG_CAPACITY = 100;

@@ -67,9 +67,9 @@ int SendLaunchMessage(CString const& name)
     handler->DoMessage(CMessage(type, values, player, capital, other), country, &CCountry::SelectUnitFromMessage);
     return capital != nullptr ? capital->GetID() : 0;
   }
-  if (name == "BUILDING_DONE")
+  if (name == "BUILDING_DONE" || name == "MERCHANTSUCCESS" || name == "MERCHANTFAIL")
   {
-    // As the construction sends it: the owner both tags, the screen's action.
+    // As the construction and the centres send them: the owner both tags, the screen's action.
     handler->DoMessage(CMessage(type, values, player, capital, player), GetCurrentMessageIdler(),
                        &CQRVIdler::OnMessageAction);
     return capital != nullptr ? capital->GetID() : 0;

@@ -201,8 +201,9 @@ bool CInGameIdler::OnMessageAction(CMessage const& message)
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   CCountryTag const player = state.GetPlayer();
   CCountry const* country = player.IsCountry() ? player.GetCountry() : nullptr;
-  bool const catholic =
-      country != nullptr && country->GetReligion() != nullptr && country->GetReligion()->GetKey() == CString("catholic");
+  // The papacy's faith: "catholic", or whichever religion the rules give the papacy.
+  CReligion const* faith = country != nullptr ? country->GetReligion() : nullptr;
+  bool const catholic = faith != nullptr && (faith->GetKey() == CString("catholic") || faith->CanPlayWithPapacy());
   CProvince* province = message.GetProvince() != nullptr ? state.GetProvince(message.GetProvince()->GetID()) : nullptr;
   EMessageAction const action = MessageActionOf(message, catholic);
   Trace("message action %s %d", message.GetType()->GetName().GetCharPtr(), static_cast<int>(action));

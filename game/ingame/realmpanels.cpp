@@ -31,7 +31,9 @@
 #include "game/screens/overviewview.h"
 #include "game/screens/papacyview.h"
 #include "game/screens/peaceview.h"
+#include "game/screens/policyview.h"
 #include "game/screens/provinceview.h"
+#include "game/screens/religionview.h"
 #include "game/screens/reorgpanel.h"
 #include "game/screens/siegeview.h"
 #include "game/screens/singleunitpanel.h"
@@ -90,7 +92,7 @@ void CInGameIdler::BuildPanels()
   panels.countryViews[5] = std::make_unique<CReligionView>(CString(TABS[5].window), *this);
   panels.countryViews[6] = std::make_unique<CLeadersView>(CString(TABS[6].window), *this);
   panels.empire = std::make_unique<CHREView>(*this);
-  panels.papacy = std::make_unique<CPapacyView>();
+  panels.papacy = std::make_unique<CPapacyView>(*this);
   panels.peace = std::make_unique<CPeaceView>(this);
   panels.outliner = std::make_unique<COutLiner>();
   panels.provinceView = std::make_unique<CProvinceView>(this, m_Graphics.GetCityView());
@@ -271,6 +273,15 @@ void CInGameIdler::CloseMenuForPanel()
 }
 
 // ---- the realm panels
+
+void CInGameIdler::OnCardinalBribed()
+{
+  if (m_pPanels == nullptr || !m_pPanels->papacy->IsShown())
+    return;
+  m_pPanels->papacy->Hide();
+  m_pPanels->papacy->Show();
+  Trace("papacy rebuilt");
+}
 
 void CInGameIdler::ShowPapacy()
 {

@@ -14,6 +14,7 @@
 #include "game/country/monarch.h"
 #include "game/map/province.h"
 #include "game/messages/messagehandler.h"
+#include "game/state/qrvidler.h"
 #include "game/rules/culture.h"
 #include "game/rules/defines.h"
 #include "game/rules/gamelog.h"
@@ -315,7 +316,9 @@ void CPapacy::DetermineController()
   if (type != nullptr)
   {
     CMessageHandler* handler = CMessageHandler::AccessInstance();
-    handler->DoMessage(CMessage(handler->GetMessageType(type), values, chosen, nullptr, PapacyTag()));
+    // Acting on it (its log line, its pop-up) is the game screen's: it opens the papacy.
+    handler->DoMessage(CMessage(handler->GetMessageType(type), values, chosen, nullptr, PapacyTag()),
+                       GetCurrentMessageIdler(), &CQRVIdler::OnMessageAction);
   }
   for (CCountryTag const& tag : {old, chosen})
     if (CCountry* country = CountryOf(tag))
@@ -350,7 +353,9 @@ void CPapacy::AnnounceDeath(CCardinal const& dying) const
   values.Append(CMessageValue("CONTROLLER", newController != nullptr ? newController->GetName()
                                                                      : successor->GetController().GetName()));
   CMessageHandler* handler = CMessageHandler::AccessInstance();
-  handler->DoMessage(CMessage(handler->GetMessageType("CARDINALDEATH"), values, PapacyTag(), nullptr, CCountryTag()));
+  // Acting on it opens the papacy, as for the curia's messages.
+  handler->DoMessage(CMessage(handler->GetMessageType("CARDINALDEATH"), values, PapacyTag(), nullptr, CCountryTag()),
+                       GetCurrentMessageIdler(), &CQRVIdler::OnMessageAction);
 }
 
 void CPapacy::DailyUpdate()

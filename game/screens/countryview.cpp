@@ -24,6 +24,17 @@ CFixedWindow* CCountryView::MakeWindow(CString const& type)
   return window;
 }
 
+CFixedWindow* CCountryView::RemakeWindow(CString const& type)
+{
+  if (m_pWindow != nullptr)
+  {
+    m_pWindow->Hide();
+    m_pWindow->KillWindow();
+    m_pWindow = nullptr;
+  }
+  return MakeWindow(type);
+}
+
 CFixedWindow* CCountryView::GetFixedWindow() const
 {
   return dynamic_cast<CFixedWindow*>(m_pWindow);

@@ -41,6 +41,8 @@ protected:
   // The page window of the type on the idler's interface and graphics set, hidden; null
   // without a window of that type.
   CFixedWindow* MakeWindow(CString const& type);
+  // The page window killed and made anew from the type, hidden.
+  CFixedWindow* RemakeWindow(CString const& type);
   CFixedWindow* GetFixedWindow() const;
 
 private:
@@ -61,14 +63,3 @@ private:
   char const* m_pName;
 };
 
-class CPoliciesView : public CCountryStandInPage
-{
-public:
-  CPoliciesView(CString const& window, CInGameIdler& idler) : CCountryStandInPage(window, idler, "POLICIES") {}
-};
-
-class CReligionView : public CCountryStandInPage
-{
-public:
-  CReligionView(CString const& window, CInGameIdler& idler) : CCountryStandInPage(window, idler, "RELIGION") {}
-};

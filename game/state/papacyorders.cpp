@@ -8,6 +8,7 @@
 #include "game/country/country.h"
 #include "game/map/province.h"
 #include "game/messages/messagehandler.h"
+#include "game/state/qrvidler.h"
 #include "game/rules/defines.h"
 #include "game/rules/papacy.h"
 #include "game/state/gamestate.h"
@@ -93,7 +94,9 @@ void CBribeCardinalCommand::Execute()
     values.Append(CMessageValue("OTHER", report.named.GetName()));
     values.Append(CMessageValue("BRIBER", report.named.GetName()));
     CMessageHandler* handler = CMessageHandler::AccessInstance();
-    handler->DoMessage(CMessage(handler->GetMessageType(report.type), values, m_Country, nullptr, previous));
+    // Acting on it (its log line, its pop-up) is the game screen's: it opens the papacy.
+    handler->DoMessage(CMessage(handler->GetMessageType(report.type), values, m_Country, nullptr, previous),
+                       GetCurrentMessageIdler(), &CQRVIdler::OnMessageAction);
   }
   briber->AddExpense(EXPENSE_BRIBES, cardinal->GetBribePrice(m_Country));
   CDefines const* defines = CDefines::AccessInstance();
@@ -105,6 +108,9 @@ void CBribeCardinalCommand::Execute()
   }
   else
     briber->AddPrestige(defines->GetValue(DIPLOMACY_BRIBE_FAILED_PRESTIGE));
+  // The screen's picture of the college is of its moment: a shown one is made again.
+  if (CQRVIdler* idler = state.GetGraphicsOwner())
+    idler->OnCardinalBribed();
 }
 
 CCommand* CBribeCardinalCommand::Clone(CString sessionName)

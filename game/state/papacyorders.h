@@ -20,6 +20,8 @@ public:
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
 
+  CID const& GetCardinalID() const { return m_Cardinal.GetID(); }
+
 private:
   CRef<CCardinal> m_Cardinal;
 };

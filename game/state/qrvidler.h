@@ -37,6 +37,8 @@ public:
   // The screen's answer to a message the player acted on (its log line or pop-up); the message
   // senders bind it as their messages' action. An idler without a screen does nothing.
   virtual bool OnMessageAction(CMessage const&) { return true; }
+  // A cardinal's bribe has run: the in-game idler rebuilds its papacy window while it is shown.
+  virtual void OnCardinalBribed() {}
   // A click on the alert bar's icon of that name: the in-game idler opens the screen of the alert.
   virtual void OnAlertAction(CString const& /*name*/) {}
   // A game message's pop-up; the idler owns the message from now on (a function message when

@@ -418,8 +418,12 @@ void CChangeFoG::ReadMember(CReader& reader, int token)
 bool CChangeFoG::IsValid()
 {
   CCountry* country = GetCountry();
-  return country != nullptr && m_pGovernment != nullptr && m_pGovernment->IsValid() &&
-         country->GetGovernment()->IsConversionAllowed(m_pGovernment);
+  if (country == nullptr || m_pGovernment == nullptr || !m_pGovernment->IsValid() ||
+      !country->GetGovernment()->IsConversionAllowed(m_pGovernment))
+    return false;
+  // Only the forms the technology opens: what the policies page lists and the computer picks.
+  CTechnologyStatus const* technology = country->GetTechnologyStatus();
+  return technology != nullptr && technology->IsGovernmentAvailable(m_pGovernment);
 }
 
 int CChangeFoG::StabilityCost(CGovernment const& from, CGovernment const& to, bool computer)

@@ -33,6 +33,8 @@ public:
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
 
+  CReligion const* GetReligion() const { return m_pReligion; }
+
 private:
   CReligion* m_pReligion;  // null when the name was unknown
 };
@@ -56,6 +58,8 @@ public:
   bool IsValid() override;
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
+
+  CArray<CFixedPoint> const& GetValues() const { return m_Values; }
 
 private:
   CArray<CFixedPoint> m_Values;  // in religion order

@@ -339,12 +339,13 @@ TEST(HeadlessGame, ScriptedReformsShowInTheReportAndTheEmpireSavesAndLoadsAlike)
   auto const unsaved = [](std::string output) { return output.substr(0, output.rfind("saved ")); };
   EXPECT_EQ(unsaved(second.Output), unsaved(run.Output));
   EXPECT_EQ(Contents(again), Contents(first)) << "two runs alike";
-  EXPECT_NE(run.Output.find("script 5 commands"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("script 6 commands"), std::string::npos) << run.Output;
   std::string const var = ReportLine(run.Output, "VAR");
-  EXPECT_NE(var.find(" government republic religion starwatch capital 6 ideas bureaucracy policies 3 -1 2"),
+  EXPECT_NE(var.find(" government theocracy religion starwatch capital 6 ideas bureaucracy policies 3 -1 2"),
             std::string::npos)
       << var;
-  // The republic cannot keep the crown: the electors' friend Ossmeria wears it.
+  // The republic is refused (no technology for it yet), the theocracy taken; the electors'
+  // friend Ossmeria wears the crown.
   EXPECT_NE(run.Output.find("\nempire emperor OSS members 3 electors KEL SOL\n"), std::string::npos) << run.Output;
 
   SRun const loaded = Headless("--days 0 --load '" + first + "' --save '" + again + "'");

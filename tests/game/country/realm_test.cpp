@@ -5,6 +5,8 @@
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/writer.h"
 #include "engine/session/commandfactory.h"
+#include "game/rules/technology.h"
+#include "game/rules/technologystatus.h"
 #include "game/country/countrytext.h"
 #include "game/country/countryhistory.h"
 #include "game/country/empire.h"
@@ -288,6 +290,18 @@ TEST_F(RealmTest, AGovernmentChangeCostsTwiceItsFactorAtLeastOneAndARepublicEnds
   Relate(new CRoyalMarriage(), "BBB", "CCC");
   EXPECT_FALSE(Run("changefog = { country = \"AAA\" government = \"no_such_form\" }"));
   EXPECT_FALSE(Run("changefog = { country = \"AAA\" government = \"monarchy\" }")) << "no conversion to itself";
+  // The republic waits for government technology 2.
+  CTechnologyStatus& technology = *country.GetTechnologyStatus();
+  CTechnologyTable const* government = CTechnologyDataBase::AccessInstance()->GetTable(CString("government_tech"));
+  ASSERT_NE(government, nullptr);
+  technology.SetLevel(government, 0, false);
+  technology.ClearEffects();
+  technology.ApplyAllTechnologies();
+  EXPECT_FALSE(Run("changefog = { country = \"AAA\" government = \"republic\" }")) << "not at level 0";
+  EXPECT_EQ(country.GetGovernment(), Government("monarchy"));
+  technology.SetLevel(government, 2, false);
+  technology.ClearEffects();
+  technology.ApplyAllTechnologies();
   EXPECT_TRUE(Run("changefog = { country = \"AAA\" government = \"republic\" }"));
   EXPECT_EQ(country.GetGovernment(), Government("republic"));
   EXPECT_EQ(country.GetStability(), CFixedPoint(2)) << "a computer pays 1";

@@ -587,7 +587,7 @@ TEST_F(InGame, TheScreensStillToComeAreTheirWindows)
   ExpectStandIn(peace, "peace");
   CHREView empire(idler);
   ExpectStandIn(empire, "empire");
-  CPapacyView papacy;
+  CPapacyView papacy(idler);
   ExpectStandIn(papacy, "papacy");
   CStatisticsLedger ledger(sGui, sGraphics, &idler.GetSet(), &idler, 2);
   ExpectStandIn(ledger, "ledger");
@@ -1760,7 +1760,8 @@ TEST_F(InGame, TheLogWrapsMessagesKeepsAHundredLinesAndItsLinesActOnTheirMessage
   idler.FreeDeviceObjects();
 }
 
-// A cardinal's message for a player of another faith only empties the selection.
+// A cardinal's message for a player of another faith only empties the selection; for one of the
+// papacy's faith it opens the papacy too.
 TEST_F(InGame, AClickedMessageEmptiesTheSelectionFirst)
 {
   LoadMessageTypes();
@@ -1777,6 +1778,21 @@ TEST_F(InGame, AClickedMessageEmptiesTheSelectionFirst)
   // A finished building selects its province.
   EXPECT_TRUE(idler.OnMessageAction(Numbered("BUILDING_DONE", 1, province)));
   EXPECT_EQ(idler.GetSelection().GetSize(), 1);
+  // A player of the papacy's faith (the one religion the rules give it) sees the college.
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CCountryTag const before = state.GetPlayer();
+  CCountry* papal = nullptr;
+  for (int i = 0; i < state.GetMaxNumberOfCountries() && papal == nullptr; ++i)
+    if (CCountry* country = state.GetCountryAt(i);
+        country != nullptr && country->GetReligion() != nullptr && country->GetReligion()->CanPlayWithPapacy())
+      papal = country;
+  ASSERT_NE(papal, nullptr);
+  state.SetPlayer(papal->GetTag());
+  ASSERT_FALSE(idler.GetPanels()->papacy->IsShown());
+  EXPECT_TRUE(idler.OnMessageAction(Numbered("CARDINALBRIBE", 1, province)));
+  EXPECT_TRUE(idler.GetPanels()->papacy->IsShown());
+  idler.HidePapacy();
+  state.SetPlayer(before);
   idler.FreeDeviceObjects();
 }
 

@@ -4,143 +4,14 @@
 // capital's mark, on the centre-of-trade button and on a core shield reads their explanations.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <map>
-#include <string>
-#include <thread>
-#include <vector>
+#include "tests/game/ingame/provincepanelrun.h"
 
-#include "tests/game/app/gamerun.h"
-#include "tests/game/app/ocr.h"
-#include "tests/game/ingame/gamewindow.h"
-
-using namespace gamerun;
-using namespace gamewindow;
+using namespace provincepanelrun;
 
 namespace
 {
 // The panel and its colony window stand on the menu bar at the lower left of the window.
 constexpr int PANEL_LEFT = 0, PANEL_RIGHT = 520, PANEL_BOTTOM = 640, COLONY_TOP = 450;
-
-std::map<std::string, std::string> English(fs::path const& data)
-{
-  std::map<std::string, std::string> texts;
-  std::ifstream provinceview(data / "localisation" / "provinceview.csv");
-  std::ifstream tooltips(data / "localisation" / "tooltips.csv");
-  std::string line;
-  while (std::getline(provinceview, line) || std::getline(tooltips, line))
-  {
-    size_t const first = line.find(';');
-    if (line.empty() || line[0] == '#' || first == std::string::npos)
-      continue;
-    texts[line.substr(0, first)] = line.substr(first + 1, line.find(';', first + 1) - first - 1);
-  }
-  return texts;
-}
-
-std::map<std::string, std::string> PanelTexts(std::string const& output)
-{
-  std::map<std::string, std::string> texts;
-  for (std::string const& line : LinesAfter(output, "provinceview text "))
-  {
-    size_t const space = line.find(' ');
-    texts[line.substr(0, space)] = space == std::string::npos ? std::string() : line.substr(space + 1);
-  }
-  return texts;
-}
-
-bool ClickProvince(CGameRun& game, SPoint at, int id)
-{
-  SPoint const tries[] = {{0, 0}, {29, -24}, {-21, -8}, {15, -12}, {-10, -20}, {40, -30}};
-  for (SPoint const& offset : tries)
-  {
-    size_t const mark = game.Output().size();
-    X("xdotool mousemove --window $id " + At(SPoint{at.x + offset.x, at.y + offset.y}) + " && sleep 0.3 && xdotool click 1");
-    if (WaitPast(game, mark, "select province " + std::to_string(id) + "\n", 3))
-      return true;
-  }
-  return false;
-}
-
-ocr::SRegion InWindow(SPoint window, int left, int top, int right, int bottom)
-{
-  return {window.x + left, window.y + top, window.x + right, window.y + bottom};
-}
-
-// The last tooltip the program traced after the mark: the one shown where the mouse came to rest.
-std::string TracedTooltip(CGameRun& game, size_t mark)
-{
-  std::vector<std::string> const tips = LinesAfter(game.Output().substr(mark), "tooltip ");
-  return tips.empty() ? std::string() : tips.back();
-}
-
-// A word read that holds the text (OCR joins signs such as the currency's to numbers).
-bool HasWord(std::vector<ocr::SWord> const& words, std::string const& text)
-{
-  return std::any_of(words.begin(), words.end(), [&](ocr::SWord const& word) { return word.text.find(text) != std::string::npos; });
-}
-
-// What resting on a widget showed: the tooltip's box in window pixels and its words.
-struct SRest
-{
-  int left = 0, top = 0, right = 0, bottom = 0;
-  std::vector<ocr::SWord> words;
-};
-
-// Rests the mouse on the widget long enough for the delayed text, and reads the tooltip's box:
-// the rectangle of the tooltip's backdrop around the mouse.
-SRest RestOn(CGameRun& game, SPoint window, SWidgetPlace const& place, char const* name)
-{
-  // The trace gives no size but a button's: a little way into the others.
-  int const mx = place.w > 0 ? place.x + place.w / 2 : place.x + 6, my = place.h > 0 ? place.y + place.h / 2 : place.y + 6;
-  X("xdotool mousemove --window $id " + std::to_string(mx) + " " + std::to_string(my));
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  SScreenshot const shot = TakeScreenshot(game.root / name);
-  SRest rest{1024, 768, -1, -1, {}};
-  for (int y = std::max(0, my - 300); y < std::min(768, my + 300); ++y)
-    for (int x = std::max(0, mx - 500); x < std::min(1024, mx + 500); ++x)
-    {
-      int const* p = &shot.rgb[(size_t(y + window.y) * shot.width + x + window.x) * 3];
-      if (std::abs(p[0] - 30) <= 4 && std::abs(p[1] - 30) <= 4 && std::abs(p[2] - 45) <= 4)
-      {
-        rest.left = std::min(rest.left, x);
-        rest.top = std::min(rest.top, y);
-        rest.right = std::max(rest.right, x + 1);
-        rest.bottom = std::max(rest.bottom, y + 1);
-      }
-    }
-  if (rest.right <= rest.left || rest.bottom <= rest.top)
-    return SRest{};
-  rest.words = ocr::ReadWords(shot, InWindow(window, rest.left, rest.top, rest.right, rest.bottom));
-  return rest;
-}
-
-// The idler lays a widget's box at the widget's left, 64 pixels below its top, or with its
-// bottom on the widget's top in the window's lowest fifth; the window's right edge holds it in.
-void ExpectPlacedAgainst(SRest const& rest, SWidgetPlace const& place, char const* what)
-{
-  int const width = rest.right - rest.left;
-  EXPECT_NEAR(rest.left, std::min(place.x, 1024 - width), 3) << what;
-  if (place.y > 768 * 4 / 5)
-    EXPECT_NEAR(rest.bottom, place.y, 3) << what;
-  else
-    EXPECT_NEAR(rest.top, place.y + 64, 3) << what;
-}
-
-// The mean brightness of a widget's place in a shot.
-double Brightness(SScreenshot const& shot, SPoint window, SWidgetPlace const& place)
-{
-  double sum = 0;
-  int count = 0;
-  for (int y = place.y; y < place.y + place.h; ++y)
-    for (int x = place.x; x < place.x + place.w; ++x, ++count)
-      for (int c = 0; c < 3; ++c)
-        sum += shot.rgb[(size_t(y + window.y) * shot.width + x + window.x) * 3 + c];
-  return count > 0 ? sum / (3.0 * count) : 0.0;
-}
 } // namespace
 
 TEST(ProvinceTooltips, UnownedLandSendsAColonistFromItsWindow)
@@ -173,7 +44,7 @@ TEST(ProvinceTooltips, UnownedLandSendsAColonistFromItsWindow)
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   SScreenshot const shown = TakeScreenshot(game.root / "colony.xwd");
   std::vector<ocr::SWord> const colony =
-      ocr::ReadWords(shown, InWindow(window, PANEL_LEFT, COLONY_TOP, PANEL_RIGHT, PANEL_BOTTOM), ocr::SOptions{4});
+      ocr::ReadWords(shown, InWindow(window, PANEL_LEFT, COLONY_TOP, PANEL_RIGHT, PANEL_BOTTOM), ocr::SOptions{4, 11, {}, 0});
   EXPECT_TRUE(ocr::RawKeys(colony).empty()) << ocr::Text(colony);
   std::map<std::string, std::string> const texts = PanelTexts(game.Output());
   for (char const* box : {"province_name", "label_basetax_value", "label_colony_time_value", "label_colony_chance_value",
@@ -195,6 +66,18 @@ TEST(ProvinceTooltips, UnownedLandSendsAColonistFromItsWindow)
 
   std::map<std::string, SWidgetPlace> const widgets = WidgetPlaces(game.Output());
   ASSERT_TRUE(widgets.count("colonize_button")) << game.Output();
+
+  // A text box answers the pointer: resting on the chance shows its tooltip, the same chance,
+  // and after the delay the base line of its terms.
+  ASSERT_TRUE(widgets.count("label_colony_chance_value")) << game.Output();
+  size_t const rested = game.Output().size();
+  SRest const chance = RestOn(game, window, widgets.at("label_colony_chance_value"), "chance.xwd");
+  std::string const chanceTip = TracedTooltip(game, rested);
+  std::string const percent = texts.at("label_colony_chance_value").substr(0, texts.at("label_colony_chance_value").find(" %"));
+  EXPECT_EQ(chanceTip, Replaced(english.at("COLONYCHANCE"), "$CHANCE$", percent)) << game.Output().substr(rested);
+  EXPECT_TRUE(HasWord(chance.words, percent)) << ocr::Text(chance.words);
+  EXPECT_TRUE(ocr::FindPhrase(chance.words, "Base")) << ocr::Text(chance.words);
+  EXPECT_TRUE(ocr::RawKeys(chance.words).empty()) << ocr::Text(chance.words);
 
   // The button: one colonist order, carried out; Vardemark's one colonist under way leaves it off.
   SWidgetPlace const button = widgets.at("colonize_button");

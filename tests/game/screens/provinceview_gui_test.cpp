@@ -35,6 +35,8 @@
 #include "engine/gui/button.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/icon.h"
+#include "engine/gui/instanttextbox.h"
+#include "game/diplomacy/diplomacystatus.h"
 #include "engine/gui/positiontype.h"
 #include "engine/gui/textbox.h"
 #include "engine/session/command.h"
@@ -61,6 +63,7 @@
 #include "game/ingame/ingamepanels.h"
 #include "game/rules/ruledatabases.h"
 #include "game/screens/colonyview.h"
+#include "game/screens/cotview.h"
 #include "game/screens/diplomacyview.h"
 #include "game/screens/provinceconfirm.h"
 #include "game/screens/provinceoverview.h"
@@ -128,7 +131,15 @@ void RecordPost(char const* stage, CCommand& command)
   if (auto* envoy = dynamic_cast<CEnvoyOrder*>(&command))
     province = envoy->GetProvinceId();
   else if (auto* trade = dynamic_cast<CTradeOrder*>(&command))
+  {
     province = trade->GetProvinceId();
+    if (auto* priority = dynamic_cast<CChangePriorityInCotCommand*>(&command))
+    {
+      gPosted.push_back(std::string("change_cot_priority ") + order->GetActingCountry().GetTag() + " province " +
+                        std::to_string(province) + " priority " + std::to_string(priority->GetPriority()));
+      return;
+    }
+  }
   else if (auto* discover = dynamic_cast<CDiscoverCommand*>(&command))
     province = discover->GetProvinceId();
   else if (auto* capital = dynamic_cast<CMoveCapitalCommand*>(&command))
@@ -1229,5 +1240,360 @@ TEST_F(ProvinceTooltips, ACentreWorthExactlyTheBoundsPassesTheValueCases)
   EXPECT_EQ(Instant(destroy), English("DCOT_DOIT"));
   SetDefines({{ECONOMY_COT_PROTECTED_VALUE, value - 0.001}});
   EXPECT_NE(Instant(destroy), English("DCOT_DOIT"));
+}
+} // namespace
+
+namespace
+{
+// The centre-of-trade page on Ossgard's centre (Vardholm's), with sixteen landless countries
+// more than the sample's, so that rows can show ten and fifteen countries.
+constexpr int EXTRA_COUNTRIES = 16;
+
+class CentreOfTradePage : public ProvincePanel
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    sWin.width = kWidth;
+    sWin.height = kHeight;
+    sWin.graphicalCultures = true;
+    sWin.Open("cotpage",
+              [](fs::path const& data) {
+                std::ofstream list(data / "common" / "countries.txt", std::ios::app);
+                for (int i = 0; i < EXTRA_COUNTRIES; ++i)
+                {
+                  std::string const tag = std::string("XA") + static_cast<char>('A' + i);
+                  list << "\n" << tag << " = \"countries/" << tag << ".txt\"\n";
+                  fs::copy_file(data / "common" / "countries" / "Kelvar.txt", data / "common" / "countries" / (tag + ".txt"));
+                }
+              },
+              {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/map.gfx",
+               "interface/messages.gfx", "interface/provinceview.gfx", "interface/cityview.gfx"},
+              {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/messages.gui",
+               "interface/provinceview.gui"});
+    sWin.application->ResetGame(true);
+  }
+
+  static CCenterOfTrade& Centre() { return *Province(2)->GetCenterOfTrade(); }
+  CCenterOfTradeView& Page() const { return *dynamic_cast<CCenterOfTradeView*>(m_pView->GetPage(1)); }
+  CFixedWindow* Market() const { return Panel()->GetSubWindow(CString("marketplace")); }
+  // Vardholm's panel, then its centre's page and one frame of it.
+  void OpenPage()
+  {
+    Open(1);
+    m_pView->ShowCotView();
+    m_pView->Update(0.0f);
+  }
+  // A panel made anew, after a change of the defines.
+  void Rebuild()
+  {
+    m_pView.reset();
+    m_pView = std::make_unique<CProvinceView>(m_pIdler.get(), m_pCity.get());
+  }
+  static void SetLevels(std::vector<std::pair<char const*, int>> const& levels)
+  {
+    for (auto const& [index, merchant] : Centre().GetMerchants())
+      Centre().AccessMerchant(merchant.GetCountry())->SetLevel(0);
+    for (auto const& [tag, level] : levels)
+      Centre().AccessMerchant(Tag(tag))->SetLevel(level);
+    Centre().CalculateTotalLevel();
+  }
+  static char const* Extra(int i)
+  {
+    static std::vector<std::string> tags;
+    if (tags.empty())
+      for (int k = 0; k < EXTRA_COUNTRIES; ++k)
+        tags.push_back(std::string("XA") + static_cast<char>('A' + k));
+    return tags[static_cast<size_t>(i)].c_str();
+  }
+  int ShownIn(int row) const
+  {
+    int shown = 0;
+    for (CQRIcon* shield : Page().GetRow(row))
+      shown += Shown(shield) ? 1 : 0;
+    return shown;
+  }
+  // A widget of the page by the name it was made or attached under.
+  CQRIcon* Icon(std::string const& name) const
+  {
+    return dynamic_cast<CQRIcon*>(Market()->GetGuiObject(CString(name.c_str())));
+  }
+  CString Field(char const* box) const { return Market()->GetInstantTextBox(CString(box))->GetString(); }
+  CToolTip Tip(CGuiObject* widget) const { return m_pView->GetToolTip(widget); }
+};
+
+TEST_F(CentreOfTradePage, TheRowsAndEnrouteIconsFollowTheDefines)
+{
+  // The sample's monopoly at 5 of 20 places, then the built-in 6.
+  struct SCase
+  {
+    bool builtIn;
+    std::vector<size_t> rows;
+    char const* lastOfRow1;
+  } const cases[] = {{false, {1, 5, 6, 10, 20}, "merchants_4_4"}, {true, {1, 4, 5, 6, 10, 20}, "merchants_5_3"}};
+  for (SCase const& c : cases)
+  {
+    if (c.builtIn)
+    {
+      SetDefines({});
+      Rebuild();
+    }
+    CCenterOfTradeView& page = Page();
+    ASSERT_EQ(page.GetRowCount(), static_cast<int>(c.rows.size()));
+    for (size_t r = 0; r < c.rows.size(); ++r)
+    {
+      EXPECT_EQ(page.GetRow(static_cast<int>(r)).size(), c.rows[r]) << r;
+      for (CQRIcon* shield : page.GetRow(static_cast<int>(r)))
+        EXPECT_FALSE(Shown(shield));
+    }
+    EXPECT_EQ(Icon("merchants_level_0_0"), page.GetRow(0)[0]);
+    EXPECT_EQ(Icon(c.lastOfRow1), page.GetRow(1).back());
+    EXPECT_EQ(Icon("merchants_1_19"), page.GetRow(page.GetRowCount() - 1).back());
+    // The merchants on the way: one icon per level, stepped from the start, hidden.
+    ASSERT_EQ(page.GetEnrouteIcons().size(), c.rows.size());
+    for (size_t j = 0; j < page.GetEnrouteIcons().size(); ++j)
+    {
+      CQRIcon* icon = page.GetEnrouteIcons()[j];
+      EXPECT_EQ(Icon("enroute_" + std::to_string(j)), icon);
+      EXPECT_EQ(icon->GetPosition().x, 394 + 20 * static_cast<int>(j));
+      EXPECT_EQ(icon->GetPosition().y, 290);
+      EXPECT_FALSE(Shown(icon));
+    }
+  }
+}
+
+TEST_F(CentreOfTradePage, TheSampleCentreShowsWhoHoldsItAndWhatTheNextMerchantCosts)
+{
+  OpenPage();
+  EXPECT_EQ(m_pView->GetCurrentPage(), 1);
+  EXPECT_EQ(m_pView->GetProvince(), Province(2));
+  CCenterOfTradeView& page = Page();
+  // OSS at level 3, VAR at level 1, as the sample's start places them.
+  ASSERT_EQ(page.GetRowCountries(2).size(), 1u);
+  EXPECT_EQ(page.GetRowCountries(2)[0], Tag("OSS"));
+  EXPECT_TRUE(Shown(Icon("merchants_3_0")));
+  ASSERT_EQ(page.GetRowCountries(4).size(), 1u);
+  EXPECT_EQ(page.GetRowCountries(4)[0], Tag("VAR"));
+  EXPECT_TRUE(Shown(Icon("merchants_1_0")));
+  EXPECT_FALSE(Shown(Icon("merchants_1_1")));
+  CText free = CCreateText(__FILE__, __LINE__)(CString("COT_FREE_SLOT"));
+  free.Set(CString("NUM"), CString("16"));
+  EXPECT_EQ(Field("free_slots"), free.GetString(CSettings::AccessInstance()->GetTextFormatCondition()));
+  CCountry& var = Vardemark();
+  EXPECT_EQ(Field("totalvalueoftrade_value"), CString(Centre().GetTotalValue(), 2));
+  EXPECT_EQ(Field("valueofourtrade_value"), CString(Centre().GetMerchant(Tag("VAR"))->GetValue(), 2));
+  EXPECT_EQ(Field("merchant_cost"), CString(var.GetMerchantCost(&Centre()), 2));
+  EXPECT_EQ(Field("merchant_successchance"), CString(CFixedPoint(var.GetPlacementChance(&Centre())), 2) + CString("%"));
+  TButton* send = Market()->GetButton(CString("send_merchant_button"));
+  EXPECT_EQ(send->GetState() != BUTTON_DISABLED, var.CanPlaceMerchant(&Centre()));
+  EXPECT_EQ(Market()->GetButton(CString("autosend_priorities"))->GetFrame(),
+            Centre().GetMerchant(Tag("VAR"))->GetPriority() + 1);
+
+  // The free places are written again only when the total level changes.
+  int const writes = page.GetFreeSlotWrites();
+  m_pView->Update(0.0f);
+  EXPECT_EQ(page.GetFreeSlotWrites(), writes);
+  SetLevels({{"OSS", 3}, {"VAR", 1}, {"KEL", 4}, {"TIR", 2}, {"SOL", 3}});
+  m_pView->Update(0.0f);
+  EXPECT_EQ(page.GetFreeSlotWrites(), writes + 1);
+  free.Set(CString("NUM"), CString("7"));
+  EXPECT_EQ(Field("free_slots"), free.GetString(CSettings::AccessInstance()->GetTextFormatCondition()));
+  EXPECT_EQ(page.GetRowCountries(2), (std::vector<CCountryTag>{Tag("OSS"), Tag("SOL")})) << "ascending index";
+}
+
+TEST_F(CentreOfTradePage, RowsShowOneMonopolyAndNoMoreThanTheirShieldsAtTheirSpacing)
+{
+  OpenPage();
+  CCenterOfTradeView& page = Page();
+  // Two monopolies and one past it: the first in index order holds the top row; level 0 none.
+  SetLevels({{"OSS", 5}, {"KEL", 7}, {"VAR", 0}});
+  m_pView->Update(0.0f);
+  EXPECT_EQ(page.GetRowCountries(0), (std::vector<CCountryTag>{Tag("OSS")}));
+  EXPECT_EQ(ShownIn(0), 1);
+  for (int row = 1; row < page.GetRowCount(); ++row)
+    EXPECT_EQ(ShownIn(row), 0) << row;
+
+  // Rows of 10 (level 2), 3 (level 3) and 15 (level 1) countries; 20 at level 1 of 21 fill
+  // the row and the rest are skipped.
+  struct SRow
+  {
+    int level;
+    int countries;
+    int shown;
+    int step;
+  } const rows[] = {{2, 10, 10, CCenterOfTradeView::MEDIUM_STEP},
+                    {3, 3, 3, CCenterOfTradeView::LARGE_STEP},
+                    {1, 15, 15, CCenterOfTradeView::SMALL_STEP},
+                    {1, 21, 20, CCenterOfTradeView::SMALL_STEP}};
+  char const* const sample[] = {"VAR", "OSS", "KEL", "TIR", "SOL"};
+  for (SRow const& r : rows)
+  {
+    std::vector<std::pair<char const*, int>> levels;
+    for (int i = 0; i < r.countries; ++i)
+      levels.push_back({i < 5 ? sample[i] : Extra(i - 5), r.level});
+    SetLevels(levels);
+    m_pView->Update(0.0f);
+    int const row = page.GetRowCount() - r.level;
+    EXPECT_EQ(ShownIn(row), r.shown) << r.countries;
+    CPositionType* start = dynamic_cast<CPositionType*>(sWin.gui->GetGuiType(CString(("merchants_level_" + std::to_string(row)).c_str())));
+    ASSERT_NE(start, nullptr);
+    std::vector<CQRIcon*> const& shields = page.GetRow(row);
+    for (size_t j = 0; j < shields.size(); ++j)
+      EXPECT_EQ(shields[j]->GetPosition().x, start->GetPosition().x + r.step * static_cast<int>(j)) << r.countries << " " << j;
+  }
+}
+
+TEST_F(CentreOfTradePage, ShieldsTellWhoHoldsThemAndThePlayersChanceToPushThemOut)
+{
+  OpenPage();
+  CCenterOfTradeView& page = Page();
+  CQRIcon* ours = Icon("merchants_1_0");
+  CQRIcon* rival = Icon("merchants_3_0");
+  std::string const instant = Tip(ours).m_Instant.GetStdString();
+  EXPECT_EQ(instant.rfind("Vardemark\n", 0), 0u) << instant;
+  EXPECT_NE(instant.find(English("MERCHANT_SHIELD").substr(0, 12)), std::string::npos) << instant;
+  EXPECT_TRUE(Tip(ours).m_Delayed.IsEmpty());
+  CToolTip const oss = Tip(rival);
+  EXPECT_EQ(oss.m_Instant.GetStdString().rfind("Ossmeria\n", 0), 0u);
+  std::string const delayed = oss.m_Delayed.GetStdString();
+  EXPECT_NE(delayed.find(": \xA7G" "50.00%\xA7W\n"), std::string::npos) << delayed;
+  EXPECT_NE(delayed.find("(Ossmeria)\n"), std::string::npos) << delayed;
+  // A hidden shield past the row's countries: nothing.
+  EXPECT_TRUE(Tip(Icon("merchants_1_1")).m_Instant.IsEmpty());
+
+  // The seat's owner embargoes Vardemark: the shield stays, disabled, with the embargo alone.
+  Tag("OSS").GetCountry()->GetRelation(Tag("VAR"))->SetEmbargoing(true);
+  m_pView->Update(0.0f);
+  EXPECT_TRUE(Shown(ours));
+  EXPECT_EQ(ours->GetState(), BUTTON_DISABLED);
+  EXPECT_EQ(rival->GetState(), BUTTON_UP);
+  EXPECT_EQ(Tip(ours).m_Instant.GetStdString(), "Vardemark");
+  EXPECT_EQ(Tip(ours).m_Delayed.GetStdString(), English("COTEMBARGO"));
+  EXPECT_EQ(page.GetRowCountries(4)[0], Tag("VAR"));
+}
+
+TEST_F(CentreOfTradePage, TheButtonsPostTheirOrdersAndTheMerchantsOnTheWayShow)
+{
+  OpenPage();
+  CCenterOfTradeView& page = Page();
+  TButton* send = Market()->GetButton(CString("send_merchant_button"));
+  // Allowed: one order; the tooltip the order and its cost.
+  Vardemark().ChangeTreasury(CFixedPoint(100000));
+  m_pView->Update(0.0f);
+  ASSERT_TRUE(Vardemark().CanPlaceMerchant(&Centre())) << Vardemark().GetNoMerchantReason(&Centre()).GetStdString();
+  EXPECT_NE(send->GetState(), BUTTON_DISABLED);
+  EXPECT_EQ(Tip(send).m_Instant.GetStdString().rfind(English("SEND_MERCHANT") + "(", 0), 0u);
+  EXPECT_EQ(Tip(send).m_Delayed.GetStdString().rfind(English("MERCHANT_PLACEMENT_CHANCE") + ": ", 0), 0u);
+  // One level short of the monopoly without the technology for one: the model keeps the button
+  // off; where it is on all the same (the frame before the next update), no chance line.
+  ASSERT_FALSE(Vardemark().GetTechnologyStatus()->MayHaveMonopoly());
+  SetLevels({{"OSS", 3}, {"VAR", page.GetRowCount() - 1}});
+  m_pView->Update(0.0f);
+  EXPECT_EQ(send->GetState(), BUTTON_DISABLED);
+  send->SetState(BUTTON_UP);
+  EXPECT_EQ(Tip(send).m_Instant.GetStdString().rfind(English("SEND_MERCHANT") + "(", 0), 0u);
+  EXPECT_TRUE(Tip(send).m_Delayed.IsEmpty()) << Tip(send).m_Delayed.GetStdString();
+  SetLevels({{"OSS", 3}, {"VAR", 1}});
+  m_pView->Update(0.0f);
+  page.SendMerchant();
+  EXPECT_EQ(gPosted, (std::vector<std::string>{"send_merchant VAR province 2"}));
+  // Not allowed: nothing, and the tooltip the reason alone.
+  gPosted.clear();
+  Vardemark().ChangeTreasury(CFixedPoint(-200000));
+  m_pView->Update(0.0f);
+  ASSERT_FALSE(Vardemark().CanPlaceMerchant(&Centre()));
+  EXPECT_EQ(send->GetState(), BUTTON_DISABLED);
+  page.SendMerchant();
+  EXPECT_TRUE(gPosted.empty());
+  EXPECT_EQ(Tip(send).m_Instant, Vardemark().GetNoMerchantReason(&Centre()));
+  EXPECT_TRUE(Tip(send).m_Delayed.IsEmpty());
+
+  // The priority steps 4 -> 1 and 2 -> 3 and posts the new one less one.
+  TButton* priority = Market()->GetButton(CString("autosend_priorities"));
+  priority->SetFrame(4);
+  page.ChangePriority();
+  EXPECT_EQ(priority->GetFrame(), 1);
+  priority->SetFrame(2);
+  page.ChangePriority();
+  EXPECT_EQ(priority->GetFrame(), 3);
+  EXPECT_EQ(gPosted, (std::vector<std::string>{"change_cot_priority VAR province 2 priority 0",
+                                                "change_cot_priority VAR province 2 priority 2"}));
+
+  // Five merchants on the way: five icons, the label, an arrival date each; none: all hidden.
+  CInstantTextBox* label = Market()->GetInstantTextBox(CString("merchantsenroute_label"));
+  EXPECT_FALSE(Shown(label));
+  CCoTMerchant& var = *Centre().AccessMerchant(Tag("VAR"));
+  for (int k = 0; k < 5; ++k)
+    var.AddEnroute(CQRVDate(CString(("1500." + std::to_string(k + 2) + ".1").c_str())));
+  m_pView->Update(0.0f);
+  for (CQRIcon* icon : page.GetEnrouteIcons())
+    EXPECT_TRUE(Shown(icon));
+  EXPECT_TRUE(Shown(label));
+  std::string const third = Tip(page.GetEnrouteIcons()[2]).m_Instant.GetStdString();
+  EXPECT_NE(third.find(CQRVDate(CString("1500.4.1")).GetLongQRVString().GetStdString()), std::string::npos) << third;
+  EXPECT_NE(Tip(Market()->GetIcon(CString("icon_enroute_merchant"))).m_Instant.GetStdString().find('5'), std::string::npos);
+  while (var.GetNumberEnroute() > 2)
+    var.DeleteEnroute();
+  m_pView->Update(0.0f);
+  EXPECT_TRUE(Tip(page.GetEnrouteIcons()[3]).m_Instant.IsEmpty()) << "past the list's end";
+  while (var.GetNumberEnroute() > 0)
+    var.DeleteEnroute();
+  m_pView->Update(0.0f);
+  for (CQRIcon* icon : page.GetEnrouteIcons())
+    EXPECT_FALSE(Shown(icon));
+  EXPECT_FALSE(Shown(label));
+
+  // The fixed texts.
+  EXPECT_EQ(Tip(Market()->GetButton(CString("Back_Button"))).m_Instant.GetStdString(), English("MERCHANT_BACK"));
+  CToolTip const ledger = Tip(Market()->GetButton(CString("ledger_shortcut")));
+  EXPECT_EQ(ledger.m_Instant.GetStdString(), English("LEDGER_SHORTCUT_SHORT") + "\n");
+  EXPECT_EQ(ledger.m_Delayed.GetStdString(), English("LEDGER_SHORTCUT_LONG") + "\n");
+}
+
+TEST_F(CentreOfTradePage, TheValueListsItsProvincesHighestFirstAndSumsTheRest)
+{
+  OpenPage();
+  CGuiObject* total = Market()->GetInstantTextBox(CString("totalvalueoftrade_value"));
+  CList<CProvince*>& provinces = Centre().GetProvinces();
+  ASSERT_FALSE(provinces.IsEmpty());
+  CProvince* first = *provinces.GetHead();
+  auto count = [](std::string const& text, std::string const& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  auto lines = [&](int size) {
+    while (provinces.GetSize() < size)
+      provinces.Append(first);
+    return Tip(total).m_Instant.GetStdString();
+  };
+  // The sample's provinces in value order.
+  std::string text = Tip(total).m_Instant.GetStdString();
+  EXPECT_EQ(count(text, "\n"), static_cast<size_t>(provinces.GetSize()));
+  float last = 1e9f;
+  for (auto it = provinces.GetHead(); it.IsValid(); ++it)
+    last = std::min(last, (*it)->GetTradeValue().Get());
+  text = lines(24);
+  EXPECT_EQ(count(text, "\n"), 24u);
+  EXPECT_EQ(count(text, English("OTHERS_IN_COT")), 0u);
+  text = lines(30);
+  EXPECT_EQ(count(text, "\n"), 21u);
+  EXPECT_NE(text.find("- #10 " + English("OTHERS_IN_COT") + "\n"), std::string::npos) << text;
+  EXPECT_GT(last, 0.0f);
+}
+
+TEST_F(CentreOfTradePage, ADissolvedCentreTakesThePanelBack)
+{
+  OpenPage();
+  ASSERT_EQ(m_pView->GetCurrentPage(), 1);
+  CCenterOfTrade* centre = Province(2)->GetCenterOfTrade();
+  Province(2)->SetCenterOfTrade(CNullCenter::GetNullCenter());
+  EXPECT_TRUE(Tip(Market()->GetButton(CString("Back_Button"))).m_Instant.IsEmpty());
+  m_pView->Update(0.0f);
+  EXPECT_EQ(m_pView->GetCurrentPage(), 0);
+  EXPECT_EQ(m_pView->GetProvince(), Province(1));
+  EXPECT_FALSE(Page().IsShown());
+  Province(2)->SetCenterOfTrade(centre);
 }
 } // namespace
