@@ -868,6 +868,95 @@ int main(int argc, char** argv) {
                                   })},
                                  {"ledger_embargo_right.tga", PatternTga(20, 20, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{60u, 110u, 110u, 255u};
+                                  })},
+                                 // The centres of trade page: the priority pictures and the
+                                 // header icons, each flat in a colour of its own.
+                                 {"ledger_priority_none.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{120u, 60u, 60u, 255u};
+                                  })},
+                                 {"ledger_priority_low.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{220u, 200u, 60u, 255u};
+                                  })},
+                                 {"ledger_priority_medium.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{230u, 140u, 20u, 255u};
+                                  })},
+                                 {"ledger_priority_high.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{220u, 30u, 30u, 255u};
+                                  })},
+                                 {"ledger_cot_autosend.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{40u, 180u, 180u, 255u};
+                                  })},
+                                 {"ledger_cot_monopoly.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{180u, 40u, 160u, 255u};
+                                  })},
+                                 {"ledger_cot_free_slot.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{100u, 200u, 100u, 255u};
+                                  })},
+                                 {"ledger_cot_merchants.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{60u, 60u, 200u, 255u};
+                                  })},
+                                 {"ledger_cot_cost.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{200u, 170u, 120u, 255u};
+                                  })},
+                                 {"ledger_cot_chance.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{130u, 180u, 230u, 255u};
+                                  })},
+                                 {"ledger_cot_enroute.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{170u, 100u, 220u, 255u};
+                                  })},
+                                 {"ledger_building.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{60u, 170u, 90u, 255u};
+                                  })},
+                                 {"ledger_no_building.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{230u, 220u, 120u, 255u};
+                                  })},
+                                 {"ledger_buildings_temple.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{240u, 240u, 240u, 255u};
+                                  })},
+                                 {"ledger_buildings_marketplace.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{200u, 90u, 40u, 255u};
+                                  })},
+                                 {"ledger_buildings_fortress.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{120u, 120u, 150u, 255u};
+                                  })},
+                                 {"ledger_buildings_citadel.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{80u, 80u, 110u, 255u};
+                                  })},
+                                 {"ledger_buildings_dockyard.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{40u, 90u, 160u, 255u};
+                                  })},
+                                 {"ledger_buildings_admiralty.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{20u, 50u, 120u, 255u};
+                                  })},
+                                 {"ledger_buildings_royal_court.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{190u, 160u, 30u, 255u};
+                                  })},
+                                 {"ledger_buildings_weavery.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{160u, 60u, 120u, 255u};
+                                  })},
+                                 {"ledger_buildings_mint.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{200u, 200u, 80u, 255u};
+                                  })},
+                                 {"ledger_o_shock.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{250u, 120u, 120u, 255u};
+                                  })},
+                                 {"ledger_d_shock.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{160u, 60u, 60u, 255u};
+                                  })},
+                                 {"ledger_o_fire.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{250u, 180u, 80u, 255u};
+                                  })},
+                                 {"ledger_d_fire.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{170u, 110u, 30u, 255u};
+                                  })},
+                                 {"ledger_o_morale.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{120u, 220u, 250u, 255u};
+                                  })},
+                                 {"ledger_d_morale.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{50u, 130u, 170u, 255u};
+                                  })},
+                                 {"ledger_manuever.tga", PatternTga(20, 20, [](int, int, int, int) {
+                                    return std::array<uint32_t, 4>{210u, 210u, 210u, 255u};
                                   })}};
   for (const File& f : interfaceFiles) {
     if (!Save(interface + f.name, f.bytes)) {

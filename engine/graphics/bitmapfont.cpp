@@ -11,6 +11,7 @@
 #include "engine/foundation/reader.h"
 #include "engine/foundation/textlexer.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/screenspace.h"
 #include "platform/d3d9/d3d9.h"
 
 using namespace Windows;
@@ -112,7 +113,19 @@ int SBitmapGlyph::KerningWith(unsigned char next) const
   return 0;
 }
 
-CBitmapFont::CBitmapFont(CGraphics& graphics) : m_Graphics(graphics), m_Resolution(graphics.GetResolution())
+namespace
+{
+// The font places its vertices in the 2D objects' centred space.
+CPoint<int> CentringOf(CGraphics& graphics)
+{
+  CPoint<int> const screen = graphics.GetResolution();
+  CVector2<unsigned short> const centring = C2dScreenSpace::Centring(
+    CVector2<unsigned short>(static_cast<unsigned short>(screen.x), static_cast<unsigned short>(screen.y)));
+  return CPoint<int>(centring.x, centring.y);
+}
+} // namespace
+
+CBitmapFont::CBitmapFont(CGraphics& graphics) : m_Graphics(graphics), m_Resolution(CentringOf(graphics))
 {
   graphics.AddLostDeviceInterface(this);
 }

@@ -7,6 +7,7 @@
 #include "engine/foundation/mathtables.h"
 #include "engine/foundation/reader.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/screenspace.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/primitives.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
@@ -239,9 +240,9 @@ void CCorneredTileSpriteType::Render(CGraphics* graphics, IDirect3DDevice9* devi
   else
   {
     CPoint<int> resolution = graphics->GetResolution();
-    D3DXMATRIX world, ortho, wvp;
+    D3DXMATRIX world, wvp;
     std::memcpy(world.m, matrix.m, sizeof world.m);
-    D3DXMatrixOrthoRH(&ortho, static_cast<float>(resolution.x), static_cast<float>(resolution.y), 0.0f, 1.0f);
+    D3DXMATRIX const ortho = C2dScreenSpace::Projection(CVector2<int>(resolution.x, resolution.y));
     D3DXMatrixMultiply(&wvp, &world, &ortho);
     effect->SetMatrix(m_hMatrix, &wvp);
     effect->SetTexture(m_hTexture, m_pTexture);

@@ -29,6 +29,12 @@ CDisplayWindow::CDisplayWindow(CVector2<int> size)
   UpdateFrustum();
 }
 
+void CDisplayWindow::Resize(CVector2<int> size)
+{
+  m_Viewport.Width = static_cast<DWORD>(size.x);
+  m_Viewport.Height = static_cast<DWORD>(size.y);
+}
+
 void CDisplayWindow::MoveTo(CPoint<int> const& position)
 {
   m_Viewport.X = static_cast<DWORD>(position.x);

@@ -27,6 +27,8 @@ public:
   unsigned int GetHeight() const { return m_Viewport.Height; }
   Windows::D3DVIEWPORT9 GetViewport() const { return m_Viewport; }
   void MoveTo(CPoint<int> const& position);
+  // The viewport takes the size; its corner and the camera stay.
+  void Resize(CVector2<int> size);
 
   CCamera& GetCamera() { return m_Camera; }
   CCamera const& GetCamera() const { return m_Camera; }

@@ -43,6 +43,10 @@ struct ID3DXEffect;
 struct ID3DXEffectPool;
 }  // namespace Windows
 
+namespace Halvik {
+struct SDisplayMode;
+}
+
 class C2dLineObject;
 class C2dObjectType;
 class C2dPieChart;
@@ -95,6 +99,9 @@ public:
   CPoint<int> GetResolution() const { return m_Resolution; }
   bool IsDeviceOK() const override { return m_bDeviceOK; }
   CPoint<int> GetBackBufferSize() const override { return m_Resolution; }
+  // Counts the back buffer's changes of size since the device was made: whoever placed
+  // something by the resolution places it again when the count moved on.
+  int GetScreenSizeVersion() const { return m_nScreenSizeVersion; }
   // True when the frame may be drawn; notices a lost device and resets it (see above).
   bool CheckDevice();
   bool HasResetOccured() const { return m_bResetOccured; }
@@ -302,6 +309,13 @@ protected:
   void ReleaseForReset();
   // The recreate half after a successful reset of CheckDevice.
   void RecreateAfterReset();
+  // Takes the size a reset gave the back buffer as the resolution; the 2D space and the
+  // default display window follow, and the size version counts on.
+  void FollowBackBuffer();
+  // The size full screen takes for the wanted one: the nearest offered mode, or the screen's
+  // own size when none is near (logged).
+  CPoint<int> FullScreenSize(CPoint<int> wanted);
+  static bool KnowsDesktop(Halvik::SDisplayMode& desktop);
 public:
   // The sample count for the present parameters: the setting lowered while colour and depth
   // would leave under 60 MB of video memory, then to the highest supported count; 0 for none.
@@ -358,6 +372,7 @@ protected:
   CAnimationHandler m_AnimationHandler;
   Windows::D3DCAPS9 m_Caps{};
   CPoint<int> m_Resolution;
+  int m_nScreenSizeVersion = 0;
   bool m_bFullScreen;
   Windows::ID3DXEffectPool* m_pEffectPool = nullptr;
   C2dObject m_Origo;          // root of the ordinary 2D tree

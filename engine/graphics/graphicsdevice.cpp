@@ -12,6 +12,7 @@
 #include "engine/graphics/d3dfont.h"
 #include "engine/graphics/displaywindow.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/screenspace.h"
 #include "engine/graphics/bitmapfont.h"
 #include "engine/graphics/light.h"
 #include "engine/graphics/lighttype.h"
@@ -83,25 +84,10 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings& settings)
   if (CGraphicsProbe* probe = CGraphicsSettings::GetProbe())
     settings.EnumerateDisplayModes(*probe);
   Halvik::SDisplayMode desktop;
-  Halvik::TWindowBackend* backend = Halvik::GetWindowBackend();
-  bool const knowsDesktop =
-    backend != nullptr && backend->DisplayServices().CurrentMode(Halvik::getDisplay(), desktop) && desktop.width > 0;
-  if (knowsDesktop)
+  if (KnowsDesktop(desktop))
     settings.AddDesktopResolution(desktop.width, desktop.height, desktop.refreshRate);
-  // A window takes any size; full screen takes an offered mode, or else the screen's own size
-  // (a window over the whole desktop), never a smaller picture in a corner of the screen.
   if (m_bFullScreen)
-  {
-    if (knowsDesktop && !settings.OffersNear(m_Resolution))
-    {
-      Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
-        << "Full screen: " << m_Resolution.x << "x" << m_Resolution.y << " is no mode of the screen, using its own size "
-        << desktop.width << "x" << desktop.height << "." << std::endl;
-      m_Resolution = settings.FindBestResolution(CPoint<int>(desktop.width, desktop.height), false);
-    }
-    else
-      m_Resolution = settings.FindBestResolution(m_Resolution, false);
-  }
+    m_Resolution = FullScreenSize(m_Resolution);
 
   D3DPRESENT_PARAMETERS& p = m_PresentParameters;
   p = D3DPRESENT_PARAMETERS{};
@@ -149,6 +135,7 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings& settings)
   }
   if (p.FullScreen_RefreshRateInHz != 0)
     settings.SetRefreshRate(static_cast<int>(p.FullScreen_RefreshRateInHz));
+  C2dScreenSpace::Set(CVector2<int>(m_Resolution.x, m_Resolution.y), CVector2<int>(m_Resolution.x, m_Resolution.y));
 
   OnResetDevice();
   m_TextureHandler.SetDevice(m_pDevice);
@@ -181,6 +168,28 @@ CGraphics::CGraphics(HWND window, CGraphicsSettings& settings)
   m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
   m_pDevice->EndScene();
   m_pDevice->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+bool CGraphics::KnowsDesktop(Halvik::SDisplayMode& desktop)
+{
+  Halvik::TWindowBackend* backend = Halvik::GetWindowBackend();
+  return backend != nullptr && backend->DisplayServices().CurrentMode(Halvik::getDisplay(), desktop) &&
+         desktop.width > 0;
+}
+
+CPoint<int> CGraphics::FullScreenSize(CPoint<int> wanted)
+{
+  // A window takes any size; full screen takes an offered mode, or else the screen's own size
+  // (a window over the whole desktop), never a smaller picture in a corner of the screen.
+  Halvik::SDisplayMode desktop;
+  if (KnowsDesktop(desktop) && !m_pSettings->OffersNear(wanted))
+  {
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
+      << "Full screen: " << wanted.x << "x" << wanted.y << " is no mode of the screen, using its own size "
+      << desktop.width << "x" << desktop.height << "." << std::endl;
+    return m_pSettings->FindBestResolution(CPoint<int>(desktop.width, desktop.height), false);
+  }
+  return m_pSettings->FindBestResolution(wanted, false);
 }
 
 int CGraphics::ChooseMultisampleType(CGraphicsSettings const& settings, CPoint<int> resolution)
@@ -281,6 +290,8 @@ void CGraphics::CreateTheDevice()
 
 CGraphics::~CGraphics()
 {
+  if (_pGraphics == this)
+    C2dScreenSpace::Clear();
   // The figures' repository reads through this owner.
   CSmallAvatarRepository::UninitialiseInstance();
   delete m_pClock;
@@ -573,8 +584,12 @@ bool CGraphics::CheckDevice()
   if (result == kDeviceNotReset)
   {
     ReleaseForReset();
+    // A window's back buffer takes the size the window has now (the player may have resized it).
+    if (m_PresentParameters.Windowed != 0)
+      m_PresentParameters.BackBufferWidth = m_PresentParameters.BackBufferHeight = 0;
     if (FAILED(m_pDevice->Reset(&m_PresentParameters)))
       return false;
+    FollowBackBuffer();
     RecreateAfterReset();
     Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Reset after a lost device." << std::endl;
   }
@@ -588,14 +603,18 @@ void CGraphics::SetResolution(CResolution const& resolution, int refreshRate, bo
   D3DPRESENT_PARAMETERS& p = m_PresentParameters;
   if (fullScreen)
   {
+    CPoint<int> const size = FullScreenSize(CPoint<int>(resolution.GetWidth(), resolution.GetHeight()));
     p.Windowed = 0;
-    p.BackBufferWidth = static_cast<UINT>(resolution.GetWidth());
-    p.BackBufferHeight = static_cast<UINT>(resolution.GetHeight());
+    p.BackBufferWidth = static_cast<UINT>(size.x);
+    p.BackBufferHeight = static_cast<UINT>(size.y);
     p.FullScreen_RefreshRateInHz = static_cast<UINT>(refreshRate);
   }
   else
   {
+    // The window is asked for the size; it may get less (no larger than the screen).
     p.Windowed = 1;
+    p.BackBufferWidth = static_cast<UINT>(resolution.GetWidth());
+    p.BackBufferHeight = static_cast<UINT>(resolution.GetHeight());
     p.FullScreen_RefreshRateInHz = 0;
   }
   p.PresentationInterval = m_pSettings->GetVSync() ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
@@ -607,6 +626,8 @@ void CGraphics::SetResolution(CResolution const& resolution, int refreshRate, bo
     return;
   }
   Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "Reset occurred.";
+  m_bFullScreen = fullScreen;
+  FollowBackBuffer();
   OnResetDevice();
   m_Fonts.ForEach([](CD3dFont* font) { font->OnResetDevice(); });
   m_EffectHandler.OnResetDevice();
@@ -620,6 +641,22 @@ void CGraphics::SetResolution(CResolution const& resolution, int refreshRate, bo
   m_bResetOccured = true;
   m_bDeviceOK = true;
   ResetStates();
+}
+
+void CGraphics::FollowBackBuffer()
+{
+  CPoint<int> const made(static_cast<int>(m_PresentParameters.BackBufferWidth),
+                         static_cast<int>(m_PresentParameters.BackBufferHeight));
+  if (made.x <= 0 || made.y <= 0 || made == m_Resolution)
+    return;
+  Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE)
+    << "Screen size changed from " << m_Resolution.x << "x" << m_Resolution.y << " to " << made.x << "x" << made.y
+    << ": laying the interface out again." << std::endl;
+  m_Resolution = made;
+  C2dScreenSpace::Set(C2dScreenSpace::Origin(), CVector2<int>(made.x, made.y));
+  if (m_pDefaultDisplayWindow != nullptr)
+    m_pDefaultDisplayWindow->Resize(CVector2<int>(made.x, made.y));
+  ++m_nScreenSizeVersion;
 }
 
 CString CGraphics::GetUsedVideoMemoryString() const

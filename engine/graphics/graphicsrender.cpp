@@ -8,6 +8,7 @@
 #include "engine/graphics/displaywindow.h"
 #include "engine/graphics/geometryprimitives.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/screenspace.h"
 #include "engine/graphics/graphicsmatrixes.h"
 #include "engine/graphics/graphicsset.h"
 #include "engine/graphics/light.h"
@@ -363,8 +364,7 @@ void CGraphics::Set2dStates(bool blendAndDepthWrite)
   d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
   d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
   SetTransform(d, D3DTS_VIEW, CMatrix4<float>());
-  D3DXMATRIX ortho;
-  D3DXMatrixOrthoRH(&ortho, static_cast<float>(m_Resolution.x), static_cast<float>(m_Resolution.y), 0.0f, 1.0f);
+  D3DXMATRIX const ortho = C2dScreenSpace::Projection(CVector2<int>(m_Resolution.x, m_Resolution.y));
   d->SetTransform(D3DTS_PROJECTION, &ortho);
 }
 

@@ -3,8 +3,9 @@
 #include <cstdint>
 
 #include "engine/graphics/objecttype.h"
+#include "engine/graphics/screenspace.h"
 
-C2dObject::C2dObject(CVector2<unsigned short> screenSize) : m_ScreenSize(screenSize)
+C2dObject::C2dObject(CVector2<unsigned short> screenSize) : m_ScreenSize(C2dScreenSpace::Centring(screenSize))
 {
 }
 

@@ -5,6 +5,7 @@
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/reader.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/screenspace.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/primitives.h"
 #include "platform/d3dxmath/d3dxmath.h"
@@ -70,8 +71,7 @@ void CProgressbarSpriteType::Render(CGraphics* graphics, CMatrix4<float> const& 
   if (!m_Effect.CheckReady("Progress bar", m_Name))
     return;
   CPoint<int> const resolution = graphics->GetResolution();
-  D3DXMATRIX ortho;
-  D3DXMatrixOrthoRH(&ortho, static_cast<float>(resolution.x), static_cast<float>(resolution.y), 0.0f, 1.0f);
+  D3DXMATRIX const ortho = C2dScreenSpace::Projection(CVector2<int>(resolution.x, resolution.y));
   CMatrix4<float> projection;
   std::memcpy(projection.m, ortho.m, sizeof projection.m);
   m_Effect.Prepare(world * projection, m_FirstColor, m_SecondColor, state);

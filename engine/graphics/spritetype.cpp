@@ -6,6 +6,7 @@
 #include "engine/foundation/mathtables.h"
 #include "engine/foundation/reader.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/screenspace.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
 #include "engine/graphics/spritelimits.h"
@@ -23,8 +24,6 @@ CSpriteType::CSpriteType(CGraphics& graphics)
       m_Vertices(false, CPrimitivesContainer::TRIANGLE_STRIP)
 {
   CreateVertices();
-  CPoint<int> resolution = graphics.GetResolution();
-  D3DXMatrixOrthoRH(&m_Projection, static_cast<float>(resolution.x), static_cast<float>(resolution.y), 0.0f, 1.0f);
 }
 
 CSpriteType::~CSpriteType()
@@ -239,8 +238,10 @@ void CSpriteType::Render(CGraphics*, IDirect3DDevice9* device, CMatrix4<float> c
   placed.m[3][3] = 1.0f;
   D3DXMATRIX world;
   std::memcpy(world.m, placed.m, sizeof world.m);
+  CPoint<int> const resolution = m_pGraphics->GetResolution();
+  D3DXMATRIX const projection = C2dScreenSpace::Projection(CVector2<int>(resolution.x, resolution.y));
   D3DXMATRIX wvp;
-  D3DXMatrixMultiply(&wvp, &world, &m_Projection);
+  D3DXMatrixMultiply(&wvp, &world, &projection);
   effect->SetMatrix(m_hMatrix, &wvp);
   effect->SetTexture(m_hTexture, m_pTexture);
   D3DXVECTOR4 colour = m_ModulateColor.IsWhite()

@@ -97,7 +97,6 @@ protected:
   CPrimitivesContainer m_Vertices;
   SSpriteVertex m_Quad[4] = {};
   float m_fScale = 0.0f;  // -1 after the buffer is (re)created
-  Windows::D3DXMATRIX m_Projection;
   unsigned int m_nCurrentFrame = 0;
   float m_fFrameStep = 0.0f;
   Windows::IDirect3DTexture9* m_pTexture = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/foundation/reader.h"
 #include "engine/graphics/font.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/screenspace.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
 #include "engine/graphics/spritelimits.h"
@@ -103,8 +104,6 @@ CTextSprite::CTextSprite(CVector2<unsigned short> screenSize, CTextSpriteType* t
                                                 m_pGraphics->GetDevice()));
   SetEffect(effect);
   SetTechnique("up");
-  CPoint<int> resolution = m_pGraphics->GetResolution();
-  D3DXMatrixOrthoRH(&m_Projection, static_cast<float>(resolution.x), static_cast<float>(resolution.y), 0.0f, 1.0f);
   if (effect != nullptr)
   {
     m_hTexture = effect->GetParameterByName(nullptr, "tex0");
@@ -339,7 +338,9 @@ void CTextSprite::RenderToDevice(IDirect3DDevice9* device, CMatrix4<float> const
   D3DXMATRIX world;
   std::memcpy(static_cast<void*>(&world), &placed, sizeof world);
   D3DXMATRIX wvp;
-  D3DXMatrixMultiply(&wvp, &world, &m_Projection);
+  CPoint<int> const resolution = m_pGraphics->GetResolution();
+  D3DXMATRIX const projection = C2dScreenSpace::Projection(CVector2<int>(resolution.x, resolution.y));
+  D3DXMatrixMultiply(&wvp, &world, &projection);
   effect->SetMatrix(m_hMatrix, &wvp);
   effect->SetTexture(m_hTexture, m_pTextTexture);
   effect->SetFloat("vXOffset", static_cast<float>(m_nCurrentFrame) * m_fFrameStep);

@@ -150,7 +150,6 @@ private:
   char const* m_hMatrix = nullptr;
   CTextSpriteVertex m_Quad[4] = {};
   CPrimitivesContainer m_Vertices;
-  Windows::D3DXMATRIX m_Projection;
   int m_nCurrentFrame = 0;
   float m_fFrameStep = 0.0f;
   int m_nRenderCount = 0;  // texts rendered into the texture

@@ -399,8 +399,21 @@ bool CFixedWindow::HasGUIObject(CGuiObject* object)
 void CFixedWindow::MoveTo(CVector2<short> position)
 {
   m_Position = position;
-  CPoint<int> const resolution = m_pGraphics->GetResolution();
-  m_pRoot->MoveTo(CPoint<int>(position.x + resolution.x / 2, position.y + resolution.y / 2));
+  // The root carries only the offset: its own centring cancels.
+  CVector2<unsigned short> const centring = m_pRoot->GetScreenSize();
+  m_pRoot->MoveTo(CPoint<int>(position.x + centring.x / 2, position.y + centring.y / 2));
+}
+
+void CFixedWindow::FollowScreen(CPoint<int> screen)
+{
+  if (m_bNested || screen == m_ParentSize)
+    return;
+  CVector2<short> const zero(0, 0);
+  CVector2<short> const before = Oriented(m_eOrientation, zero, m_ParentSize);
+  CVector2<short> const after = Oriented(m_eOrientation, zero, screen);
+  m_ParentSize = screen;
+  MoveTo(CVector2<short>(static_cast<short>(m_Position.x + after.x - before.x),
+                         static_cast<short>(m_Position.y + after.y - before.y)));
 }
 
 void CFixedWindow::MoveToOriented(CVector2<short> position)

@@ -102,6 +102,10 @@ public:
   void RemoveAttachedObjects() override;
   void DeAttachedObjects() override;
   void MoveToAlternate(CPoint<int> position) override;
+  // A top-level window on a screen of a new size: it moves by what the anchor of its
+  // orientation moved (an upper-right window keeps its distance from the right edge, a centred
+  // one stays centred), wherever it was placed or dragged. A window under another stays.
+  void FollowScreen(CPoint<int> screen) override;
 
   // A child window from the record's child record of that type, under the name, in the
   // sub-window table (a window of that name there is replaced), its root under this window's

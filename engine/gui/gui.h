@@ -248,6 +248,9 @@ private:
   CGuiObject* FindNextFocusObject(Entry from, CGuiObject const* current) const;
   bool CanReceiveFocus(Entry entry, CGuiObject const* current) const;
   CTextBoxType* PlainTextBoxType();
+  // After the screen changed size: every top-level window moves by what its orientation's
+  // anchor moved (see CFixedWindow::FollowScreen).
+  void FollowScreenSize();
   // The graphics' mouse check, its observers kept for the pass's mouse events.
   void CheckMouse(CVector2<float> const& point);
   // Which collision observers are listed widgets (null: taken out during the pass).
@@ -256,6 +259,7 @@ private:
   CButtonType* ButtonType(CString const& name);
 
   CGraphics& m_Graphics;
+  int m_nScreenSizeVersion = 0;             // the graphics' size version the windows follow
   CTernary<CGuiType*> m_Types;              // owns the records
   CList<CGuiObject*> m_Widgets;             // the live-widget list, front first; owns the widgets
   std::unordered_set<CGuiObject const*> m_Present;  // the list's widgets, for IsValid

@@ -67,6 +67,19 @@ void CGui::SweepKilled()
   DeleteDoomed();
 }
 
+void CGui::FollowScreenSize()
+{
+  int const version = m_Graphics.GetScreenSizeVersion();
+  if (version == m_nScreenSizeVersion)
+    return;
+  m_nScreenSizeVersion = version;
+  CPoint<int> const screen = m_Graphics.GetResolution();
+  WalkWidgets([screen](CGuiObject* widget) {
+    widget->FollowScreen(screen);
+    return false;
+  });
+}
+
 void CGui::HandelInput(CMouse* mouse, CKeyBoard* keyboard, CKeyEvent key)
 {
   m_Events.RemoveAll();
@@ -86,6 +99,7 @@ void CGui::HandelInput(CMouse* mouse, CKeyBoard* keyboard, CList<CInputEvent>& e
   m_pKeyBoard = keyboard;
   SweepKilled();
   CPassScope pass(*this);
+  FollowScreenSize();
 
   CPoint<int> const at = mouse->GetAbsPos();
   CVector2<float> const point(static_cast<float>(at.x), static_cast<float>(at.y));

@@ -53,6 +53,9 @@ public:
   virtual void SetPriorityAfterParent(float) {}
   virtual float GetPriority() { return m_fPriority; }
   virtual bool IsWindow() { return false; }
+  // The screen took a new size: a widget placed by its orientation on the screen itself moves
+  // with its anchor. Nothing by default (a widget inside a window moves with the window).
+  virtual void FollowScreen(CPoint<int>) {}
   // Marks the widget for deletion by the interface object's next pass.
   virtual void KillObject() { m_bKilled = true; }
   // Show and hide the drawn parts and set or clear the visible flag.

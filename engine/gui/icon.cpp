@@ -85,6 +85,18 @@ void CQRIcon::SetSprite(CString const& name, CGraphicsSet& set, C2dObject* paren
   MoveTo(m_3dPosition);
 }
 
+void CQRIcon::FollowScreen(CPoint<int> screen)
+{
+  CVector2<int> const size(screen.x, screen.y);
+  if (!m_bIs2d || m_pParent != nullptr || m_pSprite == nullptr || size == m_ParentSize)
+    return;
+  CVector2<int> const before = PlaceByOrientation(m_eOrientation, CVector2<int>(0, 0), m_ParentSize);
+  CVector2<int> const after = PlaceByOrientation(m_eOrientation, CVector2<int>(0, 0), size);
+  m_ParentSize = size;
+  MoveTo(CVector2<short>(static_cast<short>(m_Position.x + after.x - before.x),
+                         static_cast<short>(m_Position.y + after.y - before.y)));
+}
+
 void CQRIcon::ApplyTint()
 {
   if (!m_bColorSet || m_pSprite == nullptr)

@@ -57,6 +57,8 @@ public:
   void MoveTo(CVector2<short> position) override;
   void MoveTo(CVector3<float> position) override;
   void MoveTo(CPoint<int> position);
+  // A 2D icon on the screen itself moves with its orientation's anchor.
+  void FollowScreen(CPoint<int> screen) override;
   // A 2D sprite of that type in place of the drawing object (nothing for an unknown name):
   // the current state's frame, its own super state, at the position.
   void ChangeSprite(CString const& name) override;

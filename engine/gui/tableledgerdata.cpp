@@ -76,8 +76,13 @@ bool CTableLedgerItem::Less(CTableLedgerItem const& a, CTableLedgerItem const& b
     return a.m_nValue < b.m_nValue;
   if (m_bCompareFloat)
     return !std::isnan(a.m_fValue) && !std::isnan(b.m_fValue) && a.m_fValue < b.m_fValue;
-  if (m_bCompareText)
-    return a.m_Text < b.m_Text;
+  // An empty text against a text is the smaller: a cell left empty (a bank's nameless lender)
+  // sorts to one end of a text column instead of equalling every other.
+  if (m_bCompareText || a.m_bCompareText || b.m_bCompareText)
+  {
+    if (a.m_Text != b.m_Text || !a.m_Text.IsEmpty())
+      return a.m_Text < b.m_Text;
+  }
   return a.m_Picture < b.m_Picture;
 }
 

@@ -130,7 +130,9 @@ bool CProxyServer::HostAddress(uint32_t& host) const
     host = m_nServerAddress;
     return host != NO_ADDRESS;
   }
-  host = m_pSession != nullptr ? m_pSession->GetSuccessorAddress() : m_nServerAddress;
+  // The session's successor once one is named; until then the address this proxy was made with.
+  uint32_t const successor = m_pSession != nullptr ? m_pSession->GetSuccessorAddress() : 0;
+  host = successor != 0 ? successor : m_nServerAddress;
   return true;
 }
 

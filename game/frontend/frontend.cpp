@@ -144,6 +144,8 @@ void CFrontEnd::RestoreDeviceObjects()
 
   if (m_pDisplayWindow == nullptr)
   {
+    // Made for the screen as it is now.
+    m_nScreenSizeVersion = m_Graphics.GetScreenSizeVersion();
     CPoint<int> const screen = m_Graphics.GetResolution();
     CCamera const& camera = m_pCamera->GetCamera();
     m_pDisplayWindow = m_Graphics.CreateDisplayWindow(

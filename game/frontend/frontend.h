@@ -141,6 +141,7 @@ private:
   CDisplayWindow* m_pDisplayWindow = nullptr;  // the graphics'
   std::unique_ptr<CClock> m_pClock;
   std::unique_ptr<CQRVCamera> m_pCamera;
+  int m_nScreenSizeVersion = 0;  // the graphics' size version the map's view follows
   // The view ViewMap chose, and the ground the screen shows at its height.
   SFrontEndView m_CentredView;
   SGroundSpan m_CentredGround;

@@ -243,6 +243,14 @@ void CFrontEnd::Render()
     m_bMediaActive = false;
   }
   CQRVGraphicalMap* map = GetGraphicalMap();
+  if (m_Graphics.GetScreenSizeVersion() != m_nScreenSizeVersion)
+  {
+    // The screen took a new size: the map is seen through all of it.
+    m_nScreenSizeVersion = m_Graphics.GetScreenSizeVersion();
+    m_pCamera->SetScreen(m_Graphics.GetResolution(), *m_pDisplayWindow);
+    std::printf("frontend: laid out for %dx%d\n", m_Graphics.GetResolution().x, m_Graphics.GetResolution().y);
+    std::fflush(stdout);
+  }
   m_pDisplayWindow->UpdateFrustum();
   if (map != nullptr)
     map->Update(*m_pCamera, m_pDisplayWindow);

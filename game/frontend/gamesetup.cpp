@@ -1,6 +1,7 @@
 // The game setup page: its construction, the visits (Initialize, Show, Hide, ResetScreen), the
 // new-game tab, the tooltips, the session's connection and the ways out (Back, a reset game).
 #include "game/frontend/gamesetup.h"
+#include "engine/foundation/system.h"
 
 #include "engine/foundation/blob.h"
 #include "engine/foundation/log.h"
@@ -187,6 +188,7 @@ bool CGameSetup::IsShown() const
 void CGameSetup::Initialize()
 {
   m_SelectedBookmark = CString();
+  EnterLobby();
   if (CFixedWindow* multiplayer = Sub("multiplayer"))
     ShowSetupText(multiplayer, "checksum", GetFrontEnd()->GetSuper()->AccessVersion().GetDisplay());
   ChangeDateStrings();
@@ -405,6 +407,8 @@ void CGameSetup::OnConnectionComplete()
   int const machine = static_cast<int>(session->GetInternalSessionID());
   Post(new CAddPlayer(m_LocalHuman.GetName(), machine, true));
   m_LocalHuman = CHuman(m_LocalHuman.GetName(), m_LocalHuman.GetSessionID());
+  if (!session->IsHost())
+    PostLobbyJoin(true);
   m_bConnected = 1;
   // Ids made from here on are unique among the machines of the game.
   CReferenceObject::TotalInit(0, machine);
@@ -422,6 +426,7 @@ void CGameSetup::OnConnectionComplete()
 
 void CGameSetup::Back()
 {
+  bool const lobby = LeaveLobby();
   StopSaveTransfer();
   CSession* session = GetSession();
   if (session != nullptr)
@@ -438,7 +443,7 @@ void CGameSetup::Back()
     ResetSession();
   GetFrontEnd()->GetSuper()->ResetGame(true);
   m_bConnected = 0;
-  GetFrontEnd()->ChangeState(VIEW_MAINMENU);
+  GetFrontEnd()->ChangeState(lobby ? VIEW_METASERVER : VIEW_MAINMENU);
 }
 
 void CGameSetup::ResetSession()

@@ -28,6 +28,7 @@
 
 class CBlob;
 class CButtonStandard;
+class CClock;
 class CChatBuffer;
 class CChatMessage;
 class CCommand;
@@ -120,6 +121,9 @@ public:
   void ShowSystemMessage(CString const& text);
   CChatBuffer* GetChatBuffer() const { return m_pChatBuffer.get(); }
   CHumanItem* FindPlayerRow(int machine) const;
+
+  // The online lobby's session while this game is set up through it, else null.
+  CSession* GetLobbySession() const;
 
   // The game-play options window.
   void Option();
@@ -242,4 +246,17 @@ private:
   CFixedWindow* m_pOptionWindow = nullptr;  // owned
   std::vector<std::unique_ptr<COptionItem>> m_OptionItems;
   std::set<std::string> m_ReportedPlayers;
+
+  // The online lobby (gamesetuplobby.cpp): taken on entering the page, told of the launch, the
+  // joined player's arrival and leaving, the hosted game's withdrawal, and kept alive meanwhile.
+  static constexpr double KEEP_ALIVE_SECONDS = 10.0;
+  void EnterLobby();
+  void KeepLobbyAlive();
+  // A joined player's arrival (true) or leaving (false) of the lobby game.
+  void PostLobbyJoin(bool join) const;
+  // Back: the host withdraws its game, a joined player leaves it. False without the lobby.
+  bool LeaveLobby();
+  CSession* m_pMetaserverSession = nullptr;  // the application's
+  std::unique_ptr<CClock> m_pKeepAliveClock;
+  double m_fLastKeepAlive = 0.0;
 };

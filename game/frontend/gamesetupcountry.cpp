@@ -6,6 +6,8 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/system.h"
 #include "engine/gui/buttonstandard.h"
+#include "engine/lobby/gameinfo.h"
+#include "engine/lobby/launchmessages.h"
 #include "game/app/launchgame.h"
 #include "game/app/qrvapplication.h"
 #include "engine/session/session.h"
@@ -104,7 +106,16 @@ void CGameSetup::PostStart()
 
 void CGameSetup::Start()
 {
-  // A game set up through the online lobby asks the lobby first; that comes with the lobby.
+  // A game set up through the online lobby asks the lobby first: its answer starts the game
+  // (OnStartAccepted), and until then the page keeps following its session.
+  if (CSession* lobby = GetLobbySession())
+  {
+    CGameInfo const* game = lobby->GetMetaserverGame();
+    CQRVApplication const& application = *GetFrontEnd()->GetSuper();
+    lobby->Post(new CLaunchRequest(game != nullptr ? game->GetId() : 0, nullptr, application.GetMetaserverUser(),
+                                   application.GetMetaserverPass()));
+    return;
+  }
   PostStart();
   if (m_bObserving)
     if (CSession* session = GetSession())
@@ -114,6 +125,9 @@ void CGameSetup::Start()
 
 void CGameSetup::OnStartAccepted()
 {
+  // A late answer after the page was left starts nothing.
+  if (GetLobbySession() == nullptr || !IsShown())
+    return;
   PostStart();
 }
 

@@ -61,6 +61,7 @@ std::vector<int> CGameSetup::ShieldRow(int centre, int step, int count)
 
 void CGameSetup::Update()
 {
+  KeepLobbyAlive();
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   if (state.GetDate() != m_Date)
   {

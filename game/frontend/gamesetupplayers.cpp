@@ -361,6 +361,7 @@ void CGameSetup::OnSessionChange(ESessionInfoType type)
     {
       ShowSystemMessage(SetupString("SERVER_LOST"));
       m_bConnected = 0;
+      PostLobbyJoin(false);
     }
     break;
   case INFO_MACHINES_LOST:
@@ -383,6 +384,7 @@ void CGameSetup::OnSessionChange(ESessionInfoType type)
     ShowSystemMessage(SetupString("YOUKICKED"));
     m_bConnected = 0;
     ShowKickedDialog();
+    PostLobbyJoin(false);
     break;
   default:
     Log(__FILE__, __LINE__, LOG_ERROR) << "Unhandled network notification " << static_cast<int>(type) << std::endl;

@@ -232,7 +232,9 @@ void CConsoleWindow::ToggleFullscreen()
   if (settings == nullptr)
     return;
   settings->SetFullscreen(!settings->IsFullscreen());
-  CPoint<int> const size = m_Graphics.GetResolution();
+  // The size the settings ask for: full screen may take the screen's own size, and the way back
+  // gives the window the player chose again, not the full screen's size.
+  CPoint<int> const size = settings->GetSize();
   m_Graphics.SetResolution(CResolution(size.x, size.y), settings->GetRefreshRate(), settings->IsFullscreen());
 }
 

@@ -438,6 +438,7 @@ void CInGameIdler::Render()
   CQRVGraphicalMap* map = GetGraphicalMap();
   if (m_pDisplayWindow == nullptr)
     return;
+  FollowScreenSize();
   // The shields count what they draw per frame.
   gNoShieldsYetInThisFrame = true;
   double const renderStart = m_pFrameClock != nullptr ? m_pFrameClock->GetTime() : 0.0;

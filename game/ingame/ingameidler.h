@@ -509,6 +509,10 @@ private:
   // attached widgets under the names they were attached by).
   // "ingame: camera X Y height H" once per move, for the window tests.
   void ReportCamera();
+  // After the screen changed size: the map's view and the camera's scroll edges take it, the
+  // top and menu bars span it again ("ingame: laid out for WxH"; with --positions the places
+  // are written again).
+  void FollowScreenSize();
 
   static int s_nResetCountdown;
   static int s_nPreviousTrack;
@@ -566,6 +570,7 @@ private:
   int m_nFrames = 0;
   long long m_nShownDay = -1;  // the day of the last date line written
   CVector3<float> m_ReportedCamera{-1.0f, -1.0f, -1.0f};
+  int m_nScreenSizeVersion = 0;  // the graphics' size version the layout follows
   // Made by the constructor, for the idler's whole life.
   std::unique_ptr<CAlertManager> m_pAlertManager;
   std::unique_ptr<CGotoBox> m_pGotoBox;

@@ -97,6 +97,25 @@ T* Hidden(T* object)
 }
 } // namespace
 
+void CInGameIdler::FollowScreenSize()
+{
+  int const version = m_Graphics.GetScreenSizeVersion();
+  if (version == m_nScreenSizeVersion || m_pDisplayWindow == nullptr)
+    return;
+  m_nScreenSizeVersion = version;
+  CPoint<int> const screen = m_Graphics.GetResolution();
+  m_pCamera->SetScreen(screen, *m_pDisplayWindow);
+  SpanWidth(m_pTopBar, screen.x);
+  SpanWidth(m_pMenuBar, screen.x);
+  std::printf("ingame: laid out for %dx%d\n", screen.x, screen.y);
+  if (m_Application.GetLaunchOptions().positions)
+  {
+    WritePositions();
+    ForgetShownWidgets();
+  }
+  std::fflush(stdout);
+}
+
 void CInGameIdler::RestoreDeviceObjects()
 {
   // The idler's clock, from which the frames take their time.
@@ -125,6 +144,8 @@ void CInGameIdler::RestoreDeviceObjects()
 
   if (m_pDisplayWindow == nullptr)
   {
+    // Made for the screen as it is now.
+    m_nScreenSizeVersion = m_Graphics.GetScreenSizeVersion();
     CPoint<int> const screen = m_Graphics.GetResolution();
     CCamera const& camera = m_pCamera->GetCamera();
     m_pDisplayWindow = m_Graphics.CreateDisplayWindow(

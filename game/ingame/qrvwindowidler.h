@@ -65,6 +65,8 @@ public:
   // "widget NAME X Y W H" for every shown widget (a window's attached ones by their names, at
   // the screen) not printed before, for tests that click them.
   void WriteShownWidgets();
+  // The next WriteShownWidgets writes every shown widget again (they moved).
+  void ForgetShownWidgets() { m_ShownWidgets.clear(); }
 
   void SetMultiplayerStatus(bool multiplayer) { m_bMultiplayer = multiplayer; }
   bool IsMultiplayer() const override { return m_bMultiplayer; }

@@ -17,6 +17,7 @@
 #include "game/ingame/ingamepanels.h"
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/tooltips.h"
+#include "game/rules/building.h"
 #include "game/screens/alertmanager.h"
 #include "game/screens/combatview.h"
 #include "game/screens/countryview.h"
@@ -63,6 +64,25 @@ bool IsOneOf(CString const& text, char const* const (&literals)[N])
   for (char const* literal : literals)
     if (text.GetStdString() == literal)
       return true;
+  return false;
+}
+
+// A buildings overview header: the prefix and a building name of the rules in capitals.
+bool IsLedgerBuildingColumn(CString const& scope)
+{
+  std::string const prefix = "BUILDINGSLEDGER_BUILDINGS_";
+  std::string const& s = scope.GetStdString();
+  if (s.rfind(prefix, 0) != 0 || !CBuildingDataBase::HasInstance())
+    return false;
+  CBuildingDataBase const& buildings = *CBuildingDataBase::AccessInstance();
+  for (int i = 1; i < buildings.GetSize(); ++i)
+    if (CBuilding const* building = buildings.GetBuilding(i))
+    {
+      CString name = building->GetKey();
+      name.ToUpper();
+      if (s.compare(prefix.size(), std::string::npos, name.GetStdString()) == 0)
+        return true;
+    }
   return false;
 }
 
@@ -260,7 +280,7 @@ CToolTip CInGameIdler::GetInterfaceToolTip(CGuiObject* element)
     tooltip = BankLoan(player);
   else if (n == "button_raise_war_taxes")
     tooltip = WarTaxes(player);
-  else if (IsOneOf(scope, kLedgerColumnScopes))
+  else if (IsOneOf(scope, kLedgerColumnScopes) || IsLedgerBuildingColumn(scope))
     tooltip = LedgerColumn(scope);
   else if (IsOneOf(name, kLedgerChapters))
     tooltip = LedgerChapter(name);

@@ -3,6 +3,7 @@
 // the empire, the centre of trade, the relation with the owner), most modes ending with the
 // fort. Built anew on every call from the province, the player's country and the map mode; it
 // reads the model and changes nothing.
+#include "game/map/relationkey.h"
 #include "game/country/centeroftrade.h"
 #include "game/country/country.h"
 #include "game/country/countrytext.h"
@@ -33,7 +34,18 @@ CString Text(char const* key)
   return GetLocalisedText(CString(key));
 }
 
-// The owner as the player's country sees it: the first of these relations that holds.
+CString WinterLine(int level)
+{
+  switch (level)
+  {
+  case 1: return "\n" + Text("MILD_WINTER");
+  case 2: return "\n" + Text("NORMAL_WINTER");
+  case 3: return "\n" + Text("SEVERE_WINTER");
+  default: return CString();
+  }
+}
+} // namespace
+
 char const* RelationKey(CDiplomacyStatus const* relation)
 {
   if (relation == nullptr)
@@ -60,18 +72,6 @@ char const* RelationKey(CDiplomacyStatus const* relation)
     return "THEYGUARANTING";
   return "NEUTRAL";
 }
-
-CString WinterLine(int level)
-{
-  switch (level)
-  {
-  case 1: return "\n" + Text("MILD_WINTER");
-  case 2: return "\n" + Text("NORMAL_WINTER");
-  case 3: return "\n" + Text("SEVERE_WINTER");
-  default: return CString();
-  }
-}
-} // namespace
 
 CToolTip CProvince::GetTooltip(CProvince*)
 {

@@ -368,6 +368,20 @@ bool CGraphicalTableLedger::ProcessInput(CInputEvent& event, CMouse* mouse)
   return false;
 }
 
+bool CGraphicalTableLedger::OnCollideWithMouseLine()
+{
+  // The records are told back to front, the area last: what was found under it this pass is
+  // the icon below the pointer.
+  CGuiObject* const below = GetGui() != nullptr ? GetGui()->GetObjectUnderMouse() : nullptr;
+  bool const hit = CGuiObject::OnCollideWithMouseLine();
+  auto const ours = [below](std::vector<CGuiObject*> const& widgets) {
+    return std::find(widgets.begin(), widgets.end(), below) != widgets.end();
+  };
+  if (below != nullptr && (ours(m_HeaderIcons) || ours(m_CellWidgets)))
+    GetGui()->SetObjectUnderMouse(below);
+  return hit;
+}
+
 void CGraphicalTableLedger::Show()
 {
   SetVisible(true);

@@ -34,6 +34,9 @@ public:
   ~CGraphicalTableLedger() override;
 
   bool ProcessInput(CInputEvent& event, CMouse* mouse) override;
+  // The area that takes the table's clicks lies over its icons; an icon under it stays the
+  // object under the mouse, so header icons and flags answer their tooltips.
+  bool OnCollideWithMouseLine() override;
   bool IsMouseOver(CVector2<float> const&) override { return true; }
   using CGuiObject::IsMouseOver;
   void Update(CMouse* mouse) override;
@@ -63,6 +66,7 @@ public:
   std::vector<CInstantTextBox*> const& GetHeaderTexts() const { return m_HeaderTexts; }
   std::vector<CInstantTextBox*> const& GetCellTexts() const { return m_CellTexts; }
   std::vector<CGuiObject*> const& GetCellWidgets() const { return m_CellWidgets; }
+  std::vector<CGuiObject*> const& GetHeaderIcons() const { return m_HeaderIcons; }
   std::vector<std::pair<CVector4<int>, CTableLedgerItem>> const& GetRowAreas() const { return m_RowAreas; }
   // The first row printed; the shield spacing of a cell of that many shields of that width.
   int GetFirstRow() const { return m_nFirstRow; }

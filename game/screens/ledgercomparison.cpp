@@ -3,6 +3,7 @@
 #include "game/country/country.h"
 #include "game/country/leader.h"
 #include "game/map/province.h"
+#include "game/military/unitlist.h"
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
 #include "game/screens/statisticsledger.h"
@@ -143,6 +144,78 @@ SLedgerTableDefinition LeadersPage()
   };
   return page;
 }
+
+namespace
+{
+// A row per landed country in list order, keyed by its name, its name with its shield first.
+SLedgerTableDefinition LandedForcesPage(char const* title, std::vector<std::pair<char const*, std::pair<int, int>>> columns,
+                                        std::function<void(CTableLedgerData::Row&, CCountry&)> figures)
+{
+  SLedgerTableDefinition page;
+  page.titleKey = title;
+  columns.insert(columns.begin(), {"LEDGER_COUNTRY", {0, 150}});
+  page.columns = ExtentColumns(columns);
+  page.fill = [figures](CTableLedgerData& table) {
+    CGameState& state = CCurrentGameState::AccessInstance();
+    for (int i = 0; i < state.GetMaxNumberOfCountries(); ++i)
+    {
+      CCountry* country = state.GetCountryAt(i);
+      if (country == nullptr || country->GetOwnedProvinces().IsEmpty())
+        continue;
+      CTableLedgerData::Row cells;
+      cells.Add(Shield(*country));
+      figures(cells, *country);
+      table.AddDataByKey(country->GetName(), cells, true);
+    }
+  };
+  return page;
+}
+}  // namespace
+
+SLedgerTableDefinition AllArmiesPage()
+{
+  return LandedForcesPage("LEDGER_ALLARMIES_TITLE",
+                          {{"LEDGER_INFANTRY", {150, 250}},
+                           {"LEDGER_CAVALRY", {250, 350}},
+                           {"LEDGER_ARTILLERY", {350, 450}},
+                           {"manpower", {450, 550}},
+                           {"TOTAL", {550, 650}}},
+                          [](CTableLedgerData::Row& cells, CCountry& country) {
+                            CUnitList const& units = *country.GetUnits();
+                            float const infantry = units.GetTotal(SUBUNIT_INFANTRY).Get() * 1000.0f;
+                            float const cavalry = units.GetTotal(SUBUNIT_CAVALRY).Get() * 1000.0f;
+                            float const artillery = units.GetTotal(SUBUNIT_ARTILLERY).Get() * 1000.0f;
+                            for (float figure : {infantry, cavalry, artillery, country.GetMaxManpower().Get() * 1000.0f})
+                              cells.Add(CTableLedgerItem::Float(figure, false, false));
+                            // The manpower is no part of the forces' total.
+                            float const total = (infantry + cavalry) + artillery;
+                            cells.Add(CTableLedgerItem::Float(total, false, false));
+                          });
+}
+
+SLedgerTableDefinition AllNaviesPage()
+{
+  return LandedForcesPage("LEDGER_ALLNAVIES_TITLE",
+                          {{"LEDGER_BIG_SHIP", {150, 250}},
+                           {"LEDGER_LIGHT_SHIP", {250, 350}},
+                           {"LEDGER_GALLEY", {350, 450}},
+                           {"LEDGER_TRANSPORT", {450, 550}},
+                           {"TOTAL", {550, 650}}},
+                          [](CTableLedgerData::Row& cells, CCountry& country) {
+                            CUnitList const& units = *country.GetUnits();
+                            int total = 0;
+                            for (SubUnitType type : {SUBUNIT_BIG_SHIP, SUBUNIT_LIGHT_SHIP, SUBUNIT_GALLEY, SUBUNIT_TRANSPORT})
+                            {
+                              int const count = units.GetCount(type);
+                              cells.Add(CTableLedgerItem::Integer(count));
+                              total += count;
+                            }
+                            cells.Add(CTableLedgerItem::Integer(total));
+                          });
+}
+
+void CStatisticsLedger::SetupAllArmies() { BuildTablePage(AllArmiesPage()); }
+void CStatisticsLedger::SetupAllNavies() { BuildTablePage(AllNaviesPage()); }
 
 void CStatisticsLedger::SetupLeaders() { BuildTablePage(LeadersPage()); }
 

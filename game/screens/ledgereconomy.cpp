@@ -4,7 +4,13 @@
 #include <string>
 
 #include "game/country/country.h"
+#include "game/country/centeroftrade.h"
 #include "game/country/ledger.h"
+#include "game/country/loan.h"
+#include "game/country/trademanagement.h"
+#include "game/map/province.h"
+#include "game/rules/defines.h"
+#include "game/rules/tradegoods.h"
 #include "game/screens/statisticsledger.h"
 #include "game/state/gamestate.h"
 
@@ -100,3 +106,151 @@ SLedgerTableDefinition CostOverviewPage(CLedger const* book)
 void CStatisticsLedger::SetupIncomeOverView() { BuildTablePage(IncomeOverviewPage(PlayerBook())); }
 
 void CStatisticsLedger::SetupCostOverView() { BuildTablePage(CostOverviewPage(PlayerBook())); }
+
+SLedgerTableDefinition LoansPage(CCountryTag const& playerTag)
+{
+  SLedgerTableDefinition page;
+  page.titleKey = "LEDGER_LOANS";
+  page.columns = ExtentColumns({{"LEDGER_LENDER", {0, 150}},
+                                {"LEDGER_BORROWER", {150, 300}},
+                                {"LEDGER_EXPIRY_DATE", {300, 400}},
+                                {"LEDGER_AMOUNT", {400, 470}},
+                                {"LEDGER_INTREST", {470, 520}},
+                                {"LEDGER_YEARLY_COST", {520, 600}}});
+  page.fill = [playerTag](CTableLedgerData& table) {
+    CCountry* player = playerTag.IsCountry() ? playerTag.GetCountry() : nullptr;
+    if (player == nullptr)
+      return;
+    auto text = [](CString const& value) { return CTableLedgerItem::TextAndPicture(value, CString()); };
+    auto row = [&](CString const& lender, CString const& borrower, CString const& due, CLoan const& loan) {
+      CTableLedgerData::Row cells;
+      cells.Add(text(lender));
+      cells.Add(text(borrower));
+      cells.Add(text(due));
+      cells.Add(CTableLedgerItem::Float(static_cast<float>(loan.GetAmount()), false, true));
+      cells.Add(CTableLedgerItem::Float(static_cast<float>(loan.GetInterest()) / 100.0f, true, false));
+      cells.Add(CTableLedgerItem::Float(static_cast<float>(loan.GetAmount()) * static_cast<float>(loan.GetInterest()) /
+                                            100.0f,
+                                        false, true));
+      return cells;
+    };
+    // Owed: keyed by the loan's id; the date in its long form.
+    for (CLoan const* loan : player->GetLoans())
+      if (loan != nullptr)
+        table.AddDataByKey(CString(std::to_string(loan->GetID().GetNumber())),
+                           row(loan->GetLender().GetName(), player->GetName(), loan->GetExpiryDate().GetLongQRVString(),
+                               *loan),
+                           true);
+    // Granted: every country's loans from the player, keyed by a counter and the lender's name.
+    CGameState& state = CCurrentGameState::AccessInstance();
+    int counter = 0;
+    for (int i = 0; i < state.GetMaxNumberOfCountries(); ++i)
+      if (CCountry* borrower = state.GetCountryAt(i))
+        for (CLoan const* loan : borrower->GetLoans())
+          if (loan != nullptr && loan->GetLender().GetIndex() == playerTag.GetIndex())
+            table.AddDataByKey(CString(std::to_string(counter++) + player->GetName().GetStdString()),
+                               row(player->GetName(), borrower->GetName(), loan->GetExpiryDate().GetQrvString(), *loan),
+                               true);
+  };
+  return page;
+}
+
+SLedgerTableDefinition TradeGoodsPage()
+{
+  SLedgerTableDefinition page;
+  page.titleKey = "LEDGER_TRADE_GOODS";
+  page.columns = ExtentColumns({{"LEDGER_NAME", {0, 150}},
+                                {"LEDGER_BASE_PRICE", {150, 300}},
+                                {"LEDGER_SUPPLY", {300, 400}},
+                                {"LEDGER_DEMAND", {400, 500}},
+                                {"LEDGER_CURRENT_PRICE", {500, 600}}});
+  page.fill = [](CTableLedgerData& table) {
+    CTradeGoodsDataBase const* goods = CTradeGoodsDataBase::AccessInstance();
+    if (goods == nullptr)
+      return;
+    // Index 0 is the null good.
+    for (int i = 1; i < goods->GetSize(); ++i)
+      if (CTradeGoods const* good = goods->GetTradeGoodsChecked(i))
+      {
+        CTableLedgerData::Row cells;
+        cells.Add(CTableLedgerItem::TextAndPicture(good->GetName(), CString()));
+        cells.Add(CTableLedgerItem::Float(good->GetBasePrice().Get(), false, true));
+        cells.Add(CTableLedgerItem::Float(good->GetSupply().Get(), true, false));
+        cells.Add(CTableLedgerItem::Float(good->GetDemand().Get(), true, false));
+        cells.Add(CTableLedgerItem::Float(good->GetCurrentPrice().Get(), false, true));
+        table.AddDataByKey(good->GetName(), cells, true);
+      }
+  };
+  return page;
+}
+
+SLedgerTableDefinition CentresOfTradePage(CCountryTag const& playerTag)
+{
+  SLedgerTableDefinition page;
+  page.titleKey = "LEDGER_COT";
+  page.scope = CString("CoT");
+  // The two shield columns hold a map shield (64 pixels) and the money and chance columns their
+  // widest figures ("¤12.5", "45%"), so the columns after the location are wider than 50 and 30.
+  page.columns = ExtentColumns({{"LEDGER_LOCATION", {0, 150}},
+                                {"LEDGER_OWNER", {150, 220}},
+                                {"LEDGER_VALUE", {220, 290}},
+                                {"LEDGER_OUR_INCOME", {290, 365}},
+                                {"ledger_COT_autosend", {365, 400}},
+                                {"ledger_COT_monopoly", {400, 470}},
+                                {"ledger_COT_free_slot", {470, 505}},
+                                {"ledger_COT_number_merchants", {505, 550}},
+                                {"ledger_COT_placement_cost", {550, 610}},
+                                {"ledger_COT_chance", {610, 655}},
+                                {"ledger_COT_merchant_enroute", {655, 690}}});
+  for (size_t i = 4; i < page.columns.size(); ++i)
+    page.columns[i].picture = true;
+  page.fill = [playerTag](CTableLedgerData& table) {
+    CCountry* player = playerTag.IsCountry() ? playerTag.GetCountry() : nullptr;
+    if (player == nullptr)
+      return;
+    CGameState& state = CCurrentGameState::AccessInstance();
+    CDefines const* defines = CDefines::AccessInstance();
+    int const places = defines != nullptr ? defines->GetValue(ECONOMY_MERCHANT_PLACES).GetTruncated() : 0;
+    char const* const priorities[] = {"ledger_autosend_priorities_small_none", "ledger_autosend_priorities_small_low",
+                                      "ledger_autosend_priorities_small_medium", "ledger_autosend_priorities_small_high"};
+    for (CCenterOfTrade* centre : state.GetTradeManagement().GetCenters())
+    {
+      CProvince* location = centre != nullptr ? centre->GetLocation() : nullptr;
+      if (location == nullptr || !location->IsDiscovered(playerTag) || location->GetOwner().GetName().IsEmpty())
+        continue;
+      // The first country of the list holding the monopoly.
+      int holder = -1;
+      if (centre->HasAMonopoly())
+        for (int i = 0; i < state.GetMaxNumberOfCountries() && holder < 0; ++i)
+          if (CCountry* country = state.GetCountryAt(i); country != nullptr && centre->HasMonopoly(country->GetTag()))
+            holder = country->GetTag().GetIndex();
+      CCoTMerchant const* stake = centre->GetMerchant(playerTag);
+      int const priority = stake != nullptr ? stake->GetPriority() : 0;
+      CTableLedgerData::Row cells;
+      cells.Add(CTableLedgerItem::TextAndPicture(location->GetName(), CString()));
+      cells.Add(CTableLedgerItem::FlagWithText(location->GetOwner().GetIndex(), CString()));
+      cells.Add(CTableLedgerItem::Float(centre->GetTotalValue().Get(), false, true));
+      cells.Add(CTableLedgerItem::Float(stake != nullptr ? stake->GetValue().Get() : 0.0f, false, true));
+      // A picture only for the priorities the order sets.
+      cells.Add(CTableLedgerItem::TextAndPicture(
+          CString(), priority >= 0 && priority < 4 ? CString(priorities[priority]) : CString()));
+      cells.Add(CTableLedgerItem::FlagWithText(holder, CString()));
+      cells.Add(CTableLedgerItem::Integer(places - centre->GetTotalLevel()));
+      cells.Add(CTableLedgerItem::Integer(stake != nullptr ? stake->GetLevel() : 0));
+      cells.Add(CTableLedgerItem::Float(player->GetMerchantCost(centre).Get(), false, true));
+      cells.Add(CTableLedgerItem::Float(static_cast<float>(player->GetPlacementChance(centre)) / 100.0f, true, false));
+      cells.Add(CTableLedgerItem::Integer(stake != nullptr ? stake->GetEnroutes().GetSize() : 0));
+      table.AddDataByKey(CString(std::to_string(location->GetID())), cells, true);
+    }
+  };
+  return page;
+}
+
+void CStatisticsLedger::SetupCOTOverView()
+{
+  BuildTablePage(CentresOfTradePage(CCurrentGameState::AccessInstance().GetPlayer()));
+}
+
+void CStatisticsLedger::SetupLoans() { BuildTablePage(LoansPage(CCurrentGameState::AccessInstance().GetPlayer())); }
+
+void CStatisticsLedger::SetupTradeGoods() { BuildTablePage(TradeGoodsPage()); }

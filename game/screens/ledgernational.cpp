@@ -1,5 +1,6 @@
 #include "game/screens/ledgernational.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -7,6 +8,8 @@
 #include "game/country/countryhistory.h"
 #include "game/country/monarch.h"
 #include "game/map/province.h"
+#include "game/map/provincemodifier.h"
+#include "game/rules/defines.h"
 #include "game/rules/culture.h"
 #include "game/rules/religion.h"
 #include "game/rules/tradegoods.h"
@@ -119,3 +122,48 @@ SLedgerTableDefinition PreviousRulersPage(CCountry* country)
 void CStatisticsLedger::SetupCountryOverView() { BuildTablePage(CountryOverviewPage(PlayerCountry())); }
 
 void CStatisticsLedger::SetupPreviousRulers() { BuildTablePage(PreviousRulersPage(PlayerCountry())); }
+
+SLedgerTableDefinition ColoniesPage(CCountry* country)
+{
+  SLedgerTableDefinition page;
+  page.titleKey = "LEDGER_COLONIES";
+  page.scope = CString("Nation_Statistics");
+  page.columns = ExtentColumns({{"LEDGER_PROVINCE", {0, 100}},
+                                {"LEDGER_POPULATION", {100, 175}},
+                                {"LEDGER_POPULATION_INCREMENTS", {175, 250}},
+                                {"LEDGER_COST", {250, 350}},
+                                {"LEDGER_CHANCE", {350, 425}},
+                                {"LEDGER_DAYS", {425, 475}},
+                                {"LEDGER_NATIVE_SIZE", {475, 550}},
+                                {"LEDGER_FEROCITY", {550, 625}}});
+  page.fill = [country](CTableLedgerData& table) {
+    if (country == nullptr)
+      return;
+    CGameState& state = CCurrentGameState::AccessInstance();
+    CDefines const* defines = CDefines::AccessInstance();
+    float const base = defines != nullptr ? defines->GetValue(COUNTRY_CITY_BASE_GROWTH).Get() : 0.0f;
+    for (int id : country->GetOwnedProvinces())
+    {
+      CProvince const* province = state.GetProvince(id);
+      if (province == nullptr || !province->IsColony() || province->GetName().IsEmpty())
+        continue;
+      float const growth = base + province->GetModifier().GetValue(MT_population_growth).Get();
+      char text[32];
+      std::snprintf(text, sizeof text, "%.2f", static_cast<double>(growth));
+      CTableLedgerData::Row cells;
+      cells.Add(CTableLedgerItem::TextAndPicture(province->GetName(), CString()));
+      cells.Add(CTableLedgerItem::Integer(province->GetCitySize().GetTruncated()));
+      // The growth as a text: it sorts as one.
+      cells.Add(CTableLedgerItem::TextAndPicture(CString(text), CString()));
+      cells.Add(CTableLedgerItem::Float(country->GetColonistCost(province).Get(), false, true));
+      cells.Add(CTableLedgerItem::Float(country->GetColonistChance(province).Get(), true, false));
+      cells.Add(CTableLedgerItem::Float(CFixedPoint(country->GetColonistTime(province)).Get(), false, false));
+      cells.Add(CTableLedgerItem::Float(province->GetNativeSize().Get(), false, false));
+      cells.Add(CTableLedgerItem::Integer(province->GetNativeFerocity()));
+      table.AddDataByKey(province->GetName(), cells, true);
+    }
+  };
+  return page;
+}
+
+void CStatisticsLedger::SetupColony() { BuildTablePage(ColoniesPage(PlayerCountry())); }

@@ -1,6 +1,6 @@
 #pragma once
 // The national statistics chapter's table pages: the player's provinces with their yields
-// (page 7), and the rulers with their skills and reigns (page 8).
+// (page 7), the rulers with their skills and reigns (page 8), and the colonies (page 11).
 
 #include "game/screens/ledgertablepage.h"
 
@@ -19,3 +19,8 @@ SLedgerTableDefinition PreviousRulersPage(CCountry* country);
 // Men of a manpower income in thousands: the product written with six significant digits and
 // read back as a whole number.
 int LedgerMen(float thousands);
+
+// A row per colony of the country (a settlement under 1000) with a name, keyed by the name:
+// settlers, the growth (the base growth define and the province's modifier, "%.2f" as a text),
+// a colonist's cost, chance and days, the natives' size and ferocity.
+SLedgerTableDefinition ColoniesPage(CCountry* country);

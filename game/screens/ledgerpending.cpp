@@ -2,19 +2,7 @@
 // page's own file takes its builder out of here.
 #include "game/screens/statisticsledger.h"
 
-void CStatisticsLedger::SetupAdvisors() { SetTitleOnly(); }
-void CStatisticsLedger::SetupAllArmies() { SetTitleOnly(); }
-void CStatisticsLedger::SetupAllNavies() { SetTitleOnly(); }
 void CStatisticsLedger::SetupStructureBuilding(int) { SetTitleOnly(); }
-void CStatisticsLedger::SetupStructures() { SetTitleOnly(); }
-void CStatisticsLedger::SetupColony() { SetTitleOnly(); }
-void CStatisticsLedger::SetupArmies() { SetTitleOnly(); }
-void CStatisticsLedger::SetupNavies() { SetTitleOnly(); }
-void CStatisticsLedger::SetupArmyRegiments() { SetTitleOnly(); }
-void CStatisticsLedger::SetupShips() { SetTitleOnly(); }
-void CStatisticsLedger::SetupLoans() { SetTitleOnly(); }
-void CStatisticsLedger::SetupCOTOverView() { SetTitleOnly(); }
-void CStatisticsLedger::SetupTradeGoods() { SetTitleOnly(); }
 
 // The structure building page's categories.
 void CStatisticsLedger::MiscBuildings() {}

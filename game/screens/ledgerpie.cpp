@@ -165,6 +165,14 @@ CPieChartData LedgerProvincePie(CCountry& country)
 
 // ---- the layout
 
+SLedgerPieLayout LedgerPieLayout(CPoint<int> screen, CPoint<int> upperLeft, CPoint<int> lowerRight)
+{
+  int const x0 = screen.x / 2 - upperLeft.x, y0 = screen.y / 2 - upperLeft.y;
+  return {CVector2<int>(upperLeft.x - lowerRight.x, upperLeft.y - lowerRight.y),
+          {CVector2<int>(x0, y0), CVector2<int>(x0 + kColumnStep, y0), CVector2<int>(x0, y0 + kRowStep),
+           CVector2<int>(x0 + kColumnStep, y0 + kRowStep)}};
+}
+
 CPieChartLedgerGraphical::CPieChartLedgerGraphical(CPieChartData* data, CGui& gui, CGraphics& graphics,
                                                    CVector2<int> size, CVector2<int> position,
                                                    CStatisticsLedger* ledger)
@@ -310,18 +318,10 @@ void CStatisticsLedger::SetupCountryPieChart()
   auto* lowerRight = dynamic_cast<CPositionType*>(m_Gui.GetGuiType(CString("pie_LR")));
   if (player != nullptr && upperLeft != nullptr && lowerRight != nullptr)
   {
-    CPoint<int> const ul = upperLeft->GetPosition(), lr = lowerRight->GetPosition();
-    CVector2<int> const size(ul.x - lr.x, ul.y - lr.y);
-    CPoint<int> const screen = m_Graphics.GetResolution();
-    int const x0 = screen.x / 2 - ul.x, y0 = screen.y / 2 - ul.y;
-    struct
-    {
-      char const* heading;
-      CVector2<int> at;
-    } const pies[4] = {{"LEDGER_PIE_RELIGON", {x0, y0}},
-                       {"LEDGER_PIE_PRODUCTION", {x0 + kColumnStep, y0}},
-                       {"LEDGER_PIE_CULTURES", {x0, y0 + kRowStep}},
-                       {"LEDGER_PIE_PROVINCES", {x0 + kColumnStep, y0 + kRowStep}}};
+    SLedgerPieLayout const layout =
+        LedgerPieLayout(m_Graphics.GetResolution(), upperLeft->GetPosition(), lowerRight->GetPosition());
+    char const* const headings[4] = {"LEDGER_PIE_RELIGON", "LEDGER_PIE_PRODUCTION", "LEDGER_PIE_CULTURES",
+                                     "LEDGER_PIE_PROVINCES"};
     // Each pie is made, headed and shown before the next one's data is read.
     for (int i = 0; i < 4; ++i)
     {
@@ -330,9 +330,9 @@ void CStatisticsLedger::SetupCountryPieChart()
                            : i == 2 ? LedgerCulturePie(*player, m_Palette)
                                     : LedgerProvincePie(*player);
       m_PieData[static_cast<size_t>(i)] = std::make_unique<CPieChartData>(std::move(data));
-      auto* pie = new CPieChartLedgerGraphical(m_PieData[static_cast<size_t>(i)].get(), m_Gui, m_Graphics, size,
-                                               pies[i].at, this);
-      pie->SetHeaderName(LedgerText(pies[i].heading));
+      auto* pie = new CPieChartLedgerGraphical(m_PieData[static_cast<size_t>(i)].get(), m_Gui, m_Graphics,
+                                               layout.size, layout.at[static_cast<size_t>(i)], this);
+      pie->SetHeaderName(LedgerText(headings[i]));
       pie->Show();
       pie->WritePositions(i);
       m_Pies[static_cast<size_t>(i)] = pie;

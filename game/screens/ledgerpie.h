@@ -2,6 +2,7 @@
 // The ledger's pie charts: a pie of slices with a heading and a legend of colour marks and
 // texts, and the four pies of the player's provinces (religions, trade goods, cultures, cores).
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,15 @@ CPieChartData LedgerReligionPie(CCountry& country);
 CPieChartData LedgerProductionPie(CCountry& country, std::vector<CColor> const& palette);
 CPieChartData LedgerCulturePie(CCountry& country, std::vector<CColor> const& palette);
 CPieChartData LedgerProvincePie(CCountry& country);
+
+// The page's four pies (religions, goods, cultures, cores): the radii are "pie_UL" less "pie_LR",
+// the first pie stands "pie_UL" back from the screen's centre, the others a column and a row on.
+struct SLedgerPieLayout
+{
+  CVector2<int> size;
+  std::array<CVector2<int>, 4> at;
+};
+SLedgerPieLayout LedgerPieLayout(CPoint<int> screen, CPoint<int> upperLeft, CPoint<int> lowerRight);
 
 class CPieChartLedgerGraphical : public CGuiObject
 {

@@ -37,6 +37,9 @@ struct SLedgerTableDefinition
   // Frame changes of a page: a wider and a lower table, a shorter one, the small scroll bar.
   int wider = 0, lower = 0, shorter = 0;
   bool smallScrollbar = false;
+  // A cell rectangle after the columns' (a left edge of 0 and above): its left edge ends the rows'
+  // click area in place of the last column's.
+  std::optional<CVector4<int>> endCell;
 };
 
 // Columns of the common extents: headers (left, 0, right, 30); the first column's cell

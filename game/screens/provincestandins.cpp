@@ -1,6 +1,5 @@
 #include "engine/gui/button.h"
 #include "engine/gui/fixedwindow.h"
-#include "game/screens/diplomacyview.h"
 #include "game/screens/provinceview.h"
 #include "game/screens/spyview.h"
 #include "game/screens/subprovinceview.h"
@@ -62,21 +61,6 @@ void CStandInProvincePage::Back()
 {
   if (m_pOwner != nullptr)
     m_pOwner->Back();
-}
-
-void CDiplomacyView::Show()
-{
-  ShowIn(m_pWindow, "diplomacy_view");
-}
-
-void CDiplomacyView::Hide()
-{
-  HideIn(m_pWindow);
-}
-
-bool CDiplomacyView::IsShown() const
-{
-  return Visible(m_pWindow);
 }
 
 void CSpyView::Show()

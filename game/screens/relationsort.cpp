@@ -72,8 +72,13 @@ void CRelationEntry::Colour(int value, float rgb[3])
 
 CToolTip CRelationEntry::GetToolTip() const
 {
-  CCountry* from = m_Observer.IsCountry() ? m_Observer.GetCountry() : nullptr;
-  float const progress = from != nullptr ? from->GetRelationProgress(m_Country).Get() : 0.0f;
+  return ChangeToolTip(m_Observer, m_Country);
+}
+
+CToolTip CRelationEntry::ChangeToolTip(CCountryTag const& observer, CCountryTag const& country)
+{
+  CCountry* from = observer.IsCountry() ? observer.GetCountry() : nullptr;
+  float const progress = from != nullptr ? from->GetRelationProgress(country).Get() : 0.0f;
   CString const colour = progress >= 0.0f ? CString("\xA7G") : CString("\xA7R");
   CToolTip tooltip;
   tooltip.m_Instant = CCreateText(__FILE__, __LINE__)(CString("RELATION_CHANGE_VALUE"))

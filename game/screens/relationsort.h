@@ -40,6 +40,8 @@ public:
 
   // The observer's change of the relation in a year, green when rising, red when falling.
   CToolTip GetToolTip() const;
+  // The same text for any two countries.
+  static CToolTip ChangeToolTip(CCountryTag const& observer, CCountryTag const& country);
   // Whether the widget is the row's "name" or "value" text.
   bool HasGuiObject(CGuiObject* widget) const;
   CCountryTag const& GetCountry() const { return m_Country; }

@@ -303,7 +303,9 @@ int CSettingsScreen::CurrentResolutionPosition() const
   for (int i = 0; i < list.GetSize(); ++i)
     if (list[i].GetWidth() == device.x && list[i].GetHeight() == device.y)
       return i;
-  return 0;
+  // A size the list has not (a window the player resized): no entry is current, the drawn size
+  // shows, and a step picks an entry.
+  return -1;
 }
 
 int CSettingsScreen::CurrentRefreshPosition() const
@@ -410,6 +412,9 @@ void CSettingsScreen::Apply()
     restart = true;
   }
   // Without a list entry (no resolutions, or none at the index) size and rate stay as they are.
+  // A new size or rate is taken at once: the device is reset to it and the interface is laid
+  // out again for the size the window or the screen gave.
+  CResolution const* resize = nullptr;
   if (CResolution const* resolution = ResolutionAt(m_nResolution))
     if (CurrentRefreshPosition() != m_nRefreshRate || CurrentResolutionPosition() != m_nResolution)
     {
@@ -417,7 +422,7 @@ void CSettingsScreen::Apply()
       CArray<int> const& rates = resolution->GetRefreshRates();
       if (m_nRefreshRate >= 0 && m_nRefreshRate < rates.GetSize())
         graphics.SetRefreshRate(rates[m_nRefreshRate]);
-      restart = true;
+      resize = resolution;
     }
 
   bool saved = false;
@@ -431,6 +436,8 @@ void CSettingsScreen::Apply()
   }
   EnableButton(m_pWindow, "BackButton", false);
   EnableButton(m_pWindow, "ApplyButton", false);
+  if (resize != nullptr && m_pGraphics != nullptr)
+    m_pGraphics->SetResolution(*resize, graphics.GetRefreshRate(), graphics.IsFullscreen());
   if (!saved)
   {
     ShowDialog("SM_ALERT", "SM_WP");
@@ -547,8 +554,9 @@ void CSettingsScreen::WriteVideoTexts()
   CResolution const* resolution = ResolutionAt(m_nResolution);
   CArray<int> const* rates = resolution != nullptr ? &resolution->GetRefreshRates() : nullptr;
   bool const rateChoice = rates != nullptr && !rates->IsEmpty();
-  EnableButton(m_pVideoPane, "decrease_resolution_button", resolution != nullptr);
-  EnableButton(m_pVideoPane, "increase_resolution_button", resolution != nullptr);
+  bool const sizeChoice = !Resolutions().IsEmpty();
+  EnableButton(m_pVideoPane, "decrease_resolution_button", sizeChoice);
+  EnableButton(m_pVideoPane, "increase_resolution_button", sizeChoice);
   EnableButton(m_pVideoPane, "decrease_refreshrate_button", rateChoice);
   EnableButton(m_pVideoPane, "increase_refreshrate_button", rateChoice);
   // Without a choice the device's size and the settings' rate show.

@@ -120,8 +120,8 @@ private:
   void StepAutosave(int step);
   // The resolution at the index, null when the list has none there.
   CResolution* ResolutionAt(int index) const;
-  // The position of the device's resolution in the list and of the settings' rate in the list of
-  // the resolution at m_nResolution; 0 when absent.
+  // The position of the device's resolution in the list (-1 when the list has not its size) and
+  // of the settings' rate in the list of the resolution at m_nResolution (0 when absent).
   int CurrentResolutionPosition() const;
   int CurrentRefreshPosition() const;
   // The video pane's three texts, and its steppers enabled only where there is a choice.

@@ -20,9 +20,11 @@
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/qrvgui.h"
 #include "game/map/province.h"
+#include "game/military/subunit.h"
 #include "game/military/unit.h"
 #include "game/military/unitlist.h"
 #include "game/rules/building.h"
+#include "game/screens/confirmbuilding.h"
 #include "game/screens/graphicaltableledger.h"
 #include "game/screens/ledgerpages.h"
 #include "game/screens/ledgertablepage.h"
@@ -34,6 +36,7 @@ namespace
 constexpr int kBuildingPage = 9;
 constexpr int kRowsPage = 13;
 constexpr int kCentresOfTradePage = 21;
+constexpr int kBuildingsOverviewPage = 10;
 constexpr int kTestGraphPage = 22;
 constexpr int kPriorityColumn = 4;
 
@@ -316,6 +319,12 @@ bool CStatisticsLedger::BuildTablePage(SLedgerTableDefinition const& definition)
     headers.push_back(column.headerRect);
     cells.push_back(column.cellRect);
   }
+  if (definition.endCell)
+  {
+    CVector4<int> const& end = *definition.endCell;
+    headers.emplace_back(end.x, 0, end.z, 30);
+    cells.push_back(end);
+  }
   m_pTable = new CGraphicalTableLedger(m_pTableData.get(), m_Gui, m_Graphics, headers, cells, m_Set, frame->size,
                                        frame->offset, this);
   if (definition.smallScrollbar)
@@ -503,8 +512,18 @@ void CStatisticsLedger::KeyHasBeenClicked(CTableLedgerItem item, CMouse* mouse)
     if (player == nullptr)
       break;
     uint32_t const id = static_cast<uint32_t>(std::strtoul(key.GetCharPtr(), nullptr, 10));
+    // Pages 16 and 17 name a regiment or ship: the unit holding it answers.
+    bool const subUnits = m_nPage >= 16;
+    auto holds = [&](CUnit const& unit) {
+      if (!subUnits)
+        return unit.GetID().GetNumber() == id;
+      for (CSubUnit const* sub : unit.GetSubUnits())
+        if (sub != nullptr && sub->GetID().GetNumber() == id)
+          return true;
+      return false;
+    };
     for (CUnit* unit : *player->GetUnits())
-      if (unit != nullptr && unit->GetID().GetNumber() == id)
+      if (unit != nullptr && holds(*unit))
       {
         if (m_pIdler != nullptr && unit->GetLocation() != nullptr)
           m_pIdler->CenterToProvince(unit->GetLocation());
@@ -536,8 +555,25 @@ void CStatisticsLedger::KeyHasBeenClicked(CTableLedgerItem item, CMouse* mouse)
       session->Post(new CSendMerchantCommand(tag, centre), false);
     break;
   }
+  case kBuildingsOverviewPage:
+  {
+    // The row's first cell names the province; the clicked column's cell a buildable building.
+    if (m_pTableData == nullptr || column < 0 || m_pIdler == nullptr || !CBuildingDataBase::HasInstance())
+      break;
+    auto const row = m_pTableData->GetRows().find(key);
+    if (row == m_pTableData->GetRows().end() || column >= row->second.GetSize())
+      break;
+    int const index = std::atoi(row->second[column].GetKey().GetCharPtr());
+    CBuilding* building = index > 0 ? CBuildingDataBase::AccessInstance()->GetBuildingChecked(index) : nullptr;
+    CProvince* province = state.GetProvince(std::atoi(key.GetCharPtr()));
+    CCountry* owner = province != nullptr && province->GetOwner().IsCountry() ? province->GetOwner().GetCountry() : nullptr;
+    // The treasury may have fallen since the page was built.
+    if (building != nullptr && owner != nullptr && owner->GetBuildCost(building) < owner->GetTreasury())
+      m_pIdler->AddUpdateable(new CConfirmBuilding(m_pIdler, building, province));
+    break;
+  }
   default:
-    // Pages 9 and 10 open the building dialog once their tables exist.
+    // Page 9 opens the building dialog once its table exists.
     break;
   }
 }

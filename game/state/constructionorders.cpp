@@ -15,6 +15,7 @@
 #include "game/rules/technologystatus.h"
 #include "game/state/gamestate.h"
 #include "game/state/opponentstats.h"
+#include "game/state/qrvidler.h"
 
 namespace
 {
@@ -145,6 +146,10 @@ void CConstructBuildingCommand::Execute()
   payer.RefreshKnowledge();
   if (COpponentStats::IsComputer(payer.GetTag()))
     ++COpponentStats::Access().buildings;
+  // The statistics ledger shows the building under way when a human plays the owner.
+  else if (!State().IsControllerAI(payer.GetTag()))
+    if (CQRVIdler* idler = State().GetGraphicsOwner())
+      idler->UpdateStatisticsLedger();
 }
 
 CCommand* CConstructBuildingCommand::Clone(CString sessionName)

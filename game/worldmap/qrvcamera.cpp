@@ -8,6 +8,7 @@
 #include "engine/frame/keyboard.h"
 #include "engine/frame/mouse.h"
 #include "engine/frame/systemsettings.h"
+#include "engine/graphics/displaywindow.h"
 #include "engine/graphics/graphics.h"
 #include "platform/win32/window.h"
 
@@ -36,6 +37,18 @@ float ZoomSpeed()
   return _pApplicationInstance ? _pApplicationInstance->AccessSystemSettings().GetZoomSpeed() : DEFAULT_SPEED;
 }
 }  // namespace
+
+void CQRVCamera::SetScreen(CPoint<int> const& resolution, CDisplayWindow& view)
+{
+  view.Resize(CVector2<int>(resolution.x, resolution.y));
+  view.GetCamera().SetAspect(AspectOf(resolution));
+  view.GetCamera().SetOrthogonal(false, 0.0f, 0.0f);
+  _ScreenRect[0] = _ScreenRect[1] = 0;
+  _ScreenRect[2] = resolution.x;
+  _ScreenRect[3] = resolution.y;
+  _vAspect = AspectOf(resolution);
+  SetAspect(_vAspect);
+}
 
 CQRVCamera::CQRVCamera(CGraphics& graphics) : CQRVCamera(graphics.GetResolution())
 {

@@ -13,6 +13,8 @@
 #include "engine/foundation/vector.h"
 #include "engine/graphics/camera.h"
 
+class CDisplayWindow;
+
 class CClock;
 class CGraphics;
 class CInputEvent;
@@ -51,6 +53,9 @@ public:
   // Unlocking also asks for a zoom.
   void LockZoom(bool locked);
   void LockPan(bool locked) { _bPanLocked = locked; }
+  // A screen of a new size: the edges that scroll and the aspect follow it, and so do the
+  // viewport and the projection of the display window the map is seen through.
+  void SetScreen(CPoint<int> const& resolution, CDisplayWindow& view);
   bool IsPanLocked() const { return _bPanLocked; }
   bool IsZoomLocked() const { return _bZoomLocked; }
   // A wheel turn asked for a zoom the next update reads.

@@ -101,11 +101,11 @@ HRESULT IDirect3DDeviceImp::Reset(D3DPRESENT_PARAMETERS* p) {
                           p->BackBufferFormat == D3DFMT_R5G6B5 ? 16 : 32, p->Windowed == 0,
                           int32_t(p->FullScreen_RefreshRateInHz),
                           p->PresentationInterval == D3DPRESENT_INTERVAL_ONE, p->MultiSampleType ? 4 : 0, false);
-    // The first back buffer is the size the window got (the display's mode in full screen, a
-    // window no larger than the screen); later resets keep the size the interface was laid
-    // out for, and the window stretches it over itself.
+    // The back buffer is the size the window got: the display's mode at the first full-screen
+    // opening, and a window's size (no larger than the screen) at every windowed one. A later
+    // full-screen reset keeps the size asked for and the window stretches it over itself.
     const ScreenState* now = window->GetNow();
-    if (!mOpened && now && now->mWide > 0 && now->mHigh > 0) {
+    if ((!mOpened || p->Windowed) && now && now->mWide > 0 && now->mHigh > 0) {
       p->BackBufferWidth = UINT(now->mWide);
       p->BackBufferHeight = UINT(now->mHigh);
     }

@@ -323,7 +323,15 @@ HRESULT D3DXLoadMeshHierarchyFromXA(const char* path, Windows::DWORD options, Wi
 
 HRESULT D3DXFrameDestroy(Windows::D3DXFRAME*, Windows::ID3DXAllocateHierarchy*) { return 0; }
 
-Windows::D3DXFRAME* D3DXFrameFind(const Windows::D3DXFRAME*, const char*) { return nullptr; }
+Windows::D3DXFRAME* D3DXFrameFind(const Windows::D3DXFRAME* root, const char* name) {
+  // Depth first: a frame, then its children, then its later siblings; siblings are walked in a
+  // loop so a long row of them does not deepen the stack (the loader bounds the nesting).
+  for (const Windows::D3DXFRAME* frame = root; frame; frame = frame->pFrameSibling) {
+    if (name && frame->Name && std::strcmp(frame->Name, name) == 0) return const_cast<Windows::D3DXFRAME*>(frame);
+    if (Windows::D3DXFRAME* found = D3DXFrameFind(frame->pFrameFirstChild, name)) return found;
+  }
+  return nullptr;
+}
 
 HRESULT D3DXFrameCalculateBoundingSphere(const Windows::D3DXFRAME*, Windows::D3DXVECTOR3*, Windows::FLOAT*) {
   return 0;

@@ -58,6 +58,8 @@ Windows::HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* block, Windows::
                                                     Windows::ID3DXAnimationController** controller);
 // Frees nothing: the caller's allocator owns the frames.
 Windows::HRESULT D3DXFrameDestroy(Windows::D3DXFRAME* root, Windows::ID3DXAllocateHierarchy* allocator);
+// The first frame of the tree (the root, its children, then its siblings, depth first) whose
+// name is the given one, letter case counting; null when none is (or for a null name).
 Windows::D3DXFRAME* D3DXFrameFind(const Windows::D3DXFRAME* root, const char* name);
 Windows::HRESULT D3DXFrameCalculateBoundingSphere(const Windows::D3DXFRAME* root, Windows::D3DXVECTOR3* center,
                                                   Windows::FLOAT* radius);

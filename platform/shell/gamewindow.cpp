@@ -80,6 +80,8 @@ void CGameWindow::ResetToState(const ScreenState& requested, uint32_t display) {
     SDL_GL_MakeCurrent(mWindow, mContext);
     ReleaseOffscreen();
   }
+  // A switch of an existing window into full screen (not the first opening).
+  const bool intoFullscreen = mWindow && state.mFullscreen && !mNow.mFullscreen;
   PrepareForReset();
   mDisplay = display;
   const bool made = mWindow ? ChangeToState(state) : MakeToState(state);
@@ -87,6 +89,8 @@ void CGameWindow::ResetToState(const ScreenState& requested, uint32_t display) {
     endOSAccess();
     return;
   }
+  if (!mWaitPanel) MakeWaitPanel();
+  if (intoFullscreen) ShowWaitPanel();
   mNow = state;
   if (state.mFullscreen && !EnterFullscreen(state)) {
     QLDX_Log(15, "Exception caught in [resetToState]");
@@ -120,8 +124,24 @@ void CGameWindow::ResetToState(const ScreenState& requested, uint32_t display) {
   if (mNow.mStencilBits) mask |= GL_STENCIL_BUFFER_BIT;
   glClear(mask);
   glFlush();
+  if (mWaitPanel) mWaitPanel->Hide();
   QLDX_Log(20, "done.");
   endOSAccess();
+}
+
+void CGameWindow::MakeWaitPanel() {
+  mWaitPanel = std::make_unique<COverlayPanel>(kWaitPanelWide, kWaitPanelHigh);
+  mWaitPanel->AddButton(SDL_Rect{115, 0, 70, 70});
+  mWaitPanel->AddSpinner(SDL_Rect{134, 19, 32, 32});
+}
+
+void CGameWindow::ShowWaitPanel() {
+  // Centred on the top edge of the screen the window goes full screen on.
+  SDL_Rect screen{0, 0, 0, 0};
+  SDL_GetDisplayBounds(static_cast<int>(mDisplay), &screen);
+  mWaitPanel->ShowAt(screen.x + (screen.w - kWaitPanelWide) / 2, screen.y);
+  QLDX_Log(20, "waiting for the switch into full screen...");
+  WaitWithPanel(mWaitPanel.get(), kFullscreenWaitMilliseconds);
 }
 
 bool CGameWindow::MakeToState(ScreenState& state) {
@@ -147,7 +167,12 @@ bool CGameWindow::MakeToState(ScreenState& state) {
 
 bool CGameWindow::ChangeToState(const ScreenState& state) {
   if (!mContext) return false;
+  // A window that already has the size (the player resized it) keeps the place it has.
+  int wide = 0, high = 0;
+  SDL_GetWindowSize(mWindow, &wide, &high);
+  const bool keepPlace = !mNow.mFullscreen && !state.mFullscreen && wide == state.mWide && high == state.mHigh;
   SDL_SetWindowSize(mWindow, state.mWide, state.mHigh);
+  if (keepPlace) return true;
   const int position = SDL_WINDOWPOS_CENTERED_DISPLAY(static_cast<int>(mDisplay));
   SDL_SetWindowPosition(mWindow, position, position);
   return true;
@@ -252,6 +277,7 @@ void CGameWindow::Close() {
   QLDX_Log(20, "close start, calling prepareForReset");
   PrepareForReset();
   beginOSAccess();
+  mWaitPanel.reset();
   if (mContext) {
     SDL_GL_MakeCurrent(mWindow, mContext);
     ReleaseOffscreen();

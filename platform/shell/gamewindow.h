@@ -7,22 +7,29 @@
 // size and full-screen mode in place. Full screen switches the display to the state's mode;
 // every reset passes through windowed mode, where SDL restores the desktop mode; a full-screen
 // state at the desktop's own size takes the desktop without a mode change. A window is never
-// larger than the display's usable area. The device makes its first back buffer at the size the
-// window got; whenever the window's drawable differs from the back buffer later (the player
-// resized the window, or full screen found no mode of the back buffer's size) the picture is
-// stretched over the whole window and the mouse mapped alike, and a resize tells the device to
-// reset (ViewSizeChanged). A window smaller than the back buffer cannot hold it: the picture is
-// then drawn into a framebuffer of the back buffer's size and shrunk into the window.
+// larger than the display's usable area. The device makes its back buffer at the size the
+// window got. A resize by the player tells the device to reset (ViewSizeChanged); a windowed
+// reset takes the window's size for the back buffer, and the interface is laid out again for it.
+// Whenever the drawable differs from the back buffer (until that reset lands, or full screen
+// found no mode of the back buffer's size) the picture is stretched over the whole window and
+// the mouse mapped alike; a window smaller than the back buffer cannot hold it, so the picture
+// is then drawn into a framebuffer of the back buffer's size and shrunk into the window.
 // Temporary windowed states (message boxes, a hidden application) stack up to three deep.
+// A switch from a window into full screen waits two seconds with the wait panel (a borderless
+// panel with an empty button and a turning spinner) standing alone, centred on the top edge of
+// the screen, while the window is hidden; the panel goes when the reset ends. The switch back
+// to a window waits nothing and shows no panel.
 //
-// The desktop's separate full-screen context, display capture, the wait panel with its
-// spinner and the fades around movies have no counterpart a caller can see with SDL: one
-// context serves window and full screen, and SDL switches and restores modes itself.
+// The desktop's separate full-screen context, display capture and the fades around movies have
+// no counterpart a caller can see with SDL: one context serves window and full screen, and SDL
+// switches and restores modes itself.
 #include <SDL2/SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/shell/glview.h"
+#include "platform/shell/overlaypanel.h"
 #include "platform/win32/window.h"
 
 namespace Halvik {
@@ -67,6 +74,8 @@ class CGameWindow : public TGameWindow, public TViewHost {
   void SetApplicationHidden(bool hidden) { mApplicationHidden = hidden; }
 
   CGameOpenGLView& View() { return mView; }
+  // The wait panel, made at the first reset once the window exists; null before.
+  COverlayPanel* WaitPanel() const { return mWaitPanel.get(); }
   SDL_Window* Window() const { return mWindow; }
   SDL_GLContext Context() const { return mContext; }
 
@@ -92,6 +101,12 @@ class CGameWindow : public TGameWindow, public TViewHost {
   // context is current.
   void UpdateOffscreen();
   void ReleaseOffscreen();
+  void MakeWaitPanel();
+  // Shows the wait panel and waits the switch's time with it.
+  void ShowWaitPanel();
+
+  static constexpr int kWaitPanelWide = 300, kWaitPanelHigh = 200;
+  static constexpr int kFullscreenWaitMilliseconds = 2000;
 
   uint32_t mDisplay = 0;
   SDL_Window* mWindow = nullptr;
@@ -111,6 +126,7 @@ class CGameWindow : public TGameWindow, public TViewHost {
   unsigned mOffscreenFramebuffer = 0, mOffscreenColour = 0, mOffscreenDepth = 0;
   int32_t mOffscreenWide = 0, mOffscreenHigh = 0;
   int32_t mScaleTextureWide = 0, mScaleTextureHigh = 0;
+  std::unique_ptr<COverlayPanel> mWaitPanel;
   bool mFirstTimeEver = true;
   bool mApplicationHidden = false;
 };

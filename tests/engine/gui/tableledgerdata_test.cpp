@@ -137,6 +137,12 @@ TEST(TableLedgerData, CellsCompareByTheirKind)
       ids.push_back(row[0].GetFlagId());
     EXPECT_EQ(ids, (std::vector<int>{12, 7, 3}));
   }
+  // An empty text among texts comes first, in either direction of the comparison.
+  EXPECT_EQ(sorted({Item::TextAndPicture("Vardemark", ""), Item::TextAndPicture("", ""), Item::TextAndPicture("Ossmeria", ""),
+                    Item::TextAndPicture("Vardemark", ""), Item::TextAndPicture("", "")}),
+            (std::vector<std::string>{"", "", "Ossmeria", "Vardemark", "Vardemark"}));
+  EXPECT_TRUE(Item::TextAndPicture("", "") < Item::TextAndPicture("A", ""));
+  EXPECT_FALSE(Item::TextAndPicture("A", "") < Item::TextAndPicture("", ""));
   EXPECT_TRUE(Item::TextAndPicture("", "GFX_a") < Item::TextAndPicture("", "GFX_b"));
   EXPECT_TRUE(Item::TextAndPicture("", "GFX_b") > Item::TextAndPicture("", "GFX_a"));
   // A float that is not a number is below nothing and nothing is below it.

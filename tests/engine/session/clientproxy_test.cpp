@@ -2,6 +2,9 @@
 // host's messages do to the session, where early commands go, and the numbering of posts.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -9,6 +12,7 @@
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
 #include "engine/foundation/writer.h"
+#include "engine/frame/sessionconfiguration.h"
 #include "engine/session/clientproxy.h"
 #include "netplay.h"
 #include "testcommands.h"
@@ -295,5 +299,18 @@ TEST_F(ClientProxyTest, NoHostMakesTheConnectionFailAfterTheSearch)
   m_pHost.reset();
   EXPECT_FALSE(m_pSession->Connect(0));
   EXPECT_EQ(m_pSession->GetState(), SESSION_DISCONNECTED);
+}
+TEST_F(ClientProxyTest, AConfigurationWithoutAddressTextReachesItsNumericAddress)
+{
+  // A game joined from a listing: no address text, the listed address in network order.
+  CSessionConfiguration const configuration(CString("listed"), CString(), m_nPort, CString("game"),
+                                            htonl(INADDR_LOOPBACK), SESSION_TYPE_GAME_JOIN, SESSION_BASIC_CLIENT,
+                                            GAME_STATUS_OPEN, CVersion(), true);
+  m_pSession = std::make_unique<CSession>(configuration);
+  m_pHost->Start();
+  int const type = m_pSession->CheckSessionType();
+  m_pHost->Stop();
+  EXPECT_EQ(type, SESSION_TYPE_HOST);
+  EXPECT_TRUE(Join());
 }
 }

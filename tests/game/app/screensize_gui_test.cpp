@@ -2,14 +2,16 @@
 // input: the window fills the screen (or keeps its size), the front end is centred on it, a
 // click on the drawn "Single player" opens the setup page, and in the running game the bars
 // reach across and a click on the player's army selects it. A window the player resizes, larger
-// or smaller than the picture, goes on drawing over its whole new size and clicks still land
-// where things are drawn; a window asked
-// larger than the screen is shrunk to it. Each screen size is a display server of its own,
-// started here.
+// or smaller than the picture, and a resolution chosen on the settings screen lay the interface
+// out again for the new size, and clicks land where things are drawn now; a window asked larger
+// than the screen is shrunk to it. Each screen size is a display server of its own, started
+// here.
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 
@@ -65,6 +67,54 @@ std::function<void(fs::path const&)> Settings(bool fullScreen)
 constexpr SScreen kScreens[] = {{1024, 768, true},   {1024, 768, false},  {1280, 1024, true},
                                 {1280, 1024, false}, {1920, 1080, true}, {1920, 1080, false},
                                 {2560, 1440, true}};
+// The player's units' screen places in the "unit ID X Y" lines written after the mark.
+std::map<int, SPlace> UnitPlaces(std::string const& output, size_t mark = 0)
+{
+  std::map<int, SPlace> units;
+  for (std::string const& line : LinesAfter(output.substr(mark), "unit "))
+  {
+    int id = 0;
+    SPlace at{-1, -1};
+    if (std::sscanf(line.c_str(), "%d %d %d", &id, &at.x, &at.y) == 3)
+      units[id] = at;
+  }
+  return units;
+}
+
+// The phrase read in the region of the screen once it shows there, centred at the x given
+// (within 12 pixels) when one is; false after the seconds.
+bool PhraseWhen(CGameRun& game, ocr::SRegion const& region, std::string const& phrase, ocr::SWord* found,
+                int seconds = 30, int centreX = -1)
+{
+  std::vector<ocr::SWord> words;
+  auto placed = [&](ocr::SWord* word) {
+    ocr::SWord at;
+    if (!ocr::FindPhrase(words, phrase, &at) || (centreX >= 0 && std::abs(at.CentreX() - centreX) > 12))
+      return false;
+    if (word != nullptr)
+      *word = at;
+    return true;
+  };
+  ScreenshotWhen(game.root / "phrase.xwd", [&](SScreenshot const& shot) {
+    words = ocr::ReadWords(shot, region, ocr::SOptions{2});
+    return placed(nullptr);
+  }, seconds);
+  return placed(found);
+}
+
+// The window once it has the size (false after five seconds).
+bool WindowOfSize(int width, int height, SRect& window)
+{
+  for (int i = 0; i < 50; ++i)
+  {
+    window = WindowRectOnce();
+    if (window.width == width && window.height == height)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
 } // namespace
 
 TEST(ScreenSizes, TheMenuFillsTheScreenAndItsDrawnButtonOpensTheSetupPage)
@@ -138,14 +188,7 @@ TEST(ScreenSizes, AClickOnThePlayersArmySelectsItAtEverySize)
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     SRect const window = WindowRect(game.pid);
     ASSERT_GT(window.width, 0) << game.Output() << ReadAll(game.root / "stderr.txt");
-    std::map<int, SPlace> units;
-    for (std::string const& line : LinesAfter(game.Output(), "unit "))
-    {
-      int id = 0;
-      SPlace at{-1, -1};
-      if (std::sscanf(line.c_str(), "%d %d %d", &id, &at.x, &at.y) == 3)
-        units[id] = at;
-    }
+    std::map<int, SPlace> const units = UnitPlaces(game.Output());
     ASSERT_TRUE(units.count(24)) << game.Output();
     SPlace const army = units.at(24);
     EXPECT_LT(army.x, window.width);
@@ -167,93 +210,137 @@ TEST(ScreenSizes, AClickOnThePlayersArmySelectsItAtEverySize)
   }
 }
 
-TEST(ScreenSizes, AResizedWindowIsDrawnWholeAndClicksStillLand)
+// The player resizes the window, larger and then smaller than the picture it was opened with:
+// each time the device takes the window's size and the interface is laid out again for it, not
+// stretched. The window keeps its place, the bars span it, the menu bar's buttons stand on its
+// new bottom edge where OCR finds them, and a click on the army (at the place the map now draws
+// it) or on a button (where OCR read it) reaches it.
+TEST(ScreenSizes, AResizedWindowIsLaidOutAgainAndClicksLandWhereThingsAreDrawn)
 {
   CDisplay display(1920, 1080);
   ASSERT_TRUE(display.Ready());
   CGameRun game(Settings(false));
   game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace"});
   ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
-  std::map<int, SPlace> units;
-  for (std::string const& line : LinesAfter(game.Output(), "unit "))
+  ASSERT_TRUE(UnitPlaces(game.Output()).count(24)) << game.Output();
+  ASSERT_TRUE(RunXdotool("xdotool windowmove $id 0 0"));
+
+  struct SSize
   {
-    int id = 0;
-    SPlace at{-1, -1};
-    if (std::sscanf(line.c_str(), "%d %d %d", &id, &at.x, &at.y) == 3)
-      units[id] = at;
-  }
-  ASSERT_TRUE(units.count(24)) << game.Output();
-
-  // The player moves the window to the display's corner and gives it a new size.
-  ASSERT_TRUE(RunXdotool("xdotool windowmove $id 0 0 && xdotool windowsize $id 1600 1000"));
-  SRect window;
-  for (int i = 0; i < 50 && window.width != 1600; ++i)
+    int width, height;
+  };
+  for (SSize const size : {SSize{1600, 1000}, SSize{800, 600}})
   {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window = WindowRectOnce();
+    std::string const name = std::to_string(size.width) + "x" + std::to_string(size.height);
+    SCOPED_TRACE(name);
+    size_t const mark = game.Output().size();
+    ASSERT_TRUE(RunXdotool("xdotool windowsize $id " + std::to_string(size.width) + " " + std::to_string(size.height)));
+    ASSERT_TRUE(game.WaitPast(mark, "ingame: laid out for " + name, 30)) << game.Output().substr(mark);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SRect window;
+    ASSERT_TRUE(WindowOfSize(size.width, size.height, window)) << window.width << "x" << window.height;
+    EXPECT_EQ(window.x, 0) << "the window kept its place";
+    EXPECT_EQ(window.y, 0);
+    int const right = window.width, bottom = window.height;
+    SScreenshot const shot = ScreenshotWhen(game.root / "resized.xwd", [&](SScreenshot const& taken) {
+      return Share(taken, right - 30, bottom - 3, right - 2, bottom - 1, kMenuBar) > 0.5;
+    }, 30);
+    EXPECT_GT(Share(shot, 0, 2, 40, 5, kTopBar), 0.5);
+    EXPECT_GT(Share(shot, right - 30, 2, right - 2, 5, kTopBar), 0.5) << "the top bar's right end";
+    EXPECT_GT(Share(shot, right - 30, bottom - 3, right - 2, bottom - 1, kMenuBar), 0.5) << "the menu bar's right end";
+    std::string const system = game.Log("system.log");
+    EXPECT_NE(system.find("to " + name + ": laying the interface out again."), std::string::npos) << system;
+
+    // The menu bar's "Ledger" stands on the new bottom edge, at its own size.
+    ocr::SWord ledger;
+    ASSERT_TRUE(PhraseWhen(game, {0, bottom - 140, std::min(right, 800), bottom}, "Ledger", &ledger));
+    EXPECT_GT(ledger.CentreY(), bottom - 140);
+    EXPECT_LT(ledger.height, 24) << "drawn at its own size, not stretched";
+
+    // The army where the map draws it now.
+    std::map<int, SPlace> const units = UnitPlaces(game.Output(), mark);
+    ASSERT_TRUE(units.count(24)) << game.Output().substr(mark);
+    size_t const before = game.Output().size();
+    ASSERT_TRUE(ClickDisplayUntil(game, units.at(24).x, units.at(24).y, "\nselect unit ")) << game.Output().substr(mark);
+    std::smatch selected;
+    std::string const picked = game.Output().substr(before);
+    EXPECT_TRUE(std::regex_search(picked, selected, std::regex("\nselect unit (24|920100)\n"))) << picked;
+    // The army's panel (upper left at every size) closes by its button, uncovering the bar.
+    ASSERT_TRUE(ClickDisplayUntil(game, 293, 75, "\ndeselect unit ")) << game.Output().substr(before);
   }
-  ASSERT_EQ(window.width, 1600);
-  ASSERT_EQ(window.height, 1000);
-  // The device is reset for the new size and the game draws on over the whole window: the top
-  // bar reaches its right end, the menu bar its bottom right corner.
-  int const right = window.x + window.width, bottom = window.y + window.height;
-  SScreenshot const resized = ScreenshotWhen(game.root / "resized.xwd", [&](SScreenshot const& shot) {
-    return Share(shot, right - 40, window.y + 2, right - 2, window.y + 6, kTopBar) > 0.5;
-  }, 30);
-  EXPECT_GT(Share(resized, window.x, window.y + 2, window.x + 60, window.y + 6, kTopBar), 0.5);
-  EXPECT_GT(Share(resized, right - 40, window.y + 2, right - 2, window.y + 6, kTopBar), 0.5) << "the top bar's right end";
-  EXPECT_GT(Share(resized, right - 40, bottom - 4, right - 2, bottom - 1, kMenuBar), 0.5) << "the menu bar's right end";
-  EXPECT_NE(game.Log("system.log").find("Reset after a lost device."), std::string::npos);
 
-  // The army where it is drawn now: its place scaled with the window.
-  int const x = window.x + units.at(24).x * window.width / 1024, y = window.y + units.at(24).y * window.height / 768;
-  ASSERT_TRUE(ClickDisplayUntil(game, x, y, "\nselect unit ")) << game.Output();
-  std::smatch selected;
-  std::string const output = game.Output();
-  EXPECT_TRUE(std::regex_search(output, selected, std::regex("\nselect unit (24|920100)\n"))) << output;
-
-  // Made smaller than the picture, the window keeps the player's size and the whole picture is
-  // shrunk into it: both bars reach its right edge, and a click on the army where it is drawn
-  // now selects it.
-  ASSERT_TRUE(RunXdotool("xdotool windowsize $id 800 600"));
-  for (int i = 0; i < 100 && window.width != 800; ++i)
-  {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window = WindowRectOnce();
-  }
-  ASSERT_EQ(window.width, 800);
-  ASSERT_EQ(window.height, 600);
-  std::this_thread::sleep_for(std::chrono::seconds(2));
-  window = WindowRectOnce();
-  EXPECT_EQ(window.width, 800) << "the window kept the player's size";
-  EXPECT_EQ(window.height, 600);
-  int const smallRight = window.x + window.width, smallBottom = window.y + window.height;
-  SScreenshot const shrunk = ScreenshotWhen(game.root / "shrunk.xwd", [&](SScreenshot const& shot) {
-    return Share(shot, smallRight - 30, window.y + 1, smallRight - 2, window.y + 4, kTopBar) > 0.5 &&
-           Share(shot, smallRight - 30, smallBottom - 3, smallRight - 2, smallBottom - 1, kMenuBar) > 0.5;
-  }, 30);
-  EXPECT_GT(Share(shrunk, window.x, window.y + 1, window.x + 40, window.y + 4, kTopBar), 0.5);
-  EXPECT_GT(Share(shrunk, smallRight - 30, window.y + 1, smallRight - 2, window.y + 4, kTopBar), 0.5)
-      << "the top bar's right end";
-  EXPECT_GT(Share(shrunk, smallRight - 30, smallBottom - 3, smallRight - 2, smallBottom - 1, kMenuBar), 0.5)
-      << "the menu bar's right end";
-  int const smallX = window.x + units.at(24).x * window.width / 1024;
-  int const smallY = window.y + units.at(24).y * window.height / 768;
-  size_t const mark = game.Output().size();
-  ASSERT_TRUE(ClickDisplayUntil(game, smallX, smallY, "\nselect unit ")) << game.Output().substr(mark);
-  std::string const picked = game.Output().substr(mark);
-  EXPECT_TRUE(std::regex_search(picked, selected, std::regex("\nselect unit (24|920100)\n"))) << picked;
-
-  // The map still moves and is drawn: the wheel zooms the camera and the picture changes.
+  // In the small window the map still moves (the wheel zooms the camera and the picture
+  // changes), and the button read by OCR opens the ledger.
   SScreenshot const before = TakeScreenshot(game.root / "before.xwd");
-  std::system(("xdotool mousemove " + std::to_string(window.x + window.width / 2) + " " +
-               std::to_string(window.y + window.height / 2) +
-               " && sleep 0.3 && xdotool click 4 && sleep 0.3 && xdotool click 4 && sleep 0.3 && xdotool click 4")
-                  .c_str());
+  std::system("xdotool mousemove 400 200 && sleep 0.3 && xdotool click 4 && sleep 0.3 && xdotool click 4 && "
+              "sleep 0.3 && xdotool click 4");
   SScreenshot const after = ScreenshotWhen(game.root / "after.xwd", [&](SScreenshot const& shot) {
     return shot.Differing(before) > 10000;
   }, 20);
   EXPECT_GT(after.Differing(before), 10000);
+  ocr::SWord ledger;
+  ASSERT_TRUE(PhraseWhen(game, {0, 600 - 140, 800, 600}, "Ledger", &ledger));
+  ASSERT_TRUE(ClickDisplayUntil(game, ledger.CentreX(), ledger.CentreY(), "ledger open page 0")) << game.Output();
+}
+
+// The front end follows a resize, and a resolution chosen on the settings screen is taken at
+// once: the window takes it, the interface is laid out for it, and the menu's buttons, found by
+// OCR where they are drawn now, answer a click.
+TEST(ScreenSizes, TheMenuFollowsAResizeAndTheResolutionChosenInTheSettings)
+{
+  CDisplay display(1920, 1080);
+  ASSERT_TRUE(display.Ready());
+  CGameRun game(Settings(false));
+  game.Start("");
+  ASSERT_TRUE(game.WaitFor("frontend: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(RunXdotool("xdotool windowmove $id 0 0"));
+  size_t mark = game.Output().size();
+  ASSERT_TRUE(RunXdotool("xdotool windowsize $id 1400 900"));
+  ASSERT_TRUE(game.WaitPast(mark, "frontend: laid out for 1400x900", 30)) << game.Output().substr(mark);
+  SRect window;
+  ASSERT_TRUE(WindowOfSize(1400, 900, window));
+
+  // The menu is centred on the new window; its "Settings" opens the settings screen, itself
+  // centred.
+  ocr::SWord settings;
+  ASSERT_TRUE(PhraseWhen(game, {400, 150, 1000, 750}, "Settings", &settings, 30, 700)) << "centred anew";
+  ASSERT_TRUE(ClickDisplayUntil(game, settings.CentreX(), settings.CentreY(), "frontend: page 2")) << game.Output();
+  int const left = 700 - 250, top = 450 - 200, pane = top + 64;
+  ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(left + 84 + 32) + " " + std::to_string(top + 32 + 12) +
+                         " && sleep 0.5 && xdotool click 1 && sleep 1")
+                            .c_str()),
+            0);
+  // A step of the resolution, then Apply: the game is laid out for the size the window got.
+  ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(left + 350 + 32) + " " + std::to_string(pane + 8 + 12) +
+                         " && sleep 0.5 && xdotool click 1 && sleep 1")
+                            .c_str()),
+            0);
+  std::vector<ocr::SWord> value;
+  ScreenshotWhen(game.root / "value.xwd", [&](SScreenshot const& shot) {
+    value = ocr::ReadWords(shot, {left + 210, pane, left + 350, pane + 36}, ocr::SOptions{2});
+    return std::regex_search(ocr::Text(value), std::regex("[0-9]+x[0-9]+"));
+  }, 10);
+  std::smatch chosen;
+  std::string const text = ocr::Text(value);
+  ASSERT_TRUE(std::regex_search(text, chosen, std::regex("([0-9]+)x([0-9]+)"))) << text;
+  int const wide = std::min(std::stoi(chosen[1]), 1920), high = std::min(std::stoi(chosen[2]), 1080);
+  mark = game.Output().size();
+  ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(left + 426 + 32) + " " + std::to_string(top + 368 + 12) +
+                         " && sleep 0.5 && xdotool mousedown 1 && sleep 0.3 && xdotool mouseup 1")
+                            .c_str()),
+            0);
+  std::string const size = std::to_string(wide) + "x" + std::to_string(high);
+  ASSERT_TRUE(game.WaitPast(mark, "frontend: laid out for " + size, 30)) << text << game.Output().substr(mark);
+  ASSERT_TRUE(WindowOfSize(wide, high, window)) << window.width << "x" << window.height;
+  std::string const log = game.Log("system.log") + game.Log("error.log");
+  EXPECT_EQ(log.find("Restart required"), std::string::npos);
+
+  ocr::SWord single;
+  ocr::SRegion const whole{window.x, window.y, window.x + window.width, window.y + window.height};
+  ASSERT_TRUE(PhraseWhen(game, whole, "Single player", &single, 30, window.x + wide / 2)) << "centred anew";
+  ASSERT_TRUE(ClickDisplayUntil(game, single.CentreX(), single.CentreY(), "frontend: page 3")) << game.Output();
+  ocr::SWord title;
+  EXPECT_TRUE(PhraseWhen(game, {window.x, window.y, window.x + wide, window.y + high / 2}, "New game", &title));
 }
 
 // A window asked larger than the screen (2560 x 1440 on 1280 x 1024) gets the screen's usable

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <thread>
 
@@ -30,9 +31,11 @@
 #include "game/frontend/channelhandler.h"
 #include "game/frontend/chatmessagehandler.h"
 #include "game/frontend/gamelist.h"
+#include "game/frontend/gamesetup.h"
 #include "game/frontend/gamesetuptext.h"
 #include "game/frontend/multiplayermenuview.h"
 #include "game/state/gameversion.h"
+#include "engine/frame/platformsystem.h"
 #include "tests/game/frontend/frontendwindow.h"
 #include "tests/lobbyhost/testcluster.h"
 #include "tests/lobbyhost/testdatabases.h"
@@ -43,6 +46,7 @@ namespace
 std::string const kHost = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyhost";
 std::string const kAdmin = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyadmin";
 std::string const kPeer = std::string(TEST_BINARY_DIR) + "/tools/lobbypeer";
+std::string const kNetpeer = std::string(TEST_BINARY_DIR) + "/tools/netpeer";
 auto* const sCluster = ::testing::AddGlobalTestEnvironment(new CTestPostgresCluster);
 
 // The games a game list shows, in order.
@@ -318,7 +322,7 @@ protected:
                                         << "channellist = { channel = { name = \"GENERAL\" type = 1 } "
                                         << "channel = { name = \"Trade\" type = 1 } }\n"
                                         << "database = \"" << database << "\"\ndatafolder = \"" << PROJECT_SOURCE_DIR
-                                        << "/data\"\n";
+                                        << "/data\"\n" << ExtraConfig();
     std::string const config = " --config " + folder + "/host.txt";
     ASSERT_EQ(RunCommand("cd " + folder + " && " + kHost + config + " --init-db").nStatus, 0);
     ASSERT_EQ(RunCommand("cd " + folder + " && echo 'alicepw' | " + kAdmin + config + " add-user alice").nStatus, 0);
@@ -347,6 +351,8 @@ protected:
     postgres.reset();
     LobbyPage::TearDown();
   }
+  // More lines of the lobby host's configuration.
+  virtual std::string ExtraConfig() const { return std::string(); }
   int IdleTime(char const* name)
   {
     std::unique_ptr<CLobbyDatabase> open = OpenLobbyDatabase(CString(database.c_str()));
@@ -365,6 +371,19 @@ protected:
                 " WHERE creator = $1 AND status = 'created'",
               LobbyValues({CString(name)}))
       .GetNumberOfRows();
+  }
+
+  // The statuses of the name's stored games, by id.
+  std::vector<std::string> StatusesOf(char const* name)
+  {
+    std::unique_ptr<CLobbyDatabase> open = OpenLobbyDatabase(CString(database.c_str()));
+    CQueryResponce const rows = open->Query("SELECT status FROM " + LobbyTables::Games(CString(LobbyTables::DEFAULT_GAME)) +
+                                              " WHERE creator = $1 ORDER BY id",
+                                            LobbyValues({CString(name)}));
+    std::vector<std::string> statuses;
+    for (int row = 0; row < rows.GetNumberOfRows(); ++row)
+      statuses.push_back(rows.GetValue(row, 0).GetCharPtr());
+    return statuses;
   }
 
   std::string folder, database;
@@ -617,5 +636,168 @@ TEST_P(LobbyHost, AnotherVersionIsToldAndALostLobbyBringsTheLoginWindowBack)
   EXPECT_EQ(Result(), SetupString("MS_CONNECTION_LOST"));
   EXPECT_FALSE(page->IsLoggedIn());
   EXPECT_EQ(sApplication->GetMetaserverSession(), nullptr);
+}
+// The setup page of a game set up through the lobby, on a host that logs out a player idle for
+// 15 s: the keep-alives, the withdrawal on Back, the launch asked of the lobby first, and a
+// joined player's arrival and leaving told to the lobby.
+class LobbySetup : public LobbyHost
+{
+protected:
+  std::string ExtraConfig() const override { return "idle = 15\n"; }
+  void SetUp() override
+  {
+    LobbyHost::SetUp();
+    if (IsSkipped())
+      return;
+    // The version's checksum above leaves the null system behind, whose clocks stand still: the
+    // setup page's keep-alive clock must run.
+    if (dynamic_cast<CMSWIN_DX_System*>(CSystem::AccessInstance()) == nullptr)
+    {
+      CSystem::Destroy();
+      CSystem::SetInstance(new CMSWIN_DX_System);
+    }
+    setup = dynamic_cast<CGameSetup*>(frontEnd->GetPage(CFrontEndView::VIEW_GAMESETUP));
+    ASSERT_NE(setup, nullptr);
+    LogIn("alice", "alicepw");
+    ASSERT_TRUE(FramesUntil([&] { return page->IsLoggedIn(); }, 10)) << Result().GetCharPtr();
+  }
+  void TearDown() override
+  {
+    if (frontEnd != nullptr && !IsSkipped())
+    {
+      frontEnd->ChangeSession(nullptr);
+      frontEnd->ChangeState(CFrontEndView::VIEW_METASERVER);
+      CFrontEndView::SetState(CFrontEndView::LOBBY_SINGLEPLAYER);
+    }
+    if (netpeer > 0)
+    {
+      kill(netpeer, SIGKILL);
+      waitpid(netpeer, nullptr, 0);
+    }
+    LobbyHost::TearDown();
+  }
+  // alice announces "alice's Game" and hosts it on the setup page.
+  void HostGame()
+  {
+    page->CreateGame();
+    page->OnGameStart();
+    ASSERT_TRUE(FramesUntil([&] { return frontEnd->GetViewState() == CFrontEndView::VIEW_GAMESETUP; }, 10));
+    ASSERT_EQ(CFrontEndView::GetState(), CFrontEndView::LOBBY_HOST);
+  }
+  // The players the lobby lists for the open game of that name, read through the page's own
+  // list; none when no such game is listed.
+  std::optional<std::vector<std::string>> ListedPlayers(char const* name)
+  {
+    CGameList* games = page->GetGameList();
+    games->Refresh();
+    FramesUntil([&] { return !Games(games).empty(); }, 2);
+    for (CStandardlistboxItem* item : games->GetListbox()->GetItems())
+      if (auto* row = dynamic_cast<CGameSelectionOption*>(item);
+          row != nullptr && row->GetGame() != nullptr && row->GetGame()->GetName() == CString(name))
+      {
+        std::vector<std::string> players;
+        for (CString const& player : row->GetGame()->GetPlayers())
+          players.push_back(player.GetStdString());
+        return players;
+      }
+    return std::nullopt;
+  }
+  CGameSetup* setup = nullptr;
+  pid_t netpeer = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, LobbySetup, ::testing::Values(ELobbyDialect::SQLITE, ELobbyDialect::POSTGRESQL),
+                         [](::testing::TestParamInfo<ELobbyDialect> const& info) {
+                           return info.param == ELobbyDialect::POSTGRESQL ? "PostgreSQL" : "SQLite";
+                         });
+
+TEST_P(LobbySetup, AHostedGameStaysAliveIsWithdrawnOnBackAndStartsOnlyOnTheLobbysAnswer)
+{
+  HostGame();
+  EXPECT_EQ(setup->GetLobbySession(), page->GetSession());
+  // Held past the host's idle limit twice over while only the setup page runs: its keep-alives
+  // alone keep alice logged in, and with her the announced game (a logout withdraws it).
+  FramesUntil([] { return false; }, 32);
+  EXPECT_NE(IdleTime("alice"), 0) << "still logged in\n" << Contents(folder + "/host-output.txt");
+  EXPECT_EQ(CreatedGamesOf("alice"), 1);
+
+  setup->Back();
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  EXPECT_TRUE(FramesUntil([&] { return CreatedGamesOf("alice") == 0; }, 5)) << "withdrawn";
+  EXPECT_EQ(ListedPlayers("alice's Game"), std::nullopt);
+  EXPECT_EQ(setup->GetLobbySession(), nullptr);
+
+  // Hosted again: the start asks the lobby, which records the launch; only its answer posts the
+  // seed and the start on the game session.
+  HostGame();
+  setup->Start();
+  EXPECT_FALSE(frontEnd->ReadyForGameStart()) << "nothing starts before the lobby answers";
+  EXPECT_TRUE(FramesUntil([&] { return frontEnd->ReadyForGameStart(); }, 10));
+  std::vector<std::string> const statuses = StatusesOf("alice");
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back(), "RUNNING_LOBBY");
+  std::string const written = Contents(folder + "/host-output.txt");
+  EXPECT_EQ(written.find("alicepw"), std::string::npos) << "no password in the host's output";
+}
+
+TEST_P(LobbySetup, AJoinedPlayersArrivalAndLeavingReachTheLobby)
+{
+  std::ofstream(folder + "/bob.txt") << "login\nannounce bobgame\nwait 30\n";
+  FILE* bob = StartCommand("echo bobpw | " + kPeer + " session --address 127.0.0.1 --port 1636 --name bob --script " +
+                           folder + "/bob.txt");
+  // bob's machine: a host of the menu's kind at the game port, of netpeer's version.
+  netpeer = std::atoi(
+    RunCommand(kNetpeer + " host --game-host --port 1632 --serve-seconds 60 >/dev/null 2>&1 & echo $!").Output.c_str());
+  CVersion netpeerVersion(CString("netpeer"));
+  netpeerVersion.SetExecutableValue(1);
+  netpeerVersion.SetDataValue(1);
+  CGameList* games = page->GetGameList();
+  auto menu = dynamic_cast<CMultiplayerMenuView*>(frontEnd->GetPage(CFrontEndView::VIEW_MULTIPLAYER));
+  ASSERT_NE(menu, nullptr);
+  // A host just started may not listen yet: back from the connection window and again.
+  auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (frontEnd->GetViewState() != CFrontEndView::VIEW_GAMESETUP && std::chrono::steady_clock::now() < until)
+  {
+    if (frontEnd->GetViewState() == CFrontEndView::VIEW_MULTIPLAYER)
+      menu->BackFromConnection();
+    games->Refresh();
+    if (!FramesUntil([&] { return !Games(games).empty(); }, 1))
+      continue;
+    auto* row = dynamic_cast<CGameSelectionOption*>(games->GetListbox()->GetItems().GetHeadData());
+    row->GetCheckBox()->SetDown();
+    row->OnDown();
+    sApplication->AccessVersion() = netpeerVersion;
+    games->Join();
+    FramesUntil([&] { return frontEnd->GetViewState() == CFrontEndView::VIEW_GAMESETUP; }, 3);
+  }
+  std::string log;
+  for (CString const& line : menu->GetConnectionLog())
+    log += line.GetStdString() + "\n";
+  ASSERT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_GAMESETUP) << log << Contents(folder + "/host-output.txt");
+  EXPECT_EQ(CFrontEndView::GetState(), CFrontEndView::LOBBY_CLIENT);
+  EXPECT_EQ(setup->GetLobbySession(), page->GetSession());
+  auto const joined = [&] {
+    std::optional<std::vector<std::string>> const players = ListedPlayers("bobgame");
+    return players.has_value() && Has(*players, "alice");
+  };
+  auto const until2 = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool arrived = joined();
+  while (!arrived && std::chrono::steady_clock::now() < until2)
+    arrived = joined();
+  EXPECT_TRUE(arrived) << "the arrival reached the lobby";
+
+  setup->Back();
+  EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_METASERVER);
+  EXPECT_TRUE(page->GetMainWindow()->IsVisible());
+  auto const until3 = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool left = false;
+  while (!left && std::chrono::steady_clock::now() < until3)
+  {
+    std::optional<std::vector<std::string>> const players = ListedPlayers("bobgame");
+    left = players.has_value() && !Has(*players, "alice");
+  }
+  EXPECT_TRUE(left) << "the leaving reached the lobby; the game stays listed";
+  FinishCommand(bob);
 }
 } // namespace

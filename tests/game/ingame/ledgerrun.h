@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/game/app/gamerun.h"
@@ -216,8 +218,42 @@ inline std::string Cell(SPrint const& print, int column, int y)
   return "";
 }
 
+// The printed text of the row's cell between the two edges of the table.
+inline std::string CellAt(SPrint const& print, SRow const& row, int left, int right)
+{
+  for (SText const& text : print.texts)
+    if (text.y == row.y && text.x >= row.x + left && text.x < row.x + right)
+      return text.text;
+  return "";
+}
+
 // The pointer's rest between clicks: the window's plain background, where no tooltip shows.
 inline std::string const kRest = std::to_string(kLeft + 720) + " " + std::to_string(kTop + 540);
+
+// Rests on the place for the delayed text and reads the tooltip's backdrop around it.
+inline std::vector<ocr::SWord> RestOn(CGameRun& game, SPoint window, int mx, int my, char const* name)
+{
+  X("xdotool mousemove --window $id " + std::to_string(mx) + " " + std::to_string(my));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  SScreenshot const shot = TakeScreenshot(game.root / name);
+  int left = 1024, top = 768, right = -1, bottom = -1;
+  for (int y = std::max(0, my - 200); y < std::min(768, my + 200); ++y)
+    for (int x = std::max(0, mx - 400); x < std::min(1024, mx + 400); ++x)
+    {
+      std::array<int, 3> const p = Pixel(shot, window, x, y);
+      if (std::abs(p[0] - 30) <= 4 && std::abs(p[1] - 30) <= 4 && std::abs(p[2] - 45) <= 4)
+      {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x + 1);
+        bottom = std::max(bottom, y + 1);
+      }
+    }
+  X("xdotool mousemove --window $id " + kRest);
+  if (right <= left || bottom <= top)
+    return {};
+  return ocr::ReadWords(shot, {window.x + left, window.y + top, window.x + right, window.y + bottom});
+}
 
 class CLedgerRun
 {

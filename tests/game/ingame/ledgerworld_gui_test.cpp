@@ -1,14 +1,19 @@
 // The national comparison chapter in the game's program on a new game of 1500.1.1 as Vardemark:
 // page 0 lists the countries the player knows with their shields and standing, the player's
 // stability and inflation those of the headless game's report; page 1 their technology levels,
-// the player's the report's; the relations chapter marks Ossmeria's alliance, Kelvar's royal
-// marriage and Tirenza's truce; a click on Ossmeria's row centres the map on its capital and
-// closes the ledger. Every printed text is read back from the screen.
+// the player's the report's; pages 4 and 5 every landed country's men and ships as the report
+// counts them; the relations chapter marks Ossmeria's alliance, Kelvar's royal marriage and
+// Tirenza's truce, and a hostile header icon answers its tooltip; a click on Ossmeria's row
+// centres the map on its capital and closes the ledger. On a save, page 2 lists the advisors of
+// its pools and courts and page 27 its war. Every printed text is read back from the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
+#include <regex>
+#include <thread>
 #include <set>
 #include <sstream>
 #include <string>
@@ -47,11 +52,52 @@ std::map<std::string, std::string> ReportWords(std::string const& report, std::s
   return words;
 }
 
+// The report's units: per landed country (its "provinces" above 0), by name, the men of its
+// armies and the ships of its fleets.
+struct SForces
+{
+  int men = 0, ships = 0;
+};
+std::map<std::string, SForces> ReportForces(std::string const& report)
+{
+  std::map<std::string, std::string> names;  // tag to name, from the units' tooltips
+  std::map<std::string, SForces> byTag;
+  std::istringstream lines(report);
+  std::smatch m;
+  std::regex const landed("^country ([A-Z]{3}) .* provinces ([0-9]+)$"), named("tooltip @([A-Z]{3})\\(([^)]*)\\)");
+  std::regex const men("\\(Men: ([0-9,]+) / ([0-9,]+) / ([0-9,]+)\\)"),
+      ships("\\(Ships: ([0-9]+) / ([0-9]+) / ([0-9]+) / ([0-9]+)\\)");
+  auto number = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+    return std::stoi(text);
+  };
+  std::string tag;
+  for (std::string line; std::getline(lines, line);)
+  {
+    if (std::regex_search(line, m, landed) && std::stoi(m[2]) > 0)
+      byTag[m[1]];
+    if (line.rfind("unit ", 0) == 0)
+      tag = line.substr(5, 3);
+    if (std::regex_search(line, m, named))
+      names[m[1]] = m[2];
+    if (std::regex_search(line, m, men))
+      byTag[tag].men += number(m[1]) + number(m[2]) + number(m[3]);
+    if (std::regex_search(line, m, ships))
+      byTag[tag].ships += number(m[1]) + number(m[2]) + number(m[3]) + number(m[4]);
+  }
+  std::map<std::string, SForces> byName;
+  for (auto const& [letters, forces] : byTag)
+    byName[names.count(letters) ? names.at(letters) : letters] = forces;
+  return byName;
+}
+
 TEST(LedgerWorld, TheComparisonPagesListTheKnownCountries)
 {
   CGameRun game([](fs::path const&) {});
-  std::map<std::string, std::string> const report =
-      ReportWords(HeadlessOutput("--player VAR --start 1500.1.1 --days 0 --report '" + game.data.string() + "'"), "VAR");
+  std::string const fullReport =
+      HeadlessOutput("--player VAR --start 1500.1.1 --days 0 --report '" + game.data.string() + "'");
+  std::map<std::string, std::string> const report = ReportWords(fullReport, "VAR");
+  std::map<std::string, SForces> const forces = ReportForces(fullReport);
   ASSERT_TRUE(report.count("stability") && report.count("inflation") && report.count("land_tech"));
   game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace"});
   ASSERT_TRUE(game.WaitFor("ingame: first frame", 180)) << game.Output() << ReadAll(game.root / "stderr.txt");
@@ -137,6 +183,30 @@ TEST(LedgerWorld, TheComparisonPagesListTheKnownCountries)
                                   window.y + total.y + total.h),
             5);
 
+  // The armies and the fleets: a row per landed country, its men and ships the report's.
+  for (int page : {4, 5})
+  {
+    mark = game.Output().size();
+    ledger.Click("next_button");
+    ASSERT_TRUE(WaitPast(game, mark, "ledger page " + std::to_string(page), 60)) << game.Output().substr(mark);
+    ASSERT_TRUE(WaitPast(game, mark, "ledger: text", 30));
+    SPrint const print = LastPrint(game.Output().substr(mark));
+    std::vector<std::string> names;
+    for (SRow const& row : print.rows)
+    {
+      names.push_back(row.key);
+      ASSERT_TRUE(forces.count(row.key)) << row.key;
+      SForces const& f = forces.at(row.key);
+      EXPECT_EQ(Cell(print, 5, row.y), page == 4 ? std::to_string(f.men) + ".0" : std::to_string(f.ships))
+          << "page " << page << " " << row.key;
+    }
+    EXPECT_EQ(names.size(), forces.size()) << "page " << page;
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << "by name";
+    ExpectPrintRead(game, print, window, page == 4 ? "armies.xwd" : "navies.xwd");
+    words = ReadWindow(game, window, page == 4 ? "armywords.xwd" : "navywords.xwd");
+    EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+  }
+
   // The relations chapter: Ossmeria's alliance and Kelvar's royal marriage in their columns, in
   // the friendly mark's colour; then Tirenza's truce on the hostile page.
   auto marked = [&](SScreenshot const& s, SRow const& row, int left, std::array<int, 3> colour) {
@@ -171,6 +241,19 @@ TEST(LedgerWorld, TheComparisonPagesListTheKnownCountries)
   words = ReadWindow(game, window, "hostilewords.xwd");
   EXPECT_TRUE(ocr::FindPhrase(words, "Hostile relations")) << ocr::Text(words);
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+  // Resting on the first casus belli icon: its tooltip.
+  {
+    std::string const output = game.Output().substr(at);
+    int x = 0, y = 0, w = 0, h = 0;
+    size_t const header = output.rfind("ledger: header 1 ");
+    ASSERT_NE(header, std::string::npos) << output;
+    ASSERT_EQ(std::sscanf(output.c_str() + header, "ledger: header 1 %d %d %d %d", &x, &y, &w, &h), 4);
+    // The icon stands at the header's top left corner.
+    std::vector<ocr::SWord> const tip = RestOn(game, window, x + 10, y + 10, "cbtooltip.xwd");
+    EXPECT_TRUE(ocr::FindPhrase(tip, "Casus belli held") || ocr::FindPhrase(tip, "casus belli against"))
+        << ocr::Text(tip);
+    EXPECT_TRUE(ocr::RawKeys(tip).empty()) << ocr::Text(tip);
+  }
 
   // Ossmeria's row: the map to its capital, the ledger closed, no order.
   at = game.Output().size();
@@ -201,6 +284,39 @@ TEST(LedgerWorld, TheWarsPageListsTheSavesWarWithItsSides)
   ASSERT_GE(window.x, 0);
   CLedgerRun ledger(game);
   ASSERT_TRUE(ledger.Expect("ledger open page 0", [&] { ledger.Click("ledger_button"); })) << game.Output();
+  // The advisors: those of the save's pools and of its courts, each under his name.
+  {
+    std::string const save = ReadAll(game.data / "save games" / "alerts.qrv");
+    std::map<std::string, std::string> names;  // id to name, from the advisors' blocks
+    std::regex const block("advisor=\\{\\s*name=\"([^\"]*)\"[^}]*?id=\\{\\s*id=([0-9]+)");
+    for (std::sregex_iterator i(save.begin(), save.end(), block), end; i != end; ++i)
+      names[(*i)[2]] = (*i)[1];
+    std::set<std::string> expected;
+    std::regex const serving("advisor=\\{\\s*id=([0-9]+)\\s*idtype=39");
+    for (std::sregex_iterator i(save.begin(), save.end(), serving), end; i != end; ++i)
+      if (names.count((*i)[1]))
+        expected.insert(names.at((*i)[1]));
+    ASSERT_FALSE(expected.empty());
+    ASSERT_TRUE(ledger.Expect("ledger page 1", [&] { ledger.Click("next_button"); }));
+    size_t const at = game.Output().size();
+    ledger.Click("next_button");
+    ASSERT_TRUE(WaitPast(game, at, "ledger page 2", 60)) << game.Output().substr(at);
+    ASSERT_TRUE(WaitPast(game, at, "ledger: text", 30));
+    SPrint const advisors = LastPrint(game.Output().substr(at));
+    // The rows in view are the first by name.
+    std::vector<std::string> shown, first;
+    for (SRow const& row : advisors.rows)
+      shown.push_back(row.key);
+    for (std::string const& name : expected)
+      if (first.size() < shown.size())
+        first.push_back(name);
+    EXPECT_GE(shown.size(), std::min<size_t>(expected.size(), 10));
+    EXPECT_EQ(shown, first);
+    ExpectPrintRead(game, advisors, window, "advisors.xwd");
+    std::vector<ocr::SWord> const words = ReadWindow(game, window, "advisorwords.xwd");
+    EXPECT_TRUE(ocr::FindPhrase(words, "Advisors")) << ocr::Text(words);
+    EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+  }
   ASSERT_TRUE(ledger.Expect("ledger page 25", [&] { ledger.Click("ledger_relations"); }));
   ASSERT_TRUE(ledger.Expect("ledger page 26", [&] { ledger.Click("next_button"); }));
   size_t const mark = game.Output().size();

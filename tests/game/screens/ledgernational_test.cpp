@@ -4,6 +4,7 @@
 // texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,6 +14,8 @@
 #include "game/country/countrydatabase.h"
 #include "game/country/monarch.h"
 #include "game/map/province.h"
+#include "game/map/provincemodifier.h"
+#include "game/rules/defines.h"
 #include "game/rules/culture.h"
 #include "game/rules/religion.h"
 #include "game/rules/tradegoods.h"
@@ -22,56 +25,14 @@
 #include "game/screens/ledgerpie.h"
 #include "game/screens/ledgerrows.h"
 #include "game/state/gamestate.h"
-#include "tests/game/screens/ledgertexts.h"
-#include "tools/headless/headlessgame.h"
+#include "tests/game/screens/ledgersample.h"
 
 namespace
 {
-using Texts = std::vector<std::string>;
+using ledgersample::Texts;
 
-class LedgerNational : public ledgertexts::CShippedTexts
+class LedgerNational : public ledgersample::CSampleLedger
 {
-protected:
-  void SetUp() override
-  {
-    SHeadlessOptions options;
-    options.idleOpponents = true;
-    options.dataFolder = PROJECT_SOURCE_DIR "/data";
-    options.startDate = "1500.1.1";
-    m_pGame = std::make_unique<CHeadlessGame>(options);
-    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
-    CCurrentGameState::AccessInstance().SetPlayer(Tag("VAR"));
-  }
-  void TearDown() override { m_pGame.reset(); }
-
-  static CCountryTag Tag(char const* letters) { return CCountryDataBase::AccessInstance()->GetTag(letters); }
-  static CCountry& Country(char const* letters) { return *Tag(letters).GetCountry(); }
-
-  // The headers and the rows' texts after the page's default sort; every cell carries its row's key.
-  static std::vector<Texts> Rows(SLedgerTableDefinition const& page, Texts* headers = nullptr, Texts* keys = nullptr)
-  {
-    std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(page);
-    table->SortByColumns(table->GetColumnHeader(page.defaultSortColumn), true);
-    if (headers != nullptr)
-      for (int i = 0; i < static_cast<int>(page.columns.size()); ++i)
-        headers->push_back(table->GetColumnHeader(i).GetStdString());
-    std::vector<Texts> rows;
-    for (CTableLedgerData::Row const& row : table->GetSortedRows())
-    {
-      Texts cells;
-      for (int i = 0; i < row.GetSize(); ++i)
-      {
-        cells.push_back(row[i].GetData().GetStdString());
-        EXPECT_EQ(row[i].GetKey(), row[0].GetKey()) << "every cell carries the row's key";
-      }
-      if (keys != nullptr)
-        keys->push_back(row[0].GetKey().GetStdString());
-      rows.push_back(cells);
-    }
-    return rows;
-  }
-
-  std::unique_ptr<CHeadlessGame> m_pGame;
 };
 
 std::string Money(float value)
@@ -316,5 +277,39 @@ TEST_F(LedgerNational, ThePiesOfThePlayersProvinces)
   EXPECT_TRUE(LedgerProductionPie(pap, palette).GetSlices().empty());
   EXPECT_TRUE(LedgerCulturePie(pap, palette).GetSlices().empty());
   EXPECT_TRUE(LedgerProvincePie(pap).GetSlices().empty());
+}
+
+TEST_F(LedgerNational, TheColoniesPageListsSettlementsUnder1000)
+{
+  CCountry& var = Country("VAR");
+  CProvince& eastmarch = *CCurrentGameState::AccessInstance().GetProvince(6);
+  Texts headers;
+  EXPECT_TRUE(Rows(ColoniesPage(&var), &headers).empty()) << "cities only at the start";
+  EXPECT_EQ(headers, (Texts{"Province", "Settlers", "Growth", "Cost", "Chance", "Days", "Natives", "Ferocity"}));
+  auto money = [](CFixedPoint value, bool percent) {
+    return CTableLedgerItem::Float(value.Get(), percent, !percent).GetData().GetStdString();
+  };
+  eastmarch.SetCitySize(CFixedPoint(500), false, false);
+  std::vector<Texts> rows = Rows(ColoniesPage(&var));
+  ASSERT_EQ(rows.size(), 1u);
+  // The growth: the base define (0.030 by default) and the province's own modifier.
+  EXPECT_EQ(CDefines::GetDefault(COUNTRY_CITY_BASE_GROWTH).GetRaw(), 30);
+  char growth[16];
+  std::snprintf(growth, sizeof growth, "%.2f",
+                double(CDefines::AccessInstance()->GetValue(COUNTRY_CITY_BASE_GROWTH).Get() +
+                       eastmarch.GetModifier().GetValue(MT_population_growth).Get()));
+  EXPECT_EQ(rows[0], (Texts{"Eastmarch", "500", growth, money(var.GetColonistCost(&eastmarch), false),
+                            money(var.GetColonistChance(&eastmarch), true),
+                            CTableLedgerItem::Float(float(var.GetColonistTime(&eastmarch)), false, false).GetData().GetStdString(),
+                            CTableLedgerItem::Float(eastmarch.GetNativeSize().Get(), false, false).GetData().GetStdString(),
+                            std::to_string(eastmarch.GetNativeFerocity())}));
+  // The formats of the figures.
+  EXPECT_EQ(CTableLedgerItem::Float(CFixedPoint::FromRaw(456).Get(), true, false).GetData(), CString("45%"));
+  EXPECT_EQ(CTableLedgerItem::Float(CFixedPoint(45).Get(), false, false).GetData(), CString("45.0"));
+  // A city of 1000, or no settlement: no row.
+  eastmarch.SetCitySize(CFixedPoint(1000), false, false);
+  EXPECT_TRUE(Rows(ColoniesPage(&var)).empty());
+  eastmarch.SetCitySize(CFixedPoint(0), false, false);
+  EXPECT_TRUE(Rows(ColoniesPage(&var)).empty());
 }
 }  // namespace

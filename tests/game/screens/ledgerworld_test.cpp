@@ -2,7 +2,8 @@
 // player, whose known countries the test moves: a row per country that owns land, whose capital
 // the player has discovered and which has a name, with its standing (page 0) and its technology
 // levels (page 1), and the friendly and hostile relations with the player (pages 25 and 26),
-// read with the shipped English texts.
+// the advisors (page 2), the leaders, armies and navies of the landed countries (pages 3, 4 and 5)
+// and the wars (page 27), read with the shipped English texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,67 +17,37 @@
 #include "game/rules/technology.h"
 #include "game/rules/technologystatus.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/diplomacy.h"
+#include "game/diplomacy/relation.h"
 #include "game/diplomacy/war.h"
+#include "game/military/subunit.h"
+#include "game/military/unit.h"
+#include "game/military/unitlist.h"
+#include "game/rules/advisor.h"
+#include "game/rules/advisorpool.h"
+#include "game/rules/advisortype.h"
+#include "game/rules/subunitdefinition.h"
 #include "game/screens/ledgercomparison.h"
 #include "game/screens/ledgerrelations.h"
 #include "game/screens/ledgerworld.h"
 #include "game/state/gamestate.h"
-#include "tests/game/screens/ledgertexts.h"
-#include "tools/headless/headlessgame.h"
+#include "tests/game/screens/ledgersample.h"
 
 namespace
 {
-using Texts = std::vector<std::string>;
+using ledgersample::Texts;
 
-class LedgerComparison : public ledgertexts::CShippedTexts
+class LedgerComparison : public ledgersample::CSampleLedger
 {
 protected:
-  void SetUp() override
+  template <class R>
+  static void Bond(char const* first, char const* second)
   {
-    SHeadlessOptions options;
-    options.idleOpponents = true;
-    options.dataFolder = PROJECT_SOURCE_DIR "/data";
-    options.startDate = "1500.1.1";
-    m_pGame = std::make_unique<CHeadlessGame>(options);
-    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
-    State().SetPlayer(Tag("VAR"));
+    R* relation = new R();
+    relation->Init(Tag(first), Tag(second), State().GetDate());
+    State().GetDiplomacy().AddActive(relation, false);
+    relation->OnEnable();
   }
-  void TearDown() override { m_pGame.reset(); }
-
-  static CCurrentGameState& State() { return CCurrentGameState::AccessInstance(); }
-  static CCountryTag Tag(char const* letters) { return CCountryDataBase::AccessInstance()->GetTag(letters); }
-  static CCountry& Country(char const* letters) { return *Tag(letters).GetCountry(); }
-
-  // The rows' cells after the default sort, and the headers.
-  static std::vector<Texts> Rows(SLedgerTableDefinition const& page, Texts* headers = nullptr,
-                                 std::vector<int>* flags = nullptr)
-  {
-    std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(page);
-    table->SortByColumns(table->GetColumnHeader(page.defaultSortColumn), true);
-    if (headers != nullptr)
-      for (int i = 0; i < static_cast<int>(page.columns.size()); ++i)
-        headers->push_back(table->GetColumnHeader(i).GetStdString());
-    std::vector<Texts> rows;
-    for (CTableLedgerData::Row const& row : table->GetSortedRows())
-    {
-      Texts cells;
-      for (int i = 0; i < row.GetSize(); ++i)
-        cells.push_back(row[i].GetData().GetStdString());
-      if (flags != nullptr)
-        flags->push_back(row[0].GetFlagId());
-      rows.push_back(cells);
-    }
-    return rows;
-  }
-  static Texts Names(std::vector<Texts> const& rows)
-  {
-    Texts names;
-    for (Texts const& row : rows)
-      names.push_back(row.front());
-    return names;
-  }
-
-  std::unique_ptr<CHeadlessGame> m_pGame;
 };
 
 std::string Shown(float value, bool percent, bool money)
@@ -88,7 +59,7 @@ TEST_F(LedgerComparison, TheStandingOfEachKnownCountry)
 {
   Texts headers;
   std::vector<int> flags;
-  std::vector<Texts> rows = Rows(CountryComparisonPage(Tag("VAR")), &headers, &flags);
+  std::vector<Texts> rows = Rows(CountryComparisonPage(Tag("VAR")), &headers, nullptr, &flags);
   EXPECT_EQ(headers, (Texts{"Country", "Prestige", "Stability", "Inflation", "Income", "Trade", "Output"}));
   // Kelvar's and Solmarine's capitals are undiscovered; the player is listed like any other.
   EXPECT_EQ(Names(rows), (Texts{"Ossmeria", "Tirenza", "Vardemark"}));
@@ -258,5 +229,161 @@ TEST_F(LedgerComparison, TheLeadersOfTheLandedCountries)
     State().GetProvince(id)->SetOwner(Tag("OSS"), State().GetDate(), false);
   rows = Rows(LeadersPage());
   EXPECT_EQ(std::find_if(rows.begin(), rows.end(), [](Texts const& r) { return r[0] == "Eirik Stone"; }), rows.end());
+}
+
+TEST_F(LedgerComparison, VassalageAndGuaranteeMarkTheirDirectionAndSubsidiesGiveNoRow)
+{
+  std::string const f = "ledger_friendly_relations", l = "ledger_friendly_relations_lesser";
+  // Subsidies alone: no row for Solmarine.
+  Bond<CSubsidies>("VAR", "SOL");
+  EXPECT_EQ(Names(Marks(FriendlyRelationsPage(Tag("VAR")))), (Texts{"Kelvar", "Ossmeria"}));
+  // The player over Kelvar and under Tirenza; guaranteeing Ossmeria, guaranteed by Solmarine.
+  Bond<CVassal>("VAR", "KEL");
+  Bond<CVassal>("TIR", "VAR");
+  Bond<CGuarantee>("VAR", "OSS");
+  Bond<CGuarantee>("SOL", "VAR");
+  EXPECT_EQ(Marks(FriendlyRelationsPage(Tag("VAR"))), (std::vector<Texts>{{"Kelvar", "-", f, f, "-", "-", "-", "-"},
+                                                                          {"Ossmeria", f, "-", "-", "-", "-", f, "-"},
+                                                                          {"Solmarine", "-", "-", "-", "-", "-", l, "-"},
+                                                                          {"Tirenza", "-", "-", l, "-", "-", "-", "-"}}));
+}
+
+TEST_F(LedgerComparison, TheArmiesAndNaviesOfTheLandedCountries)
+{
+  Texts headers;
+  std::vector<Texts> rows = Rows(AllArmiesPage(), &headers);
+  EXPECT_EQ(headers, (Texts{"Country", "Infantry", "Cavalry", "Artillery", "Manpower", "Total"}));
+  Texts const landed{"Kelvar", "Ossmeria", "Solmarine", "Tirenza", "Vardemark"};
+  ASSERT_EQ(Names(rows), landed);
+  // Vardemark's regiment a quarter down; the manpower stays out of the total.
+  CCountry& var = Country("VAR");
+  CSubUnit* regiment = nullptr;
+  for (CUnit* unit : *var.GetUnits())
+    for (CSubUnit* sub : unit->GetSubUnits())
+      if (regiment == nullptr && sub->GetSubUnitType() != nullptr && sub->GetSubUnitType()->GetType() == SUBUNIT_INFANTRY)
+        regiment = sub;
+  ASSERT_NE(regiment, nullptr) << "Vardemark's army of the history";
+  regiment->SetStrength(CFixedPoint::FromRaw(750));
+  rows = Rows(AllArmiesPage());
+  float const infantry = var.GetUnits()->GetTotal(SUBUNIT_INFANTRY).Get() * 1000.0f;
+  float const cavalry = var.GetUnits()->GetTotal(SUBUNIT_CAVALRY).Get() * 1000.0f;
+  float const artillery = var.GetUnits()->GetTotal(SUBUNIT_ARTILLERY).Get() * 1000.0f;
+  EXPECT_EQ(rows[4], (Texts{"Vardemark", Shown(infantry, false, false), Shown(cavalry, false, false),
+                            Shown(artillery, false, false), Shown(var.GetMaxManpower().Get() * 1000.0f, false, false),
+                            Shown((infantry + cavalry) + artillery, false, false)}));
+  EXPECT_EQ(rows[4][1].substr(rows[4][1].size() - 4), "50.0") << "a damaged regiment's remaining men";
+  EXPECT_EQ(Shown(CFixedPoint::FromRaw(12000).Get() * 1000.0f, false, false), "12000.0");
+
+  headers.clear();
+  rows = Rows(AllNaviesPage(), &headers);
+  EXPECT_EQ(headers, (Texts{"Country", "Big ships", "Light ships", "Galleys", "Transports", "Total"}));
+  ASSERT_EQ(Names(rows), landed);
+  for (size_t r = 0; r < rows.size(); ++r)
+  {
+    CUnitList const& units = *Country(std::vector<char const*>{"KEL", "OSS", "SOL", "TIR", "VAR"}[r]).GetUnits();
+    int total = 0;
+    for (SubUnitType type : {SUBUNIT_BIG_SHIP, SUBUNIT_LIGHT_SHIP, SUBUNIT_GALLEY, SUBUNIT_TRANSPORT})
+    {
+      EXPECT_EQ(rows[r][size_t(type) - 2], std::to_string(units.GetCount(type))) << landed[r] << " " << int(type);
+      total += units.GetCount(type);
+    }
+    EXPECT_EQ(rows[r][5], std::to_string(total)) << landed[r];
+  }
+  // Vardemark without land: gone from both, whatever its units.
+  for (int id : {1, 6})
+    State().GetProvince(id)->SetOwner(Tag("OSS"), State().GetDate(), false);
+  EXPECT_EQ(Names(Rows(AllArmiesPage())), (Texts{"Kelvar", "Ossmeria", "Solmarine", "Tirenza"}));
+  EXPECT_EQ(Names(Rows(AllNaviesPage())), (Texts{"Kelvar", "Ossmeria", "Solmarine", "Tirenza"}));
+}
+
+TEST_F(LedgerComparison, TheAdvisorsForHireThenAtCourt)
+{
+  Texts headers;
+  std::vector<Texts> rows = Rows(AdvisorsPage(), &headers);
+  EXPECT_EQ(headers, (Texts{"Name", "Employer", "Home", "Tech group", "Skill", "Type"}));
+  // The sample's pools at the start: Harald Ivar of Vardholm waits in the western pool.
+  auto row = [](std::vector<Texts> const& all, char const* name) {
+    auto at = std::find_if(all.begin(), all.end(), [&](Texts const& r) { return r[0] == name; });
+    return at != all.end() ? *at : Texts();
+  };
+  EXPECT_EQ(row(rows, "Harald Ivar"), (Texts{"Harald Ivar", "", "Vardholm", "Western", "4", "Treasurer"}));
+  CAdvisorPool& western = *State().GetAdvisorManagement().GetAvailable(Tag("VAR"));
+  CAdvisor* harald = nullptr;
+  for (CAdvisor* advisor : western)
+    if (advisor->GetName() == CString("Harald Ivar"))
+      harald = advisor;
+  ASSERT_NE(harald, nullptr);
+  // Hired by Kelvar (still listed in the pool): one row, Kelvar's flag and its eastern group.
+  Country("KEL").GetCourt().Append(harald);
+  // One for hire of skill 10 whose home names no province; a namesake of another pool's advisor.
+  CAdvisor stranger;
+  stranger.SetName(CString("Zoran Quill"));
+  stranger.SetSkill(10);
+  stranger.SetLocation(9999);
+  stranger.SetType(harald->GetType());
+  western.Append(&stranger);
+  std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(AdvisorsPage());
+  auto sorted = [&](int column, bool ascending) {
+    table->SortByColumns(table->GetColumnHeader(column), ascending);
+    std::vector<CTableLedgerData::Row> out;
+    for (CTableLedgerData::Row const& r : table->GetSortedRows())
+      out.push_back(r);
+    return out;
+  };
+  std::vector<CTableLedgerData::Row> byName = sorted(0, true);
+  EXPECT_EQ(byName.size(), rows.size()) << "the hired one and the namesake replace rows, they add none";
+  auto find = [&](char const* name) {
+    for (CTableLedgerData::Row const& r : byName)
+      if (r[0].GetData() == CString(name))
+        return r;
+    return CTableLedgerData::Row();
+  };
+  CTableLedgerData::Row const hired = find("Harald Ivar"), zoran = find("Zoran Quill");
+  ASSERT_EQ(hired.GetSize(), 6);
+  EXPECT_EQ(hired[1].GetFlagId(), Tag("KEL").GetIndex());
+  EXPECT_EQ(hired[3].GetData(), Country("KEL").GetTechnologyGroup()->GetName());
+  EXPECT_EQ(hired[3].GetData(), CString("Eastern"));
+  ASSERT_EQ(zoran.GetSize(), 6);
+  EXPECT_EQ(zoran[1].GetFlagId(), -1);
+  EXPECT_EQ(zoran[2].GetData(), CString()) << "no province 9999";
+  EXPECT_EQ(zoran[4].GetData(), CString("10"));
+  // By Skill the texts compare: "10" before "2"; by Employer those for hire first.
+  std::vector<CTableLedgerData::Row> const bySkill = sorted(4, true);
+  EXPECT_EQ(bySkill.front()[4].GetData(), CString("1"));
+  auto position = [](std::vector<CTableLedgerData::Row> const& all, char const* name) {
+    return std::find_if(all.begin(), all.end(), [&](CTableLedgerData::Row const& r) { return r[0].GetData() == CString(name); }) -
+           all.begin();
+  };
+  EXPECT_LT(position(bySkill, "Zoran Quill"), position(bySkill, "Dunstan Dunstan")) << "10 before 2";
+  std::vector<CTableLedgerData::Row> const byEmployer = sorted(1, true);
+  EXPECT_EQ(byEmployer.back()[0].GetData(), CString("Harald Ivar"));
+  // Kelvar without land: its court goes, the pool's entry shows again.
+  State().GetProvince(3)->SetOwner(Tag("OSS"), State().GetDate(), false);
+  EXPECT_EQ(row(Rows(AdvisorsPage()), "Harald Ivar")[3], "Western");
+  western.Remove(&stranger);
+  Country("KEL").GetCourt().RemoveAll();
+}
+
+// Every column of every page of the comparison, world and relation chapters sorts both ways, a
+// row shorter than the headers among them.
+TEST_F(LedgerComparison, EveryHeaderSortsEvenOverAShortRow)
+{
+  for (SLedgerTableDefinition const& page :
+       {CountryComparisonPage(Tag("VAR")), TechnologyComparisonPage(Tag("VAR")), AdvisorsPage(), LeadersPage(),
+        AllArmiesPage(), AllNaviesPage(), FriendlyRelationsPage(Tag("VAR")), HostileRelationsPage(Tag("VAR")),
+        CurrentWarsPage()})
+  {
+    std::unique_ptr<CTableLedgerData> table = MakeLedgerTable(page);
+    CTableLedgerData::Row shortRow;
+    shortRow.Add(CTableLedgerItem::TextAndPicture(CString("Short"), CString()));
+    table->AddDataByKey(CString("Short"), shortRow, true);
+    size_t const count = table->GetRows().size();
+    for (int column = 0; column < static_cast<int>(page.columns.size()); ++column)
+      for (bool ascending : {true, false})
+      {
+        table->SortByColumns(table->GetColumnHeader(column), ascending);
+        EXPECT_EQ(static_cast<size_t>(table->GetSortedRows().GetSize()), count) << page.titleKey << " " << column;
+      }
+  }
 }
 }  // namespace

@@ -282,7 +282,7 @@ TEST_F(SettingsScreen, TheResolutionAndRefreshSteppersRunAsRingsAndRewriteTheirT
   EXPECT_EQ(Graphics().GetRefreshRate(), 75);
 }
 
-TEST_F(SettingsScreen, WithoutAResolutionOrARateTheSteppersAreDisabledAndApplyKeepsSizeAndRate)
+TEST_F(SettingsScreen, WithoutAChoiceTheDrawnSizeShowsAndAStepPicksAnEntryApplyTakes)
 {
   struct SResolution
   {
@@ -294,11 +294,14 @@ TEST_F(SettingsScreen, WithoutAResolutionOrARateTheSteppersAreDisabledAndApplyKe
     std::vector<SResolution> list;
     bool resolutionButtons, rateButtons;
     char const* texts;
+    char const* stepped;  // after a step of the resolution
+    int width, height;    // the settings' size after Apply
   };
-  // The device's size and the stored rate show where the list has no choice.
+  // The device's size and the stored rate show where the list has no choice or no entry of the
+  // size drawn (a window the player resized); a step then picks an entry, which Apply takes.
   SCase const cases[] = {
-      {{}, false, false, "320x240 60 Hz 2"},
-      {{{640, 480, {}}}, true, false, "640x480 60 Hz 2"},
+      {{}, false, false, "320x240 60 Hz 2", "320x240 60 Hz 2", 1024, 768},
+      {{{640, 480, {}}}, true, false, "320x240 60 Hz 2", "640x480 60 Hz 2", 640, 480},
   };
   for (SCase const& c : cases)
   {
@@ -314,12 +317,14 @@ TEST_F(SettingsScreen, WithoutAResolutionOrARateTheSteppersAreDisabledAndApplyKe
     EXPECT_EQ(Enabled("menu_settings_VIDEO", "decrease_refreshrate_button"), c.rateButtons);
     s.OnResolutionRight();
     s.OnRefreshLeft();
-    EXPECT_EQ(VideoTexts(), c.texts);
+    EXPECT_EQ(VideoTexts(), c.stepped);
     s.Apply();
-    EXPECT_EQ(Graphics().GetSize().x, 1024);
-    EXPECT_EQ(Graphics().GetSize().y, 768);
+    EXPECT_EQ(Graphics().GetSize().x, c.width);
+    EXPECT_EQ(Graphics().GetSize().y, c.height);
     EXPECT_EQ(Graphics().GetRefreshRate(), 60);
     EXPECT_TRUE(idler->dialogs.empty()) << "no restart: " << idler->dialogs.front();
+    if (!(sGraphics->GetResolution() == CPoint<int>(kWidth, kHeight)))
+      sGraphics->SetResolution(CResolution(kWidth, kHeight), 60, false);
     TearDown();
   }
 }
@@ -462,21 +467,24 @@ TEST_F(SettingsScreen, ApplySavesAndGoesBackOrTellsOfARestart)
     char const* dialog;  // empty: none
     int backs;
     char const* inFile;
+    int width, height;  // the device's back buffer after the apply
   };
+  // A new size or rate is taken at once (the window takes the size); only multisampling waits
+  // for a restart.
   SCase const cases[] = {
-      {"autosave", [](CSettingsScreen& s) { s.OnAutosaveLeft(); }, "", 2, "autosave=\"HALFYEAR\""},
+      {"autosave", [](CSettingsScreen& s) { s.OnAutosaveLeft(); }, "", 2, "autosave=\"HALFYEAR\"", kWidth, kHeight},
       {"slider", [this](CSettingsScreen&) { Slider("menu_settings_CONTROLS", "zoomspeed_slider")->SetValue(70.0f, true); },
-       "", 2, "zoom_speed=70.000000"},
-      {"resolution", [](CSettingsScreen& s) { s.OnResolutionRight(); }, "DefaultInfoDialog: Restart required", 1,
-       "    x=800\n    y=600\n"},
-      {"refresh rate", [](CSettingsScreen& s) { s.OnRefreshRight(); }, "DefaultInfoDialog: Restart required", 1,
-       "refreshRate=75"},
+       "", 2, "zoom_speed=70.000000", kWidth, kHeight},
+      {"resolution", [](CSettingsScreen& s) { s.OnResolutionRight(); }, "", 2, "    x=800\n    y=600\n", 800, 600},
+      {"refresh rate", [](CSettingsScreen& s) { s.OnRefreshRight(); }, "", 2, "refreshRate=75", kWidth, kHeight},
       {"multisampling", [](CSettingsScreen& s) { s.OnMultisampleRight(); }, "DefaultInfoDialog: Restart required", 1,
-       "multisampling=4"},
+       "multisampling=4", kWidth, kHeight},
   };
   for (SCase const& c : cases)
   {
     SetUp();
+    // In a window: the test's device takes any size asked (the sample's settings are full screen).
+    Graphics().SetFullscreen(false);
     CTestScreen& s = Build();
     c.change(s);
     s.Apply();
@@ -487,6 +495,9 @@ TEST_F(SettingsScreen, ApplySavesAndGoesBackOrTellsOfARestart)
     EXPECT_NE(file.find(c.inFile), std::string::npos) << c.name << "\n" << file;
     EXPECT_TRUE(Enabled(nullptr, "ApplyButton")) << c.name;
     EXPECT_TRUE(Enabled(nullptr, "BackButton")) << c.name;
+    EXPECT_EQ(sGraphics->GetResolution(), CPoint<int>(c.width, c.height)) << c.name;
+    if (!(sGraphics->GetResolution() == CPoint<int>(kWidth, kHeight)))
+      sGraphics->SetResolution(CResolution(kWidth, kHeight), 60, false);
     TearDown();
   }
 }

@@ -414,6 +414,48 @@ TEST_F(StatisticsLedger, ShieldListsSpreadOverTheirCellAndGiveNoClickArea)
   }
 }
 
+// The table's click area lies over its icons: the pointer on a header icon or a shield finds
+// that icon, for its tooltip; elsewhere the table.
+TEST_F(StatisticsLedger, HeaderIconsAndShieldsAreUnderThePointerThroughTheClickArea)
+{
+  Open(20);
+  SLedgerTableDefinition table;
+  table.titleKey = "LEDGER_LOANS";
+  table.scope = CString("Hostile_relation");
+  table.columns = ExtentColumns({{"LEDGER_COUNTRY", {0, 150}}, {"ledger_CB_left", {150, 250}}});
+  table.columns[1].picture = true;
+  table.fill = [](CTableLedgerData& data) {
+    CTableLedgerData::Row row;
+    row.Add(CTableLedgerItem::FlagWithText(Tag("OSS").GetIndex(), CString("Ossmeria")));
+    row.Add(CTableLedgerItem::TextAndPicture(CString(" "), CString()));
+    data.AddDataByKey(CString("Ossmeria"), row, true);
+  };
+  CGraphicalTableLedger& built = Build(table);
+  ASSERT_EQ(built.GetHeaderIcons().size(), 1u);
+  ASSERT_EQ(built.GetCellWidgets().size(), 1u);
+  auto under = [&](CGuiObject* widget) {
+    auto* icon = dynamic_cast<CQRIcon*>(widget);
+    EXPECT_NE(icon, nullptr);
+    CVector2<short> const at = widget->GetPositionAtScreen(), size = icon != nullptr ? icon->GetSize() : at;
+    m_Mouse.at = CPoint<int>(at.x + size.x / 2, at.y + size.y / 2);
+    Pass();
+    return sWin.gui->GetObjectUnderMouse();
+  };
+  CGuiObject* icon = built.GetHeaderIcons().front();
+  EXPECT_EQ(under(icon), icon);
+  EXPECT_EQ(icon->GetScope(), CString("HOSTILE_RELATIONLEDGER_CB_LEFT"));
+  CGuiObject* shield = built.GetCellWidgets().front();
+  EXPECT_EQ(under(shield), shield);
+  EXPECT_EQ(shield->GetScope(), CString("ledger_flags"));
+  // Right of the icon, in its header: the table.
+  CVector2<short> const at = icon->GetPositionAtScreen();
+  m_Mouse.at = CPoint<int>(at.x + 60, at.y + 5);
+  Pass();
+  EXPECT_EQ(sWin.gui->GetObjectUnderMouse(), &built);
+  m_Mouse.at = CPoint<int>(2, 300);
+  Pass();
+}
+
 TEST_F(StatisticsLedger, UpdateKeepsTheScrollAndTheOrder)
 {
   Open(19);

@@ -117,6 +117,23 @@ TEST(FrameHierarchy, BinaryTreeLinksChildrenAndSiblingsThroughTheAllocator) {
   ExpectTree(l);
 }
 
+// Bones are found by their frames' names: the root, a child, a grandchild, a later sibling;
+// letter case counts and a name no frame has finds nothing.
+TEST(FrameHierarchy, FramesAreFoundByNameDepthFirst) {
+  Loaded l;
+  l.FromFile(Model("frametree_binary.x"));
+  ASSERT_EQ(l.result, 0);
+  D3DXFRAME* arm = l.root->pFrameFirstChild;
+  ASSERT_NE(arm, nullptr);
+  struct {
+    const char* name;
+    D3DXFRAME* expected;
+  } const cases[] = {{"Root", l.root}, {"Arm", arm}, {"Hand", arm->pFrameFirstChild}, {"Leg", arm->pFrameSibling},
+                     {"hand", nullptr}, {"NoSuchFrame", nullptr}, {nullptr, nullptr}};
+  for (const auto& c : cases) EXPECT_EQ(D3DXFrameFind(l.root, c.name), c.expected) << (c.name ? c.name : "null");
+  EXPECT_EQ(D3DXFrameFind(arm, "Leg"), arm->pFrameSibling) << "from a frame, its later siblings too";
+}
+
 TEST(FrameHierarchy, EncipheredCopyReadsTheSameTree) {
   EXPECT_NE(Slurp(Model("frametree_crypt.x")).substr(4), Slurp(Model("frametree_binary.x")));
   Loaded l;

@@ -1,0 +1,18 @@
+#pragma once
+// The national statistics chapter's buildings overview (page 10): a row per province of the
+// player with its manufactories, its fort level and a mark per other building type: built,
+// buildable now (allowed and cheaper than the treasury, keyed by the building's index), or
+// neither. A click on a buildable mark asks for the confirmation of that building there.
+
+#include <vector>
+
+#include "game/screens/ledgertablepage.h"
+
+class CCountry;
+
+// The building columns' rectangles: a 30-pixel slot per entry of the database (null building
+// included) that is neither a fort nor a manufactory, at 250 + 30 × its index; the columns take
+// them in order and the one left over ends the rows' click area.
+std::vector<std::pair<int, int>> LedgerBuildingSlots();
+
+SLedgerTableDefinition BuildingsOverviewPage(CCountry* player);

@@ -1,0 +1,205 @@
+// The diplomacy panel of a foreign province in the real program, by real clicks (xdotool),
+// its texts read back by OCR: Ossgard's panel names its owner, its status towards the player
+// and the actions the player may send; a row opens its confirmation with the chance of
+// acceptance, Agree posts one diplomatic order that every machine executes, and the rows stay
+// disabled while the diplomat travels; a confirmation left open goes with the closed panel unposted.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/game/app/gamerun.h"
+#include "tests/game/app/ocr.h"
+#include "tests/game/ingame/gamewindow.h"
+
+using namespace gamerun;
+using namespace gamewindow;
+
+namespace
+{
+// The diplomacy sub-window on the panel (panel top 80, the sub-window 370 below it), the
+// action list at its right, and a confirmation of 320 x 160 in the window's centre.
+constexpr int DIPLO_LEFT = 0, DIPLO_TOP = 450, DIPLO_RIGHT = 520, DIPLO_BOTTOM = 640;
+constexpr int LIST_LEFT = 198, SEND_X = LIST_LEFT + 252 + 32;
+constexpr int TOGGLE_X = LIST_LEFT + 60, SORT_X = LIST_LEFT + 124 + 60, BUTTONS_Y = DIPLO_TOP + 2 + 12;
+constexpr int DIALOG_LEFT = 352, DIALOG_TOP = 304, DIALOG_RIGHT = 672, DIALOG_BOTTOM = 464;
+
+ocr::SRegion InWindow(SPoint window, int left, int top, int right, int bottom)
+{
+  return {window.x + left, window.y + top, window.x + right, window.y + bottom};
+}
+
+void ClickAt(int x, int y)
+{
+  X("xdotool mousemove --window $id " + std::to_string(x) + " " + std::to_string(y) + " && sleep 0.3 && xdotool click 1");
+}
+
+// Clicks near the province's printed centre until it is selected.
+bool SelectProvince(CGameRun& game, SPoint at, int id)
+{
+  SPoint const tries[] = {{0, 0}, {29, -24}, {-21, -8}, {15, -12}, {-10, -20}, {40, -30}};
+  for (SPoint const& offset : tries)
+  {
+    size_t const mark = game.Output().size();
+    ClickAt(at.x + offset.x, at.y + offset.y);
+    if (WaitPast(game, mark, "select province " + std::to_string(id) + "\n", 3))
+      return true;
+  }
+  return false;
+}
+
+// OCR of a region, read again on fresh screenshots until the phrase shows (frames come slowly
+// on a loaded machine); the last reading.
+std::vector<ocr::SWord> ReadUntil(CGameRun& game, ocr::SRegion region, std::string const& phrase)
+{
+  std::vector<ocr::SWord> words;
+  for (int i = 0; i < 8; ++i)
+  {
+    SScreenshot const shot = TakeScreenshot(game.root / "shot.xwd");
+    words = ocr::ReadWords(shot, region);
+    if (ocr::FindPhrase(words, phrase))
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  }
+  return words;
+}
+
+bool AnyOf(std::vector<ocr::SWord> const& words, std::vector<char const*> const& phrases)
+{
+  for (char const* phrase : phrases)
+    if (ocr::FindPhrase(words, phrase))
+      return true;
+  return false;
+}
+} // namespace
+
+TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
+{
+  CGameRun game([](fs::path const& data) { WithoutRandomPopUps(data); });
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::map<int, SPoint> const provinces = Positions(game.Output(), "province");
+  ASSERT_TRUE(provinces.count(1) && provinces.count(2)) << game.Output();
+  SPoint const window = WindowPlace();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+  size_t mark = game.Output().size();
+  ASSERT_TRUE(SelectProvince(game, provinces.at(2), 2)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "provinceview show 2 foreign", 10)) << game.Output().substr(mark);
+  X("xdotool mousemove --window $id 900 300");
+  ocr::SRegion const panel = InWindow(window, DIPLO_LEFT, DIPLO_TOP, LIST_LEFT, DIPLO_BOTTOM);
+  std::vector<ocr::SWord> words = ReadUntil(game, panel, "Ossmeria");
+  EXPECT_TRUE(ocr::FindPhrase(words, "Diplomacy")) << ocr::Text(words);
+  EXPECT_TRUE(ocr::FindPhrase(words, "Ossmeria")) << ocr::Text(words);
+  EXPECT_TRUE(ocr::FindPhrase(words, "Our ally")) << ocr::Text(words);
+  EXPECT_TRUE(ocr::FindPhrase(words, "Opinion: 200")) << ocr::Text(words);
+  for (char const* line : {"Theocracy", "Ruled by Berengar", "Dawnfaith", "Stability: +1"})
+    EXPECT_TRUE(ocr::FindPhrase(words, line)) << line << " in: " << ocr::Text(words);
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+  std::vector<ocr::SWord> const rows =
+    ocr::ReadWords(TakeScreenshot(game.root / "rows.xwd"), InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM));
+  EXPECT_TRUE(ocr::FindPhrase(rows, "Declare war")) << ocr::Text(rows);
+  EXPECT_TRUE(ocr::FindPhrase(rows, "Break the alliance")) << ocr::Text(rows);
+  EXPECT_TRUE(ocr::FindPhrase(rows, "Send")) << ocr::Text(rows);
+
+  // The toggle: the owner's opinions of the countries it knows, lowest first, then the actions
+  // again, then the opinions highest first.
+  ClickAt(TOGGLE_X, BUTTONS_Y);
+  std::vector<ocr::SWord> const lowest = ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT,
+                                                                          DIPLO_BOTTOM), "Vardemark");
+  EXPECT_TRUE(ocr::FindPhrase(lowest, "Vardemark")) << ocr::Text(lowest);
+  EXPECT_FALSE(ocr::FindPhrase(lowest, "Ossmeria")) << ocr::Text(lowest);
+  EXPECT_FALSE(ocr::FindPhrase(lowest, "Declare war")) << ocr::Text(lowest);
+  ClickAt(TOGGLE_X, BUTTONS_Y);
+  std::vector<ocr::SWord> const closed = ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT,
+                                                                          DIPLO_BOTTOM), "Declare war");
+  EXPECT_TRUE(ocr::FindPhrase(closed, "Declare war")) << ocr::Text(closed);
+  ClickAt(TOGGLE_X, BUTTONS_Y);
+  std::vector<ocr::SWord> const highest = ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT,
+                                                                           DIPLO_BOTTOM), "Vardemark");
+  ASSERT_FALSE(lowest.empty());
+  ASSERT_FALSE(highest.empty());
+  // The ally stands first among the highest, last among the lowest.
+  ocr::SWord ally, allyBefore;
+  ASSERT_TRUE(ocr::FindPhrase(highest, "Vardemark", &ally)) << ocr::Text(highest);
+  ASSERT_TRUE(ocr::FindPhrase(lowest, "Vardemark", &allyBefore)) << ocr::Text(lowest);
+  EXPECT_LT(ally.top, allyBefore.top) << ocr::Text(lowest) << " / " << ocr::Text(highest);
+
+  // By name: Z to A, then A to Z.
+  ocr::SRegion const list = InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM);
+  for (bool const zToA : {true, false})
+  {
+    ClickAt(SORT_X, BUTTONS_Y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    std::vector<ocr::SWord> const names = ocr::ReadWords(TakeScreenshot(game.root / "names.xwd"), list);
+    std::vector<int> tops;
+    // The flag before a name may take its first letter: the rest of each name, A to Z.
+    for (char const* name : {"elvar", "olmarine", "irenza", "ardemark"})
+      for (ocr::SWord const& word : names)
+        if (word.text.find(name) != std::string::npos)
+        {
+          tops.push_back(word.top);
+          break;
+        }
+    ASSERT_GE(tops.size(), 2u) << ocr::Text(names);
+    for (size_t i = 1; i < tops.size(); ++i)
+      EXPECT_EQ(tops[i] < tops[i - 1], zToA) << ocr::Text(names);
+  }
+  ClickAt(TOGGLE_X, BUTTONS_Y);
+  ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM), "Declare war");
+
+  // A confirmation left open goes with the panel, closed, posting nothing.
+  ocr::SWord embargo;
+  ASSERT_TRUE(ocr::FindPhrase(rows, "Embargo", &embargo)) << ocr::Text(rows);
+  mark = game.Output().size();
+  ClickAt(SEND_X, embargo.CentreY() - window.y);
+  ASSERT_TRUE(WaitPast(game, mark, "widget AgreeButton", 10)) << game.Output().substr(mark);
+  ClickAt(440 + 32, 80 + 4 + 12);  // the panel's close button
+  ASSERT_TRUE(WaitPast(game, mark, "provinceview hidden", 10)) << game.Output().substr(mark);
+  X("xdotool mousemove --window $id 900 300");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  std::vector<ocr::SWord> const left = ocr::ReadWords(TakeScreenshot(game.root / "left.xwd"),
+                                                      InWindow(window, DIALOG_LEFT, DIALOG_TOP, DIALOG_RIGHT, DIALOG_BOTTOM));
+  EXPECT_FALSE(ocr::FindPhrase(left, "Embargo")) << ocr::Text(left);
+  EXPECT_EQ(game.Output().find("post diplomaticactioncommand", mark), std::string::npos) << game.Output().substr(mark);
+  mark = game.Output().size();
+  ASSERT_TRUE(SelectProvince(game, provinces.at(2), 2)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "provinceview show 2 foreign", 10)) << game.Output().substr(mark);
+  X("xdotool mousemove --window $id 900 300");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+
+  // A request that asks for acceptance: its confirmation with its title and chance.
+  ocr::SWord row;
+  ASSERT_TRUE(ocr::FindPhrase(rows, "Propose a trade agreement", &row)) << ocr::Text(rows);
+  mark = game.Output().size();
+  ClickAt(SEND_X, row.CentreY() - window.y);
+  ASSERT_TRUE(WaitPast(game, mark, "widget AgreeButton", 10)) << game.Output().substr(mark);
+  X("xdotool mousemove --window $id 900 300");
+  ocr::SRegion const dialog = InWindow(window, DIALOG_LEFT, DIALOG_TOP, DIALOG_RIGHT, DIALOG_BOTTOM);
+  std::vector<ocr::SWord> const asked = ReadUntil(game, dialog, "Propose a trade agreement");
+  EXPECT_TRUE(ocr::FindPhrase(asked, "Propose a trade agreement")) << ocr::Text(asked);
+  EXPECT_TRUE(AnyOf(asked, {"They will refuse", "Very unlikely", "Unlikely to accept", "They may accept",
+                            "Likely to accept", "Very likely"}))
+    << ocr::Text(asked);
+  EXPECT_TRUE(ocr::RawKeys(asked).empty()) << ocr::Text(asked);
+
+  std::map<std::string, SWidgetPlace> const buttons = WidgetPlaces(game.Output().substr(mark));
+  ASSERT_TRUE(buttons.count("AgreeButton")) << game.Output().substr(mark);
+  SWidgetPlace const agree = buttons.at("AgreeButton");
+  mark = game.Output().size();
+  ClickAt(agree.x + agree.w / 2, agree.y + agree.h / 2);
+  ASSERT_TRUE(WaitPast(game, mark, "execute diplomaticactioncommand tradeagreementaction type 0 VAR OSS", 20))
+    << game.Output().substr(mark);
+  EXPECT_EQ(Count(game.Output().substr(mark), "post diplomaticactioncommand tradeagreementaction type 0 VAR OSS"), 1u)
+    << game.Output().substr(mark);
+
+  // The diplomat travels: a second click on a row opens nothing.
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  mark = game.Output().size();
+  ClickAt(SEND_X, row.CentreY() - window.y);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(game.Output().find("widget AgreeButton", mark), std::string::npos) << game.Output().substr(mark);
+
+}

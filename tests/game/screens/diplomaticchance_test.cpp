@@ -1,0 +1,22 @@
+// The chance text of a diplomatic confirmation at the edges of each band.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/screens/diplomacyview.h"
+
+TEST(DiplomaticChance, EachBandStartsAtItsEdge)
+{
+  struct
+  {
+    int acceptance;
+    char const* key;
+  } const cases[] = {
+    {-40, "DIPCHANCE_IMPOSSIBLE"}, {0, "DIPCHANCE_IMPOSSIBLE"}, {1, "DIPCHANCE_VUNLIKELY"},
+    {9, "DIPCHANCE_VUNLIKELY"},    {10, "DIPCHANCE_UNLIKELY"},  {19, "DIPCHANCE_UNLIKELY"},
+    {20, "DIPCHANCE_MAYBE"},       {49, "DIPCHANCE_MAYBE"},     {50, "DIPCHANCE_LIKELY"},
+    {74, "DIPCHANCE_LIKELY"},      {75, "DIPCHANCE_VLIKELY"},   {300, "DIPCHANCE_VLIKELY"},
+  };
+  for (auto const& c : cases)
+    EXPECT_EQ(std::string(DiplomaticChanceKey(c.acceptance)), c.key) << c.acceptance;
+}
