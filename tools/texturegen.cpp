@@ -700,6 +700,24 @@ int main(int argc, char** argv) {
                                  {"leader_skill.tga", LeaderSkill10Frames()},
                                  // The recruiting rows' ratings and their banner.
                                  {"unit_rating.tga", Rating12Frames()},
+                                 // The siege window: the town from whole (frame 1) to taken
+                                 // (frame 8), and the breach and assault marks.
+                                 {"siege_town.tga", RealmFrames(8, 32, {60, 170, 70}, {200, 40, 30})},
+                                 {"siege_breach.tga", RealmFrames(1, 24, {230, 140, 30}, {230, 140, 30})},
+                                 {"siege_assault.tga", RealmFrames(1, 24, {220, 30, 30}, {220, 30, 30})},
+                                 // The battle window: a regiment's marker (white inside, for
+                                 // the country colour), the five modifiers and the terrains.
+                                 {"combat_counter.tga", RealmFrames(7, 10, {255, 255, 255}, {255, 255, 255})},
+                                 {"combat_modifier.tga", RealmFrames(5, 20, {60, 120, 200}, {200, 160, 40})},
+                                 {"combatterrain_plains.tga", RealmFrames(1, 48, {150, 190, 90}, {150, 190, 90})},
+                                 {"combatterrain_farmlands.tga", RealmFrames(1, 48, {200, 190, 90}, {200, 190, 90})},
+                                 {"combatterrain_forest.tga", RealmFrames(1, 48, {40, 110, 50}, {40, 110, 50})},
+                                 {"combatterrain_hills.tga", RealmFrames(1, 48, {150, 120, 80}, {150, 120, 80})},
+                                 {"combatterrain_mountains.tga", RealmFrames(1, 48, {120, 120, 120}, {120, 120, 120})},
+                                 {"combatterrain_desert.tga", RealmFrames(1, 48, {220, 200, 140}, {220, 200, 140})},
+                                 {"combatterrain_marsh.tga", RealmFrames(1, 48, {80, 120, 100}, {80, 120, 100})},
+                                 {"combatterrain_inland_ocean.tga", RealmFrames(1, 48, {60, 100, 180}, {60, 100, 180})},
+                                 {"combatterrain_ocean.tga", RealmFrames(1, 48, {30, 60, 150}, {30, 60, 150})},
                                  {"recruit_banner.tga", FlatPanel(30, 60, 40)},
                                  // A regiment row's bands: regular slate blue, mercenary gold.
                                  {"band_regiment.tga", PatternTga(4, 24, [](int, int, int, int) {

@@ -122,6 +122,12 @@ void WriteStage(char const* stage, CCommand& command)
     for (int i = 0; i < investment->GetShares().GetSize(); ++i)
       std::printf(" %.3f", static_cast<double>(investment->GetShares()[i].Get()));
   }
+  if (auto* maintenance = dynamic_cast<CChangeMaintenanceCommand*>(&command))
+    std::printf(" %s land %.3f naval %.3f", maintenance->GetActingCountry().GetTag(),
+                static_cast<double>(maintenance->GetLand().Get()), static_cast<double>(maintenance->GetNaval().Get()));
+  if (auto* preferred = dynamic_cast<CChangePreferedUnit*>(&command))
+    std::printf(" %s %s", preferred->GetActingCountry().GetTag(),
+                preferred->GetType() != nullptr ? preferred->GetType()->GetKey().GetCharPtr() : "none");
   if (auto* boost = dynamic_cast<CBoostCommand*>(&command))
     std::printf(" %s tag %s", boost->GetActingCountry().GetTag(), boost->GetSliderTag().GetCharPtr());
   if (auto* loan = dynamic_cast<CTakeBankLoanCommand*>(&command))

@@ -26,6 +26,7 @@
 #include "game/screens/gotobox.h"
 #include "game/screens/hreview.h"
 #include "game/screens/leadersview.h"
+#include "game/screens/militaryview.h"
 #include "game/screens/outliner.h"
 #include "game/screens/overviewview.h"
 #include "game/screens/papacyview.h"
@@ -505,12 +506,20 @@ void CInGameIdler::UpdateSideViews()
     panels->singleUnitPanel->Update(true);
   if (!panels->unitViews.empty())
     UpdateCombatView();
-  if (panels->combatView != nullptr)
-    panels->combatView->Update();
+  if (panels->combatView != nullptr && !panels->combatView->Update())
+  {
+    // Closed: the window goes first, then the selection that held it.
+    panels->combatView.reset();
+    CQRVIdler::DeselectAll();
+  }
   if (panels->siegeView != nullptr && !panels->siegeView->Update())
   {
+    // A closed window asks for the selection to go; its unit windows go with it, after it.
+    bool const closed = panels->siegeView->WasClosed();
     panels->siegeView.reset();
     PlaceRequestIconsAtBottom(true);
+    if (closed)
+      CQRVIdler::DeselectAll();
   }
   if (m_pMultiUnitPanel != nullptr)
     if (TButton* reorganise = m_pMultiUnitPanel->GetButton(CString("reorganizebutton")))

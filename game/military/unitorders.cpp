@@ -15,6 +15,7 @@
 #include "game/map/province.h"
 #include "game/military/combat.h"
 #include "game/military/organisationorders.h"
+#include "game/military/combatant.h"
 #include "game/military/siegecombat.h"
 #include "game/military/unit.h"
 #include "game/state/countryorders.h"
@@ -243,8 +244,17 @@ CSiegeCombat* SiegeOf(CUnit const* unit)
 
 bool CAssaultCommand::IsValid()
 {
-  CSiegeCombat const* siege = SiegeOf(m_Unit.GetPtr());
-  return siege != nullptr && !siege->IsAssault();
+  CUnit const* unit = m_Unit.GetPtr();
+  CSiegeCombat const* siege = SiegeOf(unit);
+  if (siege == nullptr || siege->IsAssault())
+    return false;
+  // Only the leading besieger storms, with a unit of the besieging side, and never its own town.
+  CCombatant const* besiegers = siege->GetAttacker();
+  CProvince const* town = siege->GetLocation();
+  return besiegers != nullptr && !besiegers->GetParticipatingCountries().IsEmpty() &&
+         besiegers->GetParticipatingCountries().GetHeadData().GetIndex() == unit->GetCountry().GetIndex() &&
+         besiegers->GetUnits().Contains(const_cast<CUnit*>(unit)) &&
+         (town == nullptr || town->GetController().GetIndex() != unit->GetCountry().GetIndex());
 }
 
 void CAssaultCommand::Execute()

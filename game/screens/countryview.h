@@ -63,9 +63,3 @@ private:
   char const* m_pName;
 };
 
-class CMilitaryView : public CCountryStandInPage
-{
-public:
-  CMilitaryView(CString const& window, CInGameIdler& idler) : CCountryStandInPage(window, idler, "MILITARY") {}
-};
-

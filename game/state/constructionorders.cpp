@@ -396,8 +396,12 @@ void CChangePreferedUnit::ReadMember(CReader& reader, int token)
 bool CChangePreferedUnit::IsValid()
 {
   CCountry* country = GetCountry();
-  return country != nullptr && m_pType != nullptr && country->GetTechnologyStatus() != nullptr &&
-         country->GetTechnologyStatus()->GetAvailableSubUnits().Contains(m_pType);
+  if (country == nullptr || m_pType == nullptr || country->GetTechnologyStatus() == nullptr ||
+      !country->GetTechnologyStatus()->GetAvailableSubUnits().Contains(m_pType))
+    return false;
+  // As the military page lists them: a type of another technology group is not the country's.
+  CTechnologyGroup const* group = m_pType->GetTechnologyGroup();
+  return group == nullptr || !group->IsValid() || group == country->GetTechnologyGroup();
 }
 
 void CChangePreferedUnit::Execute()

@@ -102,6 +102,7 @@ public:
   bool IsValid() override;
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
+  CSubUnitDefinition const* GetType() const { return m_pType; }
 
 private:
   CSubUnitDefinition const* m_pType;

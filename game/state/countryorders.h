@@ -118,6 +118,8 @@ public:
   bool IsValid() override { return true; }
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
+  CFixedPoint GetLand() const { return m_Land; }
+  CFixedPoint GetNaval() const { return m_Naval; }
 
 private:
   CFixedPoint m_Land;
