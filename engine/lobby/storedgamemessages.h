@@ -75,7 +75,7 @@ public:
 
 protected:
   CSendGame(int token, CGameInfo const& game, uint32_t address, uint16_t port)
-    : CLobbyReply(token, address, port), m_nToken(token), m_Game(game)
+    : CLobbyReply(token, address, port), m_Game(game), m_nToken(token)
   {
   }
   explicit CSendGame(int token) : CLobbyReply(token), m_nToken(token) {}
