@@ -93,7 +93,8 @@ void CGui::ReadMember(CReader& reader, int token)
   std::vector<CGuiType*> kept;
   for (CGuiType* type : read)
   {
-    if (type->GetName().IsEmpty())
+    // A name that begins with a zero byte is empty to the name tree, which would not keep it.
+    if (type->GetName().IsEmpty() || *type->GetName().GetCharPtr() == '\0')
     {
       Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
           << "A layout record without a name in " << reader.GetFileName() << " is dropped." << std::endl;
