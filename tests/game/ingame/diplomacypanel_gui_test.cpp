@@ -5,6 +5,7 @@
 // disabled while the diplomat travels; a confirmation left open goes with the closed panel unposted.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -66,6 +67,18 @@ std::vector<ocr::SWord> ReadUntil(CGameRun& game, ocr::SRegion region, std::stri
   return words;
 }
 
+// OCR's reading of a number: the letters it takes for a zero mapped back, the rest dropped.
+std::string Digits(std::string const& read)
+{
+  std::string digits;
+  for (char c : read)
+    if (c == 'O' || c == 'o' || c == 'Q' || c == 'D')
+      digits += '0';
+    else if ((c >= '0' && c <= '9') || c == '#' || c == '-')
+      digits += c;
+  return digits;
+}
+
 bool AnyOf(std::vector<ocr::SWord> const& words, std::vector<char const*> const& phrases)
 {
   for (char const* phrase : phrases)
@@ -95,9 +108,29 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   EXPECT_TRUE(ocr::FindPhrase(words, "Ossmeria")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Our ally")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Opinion: 200")) << ocr::Text(words);
-  for (char const* line : {"Theocracy", "Ruled by Berengar", "Dawnfaith", "Stability: +1"})
+  for (char const* line : {"Theocracy", "High Priest Berengar", "Dawnfaith", "Stability: +1", "Spotless"})
     EXPECT_TRUE(ocr::FindPhrase(words, line)) << line << " in: " << ocr::Text(words);
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+  // Rank and prestige: the days run on, and prestige with them, so the numbers are read for
+  // their form: "#" and a place among the nine countries, a whole number within -100 to 100.
+  SScreenshot const values = TakeScreenshot(game.root / "values.xwd");
+  std::string const rank = Digits(ocr::Text(ocr::ReadWords(values, InWindow(window, 120, DIPLO_TOP + 141, 152, DIPLO_TOP + 161), ocr::Line("#-0123456789"))));
+  std::string const prestige = Digits(ocr::Text(ocr::ReadWords(values, InWindow(window, 154, DIPLO_TOP + 141, 194, DIPLO_TOP + 161), ocr::Line("-0123456789"))));
+  bool ranked = false;
+  for (char place = '1'; place <= '9'; ++place)
+    ranked = ranked || ocr::FindPhrase(words, std::string("#") + place);
+  EXPECT_TRUE(ranked) << ocr::Text(words);
+  ASSERT_FALSE(rank.empty());
+  EXPECT_GE(rank.back(), '1') << rank;
+  EXPECT_LE(rank.back(), '9') << rank;
+  ASSERT_FALSE(prestige.empty());
+  int const points = std::stoi(prestige);
+  EXPECT_TRUE(points >= -100 && points <= 100) << prestige;
+  // The owner's shield in Ossmeria's blue and white.
+  int const blue = CountAround(values, window, {166, DIPLO_TOP + 40}, 14, [](std::array<int, 3> p) {
+    return p[2] > 150 && p[0] < 90 && p[1] < 130;
+  });
+  EXPECT_GT(blue, 100) << "the shield";
   std::vector<ocr::SWord> const rows =
     ocr::ReadWords(TakeScreenshot(game.root / "rows.xwd"), InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM));
   EXPECT_TRUE(ocr::FindPhrase(rows, "Declare war")) << ocr::Text(rows);
