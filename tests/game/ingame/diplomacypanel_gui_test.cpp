@@ -14,9 +14,11 @@
 #include "tests/game/app/gamerun.h"
 #include "tests/game/app/ocr.h"
 #include "tests/game/ingame/gamewindow.h"
+#include "tests/game/ingame/provincepanelrun.h"
 
 using namespace gamerun;
 using namespace gamewindow;
+using namespace provincepanelrun;
 
 namespace
 {
@@ -26,30 +28,6 @@ constexpr int DIPLO_LEFT = 0, DIPLO_TOP = 450, DIPLO_RIGHT = 520, DIPLO_BOTTOM =
 constexpr int LIST_LEFT = 198, SEND_X = LIST_LEFT + 252 + 32;
 constexpr int TOGGLE_X = LIST_LEFT + 60, SORT_X = LIST_LEFT + 124 + 60, BUTTONS_Y = DIPLO_TOP + 2 + 12;
 constexpr int DIALOG_LEFT = 352, DIALOG_TOP = 304, DIALOG_RIGHT = 672, DIALOG_BOTTOM = 464;
-
-ocr::SRegion InWindow(SPoint window, int left, int top, int right, int bottom)
-{
-  return {window.x + left, window.y + top, window.x + right, window.y + bottom};
-}
-
-void ClickAt(int x, int y)
-{
-  X("xdotool mousemove --window $id " + std::to_string(x) + " " + std::to_string(y) + " && sleep 0.3 && xdotool click 1");
-}
-
-// Clicks near the province's printed centre until it is selected.
-bool SelectProvince(CGameRun& game, SPoint at, int id)
-{
-  SPoint const tries[] = {{0, 0}, {29, -24}, {-21, -8}, {15, -12}, {-10, -20}, {40, -30}};
-  for (SPoint const& offset : tries)
-  {
-    size_t const mark = game.Output().size();
-    ClickAt(at.x + offset.x, at.y + offset.y);
-    if (WaitPast(game, mark, "select province " + std::to_string(id) + "\n", 3))
-      return true;
-  }
-  return false;
-}
 
 // OCR of a region, read again on fresh screenshots until the phrase shows (frames come slowly
 // on a loaded machine); the last reading.
@@ -74,7 +52,7 @@ std::string Digits(std::string const& read)
   for (char c : read)
     if (c == 'O' || c == 'o' || c == 'Q' || c == 'D')
       digits += '0';
-    else if ((c >= '0' && c <= '9') || c == '#' || c == '-')
+    else if ((c >= '0' && c <= '9') || c == '-')
       digits += c;
   return digits;
 }
@@ -99,7 +77,7 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
   size_t mark = game.Output().size();
-  ASSERT_TRUE(SelectProvince(game, provinces.at(2), 2)) << game.Output().substr(mark);
+  ASSERT_TRUE(ClickProvince(game, provinces.at(2), 2)) << game.Output().substr(mark);
   ASSERT_TRUE(WaitPast(game, mark, "provinceview show 2 foreign", 10)) << game.Output().substr(mark);
   X("xdotool mousemove --window $id 900 300");
   ocr::SRegion const panel = InWindow(window, DIPLO_LEFT, DIPLO_TOP, LIST_LEFT, DIPLO_BOTTOM);
@@ -112,18 +90,15 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
     EXPECT_TRUE(ocr::FindPhrase(words, line)) << line << " in: " << ocr::Text(words);
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
   // Rank and prestige: the days run on, and prestige with them, so the numbers are read for
-  // their form: "#" and a place among the nine countries, a whole number within -100 to 100.
+  // their form: "#" and a place among the nine countries (read with the panel), a whole number
+  // within -100 to 100 (read alone and large).
   SScreenshot const values = TakeScreenshot(game.root / "values.xwd");
-  std::string const rank = Digits(ocr::Text(ocr::ReadWords(values, InWindow(window, 120, DIPLO_TOP + 141, 152, DIPLO_TOP + 161), ocr::Line("#-0123456789"))));
   std::string const prestige = Digits(ocr::Text(ocr::ReadWords(values, InWindow(window, 154, DIPLO_TOP + 141, 194, DIPLO_TOP + 161), ocr::Line("-0123456789"))));
   bool ranked = false;
   for (char place = '1'; place <= '9'; ++place)
     ranked = ranked || ocr::FindPhrase(words, std::string("#") + place);
   EXPECT_TRUE(ranked) << ocr::Text(words);
-  ASSERT_FALSE(rank.empty());
-  EXPECT_GE(rank.back(), '1') << rank;
-  EXPECT_LE(rank.back(), '9') << rank;
-  ASSERT_FALSE(prestige.empty());
+  ASSERT_TRUE(!prestige.empty() && prestige != "-") << prestige;
   int const points = std::stoi(prestige);
   EXPECT_TRUE(points >= -100 && points <= 100) << prestige;
   // The owner's shield in Ossmeria's blue and white.
@@ -198,7 +173,7 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   EXPECT_FALSE(ocr::FindPhrase(left, "Embargo")) << ocr::Text(left);
   EXPECT_EQ(game.Output().find("post diplomaticactioncommand", mark), std::string::npos) << game.Output().substr(mark);
   mark = game.Output().size();
-  ASSERT_TRUE(SelectProvince(game, provinces.at(2), 2)) << game.Output().substr(mark);
+  ASSERT_TRUE(ClickProvince(game, provinces.at(2), 2)) << game.Output().substr(mark);
   ASSERT_TRUE(WaitPast(game, mark, "provinceview show 2 foreign", 10)) << game.Output().substr(mark);
   X("xdotool mousemove --window $id 900 300");
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
