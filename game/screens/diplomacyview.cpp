@@ -330,6 +330,15 @@ void CDiplomacyView::FillTexts()
                                GetLocalisedText(monarch->GetName())));
   else
     SetText("ruler", CString());
+  if (monarch != nullptr)
+  {
+    // The ruler's skills as stars, each frame the skill less two within 0 to 6.
+    int const skills[] = {monarch->GetAdministrativeSkill(), monarch->GetDiplomaticSkill(), monarch->GetMilitarySkill()};
+    char const* icons[] = {"administration_stars", "diplomacy_stars", "warfare_stars"};
+    for (int i = 0; i < 3; ++i)
+      if (CQRIcon* stars = m_pWindow->GetIcon(CString(icons[i])))
+        stars->SetFrame(CInGameIdler::GetStars(skills[i] + 1));
+  }
   if (CQRIcon* shield = m_pWindow->GetIcon(CString("countryshield")))
     shield->SetCustomValue(m_Country.GetIndex());
   SetText("value_rank", CString("#") + CString(target->CalculateCurrentRank()));
@@ -429,5 +438,19 @@ CToolTip CDiplomacyView::GetToolTip(CGuiObject* widget) const
     tooltip.m_Instant = Localised("CV_RANK_LABEL");
   else if (widget == static_cast<CGuiObject*>(m_pWindow->GetInstantTextBox(CString("value_prestige"))))
     tooltip.m_Instant = Localised("CV_PRESTIGE_LABEL");
+  else if (CMonarch const* monarch = target->GetCurrentMonarch())
+  {
+    struct
+    {
+      char const* icon;
+      char const* key;
+      int skill;
+    } const skills[] = {{"administration_stars", "COURT_ADM", monarch->GetAdministrativeSkill()},
+                        {"diplomacy_stars", "COURT_DIP", monarch->GetDiplomaticSkill()},
+                        {"warfare_stars", "COURT_MIL", monarch->GetMilitarySkill()}};
+    for (auto const& skill : skills)
+      if (widget == static_cast<CGuiObject*>(m_pWindow->GetIcon(CString(skill.icon))))
+        tooltip.m_Instant = WithValue(skill.key, "VALUE", CString(skill.skill));
+  }
   return tooltip;
 }

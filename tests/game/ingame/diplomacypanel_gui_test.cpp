@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +102,20 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   ASSERT_TRUE(!prestige.empty() && prestige != "-") << prestige;
   int const points = std::stoi(prestige);
   EXPECT_TRUE(points >= -100 && points <= 100) << prestige;
+  // The ruler's stars, a colour per picture from grey to gold: Berengar's administration and
+  // diplomacy of 5 give frame 3 (the third picture), his military of 4 frame 2.
+  struct
+  {
+    int x;
+    std::array<int, 3> colour;
+  } const stars[] = {{142, {136, 123, 67}}, {164, {136, 123, 67}}, {186, {108, 101, 74}}};
+  for (auto const& star : stars)
+  {
+    std::array<int, 3> const p = Pixel(values, window, star.x, DIPLO_TOP + 176);
+    EXPECT_TRUE(std::abs(p[0] - star.colour[0]) < 16 && std::abs(p[1] - star.colour[1]) < 16 &&
+                std::abs(p[2] - star.colour[2]) < 16)
+      << star.x << ": " << p[0] << " " << p[1] << " " << p[2];
+  }
   // The owner's shield in Ossmeria's blue and white.
   int const blue = CountAround(values, window, {166, DIPLO_TOP + 40}, 14, [](std::array<int, 3> p) {
     return p[2] > 150 && p[0] < 90 && p[1] < 130;
