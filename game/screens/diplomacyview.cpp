@@ -1,10 +1,13 @@
 #include "game/screens/diplomacyview.h"
 
+#include <cmath>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/text.h"
 #include "engine/frame/settings.h"
 #include "engine/gui/button.h"
 #include "engine/gui/fixedwindow.h"
+#include "engine/gui/icon.h"
 #include "engine/gui/instanttextbox.h"
 #include "engine/session/session.h"
 #include "game/country/country.h"
@@ -58,6 +61,12 @@ int KindOf(CDiplomaticAction const& action)
   return action.GetToken() * 2 + (action.GetValue() ? 1 : 0);
 }
 } // namespace
+
+CString RulerLine(CString const& title, CString const& name)
+{
+  CString const whole = title + CString(" ") + name;
+  return whole.GetSize() > 32 ? name : whole;
+}
 
 char const* DiplomaticChanceKey(int acceptance)
 {
@@ -316,7 +325,25 @@ void CDiplomacyView::FillTexts()
   SetText("opinion", WithValue("RELATION", "RELATION", Whole(relation != nullptr ? relation->GetValue().Get() : 0.0f,
                                                              false)));
   CMonarch const* monarch = target->GetCurrentMonarch();
-  SetText("ruler", WithValue("CV_RULEDBY", "NAME", monarch != nullptr ? GetLocalisedText(monarch->GetName()) : CString()));
+  if (monarch != nullptr && target->GetGovernment() != nullptr)
+    SetText("ruler", RulerLine(target->GetGovernment()->GetRulerTitle(monarch->IsFemale()),
+                               GetLocalisedText(monarch->GetName())));
+  else
+    SetText("ruler", CString());
+  if (monarch != nullptr)
+  {
+    // The ruler's skills as stars, each frame the skill less two within 0 to 6.
+    int const skills[] = {monarch->GetAdministrativeSkill(), monarch->GetDiplomaticSkill(), monarch->GetMilitarySkill()};
+    char const* icons[] = {"administration_stars", "diplomacy_stars", "warfare_stars"};
+    for (int i = 0; i < 3; ++i)
+      if (CQRIcon* stars = m_pWindow->GetIcon(CString(icons[i])))
+        stars->SetFrame(CInGameIdler::GetStars(skills[i] + 1));
+  }
+  if (CQRIcon* shield = m_pWindow->GetIcon(CString("countryshield")))
+    shield->SetCustomValue(m_Country.GetIndex());
+  SetText("value_rank", CString("#") + CString(target->CalculateCurrentRank()));
+  SetText("value_prestige", CString(static_cast<int>(std::lround(target->GetPrestige().Get() * 100.0f))));
+  SetText("label_reputation", target->GetBadboyDescription());
   SetText("culture", target->GetPrimaryCulture() != nullptr ? target->GetPrimaryCulture()->GetName() : CString());
   SetText("stability", WithValue("DIPLO_STABILITY", "VALUE", Whole(target->GetStability().Get(), true)));
   SetText("religion", target->GetReligion() != nullptr ? target->GetReligion()->GetName() : CString());
@@ -407,5 +434,23 @@ CToolTip CDiplomacyView::GetToolTip(CGuiObject* widget) const
     tooltip.m_Instant = target->GetDiplomaticDescription();
   else if (widget == static_cast<CGuiObject*>(m_pWindow->GetInstantTextBox(CString("opinion"))))
     tooltip = CRelationEntry::ChangeToolTip(m_pIdler->GetPlayer(), m_Country);
+  else if (widget == static_cast<CGuiObject*>(m_pWindow->GetInstantTextBox(CString("value_rank"))))
+    tooltip.m_Instant = Localised("CV_RANK_LABEL");
+  else if (widget == static_cast<CGuiObject*>(m_pWindow->GetInstantTextBox(CString("value_prestige"))))
+    tooltip.m_Instant = Localised("CV_PRESTIGE_LABEL");
+  else if (CMonarch const* monarch = target->GetCurrentMonarch())
+  {
+    struct
+    {
+      char const* icon;
+      char const* key;
+      int skill;
+    } const skills[] = {{"administration_stars", "COURT_ADM", monarch->GetAdministrativeSkill()},
+                        {"diplomacy_stars", "COURT_DIP", monarch->GetDiplomaticSkill()},
+                        {"warfare_stars", "COURT_MIL", monarch->GetMilitarySkill()}};
+    for (auto const& skill : skills)
+      if (widget == static_cast<CGuiObject*>(m_pWindow->GetIcon(CString(skill.icon))))
+        tooltip.m_Instant = WithValue(skill.key, "VALUE", CString(skill.skill));
+  }
   return tooltip;
 }

@@ -27,6 +27,10 @@ class CDiplomacyView;
 // unlikely, unlikely (from 10), maybe (20), likely (50), very likely (75).
 char const* DiplomaticChanceKey(int acceptance);
 
+// The ruler's line: the title, a blank and the name; the name alone when that is longer
+// than 32 characters.
+CString RulerLine(CString const& title, CString const& name);
+
 // One action of the list: its title, and its button opening the confirmation.
 class CDiplomaticActionItem : public CStandardlistboxItem
 {

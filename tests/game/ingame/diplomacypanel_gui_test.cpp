@@ -5,7 +5,9 @@
 // disabled while the diplomat travels; a confirmation left open goes with the closed panel unposted.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,9 +15,11 @@
 #include "tests/game/app/gamerun.h"
 #include "tests/game/app/ocr.h"
 #include "tests/game/ingame/gamewindow.h"
+#include "tests/game/ingame/provincepanelrun.h"
 
 using namespace gamerun;
 using namespace gamewindow;
+using namespace provincepanelrun;
 
 namespace
 {
@@ -25,30 +29,6 @@ constexpr int DIPLO_LEFT = 0, DIPLO_TOP = 450, DIPLO_RIGHT = 520, DIPLO_BOTTOM =
 constexpr int LIST_LEFT = 198, SEND_X = LIST_LEFT + 252 + 32;
 constexpr int TOGGLE_X = LIST_LEFT + 60, SORT_X = LIST_LEFT + 124 + 60, BUTTONS_Y = DIPLO_TOP + 2 + 12;
 constexpr int DIALOG_LEFT = 352, DIALOG_TOP = 304, DIALOG_RIGHT = 672, DIALOG_BOTTOM = 464;
-
-ocr::SRegion InWindow(SPoint window, int left, int top, int right, int bottom)
-{
-  return {window.x + left, window.y + top, window.x + right, window.y + bottom};
-}
-
-void ClickAt(int x, int y)
-{
-  X("xdotool mousemove --window $id " + std::to_string(x) + " " + std::to_string(y) + " && sleep 0.3 && xdotool click 1");
-}
-
-// Clicks near the province's printed centre until it is selected.
-bool SelectProvince(CGameRun& game, SPoint at, int id)
-{
-  SPoint const tries[] = {{0, 0}, {29, -24}, {-21, -8}, {15, -12}, {-10, -20}, {40, -30}};
-  for (SPoint const& offset : tries)
-  {
-    size_t const mark = game.Output().size();
-    ClickAt(at.x + offset.x, at.y + offset.y);
-    if (WaitPast(game, mark, "select province " + std::to_string(id) + "\n", 3))
-      return true;
-  }
-  return false;
-}
 
 // OCR of a region, read again on fresh screenshots until the phrase shows (frames come slowly
 // on a loaded machine); the last reading.
@@ -64,6 +44,18 @@ std::vector<ocr::SWord> ReadUntil(CGameRun& game, ocr::SRegion region, std::stri
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
   }
   return words;
+}
+
+// OCR's reading of a number: the letters it takes for a zero mapped back, the rest dropped.
+std::string Digits(std::string const& read)
+{
+  std::string digits;
+  for (char c : read)
+    if (c == 'O' || c == 'o' || c == 'Q' || c == 'D')
+      digits += '0';
+    else if ((c >= '0' && c <= '9') || c == '-')
+      digits += c;
+  return digits;
 }
 
 bool AnyOf(std::vector<ocr::SWord> const& words, std::vector<char const*> const& phrases)
@@ -86,7 +78,7 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
   size_t mark = game.Output().size();
-  ASSERT_TRUE(SelectProvince(game, provinces.at(2), 2)) << game.Output().substr(mark);
+  ASSERT_TRUE(ClickProvince(game, provinces.at(2), 2)) << game.Output().substr(mark);
   ASSERT_TRUE(WaitPast(game, mark, "provinceview show 2 foreign", 10)) << game.Output().substr(mark);
   X("xdotool mousemove --window $id 900 300");
   ocr::SRegion const panel = InWindow(window, DIPLO_LEFT, DIPLO_TOP, LIST_LEFT, DIPLO_BOTTOM);
@@ -95,9 +87,40 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   EXPECT_TRUE(ocr::FindPhrase(words, "Ossmeria")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Our ally")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Opinion: 200")) << ocr::Text(words);
-  for (char const* line : {"Theocracy", "Ruled by Berengar", "Dawnfaith", "Stability: +1"})
+  for (char const* line : {"Theocracy", "High Priest Berengar", "Dawnfaith", "Stability: +1", "Spotless"})
     EXPECT_TRUE(ocr::FindPhrase(words, line)) << line << " in: " << ocr::Text(words);
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+  // Rank and prestige: the days run on, and prestige with them, so the numbers are read for
+  // their form: "#" and a place among the nine countries (read with the panel), a whole number
+  // within -100 to 100 (read alone and large).
+  SScreenshot const values = TakeScreenshot(game.root / "values.xwd");
+  std::string const prestige = Digits(ocr::Text(ocr::ReadWords(values, InWindow(window, 154, DIPLO_TOP + 141, 194, DIPLO_TOP + 161), ocr::Line("-0123456789"))));
+  bool ranked = false;
+  for (char place = '1'; place <= '9'; ++place)
+    ranked = ranked || ocr::FindPhrase(words, std::string("#") + place);
+  EXPECT_TRUE(ranked) << ocr::Text(words);
+  ASSERT_TRUE(!prestige.empty() && prestige != "-") << prestige;
+  int const points = std::stoi(prestige);
+  EXPECT_TRUE(points >= -100 && points <= 100) << prestige;
+  // The ruler's stars, a colour per picture from grey to gold: Berengar's administration and
+  // diplomacy of 5 give frame 3 (the third picture), his military of 4 frame 2.
+  struct
+  {
+    int x;
+    std::array<int, 3> colour;
+  } const stars[] = {{142, {136, 123, 67}}, {164, {136, 123, 67}}, {186, {108, 101, 74}}};
+  for (auto const& star : stars)
+  {
+    std::array<int, 3> const p = Pixel(values, window, star.x, DIPLO_TOP + 176);
+    EXPECT_TRUE(std::abs(p[0] - star.colour[0]) < 16 && std::abs(p[1] - star.colour[1]) < 16 &&
+                std::abs(p[2] - star.colour[2]) < 16)
+      << star.x << ": " << p[0] << " " << p[1] << " " << p[2];
+  }
+  // The owner's shield in Ossmeria's blue and white.
+  int const blue = CountAround(values, window, {166, DIPLO_TOP + 40}, 14, [](std::array<int, 3> p) {
+    return p[2] > 150 && p[0] < 90 && p[1] < 130;
+  });
+  EXPECT_GT(blue, 100) << "the shield";
   std::vector<ocr::SWord> const rows =
     ocr::ReadWords(TakeScreenshot(game.root / "rows.xwd"), InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM));
   EXPECT_TRUE(ocr::FindPhrase(rows, "Declare war")) << ocr::Text(rows);
@@ -165,7 +188,7 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   EXPECT_FALSE(ocr::FindPhrase(left, "Embargo")) << ocr::Text(left);
   EXPECT_EQ(game.Output().find("post diplomaticactioncommand", mark), std::string::npos) << game.Output().substr(mark);
   mark = game.Output().size();
-  ASSERT_TRUE(SelectProvince(game, provinces.at(2), 2)) << game.Output().substr(mark);
+  ASSERT_TRUE(ClickProvince(game, provinces.at(2), 2)) << game.Output().substr(mark);
   ASSERT_TRUE(WaitPast(game, mark, "provinceview show 2 foreign", 10)) << game.Output().substr(mark);
   X("xdotool mousemove --window $id 900 300");
   std::this_thread::sleep_for(std::chrono::milliseconds(800));

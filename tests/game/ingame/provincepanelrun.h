@@ -1,6 +1,6 @@
 #pragma once
 // What the program tests of the province panel share: the keys' English, the texts the panel
-// traced, a click that selects a province, resting on a widget and reading its tooltip's box,
+// traced, a click at a point and one that selects a province, resting on a widget and reading its tooltip's box,
 // and where the idler lays that box.
 #include <gtest/gtest.h>
 
@@ -60,6 +60,12 @@ inline bool ClickProvince(CGameRun& game, SPoint at, int id)
       return true;
   }
   return false;
+}
+
+// A left click at a point of the game window.
+inline void ClickAt(int x, int y)
+{
+  X("xdotool mousemove --window $id " + std::to_string(x) + " " + std::to_string(y) + " && sleep 0.3 && xdotool click 1");
 }
 
 inline ocr::SRegion InWindow(SPoint window, int left, int top, int right, int bottom)

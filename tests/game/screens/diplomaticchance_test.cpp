@@ -1,4 +1,4 @@
-// The chance text of a diplomatic confirmation at the edges of each band.
+// The chance text of a diplomatic confirmation at the edges of each band, and the ruler line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,4 +19,13 @@ TEST(DiplomaticChance, EachBandStartsAtItsEdge)
   };
   for (auto const& c : cases)
     EXPECT_EQ(std::string(DiplomaticChanceKey(c.acceptance)), c.key) << c.acceptance;
+}
+
+// The ruler's line holds the title and the name up to 32 characters, the name alone past that.
+TEST(DiplomacyRulerLine, NameAloneWhenTooLong)
+{
+  std::string const name20(20, 'n'), name21(21, 'n');
+  EXPECT_EQ(RulerLine(CString("High Priest"), CString(name20.c_str())).GetString(),
+            "High Priest " + name20);  // 32 characters
+  EXPECT_EQ(RulerLine(CString("High Priest"), CString(name21.c_str())).GetString(), name21);  // 33
 }
