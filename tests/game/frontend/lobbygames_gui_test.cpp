@@ -42,16 +42,19 @@ TEST(LobbyGames, AGameCreatedInTheLobbyIsJoinedFromTheListAndLaunchedOnBothMachi
 
   // alice's create window offers her game's name; its start hosts the game.
   ASSERT_TRUE(ClickOn(a, WaitCentre(a, "CreateGame"), "lobby: widget StartGameButton ")) << a.Output();
-  SPoint const box = WaitCentre(a, "HostEditBox");
-  ASSERT_GE(box.x, 0) << a.Output();
+  ASSERT_GE(WaitCentre(a, "HostEditBox").x, 0) << a.Output();
   SScreenshot const create = Shot(a, "create.xwd");
-  std::vector<ocr::SWord> const named = ocr::ReadWords(create, {box.x - 160, box.y - 14, box.x + 160, box.y + 14});
-  EXPECT_TRUE(ocr::FindPhrase(named, "alice's Game")) << ocr::Text(named);
-  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "StartGameButton"), "frontend: page 3", 60)) << a.Output();
+  std::vector<ocr::SWord> const window = ocr::ReadWords(create, {312, 234, 712, 464});
+  for (char const* caption : {"Create a game", "alice's Game", "Players need a password", "Start", "Back"})
+    EXPECT_TRUE(ocr::FindPhrase(window, caption)) << caption << " in: " << ocr::Text(window);
+  EXPECT_TRUE(ocr::RawKeys(window).empty()) << ocr::Text(window);
+  SPoint const start = WaitCentre(a, "StartGameButton");
+  ASSERT_GE(start.x, 0) << a.Output();
+  ASSERT_TRUE(ClickOn(a, start, "frontend: page 3", 60)) << a.Output();
   ASSERT_TRUE(a.WaitFor("setup: player ", 60)) << a.Output();
   EXPECT_EQ(lobby.Query("SELECT name, creator, status FROM grandstrategy_games"), "alice's Game|alice|created\n");
 
-  // bob's refreshed list shows the game; chosen, its creator.
+  // bob's refreshed list shows the game; chosen by its row's check box, its creator.
   ASSERT_TRUE(ClickOn(b, WaitCentre(b, "GameRefreshButton"), "lobby: widget game0_")) << b.Output();
   std::vector<std::string> const rows = LinesAfter(b.Output(), "lobby: widget game0_");
   ASSERT_FALSE(rows.empty());
@@ -66,7 +69,7 @@ TEST(LobbyGames, AGameCreatedInTheLobbyIsJoinedFromTheListAndLaunchedOnBothMachi
   SScreenshot const listed = Shot(b, "listed.xwd");
   std::vector<ocr::SWord> const list = ocr::ReadWords(listed, {x, y, x + w, y + h});
   EXPECT_TRUE(ocr::FindPhrase(list, "alice's Game")) << ocr::Text(list);
-  XOn(b, "xdotool mousemove --window $id " + gamewindow::At(SPoint{x + w / 2, y + h / 2}) + " && sleep 0.3 && xdotool click 1");
+  XOn(b, "xdotool mousemove --window $id " + gamewindow::At(SPoint{x + 12, y + 14}) + " && sleep 0.3 && xdotool click 1");
   SScreenshot const chosen = Shot(b, "chosen.xwd");
   std::vector<ocr::SWord> const info = ocr::ReadWords(chosen, {592, 424, 902, 640});
   EXPECT_TRUE(ocr::FindPhrase(info, "Created by alice")) << ocr::Text(info);
@@ -75,7 +78,10 @@ TEST(LobbyGames, AGameCreatedInTheLobbyIsJoinedFromTheListAndLaunchedOnBothMachi
   ASSERT_TRUE(a.WaitFor("setup: player bob ", 120)) << a.Output();
   ASSERT_TRUE(b.WaitFor("setup: player alice ", 120)) << b.Output();
 
-  // A country each, alice's start: through the lobby's answer to both machines.
+  // A bookmark and a country each, alice's start: through the lobby's answer to both machines.
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "bookmark_BM_TWO_CROWNS", 60, "setup: widget "), "setup: date 1500.1.1"))
+      << a.Output();
+  ASSERT_TRUE(b.WaitFor("setup: date 1500.1.1", 60)) << b.Output();
   ASSERT_TRUE(ClickOn(a, WaitCentre(a, "shield_VAR", 60, "setup: widget "), "execute set_controller")) << a.Output();
   ASSERT_TRUE(ClickOn(b, WaitCentre(b, "shield_OSS", 60, "setup: widget "), "post set_controller")) << b.Output();
   ASSERT_TRUE(ClickOn(a, WaitCentre(a, "play_button", 60, "setup: widget "), "frontend: launched ", 120)) << a.Output();
