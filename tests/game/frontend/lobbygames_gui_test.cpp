@@ -91,11 +91,17 @@ TEST(LobbyGames, AGameCreatedInTheLobbyIsJoinedFromTheListAndLaunchedOnBothMachi
   size_t const launch = Where(trace, "post launch"), answer = Where(trace, "execute gamelaunched");
   ASSERT_NE(launch, std::string::npos) << trace;
   ASSERT_NE(answer, std::string::npos) << trace;
-  EXPECT_LT(launch, answer);
-  EXPECT_GT(Where(trace, "post setrandom"), answer);
-  EXPECT_GT(Where(trace, "post startgame"), answer);
+  // The lobby's answer starts the game: its "execute" line comes once it ran, after the
+  // posts it made; none of them before the launch was asked.
+  size_t const random = Where(trace, "post setrandom"), starting = Where(trace, "post startgame");
+  EXPECT_LT(launch, random);
+  EXPECT_LT(random, starting);
+  EXPECT_LT(starting, answer);
+  EXPECT_EQ(LinesAfter(trace, "post setrandom").size(), 1u);
   EXPECT_NE(Where(b.Output(), "execute startgame"), std::string::npos);
-  EXPECT_EQ(lobby.Query("SELECT status FROM grandstrategy_games"), "RUNNING_LOBBY\n");
+  // Launched while alice is in the lobby; once her game runs she has left it.
+  std::string const status = lobby.Query("SELECT status FROM grandstrategy_games");
+  EXPECT_TRUE(status == "RUNNING_LOBBY\n" || status == "RUNNING\n") << status;
   EXPECT_EQ(lobby.Query("SELECT u.username FROM grandstrategy_players p JOIN lobby_users u ON "
                         "CAST(u.id AS TEXT) = p.\\\"user\\\" ORDER BY 1"), "alice\nbob\n");
 
