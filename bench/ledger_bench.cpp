@@ -21,7 +21,9 @@
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/multiplayerhandler.h"
 #include "game/map/province.h"
+#include "game/military/subunit.h"
 #include "game/military/unit.h"
+#include "game/rules/subunitdefinition.h"
 #include "game/screens/graphicaltableledger.h"
 #include "game/screens/statisticsledger.h"
 #include "game/state/gamestate.h"
@@ -32,7 +34,7 @@
 namespace
 {
 constexpr int kWidth = 1024, kHeight = 768;
-constexpr int kProvinces = 300, kUnits = 100, kCentres = 40;
+constexpr int kProvinces = 300, kUnits = 100, kSubUnits = 4, kCentres = 40;
 // The pages with a table of their own so far: the sort and scroll benchmarks use the expense
 // page, the refresh the income page.
 constexpr int kTablePage = 19, kRefreshPage = 18;
@@ -84,6 +86,32 @@ SWorld* World()
         w->country->AddUnit(unit);
         unit->SetLocation(home);
       }
+      // Four regiments or ships in every unit: 400 rows on the regiments and ships pages.
+      CSubUnitDefinition const* regimentType = nullptr;
+      CSubUnitDefinition const* shipType = nullptr;
+      for (CSubUnitDefinition* type : CSubUnitDataBase::AccessInstance()->GetSubUnits())
+      {
+        if (regimentType == nullptr && type->IsRegiment())
+          regimentType = type;
+        if (shipType == nullptr && type->IsShip())
+          shipType = type;
+      }
+      for (CUnit* unit : *w->country->GetUnits())
+        for (int s = unit->GetSubUnits().GetSize(); s < kSubUnits; ++s)
+        {
+          CSubUnit* subUnit = unit->IsNavy() ? static_cast<CSubUnit*>(new CShip()) : new CRegiment();
+          subUnit->Create(CUnit::GetNextID(), CString());
+          subUnit->SetSubUnitType(unit->IsNavy() ? shipType : regimentType);
+          subUnit->SetName(unit->GetName() + CString(" ") + CString(s + 1));
+          subUnit->SetCountry(tag);
+          subUnit->SetHome(home);
+          unit->AddSubUnit(subUnit);
+        }
+      // A settlement of 500 in every tenth province: rows on the colonies page.
+      int index = 0;
+      for (int id : w->country->GetOwnedProvinces())
+        if (index++ % 10 == 0)
+          state.GetProvince(id)->SetCitySize(CFixedPoint(500), false, false);
     }
     int centres = 0;
     for (CCenterOfTrade* centre : state.GetTradeManagement().GetCenters())
@@ -134,6 +162,11 @@ void Counters(benchmark::State& run, SWorld& world, CStatisticsLedger& ledger)
 {
   run.counters["rows"] = ledger.GetTableData() != nullptr ? ledger.GetTableData()->GetRows().size() : 0;
   run.counters["objects"] = world.game.gui->GetObjectCount();
+  int subUnits = 0;
+  for (CUnit* unit : *world.country->GetUnits())
+    subUnits += unit->GetSubUnits().GetSize();
+  run.counters["units"] = world.country->GetUnits()->GetSize();
+  run.counters["sub-units"] = subUnits;
 }
 
 #define LEDGER_WORLD(world)                   \

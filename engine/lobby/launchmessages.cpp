@@ -1,5 +1,7 @@
 #include "engine/lobby/launchmessages.h"
 
+#include <memory>
+
 #include <cstdlib>
 
 #include "engine/foundation/blob.h"
@@ -30,7 +32,9 @@ CGameInfo* FindOpenGame(CMetaServerApplication& application, CString const& key)
 {
   if (CGameInfo* game = application.GetGame(key))
     return game;
-  if (CArray<CGameInfo*>* games = application.GetGames())
+  // GetGames hands over a list the caller owns.
+  std::unique_ptr<CArray<CGameInfo*>> const games(application.GetGames());
+  if (games != nullptr)
     for (CGameInfo* game : *games)
       if (game != nullptr && game->GetName() == key)
         return game;
@@ -39,7 +43,8 @@ CGameInfo* FindOpenGame(CMetaServerApplication& application, CString const& key)
 
 CGameInfo* FindOpenGame(CMetaServerApplication& application, int id)
 {
-  if (CArray<CGameInfo*>* games = application.GetGames())
+  std::unique_ptr<CArray<CGameInfo*>> const games(application.GetGames());
+  if (games != nullptr)
     for (CGameInfo* game : *games)
       if (game != nullptr && game->GetId() == id)
         return game;

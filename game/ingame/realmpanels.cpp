@@ -552,8 +552,10 @@ void CInGameIdler::UpdateCountryScreen()
   }
   // The units shown: merge and reorganise only for units the country can merge.
   std::vector<CUnit*> units;
-  for (std::unique_ptr<CUnitView> const& view : panels->unitViews)
+  // By index: a view's update may add views (a split unit), which moves the list.
+  for (std::size_t i = 0; i < panels->unitViews.size(); ++i)
   {
+    CUnitView* const view = panels->unitViews[i].get();
     view->Update();
     if (view->GetUnit() != nullptr)
       units.push_back(view->GetUnit());

@@ -4,6 +4,9 @@
 
 #include "game/country/country.h"
 #include "game/map/province.h"
+#include "game/rules/culture.h"
+#include "game/rules/religion.h"
+#include "game/screens/ledgernational.h"
 #include "game/rules/building.h"
 #include "game/screens/statisticsledger.h"
 #include "game/state/gamestate.h"
@@ -104,6 +107,86 @@ SLedgerTableDefinition BuildingsOverviewPage(CCountry* player)
     }
   };
   return page;
+}
+
+SLedgerTableDefinition StructureBuildingPage(CCountry* player, CBuilding* building, int category)
+{
+  SLedgerTableDefinition page;
+  page.titleKey = "LEDGER_STRUCTURE_BUILDING_OVERVIEW";
+  page.scope = CString("Nation_Statistics");
+  page.lower = 120;
+  page.wider = 30;
+  page.shorter = 120;
+  page.smallScrollbar = true;
+  std::pair<char const*, std::pair<int, int>> const province{"LEDGER_PROVINCE", {0, 125}}, tax{"LEDGER_TAX", {125, 175}},
+      production{"LEDGER_PRODUCTION", {175, 250}}, risk{"LEDGER_REVOLTRISK", {250, 325}},
+      manpower{"LEDGER_MANPOWER", {250, 325}}, culture{"LEDGER_CULTURE", {325, 425}},
+      religion{"LEDGER_RELIGION", {425, 525}}, fort{"LEDGER_FORT", {525, 605}};
+  if (category == LEDGER_BUILDINGS_OTHER)
+    page.columns = ExtentColumns({province, tax, manpower, culture, religion});
+  else if (category == LEDGER_BUILDINGS_ECONOMIC)
+    page.columns = ExtentColumns({province, tax, production, risk, culture, religion});
+  else if (category == LEDGER_BUILDINGS_MILITARY)
+    page.columns = ExtentColumns({province, tax, manpower, culture, religion, fort});
+  else
+    return page;
+  page.fill = [player, building, category](CTableLedgerData& table) {
+    if (player == nullptr || building == nullptr)
+      return;
+    CGameState& state = CCurrentGameState::AccessInstance();
+    for (int id : player->GetOwnedProvinces())
+    {
+      CProvince* province = state.GetProvince(id);
+      if (province == nullptr || !player->IsBuildingAllowed(building, province))
+        continue;
+      CString const key(std::to_string(id));
+      CTableLedgerData::Row cells;
+      auto add = [&cells, &key](CTableLedgerItem item) {
+        item.SetKey(key);
+        cells.Add(item);
+      };
+      add(CTableLedgerItem::TextAndPicture(province->GetName(), CString()));
+      add(CTableLedgerItem::Float(province->GetCurrentTaxIncome().Get(), false, true));
+      if (category == LEDGER_BUILDINGS_ECONOMIC)
+      {
+        add(CTableLedgerItem::Float(province->GetProductionIncome().Get() + province->GetManufactoryIncome().Get(), false,
+                                    true));
+        add(CTableLedgerItem::Float(province->GetPureRevoltRisk().Get() / 100.0f, true, false));
+      }
+      else
+        add(CTableLedgerItem::Integer(LedgerMen(province->GetCurrentManpowerIncome().Get())));
+      add(CTableLedgerItem::TextAndPicture(province->GetCulture() != nullptr ? province->GetCulture()->GetName() : CString(),
+                                           CString()));
+      add(CTableLedgerItem::TextAndPicture(
+          province->GetReligion() != nullptr ? province->GetReligion()->GetName() : CString(), CString()));
+      if (category == LEDGER_BUILDINGS_MILITARY)
+        add(CTableLedgerItem::Integer(province->GetFortLevel()));
+      table.AddDataByKey(key, cells, false);
+    }
+  };
+  return page;
+}
+
+void CStatisticsLedger::SetupStructureBuilding(int category)
+{
+  // The selection starts on index 1; a database of the null building alone selects nothing.
+  CBuilding* building = nullptr;
+  if (CBuildingDataBase::HasInstance())
+  {
+    CBuildingDataBase const& buildings = *CBuildingDataBase::AccessInstance();
+    if (m_nSelectedBuilding >= buildings.GetSize())
+      m_nSelectedBuilding = 0;
+    if (m_nSelectedBuilding > 0)
+      building = buildings.GetBuilding(m_nSelectedBuilding);
+  }
+  m_SelectedBuilding = building != nullptr ? building->GetName() : CString();
+  CCountryTag const& tag = CCurrentGameState::AccessInstance().GetPlayer();
+  SLedgerTableDefinition const page = StructureBuildingPage(tag.IsCountry() ? tag.GetCountry() : nullptr, building, category);
+  if (building != nullptr && !page.columns.empty())
+    BuildTablePage(page);
+  else
+    SetTitleOnly();
+  SetTitle(LedgerText(page.titleKey) + CString(" (") + m_SelectedBuilding + CString(") "));
 }
 
 void CStatisticsLedger::SetupStructures()

@@ -8,6 +8,7 @@
 
 #include "game/screens/ledgertablepage.h"
 
+class CBuilding;
 class CCountry;
 
 // The building columns' rectangles: a 30-pixel slot per entry of the database (null building
@@ -16,3 +17,9 @@ class CCountry;
 std::vector<std::pair<int, int>> LedgerBuildingSlots();
 
 SLedgerTableDefinition BuildingsOverviewPage(CCountry* player);
+
+// The structure building page's table (page 9) for the selected building type in the layout of
+// its category (other, economic, military): a row per owned province where the player may build
+// that type now, every cell keyed by the province's id. No columns for another category and no
+// rows without a building.
+SLedgerTableDefinition StructureBuildingPage(CCountry* player, CBuilding* building, int category);

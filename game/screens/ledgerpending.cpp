@@ -2,8 +2,6 @@
 // page's own file takes its builder out of here.
 #include "game/screens/statisticsledger.h"
 
-void CStatisticsLedger::SetupStructureBuilding(int) { SetTitleOnly(); }
-
 // The structure building page's categories.
 void CStatisticsLedger::MiscBuildings() {}
 void CStatisticsLedger::EconomicalBuilding() {}

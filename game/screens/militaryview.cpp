@@ -186,8 +186,9 @@ CToolTip CSelectNewUnitType::GetToolTip(CGuiObject* widget) const
     char const* const keys[] = {"OFFENSIVE_FIRE",   "DEFENSIVE_FIRE",   "OFFENSIVE_SHOCK", "DEFENSIVE_SHOCK",
                                 "OFFENSIVE_MORALE", "DEFENSIVE_MORALE"};
     CString lines;
-    for (int i = 0; i < 6; ++i)
-      lines = lines + Localised(keys[i]) + " " + CString((m_pType->*RATINGS[i].rating)()) + "\n";
+    char const* const* key = keys;
+    for (SRating const& rating : RATINGS)
+      lines = lines + Localised(*key++) + " " + CString((m_pType->*rating.rating)()) + "\n";
     tooltip.m_Instant = lines + Localised("MANEUVER") + ": " + CString(m_pType->GetManeuver());
     tooltip.m_Delayed = m_pType->GetDescription();
     return tooltip;

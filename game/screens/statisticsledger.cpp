@@ -572,8 +572,18 @@ void CStatisticsLedger::KeyHasBeenClicked(CTableLedgerItem item, CMouse* mouse)
       m_pIdler->AddUpdateable(new CConfirmBuilding(m_pIdler, building, province));
     break;
   }
+  case kBuildingPage:
+  {
+    // A province's row: the confirmation of the selected building there.
+    CProvince* province = state.GetProvince(std::atoi(key.GetCharPtr()));
+    CBuilding* building = m_nSelectedBuilding > 0 && CBuildingDataBase::HasInstance()
+                              ? CBuildingDataBase::AccessInstance()->GetBuildingChecked(m_nSelectedBuilding)
+                              : nullptr;
+    if (building != nullptr && province != nullptr && m_pIdler != nullptr)
+      m_pIdler->AddUpdateable(new CConfirmBuilding(m_pIdler, building, province));
+    break;
+  }
   default:
-    // Page 9 opens the building dialog once its table exists.
     break;
   }
 }

@@ -76,7 +76,7 @@ protected:
     if (m_nHost > 0)
     {
       kill(m_nHost, SIGTERM);
-      EXPECT_EQ(Wait(m_nHost), 0);
+      EXPECT_EQ(Wait(m_nHost), 0) << ReadFile(m_Folder / "host-output.txt");
     }
     m_pPostgres.reset();
     std::error_code ignored;

@@ -21,7 +21,9 @@ namespace
 // A lobby game as a listing brings it: announced by the creator, dated, with the status given.
 CGameInfo Game(char const* name, char const* creator, int status)
 {
-  CGameInfo game(CGameInfo::TYPE_ANNOUNCED, 0, 0, CString(name), CString(creator), false, CString(),
+  // With a join password, so that a join keeps the page's copy for the password window instead of
+  // connecting at once.
+  CGameInfo game(CGameInfo::TYPE_ANNOUNCED, 0, 0, CString(name), CString(creator), false, CString("pw"),
                  CMetaserverDate(2008, 3, 5, 7, 4));
   game.SetStatus(static_cast<CGameInfo::GAMESTATUS>(status));
   return game;

@@ -2,11 +2,15 @@
 // lists its one army and page 15 its one fleet, as the headless game's report lists its units,
 // every printed text read back; page 16 its regiment under icon headers that answer tooltips,
 // page 17 its ship, a click on whose row centres the map on the fleet and closes the ledger, which
-// opens again on that page.
+// opens again on that page. On a saved game whose Eastmarch holds a settlement of 500, the
+// colonies page lists it with its settlers, growth and the next colonist's cost, chance and days.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <chrono>
 #include <vector>
 
 #include "tests/game/app/gamerun.h"
@@ -100,5 +104,63 @@ TEST(LedgerMilitary, TheArmiesAndFleetsPagesListThePlayersUnits)
   EXPECT_TRUE(WaitPast(game, mark, "ledger closed", 30)) << game.Output().substr(mark);
   EXPECT_TRUE(ledger.Expect("ledger open page 17", [&] { ledger.Click("ledger_button"); })) << "the page kept";
   EXPECT_EQ(game.Output().find("order ", mark), std::string::npos) << "no order";
+}
+
+// The value after "\n    key=" from the offset on replaced; false when the key is missing.
+bool Replace(std::string& text, size_t from, std::string const& key, std::string const& value)
+{
+  size_t const at = text.find("\n    " + key + "=", from);
+  if (at == std::string::npos)
+    return false;
+  size_t const begin = at + key.size() + 6;
+  text.replace(begin, text.find('\n', begin) - begin, value);
+  return true;
+}
+
+TEST(LedgerMilitary, TheColoniesPageListsASettlementOf500FromASave)
+{
+  CGameRun game([](fs::path const&) {});
+  fs::path const save = game.data / "save games" / "colonies.qrv";
+  HeadlessOutput("--player VAR --start 1500.1.1 --days 0 --save '" + save.string() + "' '" + game.data.string() + "'");
+  std::string text = ReadAll(save);
+  size_t const eastmarch = text.find("\n6={");
+  ASSERT_NE(eastmarch, std::string::npos) << "no save written";
+  ASSERT_TRUE(Replace(text, eastmarch, "citysize", "500.000"));
+  std::ofstream(save, std::ios::binary) << text;
+
+  game.Start("", {"--load", "save games/colonies.qrv", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame", 180)) << game.Output() << ReadAll(game.root / "stderr.txt");
+  ASSERT_TRUE(game.WaitFor("widget ledger_button ", 60)) << game.Output();
+  SPoint const window = WindowPlace();
+  ASSERT_GE(window.x, 0);
+  CLedgerRun ledger(game);
+  ASSERT_TRUE(ledger.Expect("ledger open page 0", [&] { ledger.Click("ledger_button"); })) << game.Output();
+  size_t mark = game.Output().size();
+  ledger.Click("ledger_national_stastistics");
+  ASSERT_TRUE(WaitPast(game, mark, "ledger page 7", 60)) << game.Output().substr(mark);
+  for (int page = 8; page <= 11; ++page)
+  {
+    mark = game.Output().size();
+    ledger.Click("next_button");
+    ASSERT_TRUE(WaitPast(game, mark, "ledger page " + std::to_string(page), 60)) << game.Output().substr(mark);
+  }
+  ASSERT_TRUE(WaitPast(game, mark, "ledger: text", 30));
+  SPrint const colonies = LastPrint(game.Output().substr(mark));
+  ASSERT_EQ(colonies.rows.size(), 1u) << game.Output().substr(mark);
+  SRow const colony = colonies.rows[0];
+  EXPECT_EQ(colony.key, "Eastmarch");
+  EXPECT_EQ(Cell(colonies, 0, colony.y), "Eastmarch");
+  EXPECT_EQ(Cell(colonies, 1, colony.y), "500");
+  // Growth, cost, chance and days printed (their values are the headless page's test's).
+  for (int column = 2; column <= 5; ++column)
+    EXPECT_FALSE(Cell(colonies, column, colony.y).empty()) << column;
+  ExpectPrintRead(game, colonies, window, "colonies.xwd");
+  std::vector<ocr::SWord> const words = ReadWindow(game, window, "colonywords.xwd");
+  EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
+  // A colony's row does nothing on a click.
+  mark = game.Output().size();
+  ledger.ClickAt(colony.x + 40, colony.y + colony.h / 2);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  EXPECT_EQ(game.Output().find("ledger closed", mark), std::string::npos) << game.Output().substr(mark);
 }
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/map/province.h"
 #include "game/rules/building.h"
 #include "game/rules/tradegoods.h"
+#include "game/screens/statisticsledger.h"
 #include "game/screens/ledgerbuildings.h"
 #include "game/screens/ledgereconomy.h"
 #include "tests/game/screens/ledgersample.h"
@@ -194,5 +195,67 @@ TEST_F(LedgerTrade, TheBuildingsOverviewMarksBuiltAndBuildable)
   EXPECT_EQ(marks(1)[open], "||0");
   // A landless country: the headers only.
   EXPECT_TRUE(MakeLedgerTable(BuildingsOverviewPage(&Country("PAP")))->GetRows().empty());
+}
+
+TEST_F(LedgerTrade, TheStructureBuildingTablesListWhereTheSelectionMayGo)
+{
+  CBuildingDataBase const& buildings = *CBuildingDataBase::AccessInstance();
+  CCountry& var = Country("VAR");
+  // The first building type Vardemark may build somewhere now.
+  CBuilding* temple = nullptr;
+  for (int i = 1; i < buildings.GetSize() && temple == nullptr; ++i)
+    for (int id : var.GetOwnedProvinces())
+      if (temple == nullptr && var.IsBuildingAllowed(buildings.GetBuilding(i), State().GetProvince(id)))
+        temple = buildings.GetBuilding(i);
+  ASSERT_NE(temple, nullptr);
+  // The three layouts' headers and extents.
+  struct SLayout
+  {
+    int category;
+    Texts headers;
+    std::vector<std::pair<int, int>> extents;
+  } const layouts[] = {
+      {LEDGER_BUILDINGS_OTHER, {"Province", "Tax", "Men", "Culture", "Religion"},
+       {{0, 125}, {125, 175}, {250, 325}, {325, 425}, {425, 525}}},
+      {LEDGER_BUILDINGS_ECONOMIC, {"Province", "Tax", "Output", "Risk", "Culture", "Religion"},
+       {{0, 125}, {125, 175}, {175, 250}, {250, 325}, {325, 425}, {425, 525}}},
+      {LEDGER_BUILDINGS_MILITARY, {"Province", "Tax", "Men", "Culture", "Religion", "Ft."},
+       {{0, 125}, {125, 175}, {250, 325}, {325, 425}, {425, 525}, {525, 605}}},
+  };
+  Texts expectedKeys;
+  for (int id : var.GetOwnedProvinces())
+    if (var.IsBuildingAllowed(temple, State().GetProvince(id)))
+      expectedKeys.push_back(std::to_string(id));
+  ASSERT_FALSE(expectedKeys.empty());
+  std::sort(expectedKeys.begin(), expectedKeys.end());
+  for (SLayout const& layout : layouts)
+  {
+    SLedgerTableDefinition const page = StructureBuildingPage(&var, temple, layout.category);
+    EXPECT_TRUE(page.smallScrollbar);
+    EXPECT_EQ((std::vector<int>{page.lower, page.wider, page.shorter}), (std::vector<int>{120, 30, 120}));
+    std::vector<std::pair<int, int>> extents;
+    for (SLedgerColumn const& column : page.columns)
+      extents.emplace_back(column.headerRect.x, column.headerRect.z);
+    EXPECT_EQ(extents, layout.extents) << layout.category;
+    Texts headers, keys;
+    std::vector<Texts> const rows = Rows(page, &headers, &keys);
+    EXPECT_EQ(headers, layout.headers) << layout.category;
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, expectedKeys) << "a row where the building may go, keyed by the province";
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].size(), layout.headers.size());
+  }
+  // The economic row's figures against the province.
+  Texts keys;
+  std::vector<Texts> const rows = Rows(StructureBuildingPage(&var, temple, LEDGER_BUILDINGS_ECONOMIC), nullptr, &keys);
+  CProvince const& first = *State().GetProvince(std::stoi(keys[0]));
+  EXPECT_EQ(rows[0][0], first.GetName().GetStdString());
+  EXPECT_EQ(rows[0][1], CTableLedgerItem::Float(first.GetCurrentTaxIncome().Get(), false, true).GetData().GetStdString());
+  EXPECT_EQ(rows[0][3],
+            CTableLedgerItem::Float(first.GetPureRevoltRisk().Get() / 100.0f, true, false).GetData().GetStdString());
+  // No building, or a category outside the three: no rows, no columns.
+  EXPECT_TRUE(Rows(StructureBuildingPage(&var, nullptr, LEDGER_BUILDINGS_OTHER)).empty());
+  EXPECT_TRUE(StructureBuildingPage(&var, temple, 3).columns.empty());
+  EXPECT_TRUE(Rows(StructureBuildingPage(&Country("PAP"), temple, LEDGER_BUILDINGS_OTHER)).empty()) << "landless";
 }
 }  // namespace
