@@ -683,4 +683,5 @@ void CMetaserverInterface::Report()
   }
   field("LoginNameEditbox", m_pLoginWindow, EditOf(m_pLoginWindow, "LoginNameEditbox"));
   field("LoginPassEditbox", m_pLoginWindow, EditOf(m_pLoginWindow, "LoginPassEditbox"));
+  field("HostEditBox", m_pCreateWindow, EditOf(m_pCreateWindow, "HostEditBox"));
 }

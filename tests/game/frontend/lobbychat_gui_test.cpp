@@ -5,147 +5,26 @@
 // screenshots; no password is written anywhere.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
 
-#include "tests/game/app/gamerun.h"
 #include "tests/game/app/ocr.h"
-#include "tests/game/ingame/gamewindow.h"
+#include "tests/game/frontend/lobbywindow.h"
 
 namespace
 {
-using namespace gamerun;
-using namespace gamewindow;
+using namespace lobbywindow;
 
-constexpr int kMultiplayerX = 412 + 20 + 80, kMultiplayerY = 180 + 64 + 16;
-std::string const kHost = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyhost";
-std::string const kAdmin = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyadmin";
-
-SPoint Centre(CGameRun& game, std::string const& name)
+std::string IdleTime(SLobby const& lobby)
 {
-  SPoint centre;
-  for (std::string const& line : LinesAfter(game.Output(), "lobby: widget " + name + " "))
-  {
-    int x = 0, y = 0, w = 0, h = 0;
-    if (std::sscanf(line.c_str(), "%d %d %d %d", &x, &y, &w, &h) == 4)
-      centre = {x + w / 2, y + h / 2};
-  }
-  if (centre.x < 0)
-    for (std::string const& line : LinesAfter(game.Output(), "menu: widget " + name + " "))
-    {
-      int x = 0, y = 0, w = 0, h = 0;
-      if (std::sscanf(line.c_str(), "%d %d %d %d", &x, &y, &w, &h) == 4)
-        centre = {x + w / 2, y + h / 2};
-    }
-  return centre;
+  return lobby.Query("SELECT idletime FROM lobby_users WHERE username = 'alice'");
 }
-
-SPoint WaitCentre(CGameRun& game, std::string const& name, int seconds = 60)
-{
-  for (int i = 0; i < seconds * 10; ++i)
-  {
-    SPoint const at = Centre(game, name);
-    if (at.x >= 0 || game.Ended())
-      return at;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return {};
-}
-
-bool ClickOn(CGameRun& game, SPoint at, std::string const& text, int seconds = 30)
-{
-  for (int attempt = 0; attempt < 3; ++attempt)
-  {
-    size_t const mark = game.Output().size();
-    XOn(game, "xdotool mousemove --window $id " + At(at) + " && sleep 0.3 && xdotool click 1");
-    if (WaitPast(game, mark, text, seconds))
-      return true;
-  }
-  return false;
-}
-
-void Type(CGameRun& game, SPoint field, std::string const& text)
-{
-  XOn(game, "xdotool mousemove --window $id " + At(field) +
-              " && sleep 0.3 && xdotool click 1 && sleep 0.3 && xdotool key --delay 40 End BackSpace BackSpace "
-              "BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace && xdotool type --delay 120 '" +
-              text + "'");
-}
-
-SScreenshot Shot(CGameRun& game, char const* name)
-{
-  XOn(game, "xdotool mousemove --window $id 5 5");
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  return x11::WindowShot(game.root / name, 1024, 768);
-}
-
-// A lobbyhost over a fresh SQLite file with alice's account, serving until the object goes.
-struct SLobby
-{
-  SLobby()
-  {
-    char pattern[] = "/tmp/lobbychatXXXXXX";
-    folder = mkdtemp(pattern);
-    WriteAll(folder / "host.txt", "name = \"hostA\"\naddress = \"127.0.0.1\"\nport = 1636\ngame = \"grandstrategy\"\n"
-                                  "motd = \"Welcome\"\nchannellist = { channel = { name = \"GENERAL\" type = 1 } "
-                                  "channel = { name = \"Trade\" type = 1 } }\ndatabase = \"" +
-                                    (folder / "lobby.sqlite").string() + "\"\ndatafolder = \"" PROJECT_SOURCE_DIR
-                                  "/data\"\n");
-    std::string const config = " --config " + (folder / "host.txt").string();
-    std::string const in = "cd " + folder.string() + " && ";
-    ok = std::system((in + kHost + config + " --init-db >init.txt 2>&1").c_str()) == 0 &&
-         std::system((in + "echo 'alicepw' | " + kAdmin + config + " add-user alice >admin.txt 2>&1").c_str()) == 0;
-    FILE* pipe = popen((in + "(" + kHost + config + " >host-output.txt 2>&1 & echo $!)").c_str(), "r");
-    if (pipe != nullptr)
-    {
-      if (std::fscanf(pipe, "%d", &pid) != 1)
-        pid = 0;
-      pclose(pipe);
-    }
-    for (int i = 0; i < 600 && ReadAll(folder / "host-output.txt").find("lobbyhost: listening") == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ok = ok && ReadAll(folder / "host-output.txt").find("lobbyhost: listening") != std::string::npos;
-  }
-  ~SLobby()
-  {
-    if (pid > 0)
-    {
-      kill(pid, SIGTERM);
-      for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::error_code error;
-    fs::remove_all(folder, error);
-  }
-  std::string IdleTime()
-  {
-    std::string const command = "sqlite3 " + (folder / "lobby.sqlite").string() +
-                                " \"SELECT idletime FROM lobby_users WHERE username = 'alice'\"";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-      char line[64];
-      while (std::fgets(line, sizeof line, pipe) != nullptr)
-        out += line;
-      pclose(pipe);
-    }
-    return out;
-  }
-  fs::path folder;
-  int pid = 0;
-  bool ok = false;
-};
 } // namespace
 
 TEST(LobbyWindow, APlayerLogsInSeesTheChannelsChatsAndLeaves)
 {
-  SLobby lobby;
+  SLobby lobby(SAccounts{{"alice", "alicepw"}});
   ASSERT_TRUE(lobby.ok) << ReadAll(lobby.folder / "host-output.txt") << ReadAll(lobby.folder / "admin.txt");
-  CGameRun game([](fs::path const& data) {
-    std::string settings = ReadAll(data / "settings.txt");
-    WriteAll(data / "settings.txt", Replaced(settings, "serveradress=\"lobby.grandstrategy.invalid\"",
-                                             "serveradress=\"127.0.0.1\""));
-  });
+  CGameRun game{LocalLobby};
   game.Start("", {"--trace"});
   ASSERT_TRUE(game.WaitFor("frontend: first frame", 300)) << game.Output() << ReadAll(game.root / "stderr.txt");
   ASSERT_TRUE(ClickOn(game, {kMultiplayerX, kMultiplayerY}, "frontend: page 4")) << game.Output();
@@ -206,7 +85,7 @@ TEST(LobbyWindow, APlayerLogsInSeesTheChannelsChatsAndLeaves)
   // Back logs out at once and returns to the menu.
   ASSERT_TRUE(ClickOn(game, WaitCentre(game, "Backbutton"), "frontend: page 4")) << game.Output();
   std::string idle;
-  for (int i = 0; i < 20 && (idle = lobby.IdleTime()) != "0\n"; ++i)
+  for (int i = 0; i < 20 && (idle = IdleTime(lobby)) != "0\n"; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(idle, "0\n");
 
