@@ -1,5 +1,8 @@
 #include "game/screens/tutorialchapter.h"
 
+#include <cctype>
+#include <string>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/reader.h"
 #include "game/country/countrydatabase.h"
@@ -48,8 +51,14 @@ void CTutorialChapter::ReadMember(CReader& reader, int token)
     m_Description = Word(reader);
     break;
   case KW_country:
-    m_Country = CCountryDataBase::AccessInstance()->GetTag(Word(reader));
+  {
+    // Tags are written in capitals; the file's spelling may be any.
+    std::string letters = Word(reader).GetStdString();
+    for (char& letter : letters)
+      letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    m_Country = CCountryDataBase::AccessInstance()->GetTag(CString(letters.c_str()));
     break;
+  }
   case KW_save_game:
     m_SaveGame = Word(reader);
     break;
