@@ -99,6 +99,11 @@ void CTutorialScreen::Hide()
     m_pWindow->Hide();
 }
 
+bool CTutorialScreen::IsShown() const
+{
+  return m_pWindow != nullptr && m_pWindow->IsVisible();
+}
+
 void CTutorialScreen::ReportWidgets()
 {
   if (m_pWindow == nullptr || !m_pWindow->IsVisible())

@@ -39,6 +39,7 @@ public:
   // The chapter number a button starts; 0 for any other name.
   static int ChapterOfButton(CString const& name);
   CTutorial& GetTutorial() const { return *m_pTutorial; }
+  bool IsShown() const;
   bool IsLaunchPending() const { return m_Pending.IsCountry(); }
 
 private:
