@@ -363,7 +363,7 @@ void CTutorialPage::ShowReading(CQRVIdler* idler)
     CCreateText const create(__FILE__, __LINE__);
     for (int n = 1; n <= MAX_TEXTS; ++n)
       if (CTextBox* box = m_pTutorialWindow->GetTextBox(CString("Text") + CString(std::to_string(n).c_str())))
-        box->ChangeString(create(m_Texts[n - 1]).GetString(user));
+        box->ChangeString(m_Texts[n - 1].IsEmpty() ? CString() : create(m_Texts[n - 1]).GetString(user));
     Attach(m_pTutorialWindow, "NextButton", m_pNextGlue.get());
     if (CButtonDrag* drag = m_pTutorialWindow->GetDragBar())
       drag->SetExclusive(m_bExclusive);

@@ -178,6 +178,13 @@ TEST(TutorialProgram, AChapterRunsItsPagesOverTheGameAndReturnsToTheChapters)
       << game.Output().substr(again);
   EXPECT_TRUE(PastMark(game, again, "ingame: first frame 1453.6.1 VAR")) << game.Output().substr(again);
   EXPECT_TRUE(PastMark(game, again, "tutorial: chapter 2 page 1 shown")) << game.Output().substr(again);
+  // The chapters, windows and texts ship whole: no log holds an error line.
+  for (char const* log : {"system_error.log", "error.log", "game.log"})
+  {
+    std::istringstream lines(game.Log(log));
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_EQ(line.find("Error["), std::string::npos) << log << ": " << line;
+  }
 }
 
 TEST(TutorialProgram, ADamagedChapterSaveStartsNothingAndSaysSo)
