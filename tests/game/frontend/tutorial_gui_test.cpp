@@ -150,12 +150,15 @@ TEST(TutorialProgram, AChapterRunsItsPagesOverTheGameAndReturnsToTheChapters)
 
   // Money through the developer console: the treasury passes 1000 and the done window shows.
   size_t const done = game.Output().size();
+  // A click off the windows first, so that no widget holds the keys; a key pressed while a
+  // frame is slow may be lost: the console key again until it opens.
+  std::system((kGameWindowId + "xdotool mousemove --window $id 200 560 && sleep 0.3 && xdotool click 1").c_str());
   bool opened = false;
-  for (int attempt = 0; attempt < 3 && !opened; ++attempt)
+  for (int attempt = 0; attempt < 5 && !opened; ++attempt)
   {
     size_t const mark = game.Output().size();
     Keys("sterling");
-    opened = PastMark(game, mark, "console 1\n", 10);
+    opened = PastMark(game, mark, "console 1\n", 15);
   }
   ASSERT_TRUE(opened) << game.Output().substr(done);
   std::system((kGameWindowId + "xdotool type --window $id --delay 80 cash && xdotool key --window $id Return").c_str());
