@@ -66,13 +66,12 @@ CSecedeProvinceItem::CSecedeProvinceItem(CInGameIdler& idler, CProvince* provinc
   : CPeaceTermItem(idler, "secede_province_entry", view, province->GetName()), m_pProvince(province)
 {
   ShowTicked();
-  WriteNumber("score", CString(Share(*province)) + "%");
+  WriteNumber("score", CString(Share(province->GetWarValue(), !(province->GetController() == province->GetOwner()))) + "%");
 }
 
-int CSecedeProvinceItem::Share(CProvince const& province)
+int CSecedeProvinceItem::Share(int warValue, bool occupied)
 {
-  int const share = province.GetWarValue() * 2;
-  return province.GetController() == province.GetOwner() ? share * 2 : share;
+  return occupied ? warValue * 2 : warValue * 4;
 }
 
 bool CSecedeProvinceItem::IsInTerms() const { return m_pView->GetTerms().ContainsProvince(m_pProvince); }
@@ -89,10 +88,10 @@ CRenounceCoreItem::CRenounceCoreItem(CInGameIdler& idler, CProvince* province, C
   : CPeaceTermItem(idler, "renounce_core_entry", view, province->GetName()), m_pProvince(province)
 {
   ShowTicked();
-  WriteNumber("score", CString(Share(*province)) + "%");
+  WriteNumber("score", CString(Share(province->GetWarValue())) + "%");
 }
 
-int CRenounceCoreItem::Share(CProvince const& province) { return province.GetWarValue() / 2; }
+int CRenounceCoreItem::Share(int warValue) { return warValue / 2; }
 
 bool CRenounceCoreItem::IsInTerms() const { return m_pView->GetTerms().ContainsCoreClaim(m_pProvince); }
 

@@ -43,7 +43,7 @@ class CSecedeProvinceItem : public CPeaceTermItem
 public:
   // "score": the province's share of the price, twice its war value, doubled unoccupied.
   CSecedeProvinceItem(CInGameIdler& idler, CProvince* province, CPeaceView* view);
-  static int Share(CProvince const& province);
+  static int Share(int warValue, bool occupied);
 
 private:
   bool IsInTerms() const override;
@@ -56,7 +56,7 @@ class CRenounceCoreItem : public CPeaceTermItem
 public:
   // "score": half the war value, rounded toward zero.
   CRenounceCoreItem(CInGameIdler& idler, CProvince* province, CPeaceView* view);
-  static int Share(CProvince const& province);
+  static int Share(int warValue);
 
 private:
   bool IsInTerms() const override;
