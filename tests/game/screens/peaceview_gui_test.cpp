@@ -212,6 +212,10 @@ TEST_F(PeaceWindow, TheFirstStageTellsTheEstimateWhoLeadsAndTheScore)
   std::string const desc = first->GetTextBox(CString("desc"))->GetText().GetStdString();
   EXPECT_EQ(desc, Key(estimate.key) + (estimate.notBroken ? Key("NOT_BROKEN") : "") + "\n\n" + Key("PO_WELEAD") + Key("PO_THEYLEAD"));
   EXPECT_EQ(Instant(first, "warscore"), std::to_string(score) + "%");
+  // Annexing follows the model's rule on each frame.
+  view.Update();
+  bool const mayAnnex = State().GetCountry(Tag("VAR"))->CanAnnexFromWar(Tag("SOL"));
+  EXPECT_EQ(first->GetButton(CString("annex_button"))->GetState() != BUTTON_DISABLED, mayAnnex);
   for (CFixedWindow* window : {first, Negotiation()})
   {
     EXPECT_EQ(window->GetIcon(CString("player_shield"))->GetCustomValue(), Tag("VAR").GetIndex());
