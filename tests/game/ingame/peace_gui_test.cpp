@@ -2,7 +2,7 @@
 // and Ossmeria fight Solmarine: Solmara's diplomacy panel opens the peace window's first stage
 // (shields, war score, the estimate, who leads), demand opens the negotiation, a core claim is
 // ticked and gold added, the small map shows both sides in their colours, and send posts the
-// request with those terms and closes the window.
+// request with those terms and closes the window; once the days run, Solmarine answers them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -223,8 +223,22 @@ TEST(Peace, ADemandOfACoreClaimAndGoldIsComposedOnTheColouredMapAndSent)
   ClickOn(places.at("send"));
   ASSERT_TRUE(WaitPast(game, mark, "peace hidden", 10)) << game.Output().substr(mark);
   std::string const sent = game.Output().substr(mark);
-  EXPECT_EQ(Count(sent, "post diplomaticactioncommand requestpeace type 0 VAR SOL demand 1 annex 0 gold 25 religion 0 "
-                        "vassal 0 union 0 provinces - cores 6 vassals - nations -"),
-            1u)
-    << sent;
+  std::string const terms = "VAR SOL demand 1 annex 0 gold 25 religion 0 vassal 0 union 0 provinces - cores 6 vassals - nations -";
+  EXPECT_EQ(Count(sent, "post diplomaticactioncommand requestpeace type 0 " + terms), 1u) << sent;
+
+  // The days run: Solmarine answers, declining or accepting, with those terms.
+  SWidgetPlace const pause = WidgetPlaces(game.Output())["button_pause"];
+  ASSERT_GT(pause.w, 0) << game.Output();
+  mark = game.Output().size();
+  ClickOn(pause);
+  bool answered = false;
+  for (int i = 0; i < 120 && !answered; ++i)
+  {
+    std::string const after = game.Output().substr(mark);
+    answered = after.find("execute diplomaticactioncommand requestpeace type 1 " + terms) != std::string::npos ||
+               after.find("execute diplomaticactioncommand requestpeace type 2 " + terms) != std::string::npos;
+    if (!answered)
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  EXPECT_TRUE(answered) << game.Output().substr(mark);
 }
