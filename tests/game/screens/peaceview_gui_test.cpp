@@ -4,6 +4,8 @@
 // colours and the region of the small map, what is posted, and the closing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +32,9 @@
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/ingamepanels.h"
 #include "game/ingame/multiplayerconfiguration.h"
+#include "game/map/map.h"
 #include "game/map/province.h"
+#include "game/map/provincetemplate.h"
 #include "game/rules/government.h"
 #include "game/screens/peaceterms.h"
 #include "game/screens/peaceview.h"
@@ -111,21 +115,24 @@ TEST(PeaceShares, AProvinceCostsTwiceItsWarValueOccupiedAndFourTimesFreeAClaimHa
 class PeaceWindow : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite()
+  // The window over a copy of the data, changed first; the game launched for the player.
+  static void OpenOn(char const* name, std::function<void(fs::path const&)> const& change, char const* player)
   {
+    sPlayer = player;
     sWin.width = 1024;
     sWin.height = 768;
-    sWin.Open("peace", [](fs::path const&) {},
+    sWin.Open(name, change,
               {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/map.gfx",
                "interface/military.gfx"},
               {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/military.gui"});
   }
+  static void SetUpTestSuite() { OpenOn("peace", [](fs::path const&) {}, "VAR"); }
   static void TearDownTestSuite() { sWin.Close(); }
 
   void SetUp() override
   {
     CString error;
-    ASSERT_TRUE(LaunchGame(*sWin.application, CQRVDate(CString("1500.1.1")), Tag("VAR"), 1, error)) << error.GetStdString();
+    ASSERT_TRUE(LaunchGame(*sWin.application, CQRVDate(CString("1500.1.1")), Tag(sPlayer), 1, error)) << error.GetStdString();
     m_pIdler = std::make_unique<CInGameIdler>(*sWin.graphics, *sWin.gui, *sWin.application, false, m_Configuration);
     m_pIdler->InitInput(&m_Mouse, nullptr);
     SetCommandStageTrace(&Record);
@@ -193,6 +200,7 @@ protected:
   void Tab(char const* name) { View().TabChange(Negotiation()->GetButton(CString(name))); }
   static CProvince* Province(int id) { return State().GetProvince(id); }
 
+  static inline char const* sPlayer = "VAR";
   CMultiplayerConfiguration m_Configuration;
   std::unique_ptr<CInGameIdler> m_pIdler;
   CTestMouse m_Mouse;
@@ -409,5 +417,61 @@ TEST_F(PeaceWindow, SendPostsTheTermsAnnexAnnexesAndTheEndOfTheWarCloses)
   Frame();
   EXPECT_FALSE(view.IsShow());
   EXPECT_FALSE(Negotiation()->IsVisible());
+}
+
+// The generated world: the first country at war with the second.
+class PeaceOnAGeneratedWorld : public PeaceWindow
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    OpenOn("peaceworld",
+           [](fs::path const& data) {
+             fs::remove_all(data);
+             std::string const command = std::string("'") + WORLDGEN_PATH + "' world '" + data.string() + "' > /dev/null";
+             ASSERT_EQ(std::system(command.c_str()), 0) << command;
+           },
+           "AAA");
+  }
+};
+
+TEST_F(PeaceOnAGeneratedWorld, TheMapCentresOnBothSidesLand)
+{
+  War({"AAA"}, {"BBB"});
+  CPeaceView& view = Opened("BBB");
+  view.Demand();
+  CPeaceView::SArea const area = CPeaceView::TermsArea(view.GetTerms());
+  ASSERT_TRUE(area.found);
+  CMap const* map = CMap::_pMap;
+  ASSERT_NE(map, nullptr);
+  EXPECT_GE(area.left, 0);
+  EXPECT_GE(area.top, 0);
+  EXPECT_LE(area.left + area.width, map->GetWidth());
+  EXPECT_LE(area.top + area.height, map->GetHeight());
+  // Every land province of both sides on its owner's capital's continent lies in the area.
+  for (char const* tag : {"AAA", "BBB"})
+  {
+    CCountry* country = State().GetCountry(Tag(tag));
+    CProvince const* capital = State().GetProvince(country->GetCapital());
+    ASSERT_NE(capital, nullptr) << tag;
+    for (int id : country->GetOwnedProvinces())
+      if (CProvince const* province = State().GetProvince(id);
+          province->IsLand() && province->GetTemplate() != nullptr && province->GetContinent() == capital->GetContinent())
+      {
+        EXPECT_GE(province->GetTemplate()->GetBoundingBoxTopLeft().x, area.left) << id;
+        EXPECT_GE(province->GetTemplate()->GetBoundingBoxTopLeft().y, area.top) << id;
+        EXPECT_LE(province->GetTemplate()->GetBoundingBoxBottomRight().x, area.left + area.width) << id;
+        EXPECT_LE(province->GetTemplate()->GetBoundingBoxBottomRight().y, area.top + area.height) << id;
+      }
+  }
+  // The widget's middle pixel shows a map row and column of the area (rows run toward smaller y).
+  CMapWidget const* widget = view.GetMapWidget();
+  int const row = widget->GetOriginY() - CPeaceView::MAP_HEIGHT / 2, column = widget->GetOriginX() + CPeaceView::MAP_WIDTH / 2;
+  EXPECT_GE(row, area.top);
+  EXPECT_LT(row, area.top + area.height);
+  EXPECT_GE(column, area.left);
+  EXPECT_LT(column, area.left + area.width);
+  EXPECT_GE(widget->GetZoom(), 1.0f);
+  view.Hide();
 }
 } // namespace
