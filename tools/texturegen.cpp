@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "tools/flaggen/flaggen.h"
 #include "engine/foundation/programusage.h"
 
 namespace {
@@ -1048,19 +1049,17 @@ int main(int argc, char** argv) {
          return std::array<uint32_t, 4>{210, 170, 40, frame ? 255u : 0u};
        })},
   };
-  // The sample countries' flags: one colour each with a white band along the bottom, 32 x 32.
+  // The sample countries' flags from their colours and tags, 32 x 32, no two alike.
   struct SFlag {
     const char* tag;
     uint32_t r, g, b;
   } const flags[] = {{"REB", 90, 90, 90},   {"NAT", 140, 90, 40},  {"PIR", 20, 20, 20},
                      {"PAP", 240, 220, 60}, {"VAR", 200, 30, 40},  {"OSS", 30, 80, 200},
                      {"KEL", 30, 150, 60},  {"TIR", 150, 40, 160}, {"SOL", 230, 130, 20}};
+  flaggen::CFlagSet flagSet;
   for (const SFlag& flag : flags)
     startFiles.push_back({std::string("gfx/flags/") + flag.tag + ".tga",
-                          PatternTga(32, 32, [&flag](int, int y, int, int h) {
-                            return y >= h - 6 ? std::array<uint32_t, 4>{255, 255, 255, 255}
-                                              : std::array<uint32_t, 4>{flag.r, flag.g, flag.b, 255};
-                          })});
+                          flaggen::Tga(flagSet.Make(flag.tag, {uint8_t(flag.r), uint8_t(flag.g), uint8_t(flag.b)}))});
   static const char* const cursors[10] = {"normal.cur",       "busy.ani",         "cant_move.cur",
                                           "dragselect.ani",   "selected.cur",     "no_move.ani",
                                           "friendly_move.ani", "attack_move.ani", "embark.cur",
