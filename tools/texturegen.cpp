@@ -665,7 +665,7 @@ std::vector<std::pair<std::string, Bytes>> TopBarIcons() {
          if (Box(x, y, -5, -28, 5, 28) || Box(x, y, -20, -16, 20, -6)) return 1;
          return 0;
        })},
-      {"topbar_spy.tga", Pictogram({220, 220, 225}, {30, 30, 40}, [](int x, int y) {
+      {"topbar_spy.tga", Pictogram({220, 220, 225}, {50, 40, 110}, [](int x, int y) {
          const bool eye = x * x * 100 / (28 * 28) + y * y * 100 / (14 * 14) <= 100;
          return eye ? (Disc(x, y, 0, 0, 10) ? 2 : 1) : 0;
        })},
