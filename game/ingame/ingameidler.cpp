@@ -1,4 +1,5 @@
 #include "game/ingame/ingameidler.h"
+#include "game/screens/ingamelobby.h"
 #include "game/ingame/backgroundsound.h"
 #include "game/screens/tutorial.h"
 #include "game/ingame/multiplayerhandler.h"
@@ -99,6 +100,7 @@ CInGameIdler::CInGameIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplication
 
 CInGameIdler::~CInGameIdler()
 {
+  m_pLobby.reset();
   m_pMultiplayerHandler.reset();
   DisconnectChat();
   try
@@ -167,6 +169,7 @@ void CInGameIdler::FreeDeviceObjects()
   m_Graphics.UnloadCityView();
   m_pDiplomessageHandler.reset();
   m_pConsole.reset();
+  m_pLobby.reset();
   DisconnectChat();
   if (m_pMultiplayerHandler != nullptr)
   {

@@ -592,8 +592,6 @@ TEST_F(InGame, TheScreensStillToComeAreTheirWindows)
   CStatisticsLedger ledger(sGui, sGraphics, &idler.GetSet(), &idler, 2);
   ExpectStandIn(ledger, "ledger");
   EXPECT_EQ(ledger.GetPage(), 2);
-  CIngameLobby lobby(configuration, nullptr);
-  ExpectStandIn(lobby, "lobby");
   CIngameSettingsScreen settings(&idler);
   ExpectStandIn(settings, "settings");
   ExpectStandIn(*idler.GetGotoBox(), "go to");
