@@ -169,7 +169,14 @@ void CInGameIdler::FreeDeviceObjects()
   m_Graphics.UnloadCityView();
   m_pDiplomessageHandler.reset();
   m_pConsole.reset();
-  m_pLobby.reset();
+  if (m_pLobby != nullptr)
+  {
+    // Its exclusive background would otherwise keep the input from the screen that follows.
+    CFixedWindow* lobby = m_pLobby->GetWindow();
+    m_pLobby->Hide();
+    m_pLobby.reset();
+    KillWindow(lobby);
+  }
   DisconnectChat();
   if (m_pMultiplayerHandler != nullptr)
   {
