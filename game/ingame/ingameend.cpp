@@ -42,6 +42,8 @@ void CInGameIdler::LeaveSession()
 
 void CInGameIdler::DropInterface()
 {
+  // The lobby lets go of the session it observes before the session goes.
+  FreeLobby();
   LeaveSession();
   m_pAlertManager.reset();
   CMusic::AccessInstance()->Stop();

@@ -153,6 +153,17 @@ void CInGameIdler::ChangeSession(CSession* session)
   m_Application.SetNewSession(session);
 }
 
+void CInGameIdler::FreeLobby()
+{
+  if (m_pLobby == nullptr)
+    return;
+  // Its exclusive background would otherwise keep the input from the screen that follows.
+  CFixedWindow* lobby = m_pLobby->GetWindow();
+  m_pLobby->Hide();
+  m_pLobby.reset();
+  KillWindow(lobby);
+}
+
 void CInGameIdler::FreeDeviceObjects()
 {
   if (m_pDisplayWindow != nullptr)
@@ -169,14 +180,7 @@ void CInGameIdler::FreeDeviceObjects()
   m_Graphics.UnloadCityView();
   m_pDiplomessageHandler.reset();
   m_pConsole.reset();
-  if (m_pLobby != nullptr)
-  {
-    // Its exclusive background would otherwise keep the input from the screen that follows.
-    CFixedWindow* lobby = m_pLobby->GetWindow();
-    m_pLobby->Hide();
-    m_pLobby.reset();
-    KillWindow(lobby);
-  }
+  FreeLobby();
   DisconnectChat();
   if (m_pMultiplayerHandler != nullptr)
   {

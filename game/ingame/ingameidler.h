@@ -690,4 +690,6 @@ private:
   // A network game whose configuration carries the setup page's session (its session ended at
   // the launch) meets again in the lobby; the game started by --host/--join has none.
   bool WantsLobby();
+  // Deletes the lobby and kills its window.
+  void FreeLobby();
 };

@@ -25,6 +25,8 @@
 #include "game/ingame/multiplayerhandler.h"
 #include "game/screens/ingamelobby.h"
 #include "engine/session/chatbuffer.h"
+#include "engine/gui/textbuffer.h"
+#include "engine/gui/standardlistbox.h"
 #include "engine/foundation/wellknownids.h"
 #include "platform/d3dxfont/line.h"
 #include "game/ingame/qrvgui.h"
@@ -361,11 +363,16 @@ void CInGameIdler::BuildInterface()
   if (IsMultiplayer())
   {
     // The chat buffer exists before the lobby, which shows its lines until the start.
+    // Its plain lines go to a text buffer in the chat's own font.
     if (m_pChatBuffer == nullptr)
     {
-      m_pChatBuffer = std::make_unique<CChatBuffer>(nullptr, CString(), CHATBUFFER_ID);
+      auto* text = new CTextBuffer(gui.ReturnClipboard(), m_Graphics.GetFont(CString("Main_14")));
+      m_pChatBuffer = std::make_unique<CChatBuffer>(text, CString(), CHATBUFFER_ID);
       m_pChatBuffer->SetMaxRows(CHAT_ROWS);
     }
+    // A chat line's rows scroll by their pixels.
+    if (CStandardlistbox* chat = m_pMenuBar != nullptr ? m_pMenuBar->GetListbox(CString("chat_list")) : nullptr)
+      chat->UseVariableSizeItems();
     // A lobby's game gets its handler when the start executes.
     if (!WantsLobby())
       m_pMultiplayerHandler = std::make_unique<CMultiplayerHandler>(this);

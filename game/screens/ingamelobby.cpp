@@ -235,7 +235,9 @@ CIngameLobby::~CIngameLobby()
         button->Detach(m_pBackGlue.get());
       }
   }
-  if (m_bObservingSession && m_pSession != nullptr)
+  // A session handed to the game lives only while the game still holds it.
+  bool const live = !m_bSessionHandedOver || (m_pIdler != nullptr && m_pIdler->GetSession() == m_pSession);
+  if (m_bObservingSession && m_pSession != nullptr && live)
     m_pSession->Detach(this);
   if (!m_bSessionHandedOver)
     delete m_pSession;

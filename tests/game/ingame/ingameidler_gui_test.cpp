@@ -2842,6 +2842,9 @@ TEST_F(InGame, TheChatChoosesItsRecipientsShowsWhatReachesThePlayerAndFadesOut)
   idler.ConnectChat();
   list = idler.GetMenuBar()->GetListbox(CString("chat_list"));
   ASSERT_NE(list, nullptr);
+  // The chat's rows scroll by their pixels; its buffer writes its plain lines to a text buffer.
+  EXPECT_TRUE(list->IsVariableSize());
+  EXPECT_NE(idler.GetChatBuffer()->GetWidget(), nullptr);
   idler.OpenChat();
   CEditBox* edit = idler.GetMenuBar()->GetSubWindow(CString("chat_window"))->GetEditBox(CString("chat_message"));
   ASSERT_NE(edit, nullptr);
@@ -2875,6 +2878,8 @@ TEST_F(InGame, TheChatChoosesItsRecipientsShowsWhatReachesThePlayerAndFadesOut)
   ASSERT_EQ(list->GetNumberOfItems(), 2);
   CFixedWindow* marked = (*(++list->GetItems().GetHead()))->GetWindow();
   EXPECT_NE(marked->GetInstantTextBox(CString("text"))->GetString().GetStdString().find("*: to me"), std::string::npos);
+  // Each row below the one before by that row's height.
+  EXPECT_EQ(marked->GetPosition().y - shown->GetPosition().y, shown->GetSize().y);
   // The tooltip of the first box.
   CCheckBox* box = (*idler.GetChatEntries().GetHead())->GetCheckbox(CString("shield"));
   CToolTip const tip = idler.GetChatTooltip(box);

@@ -4,6 +4,11 @@
 // starts the game for both or kicks B. What the players read is read from the screen.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -178,6 +183,8 @@ TEST_F(InGameLobby, BothMachinesMeetChatAndStartTogether)
   EXPECT_TRUE(WaitPast(b, fromB, "ingamelobby: hidden", 30));
   EXPECT_FALSE(ocr::FindPhrase(ocr::ReadWords(Shot(a, "started.xwd"), kTitle), "The players meet again"));
   XOn(a, "xdotool mousemove --window $id 900 400 && sleep 0.3 && xdotool key Pause");
+  EXPECT_TRUE(WaitPast(a, fromA, "post pausegame", 60)) << a.Output().substr(fromA);
+  EXPECT_TRUE(WaitPast(b, fromB, "execute pausegame", 60)) << b.Output().substr(fromB);
   EXPECT_TRUE(WaitPast(a, fromA, "ingame: date 1500.1.3", 120)) << a.Output().substr(fromA);
   EXPECT_TRUE(WaitPast(b, fromB, "ingame: date 1500.1.3", 120)) << b.Output().substr(fromB);
 }
@@ -199,5 +206,32 @@ TEST_F(InGameLobby, TheHostKicksAPlayerWhoseCountryGoesToTheComputer)
   std::vector<ocr::SWord> const rows = ocr::ReadWords(Shot(a, "kicked.xwd"), kRows);
   EXPECT_TRUE(ocr::FindPhrase(rows, "Alice")) << ocr::Text(rows);
   EXPECT_FALSE(ocr::FindPhrase(rows, "Bob")) << ocr::Text(rows);
+}
+// With the lobby port taken on A's address, A's lobby cannot listen: it says so, its start stays
+// disabled, and Back still leaves the game for the chronicle.
+TEST_F(InGameLobby, AHostWhoseLobbyCannotListenSaysSoAndStillLetsThePlayerGo)
+{
+  int const taken = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(taken, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(1633);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << "port 1633 taken";
+  Launch();
+  if (!HasFatalFailure())
+  {
+    EXPECT_TRUE(a.WaitFor("ingamelobby: status CONNECTION_FAILED", 60)) << a.Output();
+    std::vector<ocr::SWord> const chat = ocr::ReadWords(Shot(a, "failed.xwd"), kChat);
+    EXPECT_TRUE(ocr::FindPhrase(chat, "The connection failed.")) << ocr::Text(chat);
+    EXPECT_FALSE(Reads(chat, "Waitin")) << ocr::Text(chat);
+    size_t const mark = a.Output().size();
+    XOn(a, "xdotool mousemove --window $id " + At(WaitCentre(a, "ingamelobby: widget ", "start_button")) +
+               " && sleep 0.3 && xdotool click 1");
+    EXPECT_FALSE(WaitPast(a, mark, "post startgame", 5)) << a.Output().substr(mark);
+    EXPECT_TRUE(ClickOn(a, WaitCentre(a, "ingamelobby: widget ", "back_button"), "backend: shown", 120))
+        << a.Output().substr(mark);
+  }
+  ::close(taken);
 }
 } // namespace
