@@ -1477,13 +1477,16 @@ TEST_F(InGame, OnlyTheHostOrTheGameAlonePostsSpeedOrders)
 class CLobbyGame
 {
 public:
-  explicit CLobbyGame(CQRVApplication& application)
+  explicit CLobbyGame(CQRVApplication& application, bool alone = false)
   {
     CCurrentGameState& state = CCurrentGameState::AccessInstance();
     CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
     Seat(state, "Alice", 1, countries->GetTag("VAR"));
-    Seat(state, "Bob", 2, countries->GetTag("OSS"));
-    Seat(state, "Carl", 3, CCountryTag());
+    if (!alone)
+    {
+      Seat(state, "Bob", 2, countries->GetTag("OSS"));
+      Seat(state, "Carl", 3, CCountryTag());
+    }
     configuration = CMultiplayerConfiguration(
         CString("Alice"),
         CSessionConfiguration(CString("LobbySession"), CString("127.0.0.1"), 1632, CString("test"), 0,
@@ -1671,6 +1674,30 @@ TEST_F(InGame, TheLobbysChatLostPlayersAndRemovedHumans)
   lobby->OnSessionChange(INFO_SERVER_LOST);
   EXPECT_TRUE(lobby->GetAwaited().IsEmpty());
   EXPECT_TRUE(CLobbyGame::Says(*lobby, "The connection to the host is lost."));
+  idler.FreeDeviceObjects();
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
+}
+
+// The host as the game's only player: its own arrival empties the awaited list, the next update
+// enables the start.
+TEST_F(InGame, AHostAloneInItsLobbyMayStartAfterItsOwnArrival)
+{
+  CLobbyGame game(*sApplication, true);
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, true, game.configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  CIngameLobby* lobby = idler.GetLobby();
+  ASSERT_NE(lobby, nullptr);
+  TButton* start = lobby->GetWindow()->GetButton(CString("start_button"));
+  EXPECT_FALSE(CLobbyGame::Says(*lobby, "All players are here"));
+  idler.Idle();
+  EXPECT_TRUE(lobby->GetAwaited().IsEmpty());
+  EXPECT_EQ(CLobbyGame::Count(*lobby, "All players are here"), 1);
+  idler.Idle();
+  EXPECT_EQ(start->GetState(), BUTTON_UP);
+  lobby->Back();
+  EXPECT_TRUE(idler.IsResignRequested()) << "Back resigns";
   idler.FreeDeviceObjects();
   sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
                                            0, 0, CVersion()));
