@@ -524,6 +524,10 @@ void CIngameLobby::DropRemovedPlayers()
 
 void CIngameLobby::OnSessionChange(ESessionInfoType type)
 {
+  // Once the game runs its own handler answers the session: the lobby must not read the lost
+  // machines away from it.
+  if (m_bStarted)
+    return;
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   switch (type)
   {

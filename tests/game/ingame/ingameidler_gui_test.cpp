@@ -1601,6 +1601,12 @@ TEST_F(InGame, TheHostsLobbyLightsArrivalsBansASecondNameKicksAndStartsOnceNobod
   CStandardChatMessage late(CString("after the start"), CString("Alice"));
   idler.GetChatBuffer()->AddNewMessage(&late);
   EXPECT_EQ(lobby->GetChatLines().GetSize(), lines);
+  // Lost machines are the game's handler's now: the lobby leaves the list to it.
+  CSession* running = lobby->GetLobbySession();
+  running->AddToConnectionList(2);
+  running->RemoveFromConnectionList(2);
+  lobby->OnSessionChange(INFO_MACHINES_LOST);
+  EXPECT_EQ(running->ReadLostClients().GetSize(), 1);
   idler.FreeDeviceObjects();
   EXPECT_EQ(idler.GetLobby(), nullptr);
   sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
