@@ -1702,9 +1702,15 @@ TEST_F(InGame, AHostAloneInItsLobbyMayStartAfterItsOwnArrival)
   EXPECT_EQ(CLobbyGame::Count(*lobby, "All players are here"), 1);
   idler.Idle();
   EXPECT_EQ(start->GetState(), BUTTON_UP);
+  // Back resigns: the frame's end leaves the session and hands the screen to the chronicle,
+  // the lobby letting go of its session first.
   lobby->Back();
-  EXPECT_TRUE(idler.IsResignRequested()) << "Back resigns";
+  EXPECT_TRUE(idler.IsResignRequested());
+  idler.Idle();
+  EXPECT_EQ(idler.GetLobby(), nullptr);
+  EXPECT_NE(dynamic_cast<CBackEndIdler*>(CCurrentGameState::AccessInstance().GetGraphicsOwner()), nullptr);
   idler.FreeDeviceObjects();
+  sApplication->SetIdler(CIdler::CreateNull());
   sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
                                            0, 0, CVersion()));
 }
@@ -1730,7 +1736,12 @@ TEST_F(InGame, AGameStartedWithoutTheSetupPageHasNoLobby)
     EXPECT_EQ(sPosted, 1);
     EXPECT_EQ(idler.IsPaused(), paused);
     SetCommandStageTrace(nullptr);
+    // A resign leaves the session after the game's handler let go of it.
+    idler.DoResign();
+    idler.Idle();
+    EXPECT_EQ(idler.GetMultiplayerHandler(), nullptr);
     idler.FreeDeviceObjects();
+    sApplication->SetIdler(CIdler::CreateNull());
   }
   sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
                                            0, 0, CVersion()));
