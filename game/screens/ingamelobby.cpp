@@ -304,7 +304,12 @@ void CIngameLobby::Hide()
   if (m_pWindow == nullptr)
     return;
   if (m_pWindow->IsVisible())
+  {
     std::printf("ingamelobby: hidden\n");
+    // The game's keys are the map's again.
+    if (CEditBox* edit = m_pWindow->GetEditBox(CString("lobby_chat_edit")))
+      edit->RemoveFocus();
+  }
   m_pWindow->Hide();
   if (CQRIcon* background = m_pWindow->GetIcon(CString("background")))
     background->SetExclusive(false);
