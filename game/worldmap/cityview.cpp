@@ -308,7 +308,11 @@ void CCityView::Show()
   m_bShown = true;
   m_bPositionsDue = true;
   if (m_pWindow != nullptr)
+  {
     m_pWindow->GetCamera().Activate();
+    Report("cityview viewport %u %u %u %u", m_pWindow->GetX(), m_pWindow->GetY(), m_pWindow->GetWidth(),
+           m_pWindow->GetHeight());
+  }
   CSound* sound = CSound::AccessInstance();
   int const id = CSound::GetIdFromName(CString("cityambience"), false);
   if (sound != nullptr && id >= 0 && !(sound->IsPlaying(id) && !sound->IsFading(id)))
@@ -435,6 +439,14 @@ void CCityView::Update(float time)
     if ((at.x <= x || at.x >= x + w || at.y <= y || at.y >= y + h) && m_pHost != nullptr)
       m_pHost->ResetMouseOver();
   }
+  // The interface hands on no movement of the mouse: a pointer moved since the last pick is
+  // picked again.
+  if (m_pLastMouse != nullptr && m_bShown)
+  {
+    CPoint<int> const at = m_pLastMouse->GetAbsPos();
+    if (at.x != m_LastPick.x || at.y != m_LastPick.y)
+      Pick(at, false);
+  }
   // The water sways about its rest by the time alone, whatever the frame rate.
   for (int i = 0; i < 2; ++i)
     if (m_pWater[i] != nullptr)
@@ -553,11 +565,20 @@ void CCityView::Report(char const* format, ...) const
 void CCityView::ProcessInput(CInputEvent& event, CMouse* mouse)
 {
   m_pLastMouse = mouse;
-  SCulture* culture = Current();
-  if (culture == nullptr || culture->set == nullptr || event.GetType() != CInputEvent::MOUSE_EVENT || !m_bShown ||
-      mouse == nullptr || m_pWindow == nullptr)
+  if (event.GetType() != CInputEvent::MOUSE_EVENT || mouse == nullptr)
     return;
-  CPoint<int> const at = mouse->GetAbsPos();
+  // A click may be let go before its event is read: the press is the event's as well.
+  bool const press = mouse->IsPressedLeft() ||
+                     (event.GetMouseType() == CInputEvent::MOUSE_DOWN && event.GetMouseButton() == CInputEvent::MOUSE_LEFT);
+  Pick(mouse->GetAbsPos(), press);
+}
+
+void CCityView::Pick(CPoint<int> const& at, bool press)
+{
+  m_LastPick = at;
+  SCulture* culture = Current();
+  if (culture == nullptr || culture->set == nullptr || !m_bShown || m_pWindow == nullptr)
+    return;
   float const mx = static_cast<float>(at.x), my = static_cast<float>(at.y);
   float const x = static_cast<float>(m_pWindow->GetX()), y = static_cast<float>(m_pWindow->GetY());
   float const w = static_cast<float>(m_pWindow->GetWidth()), h = static_cast<float>(m_pWindow->GetHeight());
@@ -608,7 +629,7 @@ void CCityView::ProcessInput(CInputEvent& event, CMouse* mouse)
     if (m_pHost != nullptr)
       m_pHost->ResetMouseOver();
   }
-  if (hovered && mouse->IsPressedLeft() && !m_bClickLatch)
+  if (hovered && press && !m_bClickLatch)
   {
     Report("cityview click %s", base.c_str());
     NotifyHouseClicked(building);

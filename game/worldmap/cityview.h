@@ -175,6 +175,8 @@ private:
     std::deque<CMatrix4<float>> matrices;  // the locators' storage
   };
 
+  // Hover and click at a point of the screen.
+  void Pick(CPoint<int> const& at, bool press);
   void ReadChilderen(Windows::IDirectXFileData* data, std::string& pendingName, int index);
   SCulture* Current() const;
   CGraphicsSet* CurrentSet() const;
@@ -194,6 +196,7 @@ private:
   CCityViewObject* m_pHovered = nullptr;
   bool m_bClickLatch = false;
   CMouse* m_pLastMouse = nullptr;
+  CPoint<int> m_LastPick{-1, -1};
   CString m_CameraBuilding;
   CGraphicalObject* m_pWater[2] = {nullptr, nullptr};
   CMatrix4<float> m_WaterRest[2];

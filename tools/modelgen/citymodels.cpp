@@ -66,13 +66,14 @@ std::string Block(float w, float h, float d, Colour colour) {
   return ColouredBoxes({{-w / 2, -h / 2, -d / 2, w / 2, h / 2, d / 2}}, colour);
 }
 
-// The sky: a box seen from inside, within the camera's far plane.
+// The sky: a box seen from inside, within the camera's far plane; an evening blue, dark under
+// the panel's light text.
 std::string Sky() {
   Model model = Boxes({{2000, 2000, 2000, -2000, -2000, -2000}});
   Material& m = model.frames[0].meshes[0].materials[0];
-  m.colour[0] = 0.53f;
-  m.colour[1] = 0.72f;
-  m.colour[2] = 0.92f;
+  m.colour[0] = 0.16f;
+  m.colour[1] = 0.2f;
+  m.colour[2] = 0.32f;
   return WriteText(model, false);
 }
 
@@ -99,7 +100,8 @@ std::string Water() {
 
 // The town: every building of the sample rules that stands in it, with its camera and its
 // camera's target; eight houses, two fort parts, the harbour and the sky. The temple stands in
-// front with nothing before it, so that the overview sees all of it.
+// front with nothing before it, so that the overview sees all of it; the overview looks over
+// the town from a distance, keeping it low in the view, below the panel's rows of numbers.
 struct Building {
   const char* key;
   float x, z, height;
@@ -112,7 +114,7 @@ const Building kBuildings[] = {
 
 std::vector<Place> TownPlaces(bool latin) {
   const float shift = latin ? 20.0f : 0.0f;
-  std::vector<Place> places = {{"camera_main", 0, 260, -760}, {"target_main", 0, 60, 0}};
+  std::vector<Place> places = {{"camera_main", 0, 100, -800}, {"target_main", 0, 230, 0}};
   for (const Building& b : kBuildings) {
     const float y = b.height / 2;
     places.push_back({std::string("camera_") + b.key, b.x, y + 60, b.z - 300});
@@ -120,14 +122,14 @@ std::vector<Place> TownPlaces(bool latin) {
     places.push_back({std::string(b.key) + "_0", b.x + (b.x == 0 ? 0 : shift), y, b.z});
   }
   places.push_back({"temple_1", -270, 75, 260});
-  const float houses[8][2] = {{-140, -40}, {-110, 40}, {100, 90}, {270, -150},
+  const float houses[8][2] = {{-140, -40}, {-110, 40}, {100, 90}, {230, -100},
                               {-60, 120},   {70, 130},  {-200, 10}, {330, 210}};
   for (int i = 0; i < 8; ++i)
     places.push_back({"generichouse_" + std::to_string(i), houses[i][0], 20, houses[i][1], 0.3f * float(i)});
   places.push_back({"fort_0", -300, 0, 300});
   places.push_back({"fort_1", 300, 0, 330});
-  places.push_back({"water_0", -250, 2, -230});
-  places.push_back({"antiwater_0", -250, 4, -230});
+  places.push_back({"water_0", -300, 2, 40});
+  places.push_back({"antiwater_0", -300, 4, 40});
   places.push_back({"skybox_0", 0, 0, 0});
   return places;
 }
@@ -140,7 +142,7 @@ std::vector<CityFile> CityData() {
     files.push_back({std::string("gfx/cityview/scenes/") + culture + "/positions.x",
                      Scene(Locators(TownPlaces(std::string(culture) == "latingfx")))});
   const std::string common = "gfx/cityview/objects/common/";
-  files.push_back({common + "temple.x", Block(120, 150, 120, {0.6f, 0.2f, 0.15f})});
+  files.push_back({common + "temple.x", Block(120, 150, 120, {0.85f, 0.22f, 0.18f})});
   files.push_back({common + "marketplace.x", Block(140, 40, 100, {0.75f, 0.6f, 0.2f})});
   files.push_back({common + "dockyard.x", Block(110, 60, 80, {0.45f, 0.3f, 0.2f})});
   files.push_back({common + "admiralty.x", Block(100, 80, 90, {0.2f, 0.25f, 0.5f})});
@@ -155,7 +157,7 @@ std::vector<CityFile> CityData() {
   files.push_back({common + "skybox.x", Sky()});
   // The latin temple has a spire of its own.
   files.push_back({"gfx/cityview/objects/latingfx/temple.x",
-                   ColouredBoxes({{-60, -75, -60, 60, 45, 60}, {-20, 45, -20, 20, 75, 20}}, {0.6f, 0.2f, 0.15f})});
+                   ColouredBoxes({{-60, -75, -60, 60, 45, 60}, {-20, 45, -20, 20, 75, 20}}, {0.85f, 0.22f, 0.18f})});
   return files;
 }
 

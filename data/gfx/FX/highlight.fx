@@ -34,7 +34,7 @@ float3 Lit(float3 Normal)
   // A point light has no direction: it lights every face alike.
   if (dot(L, L) > 0.0001)
     Shade = saturate(dot(normalize(Normal), -normalize(L)));
-  return Diffuse.rgb * (LightAmbient.rgb + LightColor.rgb * Shade);
+  return Diffuse.rgb * saturate(0.45 + LightAmbient.rgb * 0.3 + LightColor.rgb * Shade * 0.4);
 }
 
 float3 Fogged(float3 Colour, float3 World)
@@ -46,12 +46,12 @@ float3 Fogged(float3 Colour, float3 World)
 
 float4 PixelPlain(float3 Normal : TEXCOORD0, float3 World : TEXCOORD1) : COLOR
 {
-  return float4(Fogged(saturate(Lit(Normal) * 0.8), World), Diffuse.a);
+  return float4(Fogged(saturate(Lit(Normal)), World), Diffuse.a);
 }
 
 float4 PixelGlow(float3 Normal : TEXCOORD0, float3 World : TEXCOORD1) : COLOR
 {
-  return float4(Fogged(saturate(Lit(Normal) * 0.8 + 0.25), World), Diffuse.a);
+  return float4(Fogged(saturate(Lit(Normal) + 0.25), World), Diffuse.a);
 }
 
 float4 PixelUnlit(float3 Normal : TEXCOORD0, float3 World : TEXCOORD1) : COLOR
