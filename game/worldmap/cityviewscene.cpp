@@ -183,8 +183,9 @@ void CCityView::CreateScene(CString const& folder, CString const& culture, int i
   {
     std::size_t const cut = frame.rfind('_');
     std::string const kind = cut == std::string::npos ? std::string() : frame.substr(0, cut);
-    // Cameras and targets are places only.
-    if (cut == std::string::npos || kind == "camera" || kind == "target")
+    // Cameras and targets are places only, those of a building whose key holds a "_" too.
+    std::string const lower = LowerCase(frame);
+    if (cut == std::string::npos || lower.rfind("camera_", 0) == 0 || lower.rfind("target_", 0) == 0)
     {
       types.emplace_back("INVALID");
       continue;

@@ -221,7 +221,7 @@ std::vector<CityFile> CityFixtures() {
                                        {"oldwater_0", 0, 0, 0},
                                        {"Scene_Root_0", 1, 0, 0},
                                        {"groundplane_transform_0", 2, 0, 0},
-                                       {"PERSP_0", 3, 0, 0},
+                                       {"PERSP_1", 3, 0, 0},
                                        {"Top_1", 4, 0, 0},
                                        {"FRONT_1", 5, 0, 0},
                                        {"Side_1", 6, 0, 0},

@@ -209,8 +209,64 @@ TEST(CityView, TheOwnTownGlowsNamesItselfAndFliesToTheClickedBuilding)
   // A second click in the town flies back and the overview page returns.
   mark = game.Output().size();
   X("xdotool mousemove --window $id " + At(on) + " && sleep 0.3 && xdotool click 1");
-  EXPECT_TRUE(WaitPast(game, mark, "cityview camera main", 10)) << game.Output().substr(mark);
-  EXPECT_TRUE(WaitPast(game, mark, "cityview camera main arrived", 10)) << game.Output().substr(mark);
+  EXPECT_TRUE(WaitPast(game, mark, "cityview camera main\n", 10)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "cityview camera main arrived", 10)) << game.Output().substr(mark);
+  X("xdotool mousemove --window $id 900 300");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SScreenshot const back = TakeScreenshot(game.root / "back.xwd");
+  std::vector<ocr::SWord> const page = ocr::ReadWords(back, InWindow(window, 0, 100, 540, 340));
+  EXPECT_FALSE(HasWord(page, "1480")) << "the building's window is gone: " << ocr::Text(page);
+  for (char const* label : {"Population", "Price", "Garrison", "Manpower"})
+    EXPECT_TRUE(HasWord(page, label)) << label << " in: " << ocr::Text(page);
+  std::map<std::string, SPoint> const again = CityPoints(game.Output().substr(mark));
+  ASSERT_TRUE(again.count("marketplace_0")) << game.Output().substr(mark);
+
+  // The marketplace stood before the game began. The page's widgets over the town take the
+  // pointer in places: a few points of the low building are tried.
+  SPoint const market = again.at("marketplace_0");
+  mark = game.Output().size();
+  bool clicked = false;
+  for (SPoint const offset : {SPoint{0, 6}, SPoint{-30, 8}, SPoint{30, 8}, SPoint{0, 12}, SPoint{-50, 4}})
+  {
+    X("xdotool mousemove --window $id " + At(SPoint{market.x + offset.x, market.y + offset.y}) +
+      " && sleep 0.5 && xdotool click 1");
+    if ((clicked = WaitPast(game, mark, "cityview click marketplace", 2)))
+      break;
+  }
+  EXPECT_TRUE(clicked) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "cityview camera marketplace arrived", 10)) << game.Output().substr(mark);
+  X("xdotool mousemove --window $id 900 300");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  SScreenshot const old = TakeScreenshot(game.root / "market.xwd");
+  std::vector<ocr::SWord> const built = ocr::ReadWords(old, InWindow(window, 0, 100, 540, 340));
+  EXPECT_TRUE(ocr::FindPhrase(built, texts.at("BEFORE_START"))) << ocr::Text(built);
 
   ASSERT_EQ(game.Wait(900), 0) << ReadAll(game.root / "stderr.txt");
+  EXPECT_NE(game.Log("setup.log").find("Loading cityscene northgfx"), std::string::npos) << game.Log("setup.log");
+}
+
+// Tirenza's look has no town: its panel shows without one and stays.
+TEST(CityView, ACultureWithoutASceneShowsThePanelWithoutATown)
+{
+  CGameRun game([](fs::path const& data) { WithoutRandomPopUps(data); });
+  game.Start("", {"--new-game", "1500.1.1", "TIR", "--positions", "--trace", "--frames", "1500"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::map<int, SPoint> const provinces = Positions(game.Output(), "province");
+  ASSERT_TRUE(provinces.count(4)) << game.Output();
+  size_t const mark = game.Output().size();
+  ASSERT_TRUE(ClickProvince(game, provinces.at(4), 4)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "provinceview show 4 own", 10)) << game.Output().substr(mark);
+  X("xdotool mousemove --window $id 900 300");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  std::string const output = game.Output();
+  std::string const after = output.substr(output.find("provinceview show 4 own", mark));
+  EXPECT_EQ(after.find("cityview viewport"), std::string::npos) << after;
+  EXPECT_EQ(after.find("city "), std::string::npos) << after;
+  EXPECT_EQ(after.find("deselect"), std::string::npos) << after;
+  SScreenshot const shot = TakeScreenshot(game.root / "tirena.xwd");
+  std::vector<ocr::SWord> const words = ocr::ReadWords(shot, InWindow(WindowPlace(), 0, 60, 540, 340));
+  EXPECT_TRUE(HasWord(words, "Tirena")) << ocr::Text(words);
+  ASSERT_EQ(game.Wait(900), 0) << ReadAll(game.root / "stderr.txt");
+  // The scene was looked for (its failure is an error line, which the program keeps to itself).
+  EXPECT_NE(game.Log("setup.log").find("Loading cityscene southgfx"), std::string::npos) << game.Log("setup.log");
 }
