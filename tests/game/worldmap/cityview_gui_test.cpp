@@ -34,6 +34,7 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/window.h"
 #include "tests/engine/foundation/textlogcapture.h"
+#include "tests/game/app/gamerun.h"
 #include "tests/game/rules/tablefixture.h"
 
 namespace
@@ -565,4 +566,42 @@ TEST_F(CityView, TheWaterLiesAtItsLocatorAndSwaysByTheTimeAlone)
   CVector3<float> const offset = CCityView::WaterOffset(0, half);
   ExpectNear(m_pView->GetWaterPlane(0)->GetRelativeMatrix().GetTranslation(),
              CVector3<float>(at.x + offset.x, at.y, at.z + offset.z), "no drift");
+}
+
+TEST_F(CityView, BadScenesAreBounded)
+{
+  std::string const edges = gamerun::ReadAll(kFixtures + "scenes/edges/positions.x");
+  ASSERT_GT(edges.size(), 100u);
+  struct SCase
+  {
+    char const* town;
+    std::string text;
+  } const cases[] = {{"short", edges.substr(0, 40)},
+                     {"cut", edges.substr(0, edges.size() / 2)},
+                     {"plain", "not a model at all\n"},
+                     {"empty", ""}};
+  for (SCase const& c : cases)
+  {
+    fs::create_directories(fs::path("town") / "scenes" / c.town);
+    gamerun::WriteAll(fs::path("town") / "scenes" / c.town / "positions.x", c.text);
+    m_pView->CreateScene(CString("town\\"), CString(c.town), NORTH);
+    EXPECT_EQ(Count(std::string("Failed to find city for ") + c.town), 1) << c.town;
+    EXPECT_FALSE(m_pView->HasCulture(NORTH)) << c.town;
+    m_pView = std::make_unique<CCityView>(m_pGraphics.get());
+  }
+  // A name longer than the reader's buffer is read as none: its matrix is nobody's.
+  std::string const longName(600, 'a');
+  std::string scene = edges;
+  scene.replace(scene.find("Frame temple_1 "), 15, "Frame " + longName + "_1 ");
+  fs::create_directories("town/scenes/long");
+  gamerun::WriteAll("town/scenes/long/positions.x", scene);
+  fs::create_directories("town/objects/common");
+  fs::copy_file(kFixtures + "objects/common/temple.x", "town/objects/common/temple.x", fs::copy_options::overwrite_existing);
+  m_pView->CreateScene(CString("town\\"), CString("long"), LATIN);
+  m_pView->SetCurrentCulture(LATIN);
+  std::vector<std::string> const names = Names(LATIN);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "temple_0"), 1);
+  EXPECT_EQ(std::count_if(names.begin(), names.end(), [](std::string const& n) { return n.size() > 500; }), 0);
+  CMatrix4<float> place;
+  EXPECT_FALSE(m_pView->GetLocator(CString((longName + "_1").c_str()), place, LATIN));
 }
