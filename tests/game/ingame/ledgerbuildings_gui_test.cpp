@@ -1,6 +1,8 @@
 // The structure building page in the game's program on a new game of 1500.1.1 as Vardemark: the
 // header names the selected building, the table's headers read back from the screen, no raw
-// key shows, and the next page builds over it.
+// key shows, and the next page builds over it. Its building buttons: their marks by pixels,
+// their tooltips by OCR, a click choosing the type and its table, a row click ordering it, and
+// none of them left over the next page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,23 +88,22 @@ enum ERim
   RIM_BUILDABLE = 4,
   RIM_NONE = 0
 };
-ERim RimOf(std::array<int, 3> const& p)
-{
-  auto near = [&p](int r, int g, int b) { return std::abs(p[0] - r) <= 14 && std::abs(p[1] - g) <= 14 && std::abs(p[2] - b) <= 14; };
-  if (near(210, 40, 40))
-    return RIM_NO_TECHNOLOGY;
-  if (near(240, 150, 30))
-    return RIM_NOWHERE;
-  if (near(40, 230, 60))
-    return RIM_SELECTED;
-  if (near(150, 150, 150))
-    return RIM_BUILDABLE;
-  return RIM_NONE;
-}
 
 bool Near(std::array<int, 3> const& a, std::array<int, 3> const& b)
 {
   return std::abs(a[0] - b[0]) <= 14 && std::abs(a[1] - b[1]) <= 14 && std::abs(a[2] - b[2]) <= 14;
+}
+
+ERim RimOf(std::array<int, 3> const& p)
+{
+  std::pair<std::array<int, 3>, ERim> const rims[] = {{{210, 40, 40}, RIM_NO_TECHNOLOGY},
+                                                      {{240, 150, 30}, RIM_NOWHERE},
+                                                      {{40, 230, 60}, RIM_SELECTED},
+                                                      {{150, 150, 150}, RIM_BUILDABLE}};
+  for (auto const& [colour, rim] : rims)
+    if (Near(p, colour))
+      return rim;
+  return RIM_NONE;
 }
 
 // The six buttons' places the game printed past the mark, left to right.
@@ -259,7 +260,5 @@ TEST(LedgerBuildings, TheBuildingButtonsChooseTheTypeItsTableAndOrderIt)
     EXPECT_FALSE(Near(Pixel(after, window, p.x + p.w / 2, p.y + p.h / 2), kButtons[n].colour)) << kButtons[n].key;
     EXPECT_EQ(RimOf(Pixel(after, window, p.x + 2, p.y + p.h / 2)), RIM_NONE) << kButtons[n].key;
   }
-  if (std::getenv("LEDGER_KEEP_SHOTS") != nullptr)
-    fs::copy(game.root, "/tmp/ledgershots", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 }  // namespace
