@@ -158,7 +158,9 @@ TEST(LedgerBuildings, TheBuildingButtonsChooseTheTypeItsTableAndOrderIt)
       out.push_back(RimOf(Pixel(shot, window, p.x + 2, p.y + p.h / 2)));
       // A disabled button is drawn grey.
       if (out.back() == RIM_SELECTED || out.back() == RIM_BUILDABLE)
+      {
         EXPECT_TRUE(Near(Pixel(shot, window, p.x + p.w / 2, p.y + p.h / 2), kButtons[n].colour)) << kButtons[n].key;
+      }
     }
     return out;
   };
