@@ -81,6 +81,19 @@ TEST_F(BattleWindow, TheNoisesEndInOneToFive)
     EXPECT_EQ(CCombatView::Noise(c.c, c.naval, c.shock).GetStdString(), c.name) << c.c;
 }
 
+TEST_F(BattleWindow, TheMoraleBarsMeasureAgainstTheBestOrTheSideAboveIt)
+{
+  struct SCase
+  {
+    float average, best;
+    int frame;
+  } const cases[] = {{0.5f, 1.0f, 50}, {1.0f, 1.0f, 100}, {0.0f, 1.0f, 0},
+                     {3.0f, 2.0f, 100},  // a side above the best fills its bar
+                     {1.5f, 3.0f, 50}};
+  for (SCase const& c : cases)
+    EXPECT_EQ(CCombatView::MoraleFrame(c.average, c.best), c.frame) << c.average << " of " << c.best;
+}
+
 TEST_F(BattleWindow, ALandBattleShowsItsRowsAndTheModifiersInForce)
 {
   CCombatView view(m_pCombat.get(), m_pIdler.get());
@@ -189,6 +202,15 @@ TEST_F(BattleWindow, ASeaBattleListsTheShipsAndKeepsTheirRows)
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->GetWindow()->GetInstantTextBox(CString("ship_str"))->GetString(), before) << "no ship joined";
   ship->SetStrength(kept);
+  // A ship gone from the game: its row tells nothing.
+  CID const id = ship->GetID();
+  CString const session = ship->GetSessionName();
+  ASSERT_TRUE(ship->Destroy());
+  CToolTip const gone = again->GetToolTip();
+  EXPECT_TRUE(gone.m_Instant.IsEmpty());
+  EXPECT_TRUE(gone.m_Delayed.IsEmpty());
+  ship->Create(id, session);
+  EXPECT_EQ(again->GetToolTip().m_Instant, ship->GetName());
 }
 
 // The background loops while the window is open and fades with it; each frame without a noise
