@@ -105,14 +105,8 @@ void CInGameIdler::HandleMapInput()
         if (button == CInputEvent::MOUSE_RIGHT && !m_bLeftPressed && !HasUnitViews() && GetSelection().IsEmpty() &&
             map != nullptr)
         {
-          // Over no province the menu keeps its rows, its province and its place.
           bool offMap = false;
-          if (CProvinceInterface* under = map->MouseOverProvince(point, m_pDisplayWindow, offMap))
-          {
-            m_pRightClickProvince = under;
-            UpdateRightClickMenu();
-            PlaceRightClickMenu(at);
-          }
+          OpenRightClickMenu(map->MouseOverProvince(point, m_pDisplayWindow, offMap), at);
         }
         else if (button == CInputEvent::MOUSE_LEFT && m_bLeftPressed)
         {

@@ -33,6 +33,15 @@ void CInGameIdler::UpdateRightClickMenu()
   FillRightClickMenu(CCurrentGameState::AccessInstance().GetProvince(m_pRightClickProvince->GetTemplate()->GetID()));
 }
 
+void CInGameIdler::OpenRightClickMenu(CProvinceInterface* under, CPoint<int> mouse)
+{
+  if (under == nullptr)
+    return;
+  m_pRightClickProvince = under;
+  UpdateRightClickMenu();
+  PlaceRightClickMenu(mouse);
+}
+
 void CInGameIdler::FillRightClickMenu(CProvince* province)
 {
   CStandardlistbox* options = GetRightClickOptions();

@@ -2,9 +2,10 @@
 // (xdotool) at the places it prints, read back by OCR: Vardholm's mercenary button opens the
 // camp, whose rows offer the pool's infantry and cavalry in turn with their costs; a banner
 // hires one at once, and the camp fills again from the pool. With nothing selected a right
-// click on Vardholm opens the menu at the printed place, its rows labelled; the close row
-// posts nothing, a land row recruits; the sea opens nothing. The saved game has the hired
-// regiment in Vardholm and the recruit under way there.
+// click on Vardholm opens the menu at the printed place, its rows labelled; a right click
+// over no province leaves it as it is; the close row posts nothing, a land row recruits; the
+// sea opens nothing. The saved game has the hired regiment in Vardholm and the recruit under
+// way there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,13 +181,14 @@ TEST(Mercenaries, TheCampHiresFromThePoolAndTheProvinceMenuOffersAndPostsItsOrde
   mark = game.Output().size();
   X("xdotool key Escape");
   ASSERT_TRUE(game.WaitPast(mark, "deselect", 10)) << game.Output().substr(mark);
+  // The menu's trace is read into `opened`, which the match points into.
+  std::string opened;
   auto openMenu = [&](SPoint at, std::smatch& menu, SPoint& corner) {
     X("xdotool mousemove --window $id 300 30");
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     size_t const from = game.Output().size();
     X("xdotool mousemove --window $id " + At(at) + " && sleep 0.3 && xdotool click 3");
     ASSERT_TRUE(game.WaitPast(from, "menu at ", 10)) << game.Output().substr(from);
-    static std::string opened;
     opened = game.Output().substr(from);
     ASSERT_TRUE(std::regex_search(opened, menu, std::regex(R"(menu province 1 rows (\d+) size (\d+) (\d+): ([a-z ]+) close\n)")))
         << opened;
@@ -228,6 +230,13 @@ TEST(Mercenaries, TheCampHiresFromThePoolAndTheProvinceMenuOffersAndPostsItsOrde
     else
       EXPECT_TRUE(ocr::FindPhrase(band, "Close")) << "row " << row << ": " << text;
   }
+
+  // A right click over no province, beyond the map's far edge, leaves the menu as it was: no
+  // new rows, no new place, and its close row stays where it was drawn.
+  mark = game.Output().size();
+  X("xdotool mousemove --window $id 300 180 && sleep 0.3 && xdotool click 3");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_EQ(game.Output().find("menu ", mark), std::string::npos) << game.Output().substr(mark);
 
   // The close row: the menu closes and nothing is posted.
   auto choose = [&](int row) {
@@ -279,7 +288,7 @@ TEST(Mercenaries, TheCampHiresFromThePoolAndTheProvinceMenuOffersAndPostsItsOrde
 
   // The saved game: the hired regiment stands in Vardholm, the recruit is under way there.
   std::string const report = SavedReport(game, save);
-  EXPECT_TRUE(std::regex_search(report, std::regex("\nunit VAR \"[^\"]*\" at 1:[^\n]*(\n [^\n]*)*\\(hired\\)"))) << report;
+  EXPECT_TRUE(std::regex_search(report, std::regex("\nunit VAR \"[^\"]*\" at 1:[^\n]*\\(hired\\)"))) << report;
   EXPECT_TRUE(std::regex_search(report, std::regex("\nconstruction 1 [^\n]*" + (raised.size() > 1 ? raised[1].str() : std::string("x")),
                                                    std::regex::icase)))
       << report;
