@@ -75,21 +75,6 @@ std::vector<ocr::SWord> InBand(std::vector<ocr::SWord> const& words, int top, in
   return band;
 }
 
-// Every "widget NAME X Y W H" printed after the mark, by its place, top first.
-std::vector<SWidgetPlace> AllAfter(CGameRun& game, size_t mark, std::string const& name)
-{
-  std::vector<SWidgetPlace> places;
-  for (std::string const& line : LinesAfter(game.Output().substr(mark), "widget " + name + " "))
-  {
-    SWidgetPlace place;
-    if (std::sscanf(line.c_str(), "%d %d %d %d", &place.x, &place.y, &place.w, &place.h) == 4 &&
-        std::none_of(places.begin(), places.end(), [&](SWidgetPlace const& p) { return p.x == place.x && p.y == place.y; }))
-      places.push_back(place);
-  }
-  std::sort(places.begin(), places.end(), [](SWidgetPlace const& a, SWidgetPlace const& b) { return a.y < b.y; });
-  return places;
-}
-
 // The camp's rows as read: the key of each row's type ("" where none was read), the words of
 // its name and those of its cost. The names and the costs are read apart, clear of the kind
 // icons, which OCR takes for letters.
