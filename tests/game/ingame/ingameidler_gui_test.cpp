@@ -48,6 +48,7 @@
 #include "engine/session/session.h"
 #include "engine/session/sessiontiming.h"
 #include "engine/frame/keyboard.h"
+#include "game/military/combat.h"
 #include "game/military/unit.h"
 #include "game/map/provincetemplate.h"
 #include "game/worldmap/qrvcamera.h"
@@ -1234,6 +1235,14 @@ TEST_F(InGame, TheProvinceMenuOffersTheProvincesOrdersAndItsRowsPostThem)
   idler.FillRightClickMenu(vardholm);
   EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible()) << MenuRows(*options);
   vardholm->SetController(state.GetPlayer(), state.GetDate(), false);
+  // Nor does it besieged (a siege the test holds, with no one besieging).
+  auto const siege = std::make_shared<CLandCombat>();
+  vardholm->SetSiege(siege);
+  idler.FillRightClickMenu(vardholm);
+  EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible()) << MenuRows(*options);
+  vardholm->ResetSiege();
+  idler.FillRightClickMenu(vardholm);
+  EXPECT_TRUE(idler.GetRightClickMenu()->IsVisible());
 
   // Placed at the mouse, or left and above it by the rows' size and 10 pixels near the edges.
   idler.FillRightClickMenu(eastmarch);

@@ -655,6 +655,12 @@ TEST_F(MercenaryCamp, BannersFollowWhetherTheHireIsPossibleAndTellWhyNot)
   Province(1)->ResetCombat();
   camp.Update();
   EXPECT_TRUE(allBanners(true));
+  Province(1)->SetSiege(battle);
+  camp.Update();
+  EXPECT_TRUE(allBanners(false)) << "so does a siege";
+  Province(1)->ResetSiege();
+  camp.Update();
+  EXPECT_TRUE(allBanners(true));
 
   // The row's widgets tell the offered type.
   CFixedWindow* row = camp.GetRow(1);
