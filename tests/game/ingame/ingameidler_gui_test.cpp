@@ -1122,6 +1122,7 @@ TEST_F(InGame, ClicksBoxesAndGroupsSelectThePlayersUnits)
     EXPECT_EQ(idler.GetAmountSelected(), 1) << selection.how;
   }
   idler.DeselectAll();
+  idler.FreeDeviceObjects();
   (void)state;
 }
 
