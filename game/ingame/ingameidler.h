@@ -213,6 +213,9 @@ public:
   void FillRightClickMenu(CProvince* province);
   // Places the menu at the mouse point, pushed left or up when it would leave the screen.
   void PlaceRightClickMenu(CPoint<int> mouse);
+  // A right click over the province: its menu filled and placed at the mouse. Over none (null)
+  // the menu keeps its rows, its province and its place.
+  void OpenRightClickMenu(CProvinceInterface* under, CPoint<int> mouse);
   // Each frame the rows follow what is possible; a chosen row closes the menu.
   void RefreshRightClickMenu();
 

@@ -48,6 +48,7 @@
 #include "engine/session/session.h"
 #include "engine/session/sessiontiming.h"
 #include "engine/frame/keyboard.h"
+#include "game/military/combat.h"
 #include "game/military/unit.h"
 #include "game/map/provincetemplate.h"
 #include "game/worldmap/qrvcamera.h"
@@ -63,6 +64,7 @@
 #include "game/ingame/backendidler.h"
 #include "game/frontend/frontend.h"
 #include "game/rules/religion.h"
+#include "game/rules/continent.h"
 #include "engine/gui/icon.h"
 #include "game/country/empire.h"
 #include "game/ingame/consolewindow.h"
@@ -1119,6 +1121,7 @@ TEST_F(InGame, ClicksBoxesAndGroupsSelectThePlayersUnits)
     EXPECT_EQ(idler.GetAmountSelected(), 1) << selection.how;
   }
   idler.DeselectAll();
+  idler.FreeDeviceObjects();
   (void)state;
 }
 
@@ -1232,6 +1235,14 @@ TEST_F(InGame, TheProvinceMenuOffersTheProvincesOrdersAndItsRowsPostThem)
   idler.FillRightClickMenu(vardholm);
   EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible()) << MenuRows(*options);
   vardholm->SetController(state.GetPlayer(), state.GetDate(), false);
+  // Nor does it besieged (a siege the test holds, with no one besieging).
+  auto const siege = std::make_shared<CLandCombat>();
+  vardholm->SetSiege(siege);
+  idler.FillRightClickMenu(vardholm);
+  EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible()) << MenuRows(*options);
+  vardholm->ResetSiege();
+  idler.FillRightClickMenu(vardholm);
+  EXPECT_TRUE(idler.GetRightClickMenu()->IsVisible());
 
   // Placed at the mouse, or left and above it by the rows' size and 10 pixels near the edges.
   idler.FillRightClickMenu(eastmarch);
@@ -1296,6 +1307,44 @@ TEST_F(InGame, TheProvinceMenuOffersTheProvincesOrdersAndItsRowsPostThem)
   land->Select();
   EXPECT_EQ(sPostedOrders, 2);
   SetCommandStageTrace(nullptr);
+
+  // A right click over no province leaves the open menu's rows and place as they were.
+  var->ChangeTreasury(CFixedPoint(1000));
+  idler.FillRightClickMenu(eastmarch);
+  idler.PlaceRightClickMenu(CPoint<int>(20, 10));
+  std::string const open = MenuRows(*options);
+  CStandardlistboxItem const* first = options->GetItems().GetHeadData();
+  idler.OpenRightClickMenu(nullptr, CPoint<int>(250, 200));
+  EXPECT_TRUE(idler.GetRightClickMenu()->IsVisible());
+  EXPECT_EQ(MenuRows(*options), open);
+  EXPECT_EQ(options->GetItems().GetHeadData(), first) << "the same rows, not new ones";
+  EXPECT_EQ(idler.GetRightClickMenu()->GetPosition().x, 20);
+  EXPECT_EQ(idler.GetRightClickMenu()->GetPosition().y, 10);
+
+  // The pool emptied under the open menu: its mercenary rows are off from the next frame.
+  ASSERT_EQ(open, "blank land land ship ship merc merc close");
+  pool->Clear();
+  idler.RefreshRightClickMenu();
+  EXPECT_EQ(dynamic_cast<CRightClickMercenaryItem*>(row(5))->GetButton()->GetState(), BUTTON_DISABLED);
+  EXPECT_EQ(dynamic_cast<CRightClickMercenaryItem*>(row(6))->GetButton()->GetState(), BUTTON_DISABLED);
+  EXPECT_NE(dynamic_cast<CRightClickBuildUnitsItem*>(row(1))->GetButton()->GetState(), BUTTON_DISABLED);
+
+  // Away from the capital's continent and outside the home area: no mercenary rows; with no
+  // horse in the pool's owner, no horse row.
+  for (int day = 0; day < 60 && pool->GetNoAvailableSubunit(var->GetTechnologyGroup()) == 0; ++day)
+    pool->Update();
+  CContinent away(CString("away"));
+  CContinent* continent = eastmarch->GetContinent();
+  COwnerArea* area = eastmarch->GetOwnerArea();
+  eastmarch->SetContinent(&away);
+  eastmarch->SetOwnerArea(nullptr);
+  idler.FillRightClickMenu(eastmarch);
+  EXPECT_EQ(MenuRows(*options), "blank land land ship ship close");
+  eastmarch->SetContinent(continent);
+  eastmarch->SetOwnerArea(area);
+  var->SetSubunitTypePreferred(SUBUNIT_CAVALRY, CNullSubUnitDefinition::GetNullSubUnitDefinition());
+  idler.FillRightClickMenu(eastmarch);
+  EXPECT_EQ(MenuRows(*options), "blank land ship ship merc close");
   options->DeleteAndRemoveAll();
   pool->Clear();
 }
