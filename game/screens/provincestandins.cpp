@@ -1,7 +1,6 @@
 #include "engine/gui/button.h"
 #include "engine/gui/fixedwindow.h"
 #include "game/screens/provinceview.h"
-#include "game/screens/spyview.h"
 #include "game/screens/subprovinceview.h"
 
 namespace
@@ -61,19 +60,4 @@ void CStandInProvincePage::Back()
 {
   if (m_pOwner != nullptr)
     m_pOwner->Back();
-}
-
-void CSpyView::Show()
-{
-  ShowIn(m_pWindow, "spy_view");
-}
-
-void CSpyView::Hide()
-{
-  HideIn(m_pWindow);
-}
-
-bool CSpyView::IsShown() const
-{
-  return Visible(m_pWindow);
 }
