@@ -10,6 +10,8 @@
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/diplomacy/diplomaticactioncommand.h"
 #include "game/diplomacy/moneyactions.h"
+#include "game/diplomacy/waractions.h"
+#include "game/map/province.h"
 #include "game/country/leader.h"
 #include "game/military/organisationorders.h"
 #include "game/military/subunit.h"
@@ -37,6 +39,32 @@
 
 namespace
 {
+// A peace request's terms: the flags and gold, then each list ("-" when empty).
+void WritePeaceTerms(CPeaceOffer const& terms)
+{
+  std::printf(" demand %d annex %d gold %d religion %d vassal %d union %d", terms.IsDemanding() ? 1 : 0,
+              terms.IsAnnex() ? 1 : 0, terms.GetGold(), terms.GetForceReligiousConversion() ? 1 : 0,
+              terms.GetBecomeVassal() ? 1 : 0, terms.GetUnion() ? 1 : 0);
+  auto provinces = [](char const* name, CList<CProvince*> const& list) {
+    std::printf(" %s", name);
+    for (CProvince const* province : list)
+      std::printf(" %d", province->GetID());
+    if (list.IsEmpty())
+      std::printf(" -");
+  };
+  auto countries = [](char const* name, CCountryList const& list) {
+    std::printf(" %s", name);
+    for (CCountryTag const& tag : list)
+      std::printf(" %s", tag.GetTag());
+    if (list.IsEmpty())
+      std::printf(" -");
+  };
+  provinces("provinces", terms.GetProvinces());
+  provinces("cores", terms.GetCoreClaims());
+  countries("vassals", terms.GetVassalsToCancel());
+  countries("nations", terms.GetCountriesToRelease());
+}
+
 void WriteStage(char const* stage, CCommand& command)
 {
   if (dynamic_cast<CDailyTickCommand*>(&command) != nullptr)
@@ -79,6 +107,8 @@ void WriteStage(char const* stage, CCommand& command)
                 action.GetActor().GetTag(), action.GetRecipient().GetTag());
     if (auto const* subsidy = dynamic_cast<CWarSubsidy const*>(&action))
       std::printf(" amount %d duration %d", subsidy->GetAmount(), subsidy->GetDuration());
+    if (auto const* peace = dynamic_cast<CRequestPeaceAction const*>(&action))
+      WritePeaceTerms(peace->GetPeaceTerms());
   }
   // A spy names its country, its action and the province.
   if (auto* spy = dynamic_cast<CSpyCommand*>(&command))
