@@ -9,6 +9,7 @@
 #include "engine/session/sessiontiming.h"
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/diplomacy/diplomaticactioncommand.h"
+#include "game/diplomacy/moneyactions.h"
 #include "game/country/leader.h"
 #include "game/military/organisationorders.h"
 #include "game/military/subunit.h"
@@ -74,6 +75,11 @@ void WriteStage(char const* stage, CCommand& command)
     CDiplomaticAction const& action = *diplomacy->GetAction();
     std::printf(" %s type %d %s %s", CLexer::GetString(action.GetToken()).GetCharPtr(), action.GetType(),
                 action.GetActor().GetTag(), action.GetRecipient().GetTag());
+    // A sale and a loan offer tell their terms.
+    if (auto const* sale = dynamic_cast<CSellProvince const*>(&action))
+      std::printf(" price %d province %d", sale->GetPrice(), sale->GetProvince());
+    if (auto const* loan = dynamic_cast<COfferLoan const*>(&action))
+      std::printf(" amount %d interest %d duration %d", loan->GetAmount(), loan->GetIntrest(), loan->GetDuration());
   }
   // A recruit tells its type, its province and its mercenary offer.
   if (auto* build = dynamic_cast<CConstructUnitCommand*>(&command); build != nullptr && build->GetType() != nullptr)
