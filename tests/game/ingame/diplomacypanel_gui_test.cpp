@@ -26,7 +26,7 @@ namespace
 // The diplomacy sub-window on the panel (panel top 80, the sub-window 370 below it), the
 // action list at its right, and a confirmation of 320 x 160 in the window's centre.
 constexpr int DIPLO_LEFT = 0, DIPLO_TOP = 450, DIPLO_RIGHT = 520, DIPLO_BOTTOM = 640;
-constexpr int LIST_LEFT = 198, SEND_X = LIST_LEFT + 226 + 32;
+constexpr int LIST_LEFT = 198, SEND_X = LIST_LEFT + 236 + 32;
 constexpr int TOGGLE_X = LIST_LEFT + 60, SORT_X = LIST_LEFT + 124 + 60, BUTTONS_Y = DIPLO_TOP + 2 + 12;
 constexpr int DIALOG_LEFT = 352, DIALOG_TOP = 304, DIALOG_RIGHT = 672, DIALOG_BOTTOM = 464;
 

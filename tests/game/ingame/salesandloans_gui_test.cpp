@@ -26,7 +26,7 @@ namespace
 {
 // The diplomacy sub-window's action list (panel top 80, the sub-window 370 below it), and the
 // dialogs laid over the province panel from its top left corner.
-constexpr int LIST_LEFT = 198, LIST_TOP = 480, LIST_RIGHT = 488, LIST_BOTTOM = 636, SEND_X = LIST_LEFT + 226 + 32;
+constexpr int LIST_LEFT = 198, LIST_TOP = 480, LIST_RIGHT = 498, LIST_BOTTOM = 636, SEND_X = LIST_LEFT + 236 + 32;
 constexpr int DIALOG_LEFT = 0, DIALOG_TOP = 80, DIALOG_RIGHT = 420;
 
 // OCR of a region, read again on fresh screenshots until the phrase shows; the last reading.
