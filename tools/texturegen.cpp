@@ -937,6 +937,27 @@ int main(int argc, char** argv) {
                                  {"ledger_buildings_mint.tga", PatternTga(20, 20, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{200u, 200u, 80u, 255u};
                                   })},
+                                 // The structure building page's buttons, a frame per sample
+                                 // building in the colour of its overview icon, and the icon
+                                 // over them: a rim of no technology (red), of nowhere to
+                                 // build (orange), of the selection (green), of buildable
+                                 // (grey), the button's colour seen through the middle.
+                                 {"ledger_build_buttons.tga", PatternTga(360, 40, [](int x, int, int, int) {
+                                    static const std::array<uint32_t, 4> colours[] = {
+                                        {240u, 240u, 240u, 255u}, {200u, 90u, 40u, 255u},  {120u, 120u, 150u, 255u},
+                                        {80u, 80u, 110u, 255u},   {40u, 90u, 160u, 255u},  {20u, 50u, 120u, 255u},
+                                        {190u, 160u, 30u, 255u},  {160u, 60u, 120u, 255u}, {200u, 200u, 80u, 255u}};
+                                    return colours[x / 40];
+                                  })},
+                                 {"ledger_building_overlay.tga", PatternTga(160, 40, [](int x, int y, int, int) {
+                                    static const std::array<uint32_t, 4> rims[] = {
+                                        {210u, 40u, 40u, 255u}, {240u, 150u, 30u, 255u}, {40u, 230u, 60u, 255u},
+                                        {150u, 150u, 150u, 255u}};
+                                    const int u = x % 40;
+                                    if (u < 5 || u > 34 || y < 5 || y > 34)
+                                      return rims[x / 40];
+                                    return std::array<uint32_t, 4>{0u, 0u, 0u, 0u};
+                                  })},
                                  {"ledger_o_shock.tga", PatternTga(20, 20, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{250u, 120u, 120u, 255u};
                                   })},

@@ -10,6 +10,8 @@
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/diplomacy/diplomaticactioncommand.h"
 #include "game/diplomacy/moneyactions.h"
+#include "game/diplomacy/waractions.h"
+#include "game/map/province.h"
 #include "game/country/leader.h"
 #include "game/military/organisationorders.h"
 #include "game/military/subunit.h"
@@ -35,6 +37,32 @@
 
 namespace
 {
+// A peace request's terms: the flags and gold, then each list ("-" when empty).
+void WritePeaceTerms(CPeaceOffer const& terms)
+{
+  std::printf(" demand %d annex %d gold %d religion %d vassal %d union %d", terms.IsDemanding() ? 1 : 0,
+              terms.IsAnnex() ? 1 : 0, terms.GetGold(), terms.GetForceReligiousConversion() ? 1 : 0,
+              terms.GetBecomeVassal() ? 1 : 0, terms.GetUnion() ? 1 : 0);
+  auto provinces = [](char const* name, CList<CProvince*> const& list) {
+    std::printf(" %s", name);
+    for (CProvince const* province : list)
+      std::printf(" %d", province->GetID());
+    if (list.IsEmpty())
+      std::printf(" -");
+  };
+  auto countries = [](char const* name, CCountryList const& list) {
+    std::printf(" %s", name);
+    for (CCountryTag const& tag : list)
+      std::printf(" %s", tag.GetTag());
+    if (list.IsEmpty())
+      std::printf(" -");
+  };
+  provinces("provinces", terms.GetProvinces());
+  provinces("cores", terms.GetCoreClaims());
+  countries("vassals", terms.GetVassalsToCancel());
+  countries("nations", terms.GetCountriesToRelease());
+}
+
 void WriteStage(char const* stage, CCommand& command)
 {
   if (dynamic_cast<CDailyTickCommand*>(&command) != nullptr)
@@ -75,11 +103,13 @@ void WriteStage(char const* stage, CCommand& command)
     CDiplomaticAction const& action = *diplomacy->GetAction();
     std::printf(" %s type %d %s %s", CLexer::GetString(action.GetToken()).GetCharPtr(), action.GetType(),
                 action.GetActor().GetTag(), action.GetRecipient().GetTag());
-    // A sale and a loan offer tell their terms.
+    // A sale and a loan offer tell their terms, a peace offer its terms.
     if (auto const* sale = dynamic_cast<CSellProvince const*>(&action))
       std::printf(" price %d province %d", sale->GetPrice(), sale->GetProvince());
     if (auto const* loan = dynamic_cast<COfferLoan const*>(&action))
       std::printf(" amount %d interest %d duration %d", loan->GetAmount(), loan->GetIntrest(), loan->GetDuration());
+    if (auto const* peace = dynamic_cast<CRequestPeaceAction const*>(&action))
+      WritePeaceTerms(peace->GetPeaceTerms());
   }
   // A recruit tells its type, its province and its mercenary offer.
   if (auto* build = dynamic_cast<CConstructUnitCommand*>(&command); build != nullptr && build->GetType() != nullptr)

@@ -51,6 +51,8 @@ public:
   CCountryList const& GetCountriesToRelease() const { return m_CountriesToRelease; }
   CCountryList& GetGivers() { return m_Givers; }
   CCountryList& GetTakers() { return m_Takers; }
+  CCountryList const& GetGivers() const { return m_Givers; }
+  CCountryList const& GetTakers() const { return m_Takers; }
 
   // Adding appends (no test for duplicates); removing takes out the first match.
   void AddProvince(CProvince* province) { m_Provinces.Append(province); }

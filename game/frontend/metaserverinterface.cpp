@@ -684,4 +684,9 @@ void CMetaserverInterface::Report()
   field("LoginNameEditbox", m_pLoginWindow, EditOf(m_pLoginWindow, "LoginNameEditbox"));
   field("LoginPassEditbox", m_pLoginWindow, EditOf(m_pLoginWindow, "LoginPassEditbox"));
   field("HostEditBox", m_pCreateWindow, EditOf(m_pCreateWindow, "HostEditBox"));
+  widget("UsePasswordCheckBox",
+         m_pCreateWindow != nullptr ? m_pCreateWindow->GetCheckbox(CString("UsePasswordCheckBox")) : nullptr);
+  field("HostPassEditBox", m_pCreateWindow, EditOf(m_pCreateWindow, "HostPassEditBox"));
+  widget("JoinGameButton", ButtonOf(m_pJoinPasswordWindow, "JoinGameButton"));
+  field("JoinPassEditBox", m_pJoinPasswordWindow, EditOf(m_pJoinPasswordWindow, "HostEditBox"));
 }

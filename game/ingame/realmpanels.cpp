@@ -94,6 +94,7 @@ void CInGameIdler::BuildPanels()
   panels.empire = std::make_unique<CHREView>(*this);
   panels.papacy = std::make_unique<CPapacyView>(*this);
   panels.peace = std::make_unique<CPeaceView>(this);
+  panels.peace->Hide();
   panels.outliner = std::make_unique<COutLiner>();
   panels.provinceView = std::make_unique<CProvinceView>(this, m_Graphics.GetCityView());
   panels.singleUnitPanel = std::make_unique<CSingleUnitPanel>(this);

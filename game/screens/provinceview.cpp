@@ -323,6 +323,20 @@ void CProvinceView::SetText(CFixedWindow* window, char const* box, CString const
   Trace("provinceview text %s %s", box, WithoutColours(text).GetCharPtr());
 }
 
+void CProvinceView::TraceCity(std::string const& line)
+{
+  Trace("%s", line.c_str());
+}
+
+void CProvinceView::PrintCityPosition(std::string const& line)
+{
+  if (m_pIdler != nullptr && m_pIdler->WritesPositions())
+  {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  }
+}
+
 void CProvinceView::Trace(char const* format, ...) const
 {
   if (m_pIdler == nullptr)

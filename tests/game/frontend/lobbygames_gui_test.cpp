@@ -25,6 +25,30 @@ size_t Where(std::string const& text, std::string const& line)
   return text.find(line);
 }
 
+// The box of the last "lobby: widget NAME ..." line whose name may hold blanks: the line's last
+// four numbers.
+bool BoxOfLast(CGameRun& game, std::string const& prefix, int& x, int& y, int& w, int& h)
+{
+  std::vector<std::string> const rows = LinesAfter(game.Output(), prefix);
+  if (rows.empty())
+    return false;
+  std::string const row = rows.back();
+  size_t cut = row.size();
+  for (int n = 0; n < 4 && cut != std::string::npos; ++n)
+    cut = row.rfind(' ', cut - 1);
+  return cut != std::string::npos && std::sscanf(row.c_str() + cut, "%d %d %d %d", &x, &y, &w, &h) == 4;
+}
+
+// A field emptied of a longer text than Type clears, then the text typed.
+void Retype(CGameRun& game, SPoint field, std::string const& text)
+{
+  std::string keys;
+  for (int n = 0; n < 40; ++n)
+    keys += " BackSpace";
+  XOn(game, "xdotool mousemove --window $id " + At(field) + " && sleep 0.3 && xdotool click 1 && sleep 0.3 && xdotool key --delay 30 End" +
+              keys + " && xdotool type --delay 120 '" + text + "'");
+}
+
 TEST(LobbyGames, AGameCreatedInTheLobbyIsJoinedFromTheListAndLaunchedOnBothMachines)
 {
   SLobby lobby(SAccounts{{"alice", "alicepw"}, {"bob", "bobpw"}});
@@ -58,14 +82,8 @@ TEST(LobbyGames, AGameCreatedInTheLobbyIsJoinedFromTheListAndLaunchedOnBothMachi
   ASSERT_TRUE(ClickOn(b, WaitCentre(b, "GameRefreshButton"), "lobby: widget game0_")) << b.Output();
   std::vector<std::string> const rows = LinesAfter(b.Output(), "lobby: widget game0_");
   ASSERT_FALSE(rows.empty());
-  // The row's name may hold blanks: its box is the line's last four numbers.
   int x = 0, y = 0, w = 0, h = 0;
-  std::string const row = rows.back();
-  size_t cut = row.size();
-  for (int n = 0; n < 4 && cut != std::string::npos; ++n)
-    cut = row.rfind(' ', cut - 1);
-  ASSERT_NE(cut, std::string::npos) << row;
-  ASSERT_EQ(std::sscanf(row.c_str() + cut, "%d %d %d %d", &x, &y, &w, &h), 4) << row;
+  ASSERT_TRUE(BoxOfLast(b, "lobby: widget game0_", x, y, w, h)) << rows.back();
   SScreenshot const listed = Shot(b, "listed.xwd");
   std::vector<ocr::SWord> const list = ocr::ReadWords(listed, {x, y, x + w, y + h});
   EXPECT_TRUE(ocr::FindPhrase(list, "alice's Game")) << ocr::Text(list);
@@ -109,5 +127,91 @@ TEST(LobbyGames, AGameCreatedInTheLobbyIsJoinedFromTheListAndLaunchedOnBothMachi
                               lobby.Output();
   for (char const* secret : {"alicepw", "bobpw"})
     EXPECT_EQ(written.find(secret), std::string::npos) << secret;
+}
+
+// A game with a join password: bob's wrong case is refused in the box, the right one joins;
+// the keep-alives of both setup pages hold both players logged in. alice's Back withdraws the game from the lobby; bob's page loses its host and his Back
+// returns to a lobby whose refreshed list is empty.
+TEST(LobbyGames, APasswordGameRefusesTheWrongPasswordAndItsHostsBackWithdrawsIt)
+{
+  // The host logs out a player idle for 15 s: only the setup pages' keep-alives hold them.
+  SLobby lobby(SAccounts{{"alice", "alicepw"}, {"bob", "bobpw"}}, "idle = 15\n");
+  ASSERT_TRUE(lobby.ok) << lobby.Output() << ReadAll(lobby.folder / "admin.txt");
+  CGameRun a{LocalLobby};
+  CGameRun b{LocalLobby};
+  a.Start("", {"--bind", "127.0.0.1", "--trace"});
+  b.Start("", {"--bind", "127.0.0.1", "--trace"});
+  LogIn(a, "alice", "alicepw");
+  if (HasFatalFailure())
+    return;
+  LogIn(b, "bob", "bobpw");
+  if (HasFatalFailure())
+    return;
+
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "CreateGame"), "lobby: widget StartGameButton ")) << a.Output();
+  SPoint const box = WaitCentre(a, "UsePasswordCheckBox"), field = WaitCentre(a, "HostPassEditBox");
+  ASSERT_GE(field.x, 0) << a.Output();
+  XOn(a, "xdotool mousemove --window $id " + At(box) + " && sleep 0.3 && xdotool click 1");
+  Type(a, field, "pw");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "StartGameButton"), "frontend: page 3", 60)) << a.Output();
+  ASSERT_TRUE(a.WaitFor("setup: player ", 60)) << a.Output();
+
+  ASSERT_TRUE(ClickOn(b, WaitCentre(b, "GameRefreshButton"), "lobby: widget game0_")) << b.Output();
+  int x = 0, y = 0, w = 0, h = 0;
+  ASSERT_TRUE(BoxOfLast(b, "lobby: widget game0_", x, y, w, h)) << b.Output();
+  XOn(b, "xdotool mousemove --window $id " + gamewindow::At(SPoint{x + 12, y + 14}) + " && sleep 0.3 && xdotool click 1");
+  ASSERT_TRUE(ClickOn(b, WaitCentre(b, "GameJoinButton"), "lobby: widget JoinPassEditBox ")) << b.Output();
+  SPoint const secret = WaitCentre(b, "JoinPassEditBox"), join = WaitCentre(b, "JoinGameButton");
+  ASSERT_GE(join.x, 0) << b.Output();
+
+  // The wrong case: the box says so and the window stays.
+  Type(b, secret, "PW");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  XOn(b, "xdotool mousemove --window $id " + At(join) + " && sleep 0.3 && xdotool click 1");
+  std::vector<ocr::SWord> refused;
+  for (int attempt = 0; attempt < 5 && !ocr::FindPhrase(refused, "Wrong"); ++attempt)
+  {
+    SScreenshot const shot = Shot(b, attempt == 0 ? "refused.xwd" : "refused-again.xwd");
+    refused = ocr::ReadWords(shot, {312, 284, 712, 424});
+  }
+  EXPECT_TRUE(ocr::FindPhrase(refused, "Wrong")) << ocr::Text(refused);
+  EXPECT_TRUE(ocr::FindPhrase(refused, "password")) << ocr::Text(refused);
+  EXPECT_TRUE(ocr::RawKeys(refused).empty()) << ocr::Text(refused);
+  EXPECT_EQ(Where(b.Output(), "frontend: page 3"), std::string::npos) << "the wrong password joined";
+
+  Retype(b, secret, "pw");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(ClickOn(b, join, "frontend: page 3", 120)) << b.Output();
+  ASSERT_TRUE(a.WaitFor("setup: player bob ", 120)) << a.Output();
+
+  // Both machines held on the setup page past the idle limit twice over: both still logged in,
+  // the game still open.
+  std::this_thread::sleep_for(std::chrono::seconds(40));
+  EXPECT_EQ(lobby.Query("SELECT username FROM lobby_users WHERE idletime <> 0 ORDER BY 1"), "alice\nbob\n")
+      << lobby.Output();
+  EXPECT_EQ(lobby.Query("SELECT name FROM grandstrategy_games WHERE status = 'created'"), "alice's Game\n");
+
+  // alice leaves her setup page: back in the lobby, her game withdrawn.
+  ASSERT_TRUE(ClickOn(a, WaitCentre(a, "back_button", 60, "setup: widget "), "frontend: page 5", 60)) << a.Output();
+  std::string games;
+  for (int i = 0; i < 100 && !(games = lobby.Query("SELECT name FROM grandstrategy_games WHERE status = 'created'")).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(games, "") << lobby.Output();
+
+  // bob's page lost its host; his Back returns to the lobby, whose list no longer holds the game.
+  ASSERT_TRUE(ClickOn(b, WaitCentre(b, "back_button", 60, "setup: widget "), "frontend: page 5", 60)) << b.Output();
+  SPoint const refresh = WaitCentre(b, "GameRefreshButton");
+  ASSERT_GE(refresh.x, 0) << b.Output();
+  XOn(b, "xdotool mousemove --window $id " + At(refresh) + " && sleep 0.3 && xdotool click 1");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  SScreenshot const empty = Shot(b, "empty.xwd");
+  std::vector<ocr::SWord> const left = ocr::ReadWords(empty, {x, y, x + w, y + h});
+  EXPECT_FALSE(ocr::FindPhrase(left, "alice's Game")) << ocr::Text(left);
+
+  std::string const written = a.Output() + b.Output() + ReadAll(a.root / "stderr.txt") + ReadAll(b.root / "stderr.txt") +
+                              lobby.Output();
+  for (char const* secretText : {"alicepw", "bobpw"})
+    EXPECT_EQ(written.find(secretText), std::string::npos) << secretText;
 }
 } // namespace

@@ -231,4 +231,28 @@ TEST(NetworkGameWindows, ForgedChatLinesShowTheirRealSenderAndHisShield)
   EXPECT_LT(red, blue / 4) << "no Vardemark shield";
   fs::remove(script);
 }
+// A game started by --host/--join has no lobby and counts as started: the host's pause key posts
+// one pause order, which stops the calendar on both machines.
+TEST(NetworkGameWindows, TheHostsPauseKeyPausesBothMachines)
+{
+  int const port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  SNetworkGame game;
+  game.Start(port);
+  if (HasFatalFailure())
+    return;
+  EXPECT_EQ(game.host.Output().find("ingamelobby:"), std::string::npos);
+  ASSERT_TRUE(game.client.WaitFor("ingame: date 1453.6.1", 120)) << game.client.Output();
+  size_t const host = game.host.Output().size(), client = game.client.Output().size();
+  XOn(game.host, "xdotool mousemove --window $id 900 400 && sleep 0.3 && xdotool key Pause");
+  ASSERT_TRUE(WaitPast(game.host, host, "post pausegame", 60)) << game.host.Output().substr(host);
+  ASSERT_TRUE(WaitPast(game.host, host, "execute pausegame", 60)) << game.host.Output().substr(host);
+  ASSERT_TRUE(WaitPast(game.client, client, "execute pausegame", 60)) << game.client.Output().substr(client);
+  EXPECT_EQ(Count(game.host.Output().substr(host), "post pausegame"), 1u);
+  // Paused: neither calendar moves on.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  size_t const still = game.client.Output().size();
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  EXPECT_EQ(game.client.Output().find("ingame: date ", still), std::string::npos) << game.client.Output().substr(still);
+}
 } // namespace
