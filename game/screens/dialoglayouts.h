@@ -16,5 +16,7 @@ inline constexpr char const* kDialogLayoutsInUse[] = {
   "EndOfLandCombatPopup",
   "EndOfNavalCombatPopup",
   "NewColonyDialog",
+  "WarSubsidyDialog",  // the sum and months of war subsidies granted
+  "DefaultSpyDialog",  // a spy action to confirm
 };
 inline constexpr int kNumDialogLayoutsInUse = static_cast<int>(std::size(kDialogLayoutsInUse));

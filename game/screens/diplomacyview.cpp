@@ -27,6 +27,7 @@
 #include "game/screens/offerloandialog.h"
 #include "game/screens/provinceview.h"
 #include "game/screens/sellprovincedialog.h"
+#include "game/screens/warsubsidydialog.h"
 #include "game/screens/relationsort.h"
 #include "game/state/gamestate.h"
 #include "game/screens/qrvdialoggui.h"
@@ -362,8 +363,9 @@ void CDiplomacyView::FillTexts()
 bool CDiplomacyView::MaySend(CDiplomaticAction& action) const
 {
   CCountry* player = CountryOf(action.GetActor());
+  // A grant's sum and months are chosen in its dialog: its row does not wait for them.
   return player != nullptr && !player->HasDiplomatEnroute(action.GetRecipient()) && action.IsSelecable() &&
-         (HasTermsDialog(action) || action.IsValid());
+         (HasTermsDialog(action) || CWarSubsidyDialog::Grants(action) || action.IsValid());
 }
 
 void CDiplomacyView::Update()
@@ -427,6 +429,15 @@ void CDiplomacyView::ActionSelected(CDiplomaticAction const& action)
   if (action.GetToken() == KW_requestpeace)
   {
     m_pIdler->ShowPeace();
+    return;
+  }
+  if (auto const* subsidy = dynamic_cast<CWarSubsidy const*>(&action); subsidy != nullptr && CWarSubsidyDialog::Grants(action))
+  {
+    auto* grant = new CWarSubsidyDialog(m_pIdler, *subsidy, this);
+    if (m_pPanel != nullptr)
+      grant->MoveTo(m_pPanel->GetMainWindowPosition());
+    m_pIdler->AddUpdateable(grant);
+    grant->MoveToFront();
     return;
   }
   CQRVDialog* dialog = nullptr;

@@ -1,6 +1,5 @@
 #include "engine/gui/fixedwindow.h"
 #include "game/screens/provinceview.h"
-#include "game/screens/spyview.h"
 #include "game/screens/subprovinceview.h"
 
 namespace
@@ -37,21 +36,6 @@ void CSubProvinceView::Hide()
 }
 
 bool CSubProvinceView::IsShown() const
-{
-  return Visible(m_pWindow);
-}
-
-void CSpyView::Show()
-{
-  ShowIn(m_pWindow, "spy_view");
-}
-
-void CSpyView::Hide()
-{
-  HideIn(m_pWindow);
-}
-
-bool CSpyView::IsShown() const
 {
   return Visible(m_pWindow);
 }

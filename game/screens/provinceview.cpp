@@ -154,7 +154,7 @@ CProvinceView::CProvinceView(CInGameIdler* idler, CCityView* cityView)
   if (m_pWindow == nullptr)
   {
     m_pDiplomacyView = std::make_unique<CDiplomacyView>(idler, this, nullptr);
-    m_pSpyView = std::make_unique<CSpyView>(nullptr);
+    m_pSpyView = std::make_unique<CSpyView>(this, nullptr);
     m_pColonyView = std::make_unique<CColonyView>(this, nullptr);
     return;
   }
@@ -220,7 +220,7 @@ CProvinceView::CProvinceView(CInGameIdler* idler, CCityView* cityView)
   m_pDiplomacyView->Hide();
   if (TButton* spy = diplomacy != nullptr ? diplomacy->GetButton(CString("send_spy_button")) : nullptr)
     spy->Attach(m_Glue[8].get());
-  m_pSpyView = std::make_unique<CSpyView>(m_pWindow->GetSubWindow(CString("spies")));
+  m_pSpyView = std::make_unique<CSpyView>(this, m_pWindow->GetSubWindow(CString("spies")));
   m_pSpyView->Hide();
   m_pColonyWindow = m_pGui->CreateFixedWindow(CString("colonize"), *m_pSet);
   if (m_pColonyWindow != nullptr)
