@@ -105,6 +105,11 @@ void WriteStage(char const* stage, CCommand& command)
     CDiplomaticAction const& action = *diplomacy->GetAction();
     std::printf(" %s type %d %s %s", CLexer::GetString(action.GetToken()).GetCharPtr(), action.GetType(),
                 action.GetActor().GetTag(), action.GetRecipient().GetTag());
+    // A sale, a loan offer and a grant tell their terms, a peace offer its terms.
+    if (auto const* sale = dynamic_cast<CSellProvince const*>(&action))
+      std::printf(" price %d province %d", sale->GetPrice(), sale->GetProvince());
+    if (auto const* loan = dynamic_cast<COfferLoan const*>(&action))
+      std::printf(" amount %d interest %d duration %d", loan->GetAmount(), loan->GetIntrest(), loan->GetDuration());
     if (auto const* subsidy = dynamic_cast<CWarSubsidy const*>(&action))
       std::printf(" amount %d duration %d", subsidy->GetAmount(), subsidy->GetDuration());
     if (auto const* peace = dynamic_cast<CRequestPeaceAction const*>(&action))

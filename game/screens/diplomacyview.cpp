@@ -23,9 +23,11 @@
 #include "game/rules/culture.h"
 #include "game/rules/government.h"
 #include "game/rules/religion.h"
-#include "game/screens/provinceview.h"
-#include "game/screens/warsubsidydialog.h"
 #include "game/diplomacy/moneyactions.h"
+#include "game/screens/offerloandialog.h"
+#include "game/screens/provinceview.h"
+#include "game/screens/sellprovincedialog.h"
+#include "game/screens/warsubsidydialog.h"
 #include "game/screens/relationsort.h"
 #include "game/state/gamestate.h"
 #include "game/screens/qrvdialoggui.h"
@@ -55,6 +57,13 @@ CString Whole(float value, bool sign)
 {
   int const whole = static_cast<int>(value);
   return (sign && whole >= 0 ? CString("+") : CString()) + CString(whole);
+}
+
+// An action whose terms the player sets in its own dialog: its row does not wait for terms
+// that make it valid.
+bool HasTermsDialog(CDiplomaticAction const& action)
+{
+  return action.GetToken() == KW_sellprov || action.GetToken() == KW_offerloan;
 }
 
 // The keyword and form of an action, one number per row.
@@ -356,7 +365,7 @@ bool CDiplomacyView::MaySend(CDiplomaticAction& action) const
   CCountry* player = CountryOf(action.GetActor());
   // A grant's sum and months are chosen in its dialog: its row does not wait for them.
   return player != nullptr && !player->HasDiplomatEnroute(action.GetRecipient()) && action.IsSelecable() &&
-         (CWarSubsidyDialog::Grants(action) || action.IsValid());
+         (HasTermsDialog(action) || CWarSubsidyDialog::Grants(action) || action.IsValid());
 }
 
 void CDiplomacyView::Update()
@@ -431,7 +440,19 @@ void CDiplomacyView::ActionSelected(CDiplomaticAction const& action)
     grant->MoveToFront();
     return;
   }
-  auto* dialog = new CStandadDiplomacyDialogue(m_pIdler, this, action);
+  CQRVDialog* dialog = nullptr;
+  if (auto const* sale = dynamic_cast<CSellProvince const*>(&action))
+    dialog = new CSellProvinceDialog(m_pIdler, *sale, this);
+  else if (auto const* loan = dynamic_cast<COfferLoan const*>(&action))
+    dialog = new CRequestLoanDialog(m_pIdler, *loan, this);
+  if (dialog != nullptr)
+  {
+    // Over the province panel, whose country the terms are for.
+    if (CFixedWindow* panel = m_pPanel != nullptr ? m_pPanel->GetWindow() : nullptr)
+      dialog->MoveTo(panel->GetPositionAtScreen());
+  }
+  else
+    dialog = new CStandadDiplomacyDialogue(m_pIdler, this, action);
   m_pIdler->AddUpdateable(dialog);
   dialog->MoveToFront();
 }

@@ -26,7 +26,7 @@ namespace
 // The diplomacy sub-window on the panel (panel top 80, the sub-window 370 below it), the
 // action list at its right, and a confirmation of 320 x 160 in the window's centre.
 constexpr int DIPLO_LEFT = 0, DIPLO_TOP = 450, DIPLO_RIGHT = 520, DIPLO_BOTTOM = 640;
-constexpr int LIST_LEFT = 198, SEND_X = LIST_LEFT + 252 + 32;
+constexpr int LIST_LEFT = 198, SEND_X = LIST_LEFT + 236 + 32;
 constexpr int TOGGLE_X = LIST_LEFT + 60, SORT_X = LIST_LEFT + 124 + 60, BUTTONS_Y = DIPLO_TOP + 2 + 12;
 constexpr int DIALOG_LEFT = 352, DIALOG_TOP = 304, DIALOG_RIGHT = 672, DIALOG_BOTTOM = 464;
 
@@ -116,6 +116,19 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
                 std::abs(p[2] - star.colour[2]) < 16)
       << star.x << ": " << p[0] << " " << p[1] << " " << p[2];
   }
+  // Each star row names its skill and value where the mouse rests on it.
+  std::map<std::string, SWidgetPlace> const shown = WidgetPlaces(game.Output());
+  for (auto const& [icon, tip] : std::map<std::string, std::string>{
+         {"administration_stars", "Administration 5"}, {"diplomacy_stars", "Diplomacy 5"}, {"warfare_stars", "Military 4"}})
+  {
+    ASSERT_TRUE(shown.count(icon)) << icon;
+    size_t const before = game.Output().size();
+    SRest const rest = RestOn(game, window, shown.at(icon), "stars.xwd");
+    EXPECT_EQ(TracedTooltip(game, before), tip) << icon;
+    EXPECT_TRUE(ocr::FindPhrase(rest.words, tip)) << icon << ": " << ocr::Text(rest.words);
+  }
+  X("xdotool mousemove --window $id 900 300");
+
   // The owner's shield in Ossmeria's blue and white.
   int const blue = CountAround(values, window, {166, DIPLO_TOP + 40}, 14, [](std::array<int, 3> p) {
     return p[2] > 150 && p[0] < 90 && p[1] < 130;
