@@ -275,6 +275,8 @@ TEST_F(Interface2dOnDisplay, ButtonStatesPickTheirFrame)
     unsigned int frame;
   } const cases[] = {
     {1, -1, 0}, {2, -1, 1}, {0, -1, 1}, {3, -1, 0}, {2, 0, 0}, {1, 2, 1},
+    // A frame past the sprite's last draws the last, never the texture beyond it.
+    {1, 3, 1}, {1, 101, 1},
   };
   for (SCase const& c : cases)
   {
