@@ -23,10 +23,10 @@ using namespace provincepanelrun;
 
 namespace
 {
-// The diplomacy sub-window on the panel (panel top 80, the sub-window 260 below it): its
-// top band of ties, court, technology and ideas, 110 high, then the owner's values with the
-// action list at their right; a confirmation of 320 x 160 in the window's centre.
-constexpr int DIPLO_LEFT = 0, BAND_TOP = 340, DIPLO_TOP = BAND_TOP + 110, DIPLO_RIGHT = 520, DIPLO_BOTTOM = 640;
+// The diplomacy sub-window on the panel (panel top 80, the sub-window 370 below it): the
+// owner's values with the action list at their right, then a band of 110 with its ties,
+// court, technology and ideas; a confirmation of 320 x 160 in the window's centre.
+constexpr int DIPLO_LEFT = 0, DIPLO_TOP = 450, DIPLO_RIGHT = 520, DIPLO_BOTTOM = 640, BAND_TOP = DIPLO_TOP + 166;
 constexpr int LIST_LEFT = 198, SEND_X = LIST_LEFT + 236 + 32;
 constexpr int TOGGLE_X = LIST_LEFT + 60, SORT_X = LIST_LEFT + 124 + 60, BUTTONS_Y = DIPLO_TOP + 2 + 12;
 constexpr int DIALOG_LEFT = 352, DIALOG_TOP = 304, DIALOG_RIGHT = 672, DIALOG_BOTTOM = 464;
@@ -87,8 +87,9 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   // The top band: Ossmeria's ties wrapped a line a row, its land and naval levels, its three
   // empty advisor seats and its twelve empty idea slots, each in its picture's colour.
   SScreenshot const band = TakeScreenshot(game.root / "band.xwd");
-  std::vector<ocr::SWord> const top = ocr::ReadWords(band, InWindow(window, DIPLO_LEFT, BAND_TOP, DIPLO_RIGHT, DIPLO_TOP));
-  for (char const* line : {"Diplomacy", "Allied with", "Vardemark.", "Market opened to", "Land: 1", "Naval: 1"})
+  std::vector<ocr::SWord> const top = ocr::ReadWords(band, InWindow(window, DIPLO_LEFT, BAND_TOP + 22, DIPLO_RIGHT, BAND_TOP + 110));
+  EXPECT_TRUE(ocr::FindPhrase(words, "Diplomacy")) << ocr::Text(words);
+  for (char const* line : {"Allied with", "Vardemark.", "Market opened to", "Land: 1", "Naval: 1"})
     EXPECT_TRUE(ocr::FindPhrase(top, line)) << line << " in: " << ocr::Text(top);
   EXPECT_TRUE(ocr::RawKeys(top).empty()) << ocr::Text(top);
   auto near = [](std::array<int, 3> p, std::array<int, 3> want) {

@@ -333,6 +333,6 @@ TEST(ProvinceView, AForeignOwnersUnknownCapitalIsDiscoveredOnce)
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_EQ(game.Output().find("post discovercommand", mark), std::string::npos) << game.Output().substr(mark);
   SScreenshot const again = ShotWhen(game, "again.xwd", readable);
-  std::vector<ocr::SWord> const later = ocr::ReadWords(again, InWindow(window, PANEL_LEFT, 330, PANEL_RIGHT, PANEL_BOTTOM));
+  std::vector<ocr::SWord> const later = ocr::ReadWords(again, InWindow(window, PANEL_LEFT, 440, PANEL_RIGHT, PANEL_BOTTOM));
   EXPECT_TRUE(ocr::FindPhrase(later, english.at("PV_DIPLOMACY_TITLE"))) << ocr::Text(later);
 }
