@@ -256,14 +256,10 @@ TEST(NetworkGameWindows, AWrappedChatLineTakesTwoRowsAndTheNextStandsBelowIt)
   ASSERT_GE(origin.x, 0);
   ocr::SRegion const rows{origin.x, origin.y + 300, origin.x + 520, origin.y + 600};
   std::vector<ocr::SWord> const words = ocr::ReadWords(TakeScreenshot(game.host.root / "wrapped.xwd"), rows);
-  auto find = [&](char const* text) {
-    for (ocr::SWord const& word : words)
-      if (word.text.find(text) != std::string::npos)
-        return word;
-    return ocr::SWord{};
-  };
-  ocr::SWord const first = find("alpha"), last = find("juliet"), next = find("zulu");
-  ASSERT_FALSE(first.text.empty() || last.text.empty() || next.text.empty()) << ocr::Text(words);
+  ocr::SWord first, last, next;
+  ASSERT_TRUE(ocr::FindPhrase(words, "alpha", &first) && ocr::FindPhrase(words, "juliet", &last) &&
+              ocr::FindPhrase(words, "zulu", &next))
+      << ocr::Text(words);
   // One row of the list is 20 pixels high; the words' tops sit one row apart, give or take the
   // letters' own heights.
   EXPECT_GE(last.top - first.top, 15) << ocr::Text(words);
