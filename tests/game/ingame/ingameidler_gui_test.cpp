@@ -3024,6 +3024,26 @@ TEST_F(InGame, TheChatChoosesItsRecipientsShowsWhatReachesThePlayerAndFadesOut)
   for (std::string const& logged : idler.logged)
     chatMessages += logged.rfind("CHATMESSAGE", 0) == 0;
   EXPECT_EQ(chatMessages, 1);
+  // Its rows and the next message's stand one under the other, each a row's height below the
+  // one before, so the wrapped message takes as many rows' heights as it has lines.
+  std::unique_ptr<CCountryChatMessage> nextLine(ChatLine("next", "p0", p0, true));
+  idler.OnChatMessage(nextLine.get());
+  ASSERT_GT(before, 0);
+  ASSERT_LE(list->GetNumberOfItems(), 10) << "all shown in the list's 200 pixels";
+  CFixedWindow* above = nullptr;
+  int index = 0;
+  for (CStandardlistboxItem* item : list->GetItems())
+  {
+    CFixedWindow* row = item->GetWindow();
+    if (index++ >= before)
+    {
+      EXPECT_TRUE(item->IsShown()) << index;
+      EXPECT_EQ(row->GetButton(CString("shield"))->GetCustomValue(), p0) << index;
+      EXPECT_EQ(row->GetPosition().y - above->GetPosition().y, above->GetSize().y) << index;
+    }
+    above = row;
+  }
+  EXPECT_NE(above->GetInstantTextBox(CString("text"))->GetString().GetStdString().find("next"), std::string::npos);
 
   // Twelve at once: ten after two frames; then quiet, one line goes every 11 seconds.
   while (list->GetNumberOfItems() < 12)
