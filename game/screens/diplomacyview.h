@@ -17,6 +17,7 @@
 #include "game/screens/qrvdialog.h"
 #include "game/state/tooltip.h"
 
+class CCountry;
 class CDiplomaticAction;
 class CFixedWindow;
 class CGuiObject;
@@ -112,12 +113,16 @@ public:
 
 private:
   void FillTexts();
+  void CreateIdeaIcons();
+  // The ties list, the three advisor seats, the land and naval levels and the idea icons.
+  void FillCourtAndIdeas(CCountry& target);
   void SetText(char const* box, CString const& text) const;
   CStandardlistbox* ActionList() const;
   CStandardlistbox* RelationList() const;
   void FillRelations();
   void ShowSortButton(bool shown) const;
 
+  static constexpr int IDEA_ICONS = 12;
   CInGameIdler* m_pIdler;
   CProvinceView* m_pPanel;
   CFixedWindow* m_pWindow;  // the panel's
