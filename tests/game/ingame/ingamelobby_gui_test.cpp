@@ -41,6 +41,16 @@ bool RowOf(CGameRun& game, std::string const& name, SPoint& at, std::string& sta
   return std::sscanf(lines.back().c_str(), "%d %d %15s", &at.x, &at.y, word) == 3 && (state = word, true);
 }
 
+// The words of a row's name, read beside its shield (the flag's pattern is no text).
+std::vector<ocr::SWord> RowName(CGameRun& game, SScreenshot const& shot, std::string const& name)
+{
+  SPoint at;
+  std::string state;
+  if (!RowOf(game, name, at, state))
+    return {};
+  return ocr::ReadWords(shot, {at.x + 28, at.y, at.x + 260, at.y + 26});
+}
+
 int Differing(SScreenshot const& a, SScreenshot const& b, SPoint at, int size)
 {
   int count = 0;
@@ -125,9 +135,11 @@ TEST_F(InGameLobby, BothMachinesMeetChatAndStartTogether)
   SScreenshot const waiting = Shot(a, "waiting.xwd");
   bool const shotWhileAwaited = a.Output().find("ingamelobby: status ALL_PLAYERS_HERE") == std::string::npos;
   EXPECT_TRUE(ocr::FindPhrase(ocr::ReadWords(waiting, kTitle), "The players meet again"));
-  std::vector<ocr::SWord> const rowsOfA = ocr::ReadWords(waiting, kRows);
-  EXPECT_TRUE(ocr::FindPhrase(rowsOfA, "Alice")) << ocr::Text(rowsOfA);
-  EXPECT_TRUE(ocr::FindPhrase(rowsOfA, "Bob")) << ocr::Text(rowsOfA);
+  for (char const* player : {"Alice", "Bob"})
+  {
+    std::vector<ocr::SWord> const row = RowName(a, waiting, player);
+    EXPECT_TRUE(ocr::FindPhrase(row, player)) << ocr::Text(row);
+  }
   EXPECT_TRUE(Reads(ocr::ReadWords(waiting, kChat), "Waitin")) << ocr::Text(ocr::ReadWords(waiting, kChat));
   EXPECT_TRUE(ocr::FindPhrase(ocr::ReadWords(waiting, kButtons), "Start"));
   ExpectNoRawKeys(waiting, "A waiting");
@@ -156,9 +168,11 @@ TEST_F(InGameLobby, BothMachinesMeetChatAndStartTogether)
   EXPECT_TRUE(Reads(chatOfB, "Connecti")) << ocr::Text(chatOfB);
   EXPECT_TRUE(Reads(chatOfB, "for the host")) << ocr::Text(chatOfB);
   EXPECT_TRUE(ocr::FindPhrase(chatOfB, "Connected.")) << ocr::Text(chatOfB);
-  std::vector<ocr::SWord> const rowsOfB = ocr::ReadWords(joined, kRows);
-  EXPECT_TRUE(ocr::FindPhrase(rowsOfB, "Alice")) << ocr::Text(rowsOfB);
-  EXPECT_TRUE(ocr::FindPhrase(rowsOfB, "Bob")) << ocr::Text(rowsOfB);
+  for (char const* player : {"Alice", "Bob"})
+  {
+    std::vector<ocr::SWord> const row = RowName(b, joined, player);
+    EXPECT_TRUE(ocr::FindPhrase(row, player)) << ocr::Text(row);
+  }
   EXPECT_FALSE(ocr::FindPhrase(ocr::ReadWords(joined, kButtons), "Start"));
   EXPECT_EQ(b.Output().find("ingamelobby: widget start_button"), std::string::npos);
   EXPECT_EQ(b.Output().find("ingamelobby: widget button_kick"), std::string::npos);
