@@ -677,6 +677,34 @@ std::vector<std::pair<std::string, Bytes>> TopBarIcons() {
   };
 }
 
+// The menu bar's buttons: the four state frames of the shared button (64 x 24 each) with a
+// bar of the button's own colour along the bottom rows, below the centred caption so that the
+// caption stays whole. A solid bar: a row of small shapes there reads as letters to the eye.
+std::vector<std::pair<std::string, Bytes>> MenuBarButtons() {
+  struct SMark {
+    const char* name;
+    std::array<uint32_t, 3> colour;
+  };
+  static const SMark marks[] = {
+      {"menu", {240, 235, 220}},     {"ledger", {235, 190, 40}},   {"empire", {190, 30, 40}},
+      {"papacy", {250, 250, 120}},   {"home", {60, 200, 90}},      {"goto", {20, 20, 30}},
+      {"mapmode_1", {150, 90, 40}},  {"mapmode_2", {240, 120, 200}}, {"mapmode_3", {255, 255, 255}},
+      {"mapmode_4", {30, 20, 10}},   {"mapmode_5", {240, 160, 30}}, {"mapmode_6", {200, 40, 200}},
+  };
+  static const uint32_t states[4][3] = {{40, 80, 160}, {200, 60, 40}, {40, 160, 60}, {160, 160, 40}};
+  std::vector<std::pair<std::string, Bytes>> files;
+  for (const SMark& mark : marks)
+    files.push_back({std::string("menubar_") + mark.name + ".tga",
+                     PatternTga(256, 24, [&mark](int x, int y, int, int) {
+                       const uint32_t* ground = states[x / 64];
+                       const int fx = x % 64;
+                       if (y < 19 || y > 22 || fx < 4 || fx >= 60)
+                         return std::array<uint32_t, 4>{ground[0], ground[1], ground[2], 255};
+                       return std::array<uint32_t, 4>{mark.colour[0], mark.colour[1], mark.colour[2], 255};
+                     })});
+  return files;
+}
+
 int main(int argc, char** argv) {
   if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
     return status;
@@ -1153,6 +1181,7 @@ int main(int argc, char** argv) {
                                                       : Cursor(shade, 230, 255 - shade)});
   }
   for (auto& [name, bytes] : TopBarIcons()) startFiles.push_back({"gfx/interface/" + name, std::move(bytes)});
+  for (auto& [name, bytes] : MenuBarButtons()) startFiles.push_back({"gfx/interface/" + name, std::move(bytes)});
   for (const auto& [name, bytes] : startFiles) {
     if (!Save(data + "/" + name, bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s/%s\n", data.c_str(), name.c_str());
