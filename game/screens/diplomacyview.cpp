@@ -258,10 +258,11 @@ void CDiplomacyView::FillCourtAndIdeas(CCountry& target)
   }
   CGraphics* graphics = m_pIdler->GetGraphics();
   CArray<CIdea const*> const& ideas = target.GetIdeas();
-  for (int i = 0; i < ideas.GetSize() && i < static_cast<int>(m_IdeaIcons.size()); ++i)
+  // Icons past the country's slots show as empty ones.
+  for (int i = 0; i < static_cast<int>(m_IdeaIcons.size()); ++i)
   {
     CQRIcon* icon = m_IdeaIcons[static_cast<size_t>(i)];
-    bool const real = ideas[i] != nullptr && ideas[i]->IsValid();
+    bool const real = i < ideas.GetSize() && ideas[i] != nullptr && ideas[i]->IsValid();
     CString const sprite = real ? CString("GFX_idea_") + ideas[i]->GetKey() : CString("GFX_idea_empty");
     if (graphics != nullptr && graphics->GetSpriteType(sprite) != nullptr)
     {

@@ -32,8 +32,9 @@ constexpr int TOGGLE_X = LIST_LEFT + 60, SORT_X = LIST_LEFT + 124 + 60, BUTTONS_
 constexpr int DIALOG_LEFT = 352, DIALOG_TOP = 304, DIALOG_RIGHT = 672, DIALOG_BOTTOM = 464;
 // Where the pictures are read: the middle of each advisor seat, of each idea icon.
 constexpr int SEAT_X = 418, SEAT_STEP = 40, SEAT_Y = DIPLO_TOP + 164;
+// An empty idea slot shows the empty picture's disabled frame, grey.
 constexpr int IDEA_X = 30, IDEA_STEP = 42, IDEA_Y = DIPLO_TOP + 199;
-constexpr std::array<int, 3> EMPTY_SEAT{144, 168, 200}, EMPTY_IDEA{110, 100, 90};
+constexpr std::array<int, 3> EMPTY_SEAT{144, 168, 200}, EMPTY_IDEA{70, 70, 70};
 
 bool Near(std::array<int, 3> p, std::array<int, 3> want)
 {
@@ -43,18 +44,6 @@ bool Near(std::array<int, 3> p, std::array<int, 3> want)
 std::string Rgb(std::array<int, 3> p)
 {
   return std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]);
-}
-
-// The wheel over the action or relation list, a row a turn (click 5 down, 4 up).
-void Wheel(int turns, int button)
-{
-  for (int i = 0; i < turns; ++i)
-  {
-    X("xdotool mousemove --window $id " + std::to_string(LIST_LEFT + 100) + " " + std::to_string(DIPLO_LIST_TOP + 36) +
-      " && xdotool click " + std::to_string(button));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
 // Ossmeria with two advisors at court (a treasurer and a theologian of Ossgard) and fourteen
@@ -155,7 +144,11 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
     std::array<int, 3> const p = Pixel(band, window, SEAT_X + SEAT_STEP * seat, SEAT_Y);
     EXPECT_TRUE(Near(p, EMPTY_SEAT)) << "seat " << seat << ": " << Rgb(p);
   }
-  for (int slot = 0; slot < 12; ++slot)
+  // Ossmeria's historical idea in the first slot; the slots from the third on empty (the second
+  // holds whatever it adopts on the first day).
+  std::array<int, 3> const mandate = Pixel(band, window, IDEA_X, IDEA_Y);
+  EXPECT_FALSE(Near(mandate, EMPTY_IDEA)) << "idea 0: " << Rgb(mandate);
+  for (int slot = 2; slot < 12; ++slot)
   {
     std::array<int, 3> const p = Pixel(band, window, IDEA_X + IDEA_STEP * slot, IDEA_Y);
     EXPECT_TRUE(Near(p, EMPTY_IDEA)) << "idea " << slot << ": " << Rgb(p);
@@ -216,27 +209,23 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   EXPECT_TRUE(ocr::FindPhrase(rows, "Break the alliance")) << ocr::Text(rows);
   EXPECT_TRUE(ocr::FindPhrase(rows, "Send")) << ocr::Text(rows);
 
-  // The toggle: the owner's opinions of the countries it knows, lowest first (the ally last,
-  // below the three rows shown until the list is scrolled), then the actions again, then the
-  // opinions highest first (the ally on the first row).
+  // The toggle: the owner's opinions of the countries it knows, lowest first, then the actions
+  // again, then the opinions highest first (their rows are lower than the actions': all four show).
   ClickAt(TOGGLE_X, BUTTONS_Y);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  std::vector<ocr::SWord> const lowest = ocr::ReadWords(TakeScreenshot(game.root / "lowest.xwd"), list);
-  EXPECT_FALSE(ocr::FindPhrase(lowest, "Vardemark")) << ocr::Text(lowest);
+  std::vector<ocr::SWord> const lowest = ReadUntil(game, list, "Vardemark");
+  EXPECT_TRUE(ocr::FindPhrase(lowest, "Vardemark")) << ocr::Text(lowest);
   EXPECT_FALSE(ocr::FindPhrase(lowest, "Ossmeria")) << ocr::Text(lowest);
   EXPECT_FALSE(ocr::FindPhrase(lowest, "Declare war")) << ocr::Text(lowest);
-  Wheel(6, 5);
-  std::vector<ocr::SWord> const last = ReadUntil(game, list, "Vardemark");
-  EXPECT_TRUE(ocr::FindPhrase(last, "Vardemark")) << ocr::Text(last);
-  Wheel(6, 4);
   ClickAt(TOGGLE_X, BUTTONS_Y);
   std::vector<ocr::SWord> const closed = ReadUntil(game, list, "Declare war");
   EXPECT_TRUE(ocr::FindPhrase(closed, "Declare war")) << ocr::Text(closed);
   ClickAt(TOGGLE_X, BUTTONS_Y);
   std::vector<ocr::SWord> const highest = ReadUntil(game, list, "Vardemark");
-  ocr::SWord ally;
+  // The ally stands first among the highest, last among the lowest.
+  ocr::SWord ally, allyBefore;
   ASSERT_TRUE(ocr::FindPhrase(highest, "Vardemark", &ally)) << ocr::Text(highest);
-  EXPECT_LT(ally.top, window.y + DIPLO_LIST_TOP + 25) << ocr::Text(highest);
+  ASSERT_TRUE(ocr::FindPhrase(lowest, "Vardemark", &allyBefore)) << ocr::Text(lowest);
+  EXPECT_LT(ally.top, allyBefore.top) << ocr::Text(lowest) << " / " << ocr::Text(highest);
 
   // By name: Z to A, then A to Z (the first three names).
   for (bool const zToA : {true, false})
@@ -339,10 +328,18 @@ TEST(DiplomacyPanel, ShowsTheCourtAndTheFirstTwelveIdeas)
     seats[seat] = Pixel(shot, window, SEAT_X + SEAT_STEP * seat, SEAT_Y);
   EXPECT_FALSE(Near(seats[0], EMPTY_SEAT)) << "the treasurer: " << Rgb(seats[0]);
   EXPECT_FALSE(Near(seats[1], EMPTY_SEAT)) << "the theologian: " << Rgb(seats[1]);
+  EXPECT_FALSE(Near(seats[0], seats[1])) << "two types, two frames: " << Rgb(seats[0]) << " / " << Rgb(seats[1]);
   EXPECT_TRUE(Near(seats[2], EMPTY_SEAT)) << "the empty seat: " << Rgb(seats[2]);
+  // Slot 1 holds the bureaucracy, whose picture the nine ideas of the test's own share: the
+  // last seven icons show it; none shows the empty slot's grey.
+  std::array<int, 3> const bureaucracy = Pixel(shot, window, IDEA_X + IDEA_STEP, IDEA_Y);
   for (int slot = 0; slot < 12; ++slot)
   {
     std::array<int, 3> const p = Pixel(shot, window, IDEA_X + IDEA_STEP * slot, IDEA_Y);
     EXPECT_FALSE(Near(p, EMPTY_IDEA)) << "idea " << slot << ": " << Rgb(p);
+    if (slot >= 5)
+    {
+      EXPECT_TRUE(Near(p, bureaucracy)) << "idea " << slot << ": " << Rgb(p) << ", the bureaucracy's " << Rgb(bureaucracy);
+    }
   }
 }

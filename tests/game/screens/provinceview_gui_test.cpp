@@ -56,6 +56,7 @@
 #include "game/map/provincetemplate.h"
 #include "game/rules/building.h"
 #include "game/rules/defines.h"
+#include "game/rules/ideas.h"
 #include "game/rules/religion.h"
 #include "game/rules/staticmodifier.h"
 #include "game/rules/culture.h"
@@ -372,11 +373,20 @@ TEST_F(ProvincePanel, TheIdeaIconsGoWithTheirDiplomacyView)
     EXPECT_EQ(diplomacy->GetAttachedNames().size(), attached) << round;
     EXPECT_EQ(sWin.gui->GetObjectCount(), widgets) << round;
   }
-  // The panel's own view keeps its icons and fills them.
+  // The panel's own view keeps its icons and fills them: Ossmeria's one idea, then empty slots
+  // (disabled), the icons past its slots among them.
   Open(2);
   ASSERT_TRUE(m_pView->GetDiplomacyView()->IsShown());
-  for (CQRIcon* icon : m_pView->GetDiplomacyView()->GetIdeaIcons())
-    EXPECT_NE(icon->GetSprite(), nullptr);
+  std::vector<CQRIcon*> const& icons = m_pView->GetDiplomacyView()->GetIdeaIcons();
+  ASSERT_EQ(icons.size(), 12u);
+  CArray<CIdea const*> const& ideas = Tag("OSS").GetCountry()->GetIdeas();
+  for (size_t i = 0; i < icons.size(); ++i)
+  {
+    bool const real = static_cast<int>(i) < ideas.GetSize() && ideas[static_cast<int>(i)]->IsValid();
+    EXPECT_EQ(icons[i]->GetState() != BUTTON_DISABLED, real) << i;
+    EXPECT_NE(icons[i]->GetSprite(), nullptr) << i;
+  }
+  EXPECT_NE(icons[0]->GetState(), BUTTON_DISABLED) << "the historical idea";
 }
 
 TEST_F(ProvincePanel, PagesAreKeptOnlyForAnotherOwnCoreProvince)
