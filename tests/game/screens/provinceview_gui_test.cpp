@@ -1394,7 +1394,7 @@ TEST_F(CentreOfTradePage, TheRowsAndEnrouteIconsFollowTheDefines)
       CQRIcon* icon = page.GetEnrouteIcons()[j];
       EXPECT_EQ(Icon("enroute_" + std::to_string(j)), icon);
       EXPECT_EQ(icon->GetPosition().x, 394 + 20 * static_cast<int>(j));
-      EXPECT_EQ(icon->GetPosition().y, 290);
+      EXPECT_EQ(icon->GetPosition().y, 268);
       EXPECT_FALSE(Shown(icon));
     }
   }
