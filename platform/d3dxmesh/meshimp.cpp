@@ -1,5 +1,6 @@
 #include "platform/d3dxmesh/meshimp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,10 +45,31 @@ HRESULT ID3DXMeshImp::DrawSubset(DWORD subset) {
   mDevice->SetStreamSource(0, mVertexBuffer, 0, mVertexSize);
   const Windows::UINT vertices = desc.Size / mVertexSize;
   if (!mAttributes.empty() && subset < mMaterialCount && subset < mAttributes.size()) {
-    mDevice->DrawIndexedPrimitive(Windows::D3DPT_TRIANGLELIST, 0, 0, vertices, 3 * mAttributes[subset].first,
-                                  mAttributes[subset].second);
+    mDevice->DrawIndexedPrimitive(Windows::D3DPT_TRIANGLELIST, 0, 0, vertices, 3 * mAttributes[subset].FaceStart,
+                                  mAttributes[subset].FaceCount);
   } else {
     mDevice->DrawIndexedPrimitive(Windows::D3DPT_TRIANGLELIST, 0, 0, vertices, 0, mFaceCount);
+  }
+  return 0;
+}
+
+HRESULT ID3DXMeshImp::GetAttributeTable(Windows::D3DXATTRIBUTERANGE* table, DWORD* size) {
+  if (!size) return Windows::D3DERR_INVALIDCALL;
+  if (table) std::copy(mAttributes.begin(), mAttributes.end(), table);
+  *size = DWORD(mAttributes.size());
+  return 0;
+}
+
+HRESULT ID3DXMeshImp::SetAttributeTable(const Windows::D3DXATTRIBUTERANGE* table, DWORD size) {
+  if (size > 0 && !table) return Windows::D3DERR_INVALIDCALL;
+  for (DWORD i = 0; i < size; ++i)
+    if (uint64_t(table[i].FaceStart) + table[i].FaceCount > mFaceCount) return Windows::D3DERR_INVALIDCALL;
+  mAttributes.assign(table, table + size);
+  if (size > mMaterialCount) {
+    // Materials made for the old count would be too few for the new one.
+    if (mMaterials) mMaterials->Release();
+    mMaterials = nullptr;
+    mMaterialCount = size;
   }
   return 0;
 }
