@@ -25,12 +25,13 @@ class ID3DXMeshImp final : public TUnknown<Windows::ID3DXMesh> {
   Windows::DWORD GetNumBytesPerVertex() override;
   Windows::DWORD GetOptions() override { return 0; }
   Windows::HRESULT GetDevice(Windows::IDirect3DDevice9**) override { return 0; }
-  // Cloning, optimising into a new mesh and the attribute buffer are not offered: the
-  // caller is told so and gets null.
-  Windows::HRESULT CloneMeshFVF(Windows::DWORD, Windows::DWORD, Windows::IDirect3DDevice9*,
-                                Windows::ID3DXMesh** out) override {
-    return NotOffered(out);
-  }
+  // A copy in the same vertex layout (vertices, faces, attribute table; 32-bit indices when
+  // the options or the source have them), on the device given or else the mesh's own. Another
+  // layout is not offered.
+  Windows::HRESULT CloneMeshFVF(Windows::DWORD options, Windows::DWORD fvf, Windows::IDirect3DDevice9* device,
+                                Windows::ID3DXMesh** out) override;
+  // Cloning by declaration, optimising into a new mesh and the attribute buffer are not
+  // offered: the caller is told so and gets null.
   Windows::HRESULT CloneMesh(Windows::DWORD, const Windows::D3DVERTEXELEMENT9*, Windows::IDirect3DDevice9*,
                              Windows::ID3DXMesh** out) override {
     return NotOffered(out);
