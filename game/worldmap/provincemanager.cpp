@@ -108,6 +108,7 @@ CProvinceManager::CProvinceManager(CQRVGraphics& graphics, CMap& map, CGraphicsS
 CProvinceManager::~CProvinceManager()
 {
   _Graphics.RemoveLostDeviceInterface(this);
+  ReleaseProvinceTreesGfxData();
   RemoveAllProvinces();
   _pQuads.reset();
   _pRiverManager.reset();
@@ -295,7 +296,8 @@ void CProvinceManager::LoadEffects()
     _Effects.beachGraphical = e->GetTechniqueByName("BeachShader_Graphical");
     _Effects.beachGeneral = e->GetTechniqueByName("BeachShader_General");
     _Effects.pti = e->GetTechniqueByName("PTIShader");
-    _Effects.tree = e->GetTechniqueByName("TreeShader");
+    _Effects.treeBake = e->GetTechniqueByName("TreeBakeShader");
+    _Effects.treeDrape = e->GetTechniqueByName("TreeDrapeShader");
   }
   if (Windows::ID3DXEffect* e = _Effects.mapObject)
     _Effects.mapObjectTechnique = e->GetTechniqueByName("MapObjectShader");

@@ -56,6 +56,7 @@ class CTerrain;
 namespace Windows {
 struct IDirect3DDevice9;
 struct IDirect3DBaseTexture9;
+struct IDirect3DTexture9;
 struct ID3DXEffect;
 }
 class CCamera;
@@ -194,6 +195,7 @@ struct SMapArea
 struct STreeQuad
 {
   int quad = -1;
+  bool baked = false;  // its trees drawn into its texture since the fill
   std::vector<int> firstVertex;
   std::vector<int> vertexCount;
 };
@@ -297,6 +299,16 @@ int PlaceQuadTrees(CMap const& map, CQRVMapCache const& cache, std::map<CString,
 int FillTreeBuffer(SProvincesQuad const& quad, int numTreeTypes, std::vector<SProvinceTreeVertex> const& treeTemplate,
                    std::function<bool(int)> const& hidden, std::function<bool(int)> const& winter, STreeQuad& buffer,
                    SProvinceTreeVertex* vertices);
+// A quad's trees are drawn from above into a texture of TREE_BAKE_TEXELS squared covering
+// TREE_BAKE_EXTENT map units either side of the quad's centre (the trees at its edge reach past
+// it), and the texture is laid on the ground of the map cells a shown tree reaches.
+constexpr int TREE_BAKE_TEXELS = 512;
+constexpr int TREE_BAKE_EXTENT = 27;
+constexpr float TREE_DRAPE_LIFT = 0.25f;
+// The ground the quad's shown trees stand on: two triangles a map cell (relative to the quad's
+// centre, at `height` of those coordinates plus the lift), with the baked texture's coordinates.
+std::vector<SProvinceTreeVertex> MakeTreeDrape(SProvincesQuad const& quad, std::function<bool(int)> const& hidden,
+                                               std::function<float(float, float)> const& height);
 
 class CProvinceManager : public CLostDeviceInterface
 {
@@ -481,6 +493,7 @@ public:
   void CreateProvinceTreesGfxData();
   void ReleaseProvinceTreesGfxData();
   void UpdateProvinceTrees();
+  void BakeTrees(std::size_t buffer);
   void RenderTree();
   int GetMaxTreesPerQuad() const { return _nMaxTreesPerQuad; }
   std::vector<SProvinceTreeVertex> const& GetTreeTemplate() const { return _TreeTemplate; }
@@ -611,7 +624,13 @@ private:
   int _nMaxTreesPerQuad = 0;
   std::vector<SProvinceTreeVertex> _TreeTemplate;
   std::vector<std::unique_ptr<CPrimitivesContainer>> _TreeBuffers;
-  CPrimitivesContainer _TreeIndices{true, CPrimitivesContainer::TRIANGLE_LIST};
+  // Per tree layer, the index list of that layer alone (the other layers' squares left empty):
+  // the bake draws the feet of every tree before the crowns.
+  std::vector<std::unique_ptr<CPrimitivesContainer>> _TreeLayerIndices;
+  // Per tree buffer: its trees seen from above (a render target) and the ground under them
+  // that the texture is laid on (the map cells a tree reaches).
+  std::vector<Windows::IDirect3DTexture9*> _TreeBakes;
+  std::vector<std::unique_ptr<CPrimitivesContainer>> _TreeDrapes;
   std::set<CTerrain const*> _LoggedTreeTerrains;  // terrains naming no tree type, told once
   int _nTreesDrawn = -1;
   int _nTreeAlphaDrawn = 0;
@@ -625,7 +644,8 @@ private:
     char const *view = nullptr, *projection = nullptr, *world = nullptr, *worldViewProjection = nullptr,
                *lightDirection = nullptr;
     char const *terrainGraphical = nullptr, *terrainGeneral = nullptr, *beachGraphical = nullptr,
-               *beachGeneral = nullptr, *pti = nullptr, *tree = nullptr;
+               *beachGeneral = nullptr, *pti = nullptr, *treeBake = nullptr,
+               *treeDrape = nullptr;
     char const* mapObjectTechnique = nullptr;
     char const *water20 = nullptr, *water11 = nullptr, *waterTime = nullptr, *waterWorldViewProjection = nullptr,
                *waterCamera = nullptr, *waterLight = nullptr;

@@ -266,8 +266,11 @@ technique PTIShader
   }
 }
 
-// Trees: four stacked squares a tree, each a slice of the tree type's texture (tex0), faded
-// by the camera height (vAlpha); texels of little cover are left out.
+// Trees: two stacked squares a tree (crown and foot), each a slice of the tree type's texture
+// (tex0). They are drawn once from above into their quad's texture (TreeBakeShader, colour
+// weighted by cover so that layers laid over each other keep the cover of both), and that
+// texture is laid over the ground each frame (TreeDrapeShader), faded by the camera height
+// (vAlpha); texels of little cover are left out.
 float vAlpha = 1.0;
 sampler2D TreeSampler = sampler_state { Texture = <tex0>; MinFilter = Linear; MagFilter = Linear; AddressU = Clamp; AddressV = Clamp; };
 
@@ -285,26 +288,61 @@ TREE_OUTPUT VertexTree(float3 Position : POSITION, float2 Texel : TEXCOORD0)
   return Out;
 }
 
-float4 PixelTree(float2 Texel : TEXCOORD0) : COLOR
+float4 PixelTreeBake(float2 Texel : TEXCOORD0) : COLOR
 {
   float4 c = tex2D(TreeSampler, Texel);
-  return float4(c.rgb, c.a * vAlpha);
+  return float4(c.rgb * c.a, c.a);
 }
 
-technique TreeShader
+technique TreeBakeShader
 {
   pass p0
   {
-    ZEnable = true;
-    ZWriteEnable = true;
+    ZEnable = false;
+    ZWriteEnable = false;
     CullMode = None;
     AlphaBlendEnable = true;
-    SrcBlend = SrcAlpha;
+    SrcBlend = One;
     DestBlend = InvSrcAlpha;
     AlphaTestEnable = true;
     AlphaFunc = Greater;
     AlphaRef = 8;
     VertexProgram = compile vp40 VertexTree();
-    FragmentProgram = compile fp40 PixelTree();
+    FragmentProgram = compile fp40 PixelTreeBake();
+  }
+}
+
+// The baked texture has one level and holds colours already weighted by cover.
+sampler2D TreeDrapeSampler = sampler_state
+{
+  Texture = <tex0>;
+  MinFilter = Linear;
+  MagFilter = Linear;
+  MipFilter = None;
+  AddressU = Clamp;
+  AddressV = Clamp;
+};
+
+float4 PixelTreeDrape(float2 Texel : TEXCOORD0) : COLOR
+{
+  return tex2D(TreeDrapeSampler, Texel) * vAlpha;
+}
+
+technique TreeDrapeShader
+{
+  pass p0
+  {
+    ZEnable = true;
+    ZWriteEnable = false;
+    ZFunc = LessEqual;
+    CullMode = None;
+    AlphaBlendEnable = true;
+    SrcBlend = One;
+    DestBlend = InvSrcAlpha;
+    AlphaTestEnable = true;
+    AlphaFunc = Greater;
+    AlphaRef = 8;
+    VertexProgram = compile vp40 VertexTree();
+    FragmentProgram = compile fp40 PixelTreeDrape();
   }
 }
