@@ -190,14 +190,15 @@ struct SMapArea
   bool operator==(SMapArea const&) const = default;
 };
 
-// A tree buffer: the quad whose trees it holds (-1: free, to be filled again) and, per tree
-// type, the first vertex and the vertex count of that type's trees in it.
+// A tree buffer: the quad whose trees it holds (-1: free, to be filled again), per tree type
+// the first vertex and the vertex count of that type's trees in it, and whether they have been
+// drawn into the buffer's texture.
 struct STreeQuad
 {
   int quad = -1;
-  bool baked = false;  // its trees drawn into its texture since the fill
   std::vector<int> firstVertex;
   std::vector<int> vertexCount;
+  bool baked = false;  // its trees drawn into its texture since the fill
 };
 
 // A province's name on the map: its letters (built when it holds a slot), its place relative
