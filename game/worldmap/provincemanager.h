@@ -306,10 +306,16 @@ int FillTreeBuffer(SProvincesQuad const& quad, int numTreeTypes, std::vector<SPr
 constexpr int TREE_BAKE_TEXELS = 512;
 constexpr int TREE_BAKE_EXTENT = 27;
 constexpr float TREE_DRAPE_LIFT = 0.25f;
-// The ground the quad's shown trees stand on: two triangles a map cell (relative to the quad's
-// centre, at `height` of those coordinates plus the lift), with the baked texture's coordinates.
-std::vector<SProvinceTreeVertex> MakeTreeDrape(SProvincesQuad const& quad, std::function<bool(int)> const& hidden,
-                                               std::function<float(float, float)> const& height);
+// The ground the quad's shown trees stand on: the corners of the map cells they reach
+// (relative to the quad's centre, at `height` of those coordinates plus the lift, with the baked
+// texture's coordinates) and two triangles a cell, each corner shared by the cells around it.
+struct STreeDrape
+{
+  std::vector<SProvinceTreeVertex> vertices;
+  std::vector<uint16_t> indices;
+};
+STreeDrape MakeTreeDrape(SProvincesQuad const& quad, std::function<bool(int)> const& hidden,
+                         std::function<float(float, float)> const& height);
 
 class CProvinceManager : public CLostDeviceInterface
 {

@@ -157,8 +157,8 @@ bool TreesShown(SProvincesQuad const& quad, std::size_t local, std::function<boo
 }
 }  // namespace
 
-std::vector<SProvinceTreeVertex> MakeTreeDrape(SProvincesQuad const& quad, std::function<bool(int)> const& hidden,
-                                               std::function<float(float, float)> const& height)
+STreeDrape MakeTreeDrape(SProvincesQuad const& quad, std::function<bool(int)> const& hidden,
+                         std::function<float(float, float)> const& height)
 {
   // Cells by their west and north corner, TREE_BAKE_EXTENT west and north of the centre
   // first. A tree at (x, z) reaches TREE_RADIUS: cells x - 2 .. x + 1 on either axis.
@@ -175,12 +175,19 @@ std::vector<SProvinceTreeVertex> MakeTreeDrape(SProvincesQuad const& quad, std::
             for (int cx = std::max(x - 2, 0); cx <= std::min(x + 1, side - 1); ++cx)
               cells[static_cast<std::size_t>(cz * side + cx)] = 1;
         }
-  std::vector<SProvinceTreeVertex> vertices;
-  auto corner = [&height](int cx, int cz) {
-    float const x = static_cast<float>(cx - TREE_BAKE_EXTENT), z = static_cast<float>(cz - TREE_BAKE_EXTENT);
-    float const texel = 1.0f / static_cast<float>(2 * TREE_BAKE_EXTENT);
-    return SProvinceTreeVertex{x, height(x, z) + TREE_DRAPE_LIFT, z, static_cast<float>(cx) * texel,
-                               static_cast<float>(cz) * texel};
+  STreeDrape drape;
+  std::vector<int> corners(static_cast<std::size_t>((side + 1) * (side + 1)), -1);
+  auto corner = [&](int cx, int cz) {
+    int& index = corners[static_cast<std::size_t>(cz * (side + 1) + cx)];
+    if (index < 0)
+    {
+      float const x = static_cast<float>(cx - TREE_BAKE_EXTENT), z = static_cast<float>(cz - TREE_BAKE_EXTENT);
+      float const texel = 1.0f / static_cast<float>(side);
+      index = static_cast<int>(drape.vertices.size());
+      drape.vertices.push_back(SProvinceTreeVertex{x, height(x, z) + TREE_DRAPE_LIFT, z,
+                                                   static_cast<float>(cx) * texel, static_cast<float>(cz) * texel});
+    }
+    return static_cast<uint16_t>(index);
   };
   for (int cz = 0; cz < side; ++cz)
     for (int cx = 0; cx < side; ++cx)
@@ -188,12 +195,12 @@ std::vector<SProvinceTreeVertex> MakeTreeDrape(SProvincesQuad const& quad, std::
       {
         // The two triangles meet on the cell's north-east to south-west diagonal, as the
         // terrain's do.
-        SProvinceTreeVertex const nw = corner(cx, cz), ne = corner(cx + 1, cz), sw = corner(cx, cz + 1),
-                                  se = corner(cx + 1, cz + 1);
-        for (SProvinceTreeVertex const& v : {nw, ne, sw, ne, se, sw})
-          vertices.push_back(v);
+        uint16_t const nw = corner(cx, cz), ne = corner(cx + 1, cz), sw = corner(cx, cz + 1),
+                       se = corner(cx + 1, cz + 1);
+        for (uint16_t index : {nw, ne, sw, ne, se, sw})
+          drape.indices.push_back(index);
       }
-  return vertices;
+  return drape;
 }
 
 int FillTreeBuffer(SProvincesQuad const& quad, int numTreeTypes, std::vector<SProvinceTreeVertex> const& treeTemplate,
@@ -387,18 +394,28 @@ void CProvinceManager::UpdateProvinceTrees()
       continue;
     float const cx = static_cast<float>(QUAD_SIZE * (q % _nQuadsX) + QUAD_SIZE / 2);
     float const cy = static_cast<float>(QUAD_SIZE * (q / _nQuadsX) + QUAD_SIZE / 2);
-    std::vector<SProvinceTreeVertex> const drape = MakeTreeDrape(
+    STreeDrape const drape = MakeTreeDrape(
         quad, hidden, [this, cx, cy](float x, float z) { return _pMapCache->GetTopology(x + cx, z + cy); });
     CPrimitivesContainer& ground = *_TreeDrapes[f];
-    if (drape.empty() || FAILED(ground.CreateVertices(device, static_cast<int>(drape.size()),
-                                                      static_cast<int>(sizeof(SProvinceTreeVertex)),
-                                                      PROVINCE_TREE_VERTEX_FORMAT, false, false)))
-      continue;
-    if (void* vertices = ground.LockVertices())
+    if (drape.indices.empty() ||
+        FAILED(ground.CreateVertices(device, static_cast<int>(drape.vertices.size()),
+                                     static_cast<int>(sizeof(SProvinceTreeVertex)), PROVINCE_TREE_VERTEX_FORMAT, false,
+                                     false)) ||
+        FAILED(ground.CreateIndices(device, static_cast<int>(drape.indices.size()), true)))
     {
-      std::memcpy(vertices, drape.data(), drape.size() * sizeof(SProvinceTreeVertex));
-      ground.UnlockVertices();
+      ground.Release();
+      continue;
     }
+    void* vertices = ground.LockVertices();
+    void* indices = ground.LockIndices();
+    if (vertices != nullptr)
+      std::memcpy(vertices, drape.vertices.data(), drape.vertices.size() * sizeof(SProvinceTreeVertex));
+    if (indices != nullptr)
+      std::memcpy(indices, drape.indices.data(), drape.indices.size() * sizeof(uint16_t));
+    if (vertices != nullptr)
+      ground.UnlockVertices();
+    if (indices != nullptr)
+      ground.UnlockIndices();
   }
 }
 
