@@ -108,7 +108,6 @@ CProvinceManager::CProvinceManager(CQRVGraphics& graphics, CMap& map, CGraphicsS
 CProvinceManager::~CProvinceManager()
 {
   _Graphics.RemoveLostDeviceInterface(this);
-  ReleaseProvinceTreesGfxData();
   RemoveAllProvinces();
   _pQuads.reset();
   _pRiverManager.reset();
@@ -296,8 +295,7 @@ void CProvinceManager::LoadEffects()
     _Effects.beachGraphical = e->GetTechniqueByName("BeachShader_Graphical");
     _Effects.beachGeneral = e->GetTechniqueByName("BeachShader_General");
     _Effects.pti = e->GetTechniqueByName("PTIShader");
-    _Effects.treeBake = e->GetTechniqueByName("TreeBakeShader");
-    _Effects.treeDrape = e->GetTechniqueByName("TreeDrapeShader");
+    _Effects.tree = e->GetTechniqueByName("TreeShader");
   }
   if (Windows::ID3DXEffect* e = _Effects.mapObject)
     _Effects.mapObjectTechnique = e->GetTechniqueByName("MapObjectShader");

@@ -56,7 +56,6 @@ class CTerrain;
 namespace Windows {
 struct IDirect3DDevice9;
 struct IDirect3DBaseTexture9;
-struct IDirect3DTexture9;
 struct ID3DXEffect;
 }
 class CCamera;
@@ -190,15 +189,13 @@ struct SMapArea
   bool operator==(SMapArea const&) const = default;
 };
 
-// A tree buffer: the quad whose trees it holds (-1: free, to be filled again), per tree type
-// the first vertex and the vertex count of that type's trees in it, and whether they have been
-// drawn into the buffer's texture.
+// A tree buffer: the quad whose trees it holds (-1: free, to be filled again) and, per tree
+// type, the first vertex and the vertex count of that type's trees in it.
 struct STreeQuad
 {
   int quad = -1;
   std::vector<int> firstVertex;
   std::vector<int> vertexCount;
-  bool baked = false;  // its trees drawn into its texture since the fill
 };
 
 // A province's name on the map: its letters (built when it holds a slot), its place relative
@@ -300,22 +297,6 @@ int PlaceQuadTrees(CMap const& map, CQRVMapCache const& cache, std::map<CString,
 int FillTreeBuffer(SProvincesQuad const& quad, int numTreeTypes, std::vector<SProvinceTreeVertex> const& treeTemplate,
                    std::function<bool(int)> const& hidden, std::function<bool(int)> const& winter, STreeQuad& buffer,
                    SProvinceTreeVertex* vertices);
-// A quad's trees are drawn from above into a texture of TREE_BAKE_TEXELS squared covering
-// TREE_BAKE_EXTENT map units either side of the quad's centre (the trees at its edge reach past
-// it), and the texture is laid on the ground of the map cells a shown tree reaches.
-constexpr int TREE_BAKE_TEXELS = 512;
-constexpr int TREE_BAKE_EXTENT = 27;
-constexpr float TREE_DRAPE_LIFT = 0.25f;
-// The ground the quad's shown trees stand on: the corners of the map cells they reach
-// (relative to the quad's centre, at `height` of those coordinates plus the lift, with the baked
-// texture's coordinates) and two triangles a cell, each corner shared by the cells around it.
-struct STreeDrape
-{
-  std::vector<SProvinceTreeVertex> vertices;
-  std::vector<uint16_t> indices;
-};
-STreeDrape MakeTreeDrape(SProvincesQuad const& quad, std::function<bool(int)> const& hidden,
-                         std::function<float(float, float)> const& height);
 
 class CProvinceManager : public CLostDeviceInterface
 {
@@ -500,7 +481,6 @@ public:
   void CreateProvinceTreesGfxData();
   void ReleaseProvinceTreesGfxData();
   void UpdateProvinceTrees();
-  void BakeTrees(std::size_t buffer);
   void RenderTree();
   int GetMaxTreesPerQuad() const { return _nMaxTreesPerQuad; }
   std::vector<SProvinceTreeVertex> const& GetTreeTemplate() const { return _TreeTemplate; }
@@ -631,13 +611,7 @@ private:
   int _nMaxTreesPerQuad = 0;
   std::vector<SProvinceTreeVertex> _TreeTemplate;
   std::vector<std::unique_ptr<CPrimitivesContainer>> _TreeBuffers;
-  // Per tree layer, the index list of that layer alone (the other layers' squares left empty):
-  // the bake draws the feet of every tree before the crowns.
-  std::vector<std::unique_ptr<CPrimitivesContainer>> _TreeLayerIndices;
-  // Per tree buffer: its trees seen from above (a render target) and the ground under them
-  // that the texture is laid on (the map cells a tree reaches).
-  std::vector<Windows::IDirect3DTexture9*> _TreeBakes;
-  std::vector<std::unique_ptr<CPrimitivesContainer>> _TreeDrapes;
+  CPrimitivesContainer _TreeIndices{true, CPrimitivesContainer::TRIANGLE_LIST};
   std::set<CTerrain const*> _LoggedTreeTerrains;  // terrains naming no tree type, told once
   int _nTreesDrawn = -1;
   int _nTreeAlphaDrawn = 0;
@@ -651,8 +625,7 @@ private:
     char const *view = nullptr, *projection = nullptr, *world = nullptr, *worldViewProjection = nullptr,
                *lightDirection = nullptr;
     char const *terrainGraphical = nullptr, *terrainGeneral = nullptr, *beachGraphical = nullptr,
-               *beachGeneral = nullptr, *pti = nullptr, *treeBake = nullptr,
-               *treeDrape = nullptr;
+               *beachGeneral = nullptr, *pti = nullptr, *tree = nullptr;
     char const* mapObjectTechnique = nullptr;
     char const *water20 = nullptr, *water11 = nullptr, *waterTime = nullptr, *waterWorldViewProjection = nullptr,
                *waterCamera = nullptr, *waterLight = nullptr;

@@ -1,8 +1,6 @@
 // Forests on the map: trees placed once per quad from the forest pixels of the terrain, by
 // the manager's own generator so every run shows the same forests, and drawn near the ground
-// from a few vertex buffers that the quads in view fill in turn. Each filled buffer's trees
-// are drawn once from above into the buffer's texture, and every frame lays that texture on
-// the ground they stand on: one cheap pass over the forest in place of every tree's layers.
+// from a few vertex buffers that the quads in view fill in turn.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -22,7 +20,6 @@
 #include "game/worldmap/borders.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
-#include "platform/d3dxmath/d3dxmath.h"
 
 using namespace Windows;
 
@@ -142,73 +139,18 @@ int PlaceQuadTrees(CMap const& map, CQRVMapCache const& cache, std::map<CString,
   return into.treeCount;
 }
 
-namespace
-{
-int TreeProvince(SProvincesQuad const& quad, std::size_t local)
-{
-  auto const found = quad.treeLookup.find(static_cast<int>(local));
-  return found != quad.treeLookup.end() ? found->second : 0;
-}
-
-bool TreesShown(SProvincesQuad const& quad, std::size_t local, std::function<bool(int)> const& hidden)
-{
-  int const id = TreeProvince(quad, local);
-  return id == 0 || !hidden(id);
-}
-}  // namespace
-
-STreeDrape MakeTreeDrape(SProvincesQuad const& quad, std::function<bool(int)> const& hidden,
-                         std::function<float(float, float)> const& height)
-{
-  // Cells by their west and north corner, TREE_BAKE_EXTENT west and north of the centre
-  // first. A tree at (x, z) reaches TREE_RADIUS: cells x - 2 .. x + 1 on either axis.
-  int const side = 2 * TREE_BAKE_EXTENT;
-  std::vector<char> cells(static_cast<std::size_t>(side * side), 0);
-  for (auto const& type : quad.treePositions)
-    for (std::size_t local = 0; local < type.size(); ++local)
-      if (TreesShown(quad, local, hidden))
-        for (CVector3<float> const& p : type[local])
-        {
-          int const x = static_cast<int>(std::lround(p.x)) + TREE_BAKE_EXTENT;
-          int const z = static_cast<int>(std::lround(p.z)) + TREE_BAKE_EXTENT;
-          for (int cz = std::max(z - 2, 0); cz <= std::min(z + 1, side - 1); ++cz)
-            for (int cx = std::max(x - 2, 0); cx <= std::min(x + 1, side - 1); ++cx)
-              cells[static_cast<std::size_t>(cz * side + cx)] = 1;
-        }
-  STreeDrape drape;
-  std::vector<int> corners(static_cast<std::size_t>((side + 1) * (side + 1)), -1);
-  auto corner = [&](int cx, int cz) {
-    int& index = corners[static_cast<std::size_t>(cz * (side + 1) + cx)];
-    if (index < 0)
-    {
-      float const x = static_cast<float>(cx - TREE_BAKE_EXTENT), z = static_cast<float>(cz - TREE_BAKE_EXTENT);
-      float const texel = 1.0f / static_cast<float>(side);
-      index = static_cast<int>(drape.vertices.size());
-      drape.vertices.push_back(SProvinceTreeVertex{x, height(x, z) + TREE_DRAPE_LIFT, z,
-                                                   static_cast<float>(cx) * texel, static_cast<float>(cz) * texel});
-    }
-    return static_cast<uint16_t>(index);
-  };
-  for (int cz = 0; cz < side; ++cz)
-    for (int cx = 0; cx < side; ++cx)
-      if (cells[static_cast<std::size_t>(cz * side + cx)] != 0)
-      {
-        // The two triangles meet on the cell's north-east to south-west diagonal, as the
-        // terrain's do.
-        uint16_t const nw = corner(cx, cz), ne = corner(cx + 1, cz), sw = corner(cx, cz + 1),
-                       se = corner(cx + 1, cz + 1);
-        for (uint16_t index : {nw, ne, sw, ne, se, sw})
-          drape.indices.push_back(index);
-      }
-  return drape;
-}
-
 int FillTreeBuffer(SProvincesQuad const& quad, int numTreeTypes, std::vector<SProvinceTreeVertex> const& treeTemplate,
                    std::function<bool(int)> const& hidden, std::function<bool(int)> const& winter, STreeQuad& buffer,
                    SProvinceTreeVertex* vertices)
 {
-  auto provinceOf = [&quad](std::size_t local) { return TreeProvince(quad, local); };
-  auto shownTrees = [&](std::size_t local) { return TreesShown(quad, local, hidden); };
+  auto provinceOf = [&quad](std::size_t local) {
+    auto const found = quad.treeLookup.find(static_cast<int>(local));
+    return found != quad.treeLookup.end() ? found->second : 0;
+  };
+  auto shownTrees = [&](std::size_t local) {
+    int const id = provinceOf(local);
+    return id == 0 || !hidden(id);
+  };
   buffer.firstVertex.assign(static_cast<std::size_t>(numTreeTypes), 0);
   buffer.vertexCount.assign(static_cast<std::size_t>(numTreeTypes), 0);
   int total = 0;
@@ -275,54 +217,38 @@ void CProvinceManager::CreateProvinceTrees()
     _TreeQuads[static_cast<std::size_t>(j)].vertexCount.assign(static_cast<std::size_t>(_nNumTreeTypes), 0);
   }
   CreateProvinceTreesGfxData();
-  // Per layer, one index list for every quad: that layer's square of each tree as two
-  // triangles, the other layers' squares collapsed onto one vertex. A quad holds at most 2,500
-  // trees (20,000 vertices), so 16-bit indices reach them all.
+  // One index list for every quad: each tree's four squares as two triangles each. A quad
+  // holds at most 2,500 trees (40,000 vertices), so 16-bit indices reach them all.
   IDirect3DDevice9* device = _Graphics.GetDevice();
-  _TreeLayerIndices.clear();
-  for (int layer = 0; layer < TREE_LAYERS; ++layer)
-  {
-    auto& list = *_TreeLayerIndices.emplace_back(
-        std::make_unique<CPrimitivesContainer>(true, CPrimitivesContainer::TRIANGLE_LIST));
-    list.SetManaged(true);
-    if (device == nullptr || _nMaxTreesPerQuad <= 0 ||
-        FAILED(list.CreateIndices(device, _nMaxTreesPerQuad * 6 * TREE_LAYERS, true)))
-      continue;
-    if (auto* indices = static_cast<uint16_t*>(list.LockIndices()))
+  _TreeIndices.Release();
+  _TreeIndices.SetManaged(true);
+  if (device != nullptr && _nMaxTreesPerQuad > 0 &&
+      SUCCEEDED(_TreeIndices.CreateIndices(device, _nMaxTreesPerQuad * 6 * TREE_LAYERS, true)))
+    if (auto* indices = static_cast<uint16_t*>(_TreeIndices.LockIndices()))
     {
       for (int k = 0; k < _nMaxTreesPerQuad; ++k)
         for (int q = 0; q < TREE_LAYERS; ++q)
         {
-          int const b = TREE_VERTICES * k + 4 * layer;
-          uint16_t six[6] = {static_cast<uint16_t>(b), static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
-                             static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3), static_cast<uint16_t>(b)};
-          if (q != layer)
-            std::fill(std::begin(six), std::end(six), static_cast<uint16_t>(b));
+          int const b = TREE_VERTICES * k + 4 * q;
+          uint16_t const six[6] = {static_cast<uint16_t>(b), static_cast<uint16_t>(b + 1),
+                                   static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 2),
+                                   static_cast<uint16_t>(b + 3), static_cast<uint16_t>(b)};
           std::memcpy(indices + 6 * TREE_LAYERS * k + 6 * q, six, sizeof six);
         }
-      list.UnlockIndices();
+      _TreeIndices.UnlockIndices();
     }
-  }
   _TreeTemplate = MakeTreeTemplate(_Random);
 }
 
 void CProvinceManager::CreateProvinceTreesGfxData()
 {
   IDirect3DDevice9* device = _Graphics.GetDevice();
-  _TreeBakes.assign(_TreeBuffers.size(), nullptr);
-  _TreeDrapes.clear();
   for (std::size_t j = 0; j < _TreeBuffers.size(); ++j)
   {
-    _TreeDrapes.push_back(std::make_unique<CPrimitivesContainer>(false, CPrimitivesContainer::TRIANGLE_LIST));
     if (device != nullptr && _nMaxTreesPerQuad > 0)
-    {
       _TreeBuffers[j]->CreateVertices(device, _nMaxTreesPerQuad * TREE_VERTICES,
                                       static_cast<int>(sizeof(SProvinceTreeVertex)), PROVINCE_TREE_VERTEX_FORMAT, true,
                                       false);
-      if (FAILED(device->CreateTexture(TREE_BAKE_TEXELS, TREE_BAKE_TEXELS, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
-                                       D3DPOOL_DEFAULT, &_TreeBakes[j], nullptr)))
-        _TreeBakes[j] = nullptr;
-    }
     _TreeQuads[j].quad = -1;
   }
 }
@@ -333,14 +259,6 @@ void CProvinceManager::ReleaseProvinceTreesGfxData()
   {
     _TreeBuffers[j]->Release();
     _TreeQuads[j].quad = -1;
-  }
-  for (auto& drape : _TreeDrapes)
-    drape->Release();
-  for (IDirect3DTexture9*& bake : _TreeBakes)
-  {
-    if (bake != nullptr)
-      bake->Release();
-    bake = nullptr;
   }
 }
 
@@ -377,11 +295,8 @@ void CProvinceManager::UpdateProvinceTrees()
     std::size_t const f = static_cast<std::size_t>(free[next++]);
     STreeQuad& buffer = _TreeQuads[f];
     buffer.quad = q;
-    buffer.baked = false;
     SProvincesQuad const& quad = _pQuads[static_cast<std::size_t>(q)];
     int const total = FillTreeBuffer(quad, _nNumTreeTypes, _TreeTemplate, hidden, winter, buffer, nullptr);
-    if (f < _TreeDrapes.size())
-      _TreeDrapes[f]->Release();
     if (total == 0)
       continue;
     if (auto* vertices = static_cast<SProvinceTreeVertex*>(_TreeBuffers[f]->LockVertices()))
@@ -389,97 +304,7 @@ void CProvinceManager::UpdateProvinceTrees()
       FillTreeBuffer(quad, _nNumTreeTypes, _TreeTemplate, hidden, winter, buffer, vertices);
       _TreeBuffers[f]->UnlockVertices();
     }
-    IDirect3DDevice9* device = _Graphics.GetDevice();
-    if (f >= _TreeDrapes.size() || device == nullptr || _pMapCache == nullptr)
-      continue;
-    float const cx = static_cast<float>(QUAD_SIZE * (q % _nQuadsX) + QUAD_SIZE / 2);
-    float const cy = static_cast<float>(QUAD_SIZE * (q / _nQuadsX) + QUAD_SIZE / 2);
-    STreeDrape const drape = MakeTreeDrape(
-        quad, hidden, [this, cx, cy](float x, float z) { return _pMapCache->GetTopology(x + cx, z + cy); });
-    CPrimitivesContainer& ground = *_TreeDrapes[f];
-    if (drape.indices.empty() ||
-        FAILED(ground.CreateVertices(device, static_cast<int>(drape.vertices.size()),
-                                     static_cast<int>(sizeof(SProvinceTreeVertex)), PROVINCE_TREE_VERTEX_FORMAT, false,
-                                     false)) ||
-        FAILED(ground.CreateIndices(device, static_cast<int>(drape.indices.size()), true)))
-    {
-      ground.Release();
-      continue;
-    }
-    void* vertices = ground.LockVertices();
-    void* indices = ground.LockIndices();
-    if (vertices != nullptr)
-      std::memcpy(vertices, drape.vertices.data(), drape.vertices.size() * sizeof(SProvinceTreeVertex));
-    if (indices != nullptr)
-      std::memcpy(indices, drape.indices.data(), drape.indices.size() * sizeof(uint16_t));
-    if (vertices != nullptr)
-      ground.UnlockVertices();
-    if (indices != nullptr)
-      ground.UnlockIndices();
   }
-}
-
-void CProvinceManager::BakeTrees(std::size_t j)
-{
-  ID3DXEffect* effect = _Effects.terrain;
-  IDirect3DDevice9* device = _Graphics.GetDevice();
-  STreeQuad& buffer = _TreeQuads[j];
-  buffer.baked = true;
-  if (effect == nullptr || _Effects.treeBake == nullptr || device == nullptr || j >= _TreeBakes.size() ||
-      _TreeBakes[j] == nullptr || _TreeLayerIndices.size() != static_cast<std::size_t>(TREE_LAYERS))
-    return;
-  IDirect3DSurface9* surface = nullptr;
-  _TreeBakes[j]->GetSurfaceLevel(0, &surface);
-  if (surface == nullptr)
-    return;
-  IDirect3DSurface9 *previous = nullptr, *depth = nullptr;
-  D3DVIEWPORT9 viewport{};
-  device->GetViewport(&viewport);
-  device->GetRenderTarget(0, &previous);
-  device->GetDepthStencilSurface(&depth);
-  device->SetRenderTarget(0, surface);
-  device->SetDepthStencilSurface(nullptr);
-  D3DVIEWPORT9 const whole{0, 0, TREE_BAKE_TEXELS, TREE_BAKE_TEXELS, 0.0f, 1.0f};
-  device->SetViewport(&whole);
-  device->Clear(0, nullptr, D3DCLEAR_TARGET, 0u, 1.0f, 0);
-  // From above: map x to the texture's u, map y (z here) to its v, each over the extent. The
-  // device keeps a render target's rows bottom up, so map y runs up the clip space.
-  float const scale = 1.0f / static_cast<float>(TREE_BAKE_EXTENT);
-  D3DXMATRIX identity, above;
-  D3DXMatrixIdentity(&identity);
-  std::memset(static_cast<void*>(above.m), 0, sizeof above.m);
-  above.m[0][0] = scale;
-  above.m[2][1] = scale;
-  above.m[3][2] = 0.5f;
-  above.m[3][3] = 1.0f;
-  effect->SetTechnique(_Effects.treeBake);
-  UINT passes = 0;
-  effect->Begin(&passes, 0);
-  effect->BeginPass(0);
-  effect->SetMatrix(_Effects.world, &identity);
-  effect->SetMatrix(_Effects.view, &identity);
-  effect->SetMatrix(_Effects.projection, &above);
-  // The feet of every type first, then the crowns over them.
-  for (int layer = TREE_LAYERS - 1; layer >= 0; --layer)
-    for (int t = 0; t < _nNumTreeTypes && static_cast<std::size_t>(t) < buffer.vertexCount.size(); ++t)
-    {
-      int const count = buffer.vertexCount[static_cast<std::size_t>(t)];
-      if (count == 0)
-        continue;
-      SetTextureByName(effect, "tex0", _TreeTextures[t]);
-      effect->CommitChanges();
-      _TreeBuffers[j]->Render(device, buffer.firstVertex[static_cast<std::size_t>(t)], count,
-                              *_TreeLayerIndices[static_cast<std::size_t>(layer)]);
-      ++_nDrawCalls;
-    }
-  effect->EndPass();
-  effect->End();
-  device->SetRenderTarget(0, previous);
-  device->SetDepthStencilSurface(depth);
-  device->SetViewport(&viewport);
-  for (IDirect3DSurface9* held : {previous, depth, surface})
-    if (held != nullptr)
-      held->Release();
 }
 
 void CProvinceManager::RenderTree()
@@ -487,21 +312,18 @@ void CProvinceManager::RenderTree()
   _nTreesDrawn = -1;
   _nTreeAlphaDrawn = 0;
   ID3DXEffect* effect = _Effects.terrain;
-  if (effect == nullptr || _Effects.treeDrape == nullptr || _pCamera == nullptr || _pQRVCamera == nullptr)
+  if (effect == nullptr || _Effects.tree == nullptr || _pCamera == nullptr || _pQRVCamera == nullptr)
     return;
   int const alpha = TreeAlpha(_pQRVCamera->GetHeight());
   if (alpha <= 0)
     return;
   _nTreeAlphaDrawn = alpha;
   _nTreesDrawn = 0;
-  auto drawn = [this](STreeQuad const& buffer) {
-    return buffer.quad >= 0 && buffer.quad < GetNumQuads() && _pQuads[static_cast<std::size_t>(buffer.quad)].inFrustum;
-  };
-  for (std::size_t j = 0; j < _TreeQuads.size() && j < _TreeBuffers.size(); ++j)
-    if (drawn(_TreeQuads[j]) && !_TreeQuads[j].baked)
-      BakeTrees(j);
   IDirect3DDevice9* device = _Graphics.GetDevice();
-  effect->SetTechnique(_Effects.treeDrape);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  effect->SetTechnique(_Effects.tree);
   UINT passes = 0;
   effect->Begin(&passes, 0);
   effect->BeginPass(0);
@@ -511,21 +333,31 @@ void CProvinceManager::RenderTree()
   std::memcpy(static_cast<void*>(projection.m), _pCamera->GetProjectionMatrix().m, sizeof projection.m);
   effect->SetMatrix(_Effects.view, &view);
   effect->SetMatrix(_Effects.projection, &projection);
-  for (std::size_t j = 0; j < _TreeQuads.size() && j < _TreeDrapes.size() && j < _TreeBakes.size(); ++j)
+  D3DXHANDLE const directions = effect->GetParameterByName(nullptr, "tex1");
+  if (_pBorderManager != nullptr && directions != nullptr)
+    effect->SetTexture(directions, _pBorderManager->GetDirectionsTexture());
+  for (int t = 0; t < _nNumTreeTypes; ++t)
   {
-    STreeQuad const& buffer = _TreeQuads[j];
-    if (!drawn(buffer) || _TreeBakes[j] == nullptr || _TreeDrapes[j]->IsEmpty())
-      continue;
-    SProvincesQuad const& quad = _pQuads[static_cast<std::size_t>(buffer.quad)];
-    D3DXMATRIX world;
-    std::memcpy(static_cast<void*>(world.m), quad.world.m, sizeof world.m);
-    effect->SetMatrix(_Effects.world, &world);
-    effect->SetTexture(effect->GetParameterByName(nullptr, "tex0"), _TreeBakes[j]);
-    effect->CommitChanges();
-    _TreeDrapes[j]->Render(device);
-    for (int count : buffer.vertexCount)
+    SetTextureByName(effect, "tex0", _TreeTextures[t]);
+    for (std::size_t j = 0; j < _TreeQuads.size() && j < _TreeBuffers.size(); ++j)
+    {
+      STreeQuad const& buffer = _TreeQuads[j];
+      if (buffer.quad < 0 || buffer.quad >= GetNumQuads() || static_cast<std::size_t>(t) >= buffer.vertexCount.size())
+        continue;
+      SProvincesQuad const& quad = _pQuads[static_cast<std::size_t>(buffer.quad)];
+      int const count = buffer.vertexCount[static_cast<std::size_t>(t)];
+      if (!quad.inFrustum || count == 0)
+        continue;
+      D3DXMATRIX world, absolute;
+      std::memcpy(static_cast<void*>(world.m), quad.world.m, sizeof world.m);
+      std::memcpy(static_cast<void*>(absolute.m), quad.absoluteWorld.m, sizeof absolute.m);
+      effect->SetMatrix(_Effects.world, &world);
+      effect->SetMatrix(effect->GetParameterByName(nullptr, "AbsoluteWorldMatrix"), &absolute);
+      effect->CommitChanges();
+      _TreeBuffers[j]->Render(device, buffer.firstVertex[static_cast<std::size_t>(t)], count, _TreeIndices);
       _nTreesDrawn += count / TREE_VERTICES;
-    ++_nDrawCalls;
+      ++_nDrawCalls;
+    }
   }
   effect->CommitChanges();
   effect->EndPass();

@@ -266,11 +266,8 @@ technique PTIShader
   }
 }
 
-// Trees: two stacked squares a tree (crown and foot), each a slice of the tree type's texture
-// (tex0). They are drawn once from above into their quad's texture (TreeBakeShader, colour
-// weighted by cover so that layers laid over each other keep the cover of both), and that
-// texture is laid over the ground each frame (TreeDrapeShader), faded by the camera height
-// (vAlpha); texels of little cover are left out.
+// Trees: four stacked squares a tree, each a slice of the tree type's texture (tex0), faded
+// by the camera height (vAlpha); texels of little cover are left out.
 float vAlpha = 1.0;
 sampler2D TreeSampler = sampler_state { Texture = <tex0>; MinFilter = Linear; MagFilter = Linear; AddressU = Clamp; AddressV = Clamp; };
 
@@ -288,61 +285,26 @@ TREE_OUTPUT VertexTree(float3 Position : POSITION, float2 Texel : TEXCOORD0)
   return Out;
 }
 
-float4 PixelTreeBake(float2 Texel : TEXCOORD0) : COLOR
+float4 PixelTree(float2 Texel : TEXCOORD0) : COLOR
 {
   float4 c = tex2D(TreeSampler, Texel);
-  return float4(c.rgb * c.a, c.a);
+  return float4(c.rgb, c.a * vAlpha);
 }
 
-technique TreeBakeShader
-{
-  pass p0
-  {
-    ZEnable = false;
-    ZWriteEnable = false;
-    CullMode = None;
-    AlphaBlendEnable = true;
-    SrcBlend = One;
-    DestBlend = InvSrcAlpha;
-    AlphaTestEnable = true;
-    AlphaFunc = Greater;
-    AlphaRef = 8;
-    VertexProgram = compile vp40 VertexTree();
-    FragmentProgram = compile fp40 PixelTreeBake();
-  }
-}
-
-// The baked texture has one level and holds colours already weighted by cover.
-sampler2D TreeDrapeSampler = sampler_state
-{
-  Texture = <tex0>;
-  MinFilter = Linear;
-  MagFilter = Linear;
-  MipFilter = None;
-  AddressU = Clamp;
-  AddressV = Clamp;
-};
-
-float4 PixelTreeDrape(float2 Texel : TEXCOORD0) : COLOR
-{
-  return tex2D(TreeDrapeSampler, Texel) * vAlpha;
-}
-
-technique TreeDrapeShader
+technique TreeShader
 {
   pass p0
   {
     ZEnable = true;
-    ZWriteEnable = false;
-    ZFunc = LessEqual;
+    ZWriteEnable = true;
     CullMode = None;
     AlphaBlendEnable = true;
-    SrcBlend = One;
+    SrcBlend = SrcAlpha;
     DestBlend = InvSrcAlpha;
     AlphaTestEnable = true;
     AlphaFunc = Greater;
     AlphaRef = 8;
     VertexProgram = compile vp40 VertexTree();
-    FragmentProgram = compile fp40 PixelTreeDrape();
+    FragmentProgram = compile fp40 PixelTree();
   }
 }

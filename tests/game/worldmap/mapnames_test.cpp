@@ -270,61 +270,6 @@ TEST(TreeBuffers, CountsCopiesAndShiftsTheTreesOfAQuad)
             135 * TREE_VERTICES);
 }
 
-// The ground a quad's baked trees are laid on: the cells every shown tree reaches and no
-// others, at the ground's height plus the lift, with the texture's coordinates of each corner;
-// a tree at the quad's edge (whose crown reaches past it) stays inside the texture.
-TEST(TreeBuffers, TheDrapeCoversEveryShownTreeAndOnlyThem)
-{
-  SProvincesQuad quad;
-  quad.treeLookup = {{0, 5}, {1, 6}};
-  quad.treePositions.assign(1, std::vector<std::vector<CVector3<float>>>(2));
-  quad.treePositions[0][0] = {CVector3<float>(0, 1, 0), CVector3<float>(1, 1, 0), CVector3<float>(-25, 1, 24)};
-  quad.treePositions[0][1] = {CVector3<float>(10, 1, 10)};
-  auto const hidden = [](int id) { return id == 6; };
-  auto const height = [](float x, float z) { return 0.5f * x + 0.25f * z; };
-  STreeDrape const drape = MakeTreeDrape(quad, hidden, height);
-  ASSERT_EQ(drape.indices.size() % 6, 0u);
-  // Trees at 0 and 1 share three columns of their four; the edge tree has its own 16 cells.
-  // Corners are shared: 6 x 5 and 5 x 5.
-  EXPECT_EQ(drape.indices.size(), static_cast<std::size_t>(6 * (5 * 4 + 16)));
-  EXPECT_EQ(drape.vertices.size(), static_cast<std::size_t>(6 * 5 + 5 * 5));
-  float const extent = static_cast<float>(TREE_BAKE_EXTENT);
-  for (SProvinceTreeVertex const& v : drape.vertices)
-  {
-    EXPECT_FLOAT_EQ(v.y, height(v.x, v.z) + TREE_DRAPE_LIFT);
-    EXPECT_FLOAT_EQ(v.u, (v.x + extent) / (2.0f * extent));
-    EXPECT_FLOAT_EQ(v.v, (v.z + extent) / (2.0f * extent));
-    EXPECT_GE(v.u, 0.0f);
-    EXPECT_LE(v.v, 1.0f);
-  }
-  for (uint16_t index : drape.indices)
-    ASSERT_LT(index, drape.vertices.size());
-  auto at = [&drape](std::size_t i) { return drape.vertices[drape.indices[i]]; };
-  // Every point a shown tree's foot reaches lies on a drawn cell; the hidden tree's does not.
-  auto covered = [&](float x, float z) {
-    for (std::size_t t = 0; t < drape.indices.size(); t += 6)
-    {
-      float const west = at(t).x, north = at(t).z;
-      if (x >= west && x <= west + 1.0f && z >= north && z <= north + 1.0f)
-        return true;
-    }
-    return false;
-  };
-  for (CVector3<float> const& tree : quad.treePositions[0][0])
-    for (float dx : {-1.2f, 0.0f, 1.2f})
-      for (float dz : {-1.2f, 0.0f, 1.2f})
-        EXPECT_TRUE(covered(tree.x + dx, tree.z + dz)) << tree.x << " " << tree.z << " " << dx << " " << dz;
-  EXPECT_FALSE(covered(10.0f, 10.0f));
-  EXPECT_FALSE(covered(5.0f, 0.5f));
-  // Each cell's two triangles meet on its north-east to south-west diagonal.
-  EXPECT_FLOAT_EQ(at(1).x, at(0).x + 1.0f);
-  EXPECT_FLOAT_EQ(at(1).z, at(0).z);
-  EXPECT_FLOAT_EQ(at(2).x, at(0).x);
-  EXPECT_FLOAT_EQ(at(2).z, at(0).z + 1.0f);
-  EXPECT_EQ(drape.indices[3], drape.indices[1]);
-  EXPECT_EQ(drape.indices[5], drape.indices[2]);
-}
-
 // The shipped tree textures' alpha (uncompressed 32-bit, 128 x 64 after the 128-byte header).
 std::vector<unsigned char> TreeAlphas(char const* name, int& width, int& height)
 {
