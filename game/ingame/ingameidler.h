@@ -293,7 +293,7 @@ public:
   void SetTutorial(bool on, int chapter);
   bool InTutorial() const { return m_pTutorial != nullptr; }
   CTutorial* GetTutorial() const { return m_pTutorial.get(); }
-  void TutorialAction(CString const& action, CString const& argument, CString const& argument2, int number);
+  void TutorialAction(CString const& action, CString const& argument, CString const& argument2, int number) override;
   CBackgroundSound& AccessBackgroundSound() { return *m_pBackgroundSound; }
   CGotoBox* GetGotoBox() const { return m_pGotoBox.get(); }
   // The empire view; null before the interface is made.

@@ -82,6 +82,7 @@ void CInGameIdler::SetTutorial(bool on, int chapter)
 void CInGameIdler::TutorialAction(CString const& action, CString const& argument, CString const& argument2,
                                   int number)
 {
+  Trace("tutorial action %s %s %s %d", action.GetCharPtr(), argument.GetCharPtr(), argument2.GetCharPtr(), number);
   SInGamePanels* panels = m_pPanels.get();
   if (action == "close_all")
   {

@@ -53,6 +53,13 @@ public:
   virtual bool IsMultiplayer() const { return false; }
   // Centres the map view on the province.
   virtual void CenterToProvince(CProvince const*) const {}
+  // A tutorial page's hold on the interface: opens, closes and switches views, selects, zooms,
+  // sets the map mode and locks the camera (an action name, two texts and a number). An idler
+  // without a screen does nothing.
+  virtual void TutorialAction(CString const& /*action*/, CString const& /*argument*/, CString const& /*argument2*/,
+                              int /*number*/)
+  {
+  }
   // Shows a notice from a dialog layout until the player closes it.
   virtual void ShowInfoDialog(CString const& layout, CString const& title, CString const& description) = 0;
 

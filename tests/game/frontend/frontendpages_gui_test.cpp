@@ -87,7 +87,7 @@ TEST_F(FrontEnd, TheMenuButtonsSwitchPagesAndSetTheLobbyState)
     else if (auto* credits = dynamic_cast<CCreditsScreen*>(frontEnd->GetPage(c.page)))
       credits->Back();
     else
-      dynamic_cast<CStandInPage*>(frontEnd->GetPage(c.page))->Back();
+      dynamic_cast<CTutorialScreen*>(frontEnd->GetPage(c.page))->Back();
     EXPECT_EQ(frontEnd->GetViewState(), CFrontEndView::VIEW_MAINMENU);
     EXPECT_EQ(Shown(), "S-hhhhhh");
     EXPECT_FALSE(MainMenu()->GetButton(CString("nudge_button"))->IsVisible()) << "hidden each time the menu shows";

@@ -190,6 +190,8 @@ protected:
       bool visible = false;
       if (auto* standIn = dynamic_cast<CStandInPage*>(page))
         visible = standIn->IsShown();
+      else if (auto* tutorial = dynamic_cast<CTutorialScreen*>(page))
+        visible = tutorial->IsShown();
       else if (auto* settings = dynamic_cast<CSettingsScreen*>(page))
         visible = settings->IsShown();
       else if (auto* setup = dynamic_cast<CGameSetup*>(page))

@@ -2234,13 +2234,13 @@ TEST_F(InGame, ATutorialGameLeavesTheMessageHandlerOff)
   state.SetTutorial(false);
 }
 
-// A tutorial game's first frame starts its tutorial at the game's chapter; while it runs the
-// pause button of a game alone still flips the local pause (the tutorial's page allows it).
+// A tutorial game's first frame starts its tutorial at the game's chapter; while its reading
+// page is shown the pause button of a game alone changes nothing (the page holds the pause).
 TEST_F(InGame, ATutorialGameStartsItsTutorialOnTheFirstFrameAndItsPageRulesThePause)
 {
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
   state.SetTutorial(true);
-  state.SetTutorialChapter(3);
+  state.SetTutorialChapter(2);
   {
     CMultiplayerConfiguration configuration;
     CSteppedInGameIdler idler(*sGraphics, *sGui, *sApplication, false, configuration);
@@ -2249,11 +2249,12 @@ TEST_F(InGame, ATutorialGameStartsItsTutorialOnTheFirstFrameAndItsPageRulesThePa
     EXPECT_FALSE(idler.InTutorial());
     idler.Idle();
     ASSERT_TRUE(idler.InTutorial());
-    EXPECT_EQ(idler.GetTutorial()->GetChapter(), 2);
+    EXPECT_EQ(idler.GetTutorial()->GetCurrentChapter(), 1);
     EXPECT_FALSE(idler.IsReturnToMenuRequested()) << "the tutorial has not ended";
+    ASSERT_FALSE(idler.GetTutorial()->CanPause());
     bool const paused = idler.IsPaused();
     idler.PauseGameSpeed();
-    EXPECT_NE(idler.IsPaused(), paused);
+    EXPECT_EQ(idler.IsPaused(), paused);
     idler.FreeDeviceObjects();
   }
   state.SetTutorial(false);
@@ -2391,11 +2392,12 @@ TEST_F(InGame, AlertsOpenTheirTabsAndTheTutorialAndEventRecordKeepTheirRules)
   player->GetCurrentAtWarWith().RemoveAll();
   enemy.GetCountry()->SetCapital(capital);
 
-  for (auto [chapter, index] : {std::pair{0, 0}, {1, 0}, {3, 2}})
+  // The sample data's two chapters: a number past them starts the last.
+  for (auto [chapter, index] : {std::pair{0, 0}, {1, 0}, {2, 1}, {9, 1}})
   {
     idler.SetTutorial(true, chapter);
     ASSERT_TRUE(idler.InTutorial());
-    EXPECT_EQ(idler.GetTutorial()->GetChapter(), index) << chapter;
+    EXPECT_EQ(idler.GetTutorial()->GetCurrentChapter(), index) << chapter;
   }
   idler.SetTutorial(false, 2);
   EXPECT_FALSE(idler.InTutorial());
