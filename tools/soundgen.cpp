@@ -271,6 +271,15 @@ SDefinition const DEFINITIONS[] = {
     {"events_general", "chime.wav", 90, 0, true},
     {"cityambience", "ambience.wav", 50, 0, true},
     {"refinery", "ambience.wav", 40, 96, true},
+    // A building of the town in the province panel, clicked: the temple sounds by the town's look.
+    {"temple_northgfx", "chime.wav", 80, 0, true},
+    {"temple_latingfx", "chime.wav", 80, 0, true},
+    {"marketplace", "coin.wav", 80, 0, true},
+    {"dockyard", "low.wav", 70, 0, true},
+    {"admiralty", "fanfare.wav", 60, 0, true},
+    {"royal_court", "fanfare.wav", 70, 0, true},
+    {"weavery", "click.wav", 70, 0, true},
+    {"mint", "coin.wav", 90, 0, true},
     {"battle_background_naval", "ambience.wav", 60, 160, true},
     {"battle_background", "ambience.wav", 60, 96, true},
     // The noises of a battle or an assault, six of each kind.

@@ -13,8 +13,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 #include <string>
 #include <vector>
+#include "tools/flaggen/flaggen.h"
 #include "engine/foundation/programusage.h"
 
 namespace {
@@ -616,6 +619,92 @@ SProgramUsage const kUsage{
     {{"--help", "", "print this and exit"}}};
 }  // namespace
 
+// A 32 x 32 pictogram of the top bar on transparent: `shape` tells for each texel (centred
+// coordinates from -31 to 31, two per texel) 0 clear, 1 the body, 2 its detail. The body
+// gets a dark rim where it meets the clear, so that the mark reads on any panel.
+template <class F>
+Bytes Pictogram(std::array<uint32_t, 3> body, std::array<uint32_t, 3> detail, F const& shape) {
+  auto at = [&](int x, int y) { return x < 0 || y < 0 || x >= 32 || y >= 32 ? 0 : shape(2 * x - 31, 2 * y - 31); };
+  return PatternTga(32, 32, [&](int x, int y, int, int) {
+    const int part = at(x, y);
+    if (part == 0) return std::array<uint32_t, 4>{0, 0, 0, 0};
+    if (part == 2) return std::array<uint32_t, 4>{detail[0], detail[1], detail[2], 255};
+    const bool rim = !at(x - 1, y) || !at(x + 1, y) || !at(x, y - 1) || !at(x, y + 1);
+    return rim ? std::array<uint32_t, 4>{body[0] / 3, body[1] / 3, body[2] / 3, 255}
+               : std::array<uint32_t, 4>{body[0], body[1], body[2], 255};
+  });
+}
+
+int Disc(int x, int y, int cx, int cy, int r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }
+int Box(int x, int y, int l, int t, int r, int b) { return x >= l && x <= r && y >= t && y <= b; }
+
+// The top bar's marks: money a coin, manpower a figure, stability a balance, the envoys a
+// house, a purse, a cross, an eye and a sealed letter.
+std::vector<std::pair<std::string, Bytes>> TopBarIcons() {
+  return {
+      {"topbar_gold.tga", Pictogram({235, 190, 40}, {160, 110, 20}, [](int x, int y) {
+         return Disc(x, y, 0, 0, 27) ? (Box(x, y, -4, -16, 4, 16) || Box(x, y, -12, -4, 12, 4) ? 2 : 1) : 0;
+       })},
+      {"topbar_manpower.tga", Pictogram({200, 70, 50}, {240, 200, 170}, [](int x, int y) {
+         if (Disc(x, y, 0, -17, 9)) return 2;
+         return std::abs(x) <= 8 + (y + 6) / 3 && y >= -6 && y <= 28 ? 1 : 0;
+       })},
+      {"topbar_stability.tga", Pictogram({170, 180, 200}, {60, 90, 170}, [](int x, int y) {
+         if (Box(x, y, -3, -24, 3, 22) || Box(x, y, -26, -18, 26, -13) || Box(x, y, -14, 22, 14, 28)) return 1;
+         return (Disc(x, y, -18, 2, 10) || Disc(x, y, 18, 2, 10)) && y >= 2 ? 2 : 0;
+       })},
+      {"topbar_settler.tga", Pictogram({60, 160, 70}, {150, 90, 40}, [](int x, int y) {
+         if (y >= -26 && y < -2 && std::abs(x) <= (y + 26) * 26 / 24) return 2;
+         return Box(x, y, -18, -2, 18, 26) ? (Box(x, y, -5, 8, 5, 26) ? 2 : 1) : 0;
+       })},
+      {"topbar_merchant.tga", Pictogram({170, 120, 60}, {235, 190, 40}, [](int x, int y) {
+         if (Box(x, y, -8, -26, 8, -16)) return 1;
+         return Disc(x, y, 0, 6, 22) ? (Disc(x, y, 0, 8, 7) ? 2 : 1) : 0;
+       })},
+      {"topbar_missionary.tga", Pictogram({240, 235, 220}, {120, 60, 140}, [](int x, int y) {
+         if (Box(x, y, -5, -28, 5, 28) || Box(x, y, -20, -16, 20, -6)) return 1;
+         return 0;
+       })},
+      {"topbar_spy.tga", Pictogram({220, 220, 225}, {50, 40, 110}, [](int x, int y) {
+         const bool eye = x * x * 100 / (28 * 28) + y * y * 100 / (14 * 14) <= 100;
+         return eye ? (Disc(x, y, 0, 0, 10) ? 2 : 1) : 0;
+       })},
+      {"topbar_diplomat.tga", Pictogram({235, 225, 190}, {190, 30, 40}, [](int x, int y) {
+         if (!Box(x, y, -26, -18, 26, 18)) return 0;
+         if (Disc(x, y, 0, 4, 7)) return 2;
+         return std::abs((26 - std::abs(x)) * 18 / 26 - (y + 18)) <= 2 ? 2 : 1;
+       })},
+  };
+}
+
+// The menu bar's buttons: the four state frames of the shared button (64 x 24 each) with a
+// bar of the button's own colour along the bottom rows, below the centred caption so that the
+// caption stays whole. A solid bar: a row of small shapes there reads as letters to the eye.
+std::vector<std::pair<std::string, Bytes>> MenuBarButtons() {
+  struct SMark {
+    const char* name;
+    std::array<uint32_t, 3> colour;
+  };
+  static const SMark marks[] = {
+      {"menu", {240, 235, 220}},     {"ledger", {235, 190, 40}},   {"empire", {190, 30, 40}},
+      {"papacy", {250, 250, 120}},   {"home", {60, 200, 90}},      {"goto", {20, 20, 30}},
+      {"mapmode_1", {150, 90, 40}},  {"mapmode_2", {240, 120, 200}}, {"mapmode_3", {255, 255, 255}},
+      {"mapmode_4", {30, 20, 10}},   {"mapmode_5", {240, 160, 30}}, {"mapmode_6", {200, 40, 200}},
+  };
+  static const uint32_t states[4][3] = {{40, 80, 160}, {200, 60, 40}, {40, 160, 60}, {160, 160, 40}};
+  std::vector<std::pair<std::string, Bytes>> files;
+  for (const SMark& mark : marks)
+    files.push_back({std::string("menubar_") + mark.name + ".tga",
+                     PatternTga(256, 24, [&mark](int x, int y, int, int) {
+                       const uint32_t* ground = states[x / 64];
+                       const int fx = x % 64;
+                       if (y < 19 || y > 22 || fx < 4 || fx >= 60)
+                         return std::array<uint32_t, 4>{ground[0], ground[1], ground[2], 255};
+                       return std::array<uint32_t, 4>{mark.colour[0], mark.colour[1], mark.colour[2], 255};
+                     })});
+  return files;
+}
+
 int main(int argc, char** argv) {
   if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
     return status;
@@ -937,6 +1026,27 @@ int main(int argc, char** argv) {
                                  {"ledger_buildings_mint.tga", PatternTga(20, 20, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{200u, 200u, 80u, 255u};
                                   })},
+                                 // The structure building page's buttons, a frame per sample
+                                 // building in the colour of its overview icon, and the icon
+                                 // over them: a rim of no technology (red), of nowhere to
+                                 // build (orange), of the selection (green), of buildable
+                                 // (grey), the button's colour seen through the middle.
+                                 {"ledger_build_buttons.tga", PatternTga(360, 40, [](int x, int, int, int) {
+                                    static const std::array<uint32_t, 4> colours[] = {
+                                        {240u, 240u, 240u, 255u}, {200u, 90u, 40u, 255u},  {120u, 120u, 150u, 255u},
+                                        {80u, 80u, 110u, 255u},   {40u, 90u, 160u, 255u},  {20u, 50u, 120u, 255u},
+                                        {190u, 160u, 30u, 255u},  {160u, 60u, 120u, 255u}, {200u, 200u, 80u, 255u}};
+                                    return colours[x / 40];
+                                  })},
+                                 {"ledger_building_overlay.tga", PatternTga(160, 40, [](int x, int y, int, int) {
+                                    static const std::array<uint32_t, 4> rims[] = {
+                                        {210u, 40u, 40u, 255u}, {240u, 150u, 30u, 255u}, {40u, 230u, 60u, 255u},
+                                        {150u, 150u, 150u, 255u}};
+                                    const int u = x % 40;
+                                    if (u < 5 || u > 34 || y < 5 || y > 34)
+                                      return rims[x / 40];
+                                    return std::array<uint32_t, 4>{0u, 0u, 0u, 0u};
+                                  })},
                                  {"ledger_o_shock.tga", PatternTga(20, 20, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{250u, 120u, 120u, 255u};
                                   })},
@@ -1048,19 +1158,17 @@ int main(int argc, char** argv) {
          return std::array<uint32_t, 4>{210, 170, 40, frame ? 255u : 0u};
        })},
   };
-  // The sample countries' flags: one colour each with a white band along the bottom, 32 x 32.
+  // The sample countries' flags from their colours and tags, 32 x 32, no two alike.
   struct SFlag {
     const char* tag;
     uint32_t r, g, b;
   } const flags[] = {{"REB", 90, 90, 90},   {"NAT", 140, 90, 40},  {"PIR", 20, 20, 20},
                      {"PAP", 240, 220, 60}, {"VAR", 200, 30, 40},  {"OSS", 30, 80, 200},
                      {"KEL", 30, 150, 60},  {"TIR", 150, 40, 160}, {"SOL", 230, 130, 20}};
+  flaggen::CFlagSet flagSet;
   for (const SFlag& flag : flags)
     startFiles.push_back({std::string("gfx/flags/") + flag.tag + ".tga",
-                          PatternTga(32, 32, [&flag](int, int y, int, int h) {
-                            return y >= h - 6 ? std::array<uint32_t, 4>{255, 255, 255, 255}
-                                              : std::array<uint32_t, 4>{flag.r, flag.g, flag.b, 255};
-                          })});
+                          flaggen::Tga(flagSet.Make(flag.tag, {uint8_t(flag.r), uint8_t(flag.g), uint8_t(flag.b)}))});
   static const char* const cursors[10] = {"normal.cur",       "busy.ani",         "cant_move.cur",
                                           "dragselect.ani",   "selected.cur",     "no_move.ani",
                                           "friendly_move.ani", "attack_move.ani", "embark.cur",
@@ -1072,6 +1180,8 @@ int main(int argc, char** argv) {
                                                       ? AnimatedCursor(shade, 230, 255 - shade)
                                                       : Cursor(shade, 230, 255 - shade)});
   }
+  for (auto& [name, bytes] : TopBarIcons()) startFiles.push_back({"gfx/interface/" + name, std::move(bytes)});
+  for (auto& [name, bytes] : MenuBarButtons()) startFiles.push_back({"gfx/interface/" + name, std::move(bytes)});
   for (const auto& [name, bytes] : startFiles) {
     if (!Save(data + "/" + name, bytes)) {
       std::fprintf(stderr, "texturegen: cannot write %s/%s\n", data.c_str(), name.c_str());

@@ -211,6 +211,9 @@ public:
   void ReportMalformed();
 
   bool IsOk() const { return m_Errors.GetSize() == 0; }
+  // The text ended inside a block, or a "}" that closes none stopped the reading: it was read
+  // only as far as it went (a warning for data files, a damaged file where it must be whole).
+  bool WasCutShort() const { return m_bUnclosedNoted || m_bStrayNoted; }
   // The errors reported so far: an object whose read added none was read whole.
   int GetErrorCount() const { return m_Errors.GetSize(); }
   // Every error's info followed by a line feed, in order (kept as errors arrive).

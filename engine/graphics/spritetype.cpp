@@ -1,5 +1,6 @@
 #include "engine/graphics/spritetype.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/foundation/keywords.h"
@@ -230,7 +231,7 @@ void CSpriteType::Render(CGraphics*, IDirect3DDevice9* device, CMatrix4<float> c
   if (frame == 0)
     m_nCurrentFrame = 0;
   else if (frame > 0)
-    m_nCurrentFrame = static_cast<unsigned int>(frame - 1);
+    m_nCurrentFrame = std::min(static_cast<unsigned int>(frame - 1), frames - 1);
   ID3DXEffect* effect = m_pEffect;
   if (effect == nullptr)
     return;

@@ -71,6 +71,7 @@ public:
   virtual void SetScreenPosition(CPoint<int>& position);
 
   void SetScale(float scale);
+  float GetScale() const { return m_fScale; }
   CGraphicalObject* GetSprite() const { return m_pSprite; }
   // Hides the icon; Show never shows it again.
   void StayHidden();

@@ -9,6 +9,7 @@
 #include "engine/session/sessiontiming.h"
 #include "game/diplomacy/diplomaticaction.h"
 #include "game/diplomacy/diplomaticactioncommand.h"
+#include "game/diplomacy/moneyactions.h"
 #include "game/diplomacy/waractions.h"
 #include "game/map/province.h"
 #include "game/country/leader.h"
@@ -21,6 +22,7 @@
 #include "game/rules/government.h"
 #include "game/rules/ideas.h"
 #include "game/rules/religion.h"
+#include "game/rules/spies.h"
 #include "game/script/eventoptioncommand.h"
 #include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
@@ -28,6 +30,7 @@
 #include "game/state/courtorders.h"
 #include "game/state/papacyorders.h"
 #include "game/state/realmorders.h"
+#include "game/state/spyorders.h"
 #include "game/state/tradeorders.h"
 #include "game/state/gamestate.h"
 #include "game/state/leaderorders.h"
@@ -102,9 +105,20 @@ void WriteStage(char const* stage, CCommand& command)
     CDiplomaticAction const& action = *diplomacy->GetAction();
     std::printf(" %s type %d %s %s", CLexer::GetString(action.GetToken()).GetCharPtr(), action.GetType(),
                 action.GetActor().GetTag(), action.GetRecipient().GetTag());
+    // A sale, a loan offer and a grant tell their terms, a peace offer its terms.
+    if (auto const* sale = dynamic_cast<CSellProvince const*>(&action))
+      std::printf(" price %d province %d", sale->GetPrice(), sale->GetProvince());
+    if (auto const* loan = dynamic_cast<COfferLoan const*>(&action))
+      std::printf(" amount %d interest %d duration %d", loan->GetAmount(), loan->GetIntrest(), loan->GetDuration());
+    if (auto const* subsidy = dynamic_cast<CWarSubsidy const*>(&action))
+      std::printf(" amount %d duration %d", subsidy->GetAmount(), subsidy->GetDuration());
     if (auto const* peace = dynamic_cast<CRequestPeaceAction const*>(&action))
       WritePeaceTerms(peace->GetPeaceTerms());
   }
+  // A spy names its country, its action and the province.
+  if (auto* spy = dynamic_cast<CSpyCommand*>(&command))
+    std::printf(" %s %s province %d", spy->GetActingCountry().GetTag(),
+                spy->GetAction() != nullptr ? spy->GetAction()->GetKey().GetCharPtr() : "none", spy->GetTargetId());
   // A recruit tells its type, its province and its mercenary offer.
   if (auto* build = dynamic_cast<CConstructUnitCommand*>(&command); build != nullptr && build->GetType() != nullptr)
     std::printf(" %s province %d mercenary %d", build->GetType()->GetKey().GetCharPtr(), build->GetProvinceId(),

@@ -470,7 +470,9 @@ bool CSellProvince::IsValid()
 
 bool CSellProvince::IsSelecable()
 {
-  return CDiplomaticAction::IsSelecable() && IsValid();
+  // The province and the price are chosen afterwards, in the sale's dialog.
+  CCountry* actor = GetActorCountry();
+  return CDiplomaticAction::IsSelecable() && ActorStatus() != nullptr && !AtWarWithEachOther() && !actor->IsAtWar();
 }
 
 int CSellProvince::GetAIAcceptance()

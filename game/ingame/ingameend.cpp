@@ -14,6 +14,8 @@
 #include "game/frontend/frontend.h"
 #include "game/ingame/backendidler.h"
 #include "game/ingame/ingameidler.h"
+#include "game/ingame/multiplayerhandler.h"
+#include "engine/gui/fixedwindow.h"
 #include "game/ingame/qrvgui.h"
 #include "game/screens/alertmanager.h"
 #include "game/screens/diplomessagehandler.h"
@@ -42,6 +44,15 @@ void CInGameIdler::LeaveSession()
 
 void CInGameIdler::DropInterface()
 {
+  // The lobby and the game's handler let go of the session they observe before it goes.
+  FreeLobby();
+  if (m_pMultiplayerHandler != nullptr)
+  {
+    CFixedWindow* lost = m_pMultiplayerHandler->GetWindow();
+    m_pMultiplayerHandler.reset();
+    if (lost != nullptr)
+      lost->KillObject();
+  }
   LeaveSession();
   m_pAlertManager.reset();
   CMusic::AccessInstance()->Stop();

@@ -30,6 +30,7 @@
 #include "game/ingame/backgroundsound.h"
 #include "game/screens/tutorial.h"
 #include "game/ingame/ingameidler.h"
+#include "game/screens/ingamelobby.h"
 #include "game/screens/ingamesettingsscreen.h"
 #include "game/ingame/launchmessage.h"
 #include "game/ingame/statisticsoverlay.h"
@@ -144,6 +145,13 @@ void CInGameIdler::Idle()
   // the player's incoming requests.
   m_Application.Update();
   m_FrameTimes.session = frameWatch.Lap();
+  // The lobby after the commands that were due; hidden every frame once its game started.
+  if (m_pLobby != nullptr)
+  {
+    m_pLobby->Update();
+    if (m_pLobby->GameStarted())
+      m_pLobby->Hide();
+  }
   CQRVWindowIdler::Idle();
   // 4.
   if (m_pConsole != nullptr && m_pConsole->IsShown())
@@ -171,7 +179,7 @@ void CInGameIdler::Idle()
   // 9.
   MaintainLog();
   // The chat, once no lobby waits for the game to start.
-  if (IsMultiplayer())
+  if (IsMultiplayer() && (m_pLobby == nullptr || m_pLobby->GameStarted()))
   {
     ConnectChat();
     MaintainChat();

@@ -1,4 +1,5 @@
 #include "game/ingame/ingameidler.h"
+#include "game/screens/ingamelobby.h"
 #include "game/ingame/backgroundsound.h"
 #include "game/screens/tutorial.h"
 #include "game/ingame/multiplayerhandler.h"
@@ -99,6 +100,7 @@ CInGameIdler::CInGameIdler(CQRVGraphics& graphics, CQRVGui& gui, CQRVApplication
 
 CInGameIdler::~CInGameIdler()
 {
+  m_pLobby.reset();
   m_pMultiplayerHandler.reset();
   DisconnectChat();
   try
@@ -151,6 +153,17 @@ void CInGameIdler::ChangeSession(CSession* session)
   m_Application.SetNewSession(session);
 }
 
+void CInGameIdler::FreeLobby()
+{
+  if (m_pLobby == nullptr)
+    return;
+  // Its exclusive background would otherwise keep the input from the screen that follows.
+  CFixedWindow* lobby = m_pLobby->GetWindow();
+  m_pLobby->Hide();
+  m_pLobby.reset();
+  KillWindow(lobby);
+}
+
 void CInGameIdler::FreeDeviceObjects()
 {
   if (m_pDisplayWindow != nullptr)
@@ -167,6 +180,7 @@ void CInGameIdler::FreeDeviceObjects()
   m_Graphics.UnloadCityView();
   m_pDiplomessageHandler.reset();
   m_pConsole.reset();
+  FreeLobby();
   DisconnectChat();
   if (m_pMultiplayerHandler != nullptr)
   {

@@ -75,6 +75,7 @@ class CMessage;
 class CMessageListboxItem;
 class CMessageSettingWindow;
 class CMultiplayerHandler;
+class CIngameLobby;
 class CChatBuffer;
 class CChatMessage;
 class CCountryChatMessage;
@@ -212,6 +213,9 @@ public:
   void FillRightClickMenu(CProvince* province);
   // Places the menu at the mouse point, pushed left or up when it would leave the screen.
   void PlaceRightClickMenu(CPoint<int> mouse);
+  // A right click over the province: its menu filled and placed at the mouse. Over none (null)
+  // the menu keeps its rows, its province and its place.
+  void OpenRightClickMenu(CProvinceInterface* under, CPoint<int> mouse);
   // Each frame the rows follow what is possible; a chosen row closes the menu.
   void RefreshRightClickMenu();
 
@@ -236,6 +240,10 @@ public:
   // pause then goes to every machine.
   bool IsLobbyGameStarted() const { return m_bLobbyGameStarted; }
   void SetLobbyGameStarted(bool started) { m_bLobbyGameStarted = started; }
+  CIngameLobby* GetLobby() const { return m_pLobby.get(); }
+  // The start executed on every machine: the game's own multiplayer handler takes over from the
+  // lobby.
+  void PreformeGameStart() override;
   bool IsScreenshotRequested() const { return m_bScreenshotRequested; }
   // A line of the --trace output.
   void Trace(char const* format, ...) const;
@@ -679,4 +687,12 @@ private:
   CList<CFixedWindow*> m_ChatEntries;  // the chat window's, one per player in list order
   double m_fLastChatTime = 0.0;
   bool m_bChatConnected = false;
+  // The in-game lobby of a network game launched from the setup page, until the idler frees its
+  // device objects; after the chat buffer, which it observes.
+  std::unique_ptr<CIngameLobby> m_pLobby;
+  // A network game whose configuration carries the setup page's session (its session ended at
+  // the launch) meets again in the lobby; the game started by --host/--join has none.
+  bool WantsLobby();
+  // Deletes the lobby and kills its window.
+  void FreeLobby();
 };

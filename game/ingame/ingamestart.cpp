@@ -23,6 +23,11 @@
 #include "game/ingame/fogofwar.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/multiplayerhandler.h"
+#include "game/screens/ingamelobby.h"
+#include "engine/session/chatbuffer.h"
+#include "engine/gui/textbuffer.h"
+#include "engine/gui/standardlistbox.h"
+#include "engine/foundation/wellknownids.h"
 #include "platform/d3dxfont/line.h"
 #include "game/ingame/qrvgui.h"
 #include "game/worldmap/minimap.h"
@@ -170,10 +175,22 @@ void CInGameIdler::RestoreDeviceObjects()
   if (m_pLine == nullptr && m_Graphics.GetDevice() != nullptr)
     Windows::D3DXCreateLine(m_Graphics.GetDevice(), &m_pLine);
 
-  // Alone, the game's session connects; a network game's lobby comes with the network game.
+  // Alone, the game's session connects. A network game launched from the setup page meets again
+  // in its lobby, paused under it; one started by --host/--join runs on the session that started
+  // it, started already.
   if (!IsMultiplayer())
+  {
     if (CSession* session = GetSession())
       session->Connect(0);
+  }
+  else if (WantsLobby())
+  {
+    m_pLobby = std::make_unique<CIngameLobby>(m_Configuration, m_pChatBuffer.get());
+    m_pLobby->Show();
+    m_bPaused = true;
+  }
+  else
+    SetLobbyGameStarted(true);
   if (!state.IsTutorial())
     CMessageHandler::AccessInstance()->Enable();
   // The player's view of the map and the landscape's loops.
@@ -344,5 +361,36 @@ void CInGameIdler::BuildInterface()
   BuildPanels();
   BuildMenuInterface();
   if (IsMultiplayer())
+  {
+    // The chat buffer exists before the lobby, which shows its lines until the start.
+    // Its plain lines go to a text buffer in the chat's own font.
+    if (m_pChatBuffer == nullptr)
+    {
+      auto* text = new CTextBuffer(gui.ReturnClipboard(), m_Graphics.GetFont(CString("Main_14")));
+      m_pChatBuffer = std::make_unique<CChatBuffer>(text, CString(), CHATBUFFER_ID);
+      m_pChatBuffer->SetMaxRows(CHAT_ROWS);
+    }
+    // A chat line's rows scroll by their pixels.
+    if (CStandardlistbox* chat = m_pMenuBar != nullptr ? m_pMenuBar->GetListbox(CString("chat_list")) : nullptr)
+      chat->UseVariableSizeItems();
+    // A lobby's game gets its handler when the start executes.
+    if (!WantsLobby())
+      m_pMultiplayerHandler = std::make_unique<CMultiplayerHandler>(this);
+  }
+}
+
+bool CInGameIdler::WantsLobby()
+{
+  return IsMultiplayer() && m_Configuration.GetConfiguration().GetType() != SESSION_TYPE_NONE;
+}
+
+void CInGameIdler::PreformeGameStart()
+{
+  if (!IsMultiplayer())
+    return;
+  if (m_pMultiplayerHandler == nullptr)
     m_pMultiplayerHandler = std::make_unique<CMultiplayerHandler>(this);
+  if (m_pLobby != nullptr)
+    m_pLobby->OnGameStart();
+  SetLobbyGameStarted(true);
 }

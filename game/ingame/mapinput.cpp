@@ -106,9 +106,7 @@ void CInGameIdler::HandleMapInput()
             map != nullptr)
         {
           bool offMap = false;
-          m_pRightClickProvince = map->MouseOverProvince(point, m_pDisplayWindow, offMap);
-          UpdateRightClickMenu();
-          PlaceRightClickMenu(at);
+          OpenRightClickMenu(map->MouseOverProvince(point, m_pDisplayWindow, offMap), at);
         }
         else if (button == CInputEvent::MOUSE_LEFT && m_bLeftPressed)
         {

@@ -10,6 +10,7 @@
 #include "game/ingame/qrvgui.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
+#include "game/screens/mercenaryhire.h"
 #include "game/screens/rightclickitems.h"
 #include "game/state/gamestate.h"
 #include "game/worldmap/provinceinterface.h"
@@ -18,16 +19,6 @@
 namespace
 {
 CString const BLANK_ROW("empty_right_click_entry");
-
-// Whether the player may hire in the province: on the capital's continent or in the home area.
-bool InHireReach(CCountry* player, CProvince const* province)
-{
-  CProvince const* capital = player->GetCapitalLocation();
-  if (capital != nullptr && capital->GetContinent() != nullptr && capital->GetContinent() == province->GetContinent())
-    return true;
-  COwnerArea const* home = player->GetHomeArea();
-  return home != nullptr && home == province->GetOwnerArea();
-}
 } // namespace
 
 CStandardlistbox* CInGameIdler::GetRightClickOptions() const
@@ -40,6 +31,15 @@ void CInGameIdler::UpdateRightClickMenu()
   if (m_pRightClickProvince == nullptr || m_pRightClickProvince->GetTemplate() == nullptr)
     return;
   FillRightClickMenu(CCurrentGameState::AccessInstance().GetProvince(m_pRightClickProvince->GetTemplate()->GetID()));
+}
+
+void CInGameIdler::OpenRightClickMenu(CProvinceInterface* under, CPoint<int> mouse)
+{
+  if (under == nullptr)
+    return;
+  m_pRightClickProvince = under;
+  UpdateRightClickMenu();
+  PlaceRightClickMenu(mouse);
 }
 
 void CInGameIdler::FillRightClickMenu(CProvince* province)
@@ -71,11 +71,12 @@ void CInGameIdler::FillRightClickMenu(CProvince* province)
       if (province->IsCore(playerTag))
         for (CSubUnitDefinition const* type : province->GetBuildableShips())
           add(new CRightClickBuildUnitsItem(this, type, province), "ship");
-      if (InHireReach(player, province))
+      if (mercenaryhire::InReach(*player, *province))
       {
         CMercenaryGenerator const* pool = CMercenaryGenerator::AccessInstance();
         for (SubUnitType kind : {SUBUNIT_INFANTRY, SUBUNIT_CAVALRY})
-          if (CSubUnitDefinition const* type = pool->GetBuildableSubUnit(player->GetTechnologyGroup(), kind))
+          if (CSubUnitDefinition const* type = pool->GetBuildableSubUnit(player->GetTechnologyGroup(), kind);
+              mercenaryhire::IsOffered(type))
             add(new CRightClickMercenaryItem(this, type, province), "mercenary");
       }
     }

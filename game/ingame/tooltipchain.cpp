@@ -86,6 +86,21 @@ bool IsLedgerBuildingColumn(CString const& scope)
   return false;
 }
 
+// A structure building button: "ledger_" and a building name of the rules.
+bool IsLedgerBuildingButton(CString const& scope)
+{
+  std::string const prefix = "ledger_";
+  std::string const& s = scope.GetStdString();
+  if (s.rfind(prefix, 0) != 0 || !CBuildingDataBase::HasInstance())
+    return false;
+  CBuildingDataBase const& buildings = *CBuildingDataBase::AccessInstance();
+  for (int i = 1; i < buildings.GetSize(); ++i)
+    if (CBuilding const* building = buildings.GetBuilding(i))
+      if (s.compare(prefix.size(), std::string::npos, building->GetKey().GetStdString()) == 0)
+        return true;
+  return false;
+}
+
 bool IsOneOf(CString const& text, std::initializer_list<char const*> literals)
 {
   for (char const* literal : literals)
@@ -285,7 +300,13 @@ CToolTip CInGameIdler::GetInterfaceToolTip(CGuiObject* element)
   else if (IsOneOf(name, kLedgerChapters))
     tooltip = LedgerChapter(name);
   else if (s == "ledger_flags")
-    tooltip = LedgerFlag(player, element->GetCustomValue(), m_pPanels != nullptr ? m_pPanels->ledgerPage : 0);
+  {
+    // The open ledger's page; closed, the page it will open on.
+    int const page = owners.ledger != nullptr && owners.ledger->IsShown() ? owners.ledger->GetPage()
+                     : m_pPanels != nullptr                               ? m_pPanels->ledgerPage
+                                                                          : 0;
+    tooltip = LedgerFlag(player, element->GetCustomValue(), page);
+  }
   else if (IsOneOf(name, {"subunit_entry", "band_regiment", "band_mercenary_regiment", "subunit_name"}))
     tooltip = SubUnitEntry(scope);
   // While the peace window is open it answers everything the rows above leave.
@@ -323,7 +344,7 @@ CToolTip CInGameIdler::GetToolTipPartTwo(CGuiObject* element)
   }
   if (n == "move_capital")
     return MoveCapital();
-  if (IsOneOf(scope, kLedgerBuildingScopes))
+  if (IsOneOf(scope, kLedgerBuildingScopes) || IsLedgerBuildingButton(scope))
     return LedgerBuilding(owners.ledger != nullptr ? owners.ledger->GetToolTipForBuildings(element) : CString(), scope);
   if (n == "hre_button")
     return Keys("M_HRE_BUTTON");

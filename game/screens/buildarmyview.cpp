@@ -1,10 +1,10 @@
 #include "game/screens/buildarmyview.h"
 
 #include "engine/gui/fixedwindow.h"
-#include "engine/gui/icon.h"
 #include "game/country/country.h"
 #include "game/map/province.h"
 #include "game/rules/subunitdefinition.h"
+#include "game/screens/recruitrows.h"
 #include "game/screens/recruittexts.h"
 
 using namespace recruittexts;
@@ -21,16 +21,7 @@ std::vector<CSubUnitDefinition const*> CBuildArmyView::TypesOf(CProvince const& 
 
 void CBuildArmyView::FillRatings(CFixedWindow& row, CSubUnitDefinition const& type) const
 {
-  struct SRating
-  {
-    char const* icon;
-    int value;
-  } const ratings[] = {{"morale_offensive", type.GetOffensiveMorale()}, {"morale_defensive", type.GetDefensiveMorale()},
-                       {"fire_offensive", type.GetOffensiveFire()},     {"fire_defensive", type.GetDefensiveFire()},
-                       {"shock_offensive", type.GetOffensiveShock()},   {"shock_defensive", type.GetDefensiveShock()}};
-  for (SRating const& rating : ratings)
-    if (CQRIcon* icon = row.GetIcon(CString(rating.icon)))
-      icon->SetFrame(rating.value + 1);
+  recruitrows::FillRatings(row, type);
 }
 
 bool CBuildArmyView::MayRecruit(CCountry& player, CSubUnitDefinition const& type) const
@@ -62,25 +53,8 @@ bool CBuildArmyView::RowToolTip(CGuiObject* widget, CFixedWindow& row, CSubUnitD
     }
     return true;
   }
-  struct SRating
-  {
-    char const* icon;
-    char const* key;
-    int value;
-    char const* delayed;
-  } const ratings[] = {{"fire_offensive", "OFFENSEFIRE", type.GetOffensiveFire(), "FIREDESCR"},
-                       {"fire_defensive", "DEFENSEFIRE", type.GetDefensiveFire(), "FIREDESCR"},
-                       {"shock_offensive", "OFFENSESHOCK", type.GetOffensiveShock(), "SHOCKDESCR"},
-                       {"shock_defensive", "DEFENSESHOCK", type.GetDefensiveShock(), "SHOCKDESCR"},
-                       {"morale_offensive", "OFFENSEMORALE", type.GetOffensiveMorale(), "MORALEDESCR"},
-                       {"morale_defensive", "DEFENSEMORALE", type.GetDefensiveMorale(), "MORALEDESCR"}};
-  for (SRating const& rating : ratings)
-    if (Is(widget, row, rating.icon))
-    {
-      tip.m_Instant = WithNumber(rating.key, "VALUE", rating.value);
-      tip.m_Delayed = Localised(rating.delayed);
-      return true;
-    }
+  if (recruitrows::RatingToolTip(widget, row, type, tip))
+    return true;
   if (Is(widget, row, "icon_type"))
   {
     tip.m_Instant = type.GetTypeName();

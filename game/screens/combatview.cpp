@@ -256,6 +256,13 @@ float CCombatView::GetMaxMorale() const
   return best;
 }
 
+int CCombatView::MoraleFrame(float average, float best)
+{
+  if (average > best)
+    best = average;
+  return best > 0.0f ? static_cast<int>(average * 100.0f / best) : 0;
+}
+
 void CCombatView::UpdateValues()
 {
   if (m_pWindow == nullptr || m_pCombat == nullptr)
@@ -288,12 +295,8 @@ void CCombatView::UpdateCombatSide(CCombatant& side, CFixedWindow* window)
   if (CQRIcon* shield = Icon(window, CString("shield")))
     shield->SetCustomValue(flag.GetIndex());
   Write(window, "morale_label", Localised("MORALE"));
-  float max = GetMaxMorale();
-  float const average = side.GetUnits().GetAverageMorale().Get();
-  if (average > max)
-    max = average;
   if (CQRIcon* bar = Icon(window, CString("morale")))
-    bar->SetFrame(static_cast<int>(average * 100.0f / max));
+    bar->SetFrame(MoraleFrame(side.GetUnits().GetAverageMorale().Get(), GetMaxMorale()));
 
   CUnitList const& units = side.GetUnits();
   if (IsNaval())

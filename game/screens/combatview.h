@@ -55,6 +55,9 @@ public:
   CToolTip GetTooltip(CGuiObject* widget) const;
   // The morale both bars measure against: 1, or the best land (naval) morale of the sides.
   float GetMaxMorale() const;
+  // The morale bar's frame for a side's average against the shared best (raised to the average
+  // when the side passes it): a hundredth a frame.
+  static int MoraleFrame(float average, float best);
   void SeedNoises(unsigned int seed) { m_Random.Seed(seed); }
   // The noise for a draw c of 0 .. 49 ("" from 5 on).
   static CString Noise(int c, bool naval, bool shock);

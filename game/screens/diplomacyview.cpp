@@ -23,7 +23,21 @@
 #include "game/rules/culture.h"
 #include "game/rules/government.h"
 #include "game/rules/religion.h"
+#include "game/rules/advisor.h"
+#include "game/rules/advisortype.h"
+#include "game/rules/ideas.h"
+#include "game/rules/technology.h"
+#include "game/rules/technologystatus.h"
+#include "engine/graphics/graphics.h"
+#include "engine/gui/positiontype.h"
+#include "engine/gui/standardlistbox.h"
+#include "game/diplomacy/moneyactions.h"
+#include "game/screens/offerloandialog.h"
+#include "game/screens/overviewview.h"
+#include "game/screens/courtview.h"
 #include "game/screens/provinceview.h"
+#include "game/screens/sellprovincedialog.h"
+#include "game/screens/warsubsidydialog.h"
 #include "game/screens/relationsort.h"
 #include "game/state/gamestate.h"
 #include "game/screens/qrvdialoggui.h"
@@ -53,6 +67,13 @@ CString Whole(float value, bool sign)
 {
   int const whole = static_cast<int>(value);
   return (sign && whole >= 0 ? CString("+") : CString()) + CString(whole);
+}
+
+// An action whose terms the player sets in its own dialog: its row does not wait for terms
+// that make it valid.
+bool HasTermsDialog(CDiplomaticAction const& action)
+{
+  return action.GetToken() == KW_sellprov || action.GetToken() == KW_offerloan;
 }
 
 // The keyword and form of an action, one number per row.
@@ -175,6 +196,88 @@ CDiplomacyView::CDiplomacyView(CInGameIdler* idler, CProvinceView* panel, CFixed
     toggle->Attach(&m_ToggleGlue);
   if (TButton* sort = m_pWindow != nullptr ? m_pWindow->GetButton(CString("sortby_nation_button")) : nullptr)
     sort->Attach(&m_SortGlue);
+  CreateIdeaIcons();
+}
+
+void CDiplomacyView::CreateIdeaIcons()
+{
+  if (m_pIdler == nullptr || m_pWindow == nullptr)
+    return;
+  CGui& gui = m_pIdler->GetGui();
+  auto point = [&](char const* name) {
+    auto* type = dynamic_cast<CPositionType*>(gui.GetGuiType(CString(name)));
+    return type != nullptr ? type->GetPosition() : CPoint<int>(0, 0);
+  };
+  CPoint<int> at = point("foreign_idea_start");
+  CPoint<int> const step = point("foreign_idea_offset");
+  for (int i = 0; i < IDEA_ICONS; ++i)
+  {
+    CQRIcon* icon = gui.CreateIcon(CString("ideas_small"), m_pIdler->GetSet());
+    if (icon == nullptr)
+      return;
+    icon->Show();
+    icon->MoveTo(CVector2<short>(static_cast<short>(at.x), static_cast<short>(at.y)));
+    m_pWindow->AttachObject(CString("idea_icon") + CString(i), icon);
+    at.x += step.x;
+    at.y += step.y;
+  }
+}
+
+void CDiplomacyView::FillCourtAndIdeas(CCountry& target)
+{
+  if (CStandardlistbox* ties = m_pWindow->GetListbox(CString("label_diplostatus_list")))
+    COverviewView::FillTies(*m_pIdler, *ties, target);
+  // Every seat empty, then the court's advisors in court order.
+  for (int seat = 1; seat <= 3; ++seat)
+    if (CQRIcon* icon = m_pWindow->GetIcon(CString("advisor_") + CString(seat)))
+    {
+      icon->SetFrame(CCourtView::EmptyTypeFrame());
+      icon->Enable();
+    }
+  int seat = 1;
+  for (CAdvisor* advisor : target.GetCourt())
+  {
+    if (seat > 3)
+      break;
+    if (CQRIcon* icon = m_pWindow->GetIcon(CString("advisor_") + CString(seat)); icon != nullptr && advisor != nullptr)
+      icon->SetFrame(advisor->GetType() != nullptr ? advisor->GetType()->GetIndex() : CCourtView::EmptyTypeFrame());
+    ++seat;
+  }
+  CTechnologyDataBase const* technologies =
+      CTechnologyDataBase::HasInstance() ? CTechnologyDataBase::AccessInstance() : nullptr;
+  CTechnologyStatus const* status = target.GetTechnologyStatus();
+  if (technologies != nullptr && technologies->GetNumberOfTechnologies() > 1 && status != nullptr)
+  {
+    char const* boxes[] = {"land_tech", "Naval_tech"};
+    for (int i = 0; i < 2; ++i)
+    {
+      CTechnologyTable const* table = technologies->GetTable(i);
+      SetText(boxes[i], table->GetShortName() + CString(": ") + CString(status->GetLevel(table)));
+    }
+  }
+  CGraphics* graphics = m_pIdler->GetGraphics();
+  CArray<CIdea const*> const& ideas = target.GetIdeas();
+  for (int i = 0; i < ideas.GetSize() && i < IDEA_ICONS; ++i)
+  {
+    CQRIcon* icon = m_pWindow->GetIcon(CString("idea_icon") + CString(i));
+    if (icon == nullptr)
+      continue;
+    bool const real = ideas[i] != nullptr && ideas[i]->IsValid();
+    CString const sprite = real ? CString("GFX_idea_") + ideas[i]->GetKey() : CString("GFX_idea_empty");
+    if (graphics != nullptr && graphics->GetSpriteType(sprite) != nullptr)
+    {
+      float const scale = icon->GetScale();
+      icon->Hide();
+      icon->ChangeSprite(sprite);
+      icon->SetScale(scale);
+      icon->Show();
+    }
+    // An icon emptied for one country is enabled again for the next one's idea.
+    if (real)
+      icon->Enable();
+    else
+      icon->Disable();
+  }
 }
 
 void CDiplomacyView::ShowSortButton(bool shown) const
@@ -347,13 +450,15 @@ void CDiplomacyView::FillTexts()
   SetText("culture", target->GetPrimaryCulture() != nullptr ? target->GetPrimaryCulture()->GetName() : CString());
   SetText("stability", WithValue("DIPLO_STABILITY", "VALUE", Whole(target->GetStability().Get(), true)));
   SetText("religion", target->GetReligion() != nullptr ? target->GetReligion()->GetName() : CString());
+  FillCourtAndIdeas(*target);
 }
 
 bool CDiplomacyView::MaySend(CDiplomaticAction& action) const
 {
   CCountry* player = CountryOf(action.GetActor());
+  // A grant's sum and months are chosen in its dialog: its row does not wait for them.
   return player != nullptr && !player->HasDiplomatEnroute(action.GetRecipient()) && action.IsSelecable() &&
-         action.IsValid();
+         (HasTermsDialog(action) || CWarSubsidyDialog::Grants(action) || action.IsValid());
 }
 
 void CDiplomacyView::Update()
@@ -419,7 +524,28 @@ void CDiplomacyView::ActionSelected(CDiplomaticAction const& action)
     m_pIdler->ShowPeace();
     return;
   }
-  auto* dialog = new CStandadDiplomacyDialogue(m_pIdler, this, action);
+  if (auto const* subsidy = dynamic_cast<CWarSubsidy const*>(&action); subsidy != nullptr && CWarSubsidyDialog::Grants(action))
+  {
+    auto* grant = new CWarSubsidyDialog(m_pIdler, *subsidy, this);
+    if (m_pPanel != nullptr)
+      grant->MoveTo(m_pPanel->GetMainWindowPosition());
+    m_pIdler->AddUpdateable(grant);
+    grant->MoveToFront();
+    return;
+  }
+  CQRVDialog* dialog = nullptr;
+  if (auto const* sale = dynamic_cast<CSellProvince const*>(&action))
+    dialog = new CSellProvinceDialog(m_pIdler, *sale, this);
+  else if (auto const* loan = dynamic_cast<COfferLoan const*>(&action))
+    dialog = new CRequestLoanDialog(m_pIdler, *loan, this);
+  if (dialog != nullptr)
+  {
+    // Over the province panel, whose country the terms are for.
+    if (CFixedWindow* panel = m_pPanel != nullptr ? m_pPanel->GetWindow() : nullptr)
+      dialog->MoveTo(panel->GetPositionAtScreen());
+  }
+  else
+    dialog = new CStandadDiplomacyDialogue(m_pIdler, this, action);
   m_pIdler->AddUpdateable(dialog);
   dialog->MoveToFront();
 }

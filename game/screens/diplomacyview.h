@@ -13,9 +13,11 @@
 #include "engine/gui/buttonobserver.h"
 #include "engine/gui/standardlistbox.h"
 #include "game/country/countrytag.h"
+#include "game/screens/diplomacypanellink.h"
 #include "game/screens/qrvdialog.h"
 #include "game/state/tooltip.h"
 
+class CCountry;
 class CDiplomaticAction;
 class CFixedWindow;
 class CGuiObject;
@@ -75,11 +77,11 @@ private:
   std::unique_ptr<CDiplomaticAction> m_pAction;
 };
 
-class CDiplomacyView
+class CDiplomacyView : public CDiplomacyPanelLink
 {
 public:
   CDiplomacyView(CInGameIdler* idler, CProvinceView* panel, CFixedWindow* window);
-  ~CDiplomacyView();
+  ~CDiplomacyView() override;
   CDiplomacyView(CDiplomacyView const&) = delete;
   CDiplomacyView& operator=(CDiplomacyView const&) = delete;
 
@@ -88,20 +90,18 @@ public:
   // Its widgets answer in the scope "diplomacy_view".
   void Show();
   void Hide();
-  bool IsShown() const;
+  bool IsShown() const override;
   // Each frame while shown: the texts, and the rows (rebuilt only when the actions changed).
   void Update();
   CToolTip GetToolTip(CGuiObject* widget) const;
   CFixedWindow* GetWindow() const { return m_pWindow; }
-  // Expires with the view.
-  std::weak_ptr<bool> GetAlive() const { return m_pAlive; }
 
   // A row's click: the peace window for a peace offer, else the action's confirmation.
   void ActionSelected(CDiplomaticAction const& action);
   // Whether an action of the player towards the shown country may be sent now.
   bool MaySend(CDiplomaticAction& action) const;
   // The rows' enabled states compared again with the game's.
-  void RefreshActionList();
+  void RefreshActionList() override;
   // "toggle_diploview_button": the owner's opinion of every country it knows in place of the
   // actions, lowest first at the first opening, the order reversed at each further opening;
   // every second click closes it.
@@ -113,17 +113,20 @@ public:
 
 private:
   void FillTexts();
+  void CreateIdeaIcons();
+  // The ties list, the three advisor seats, the land and naval levels and the idea icons.
+  void FillCourtAndIdeas(CCountry& target);
   void SetText(char const* box, CString const& text) const;
   CStandardlistbox* ActionList() const;
   CStandardlistbox* RelationList() const;
   void FillRelations();
   void ShowSortButton(bool shown) const;
 
+  static constexpr int IDEA_ICONS = 12;
   CInGameIdler* m_pIdler;
   CProvinceView* m_pPanel;
   CFixedWindow* m_pWindow;  // the panel's
   CCountryTag m_Country;
-  std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 
   CButtonObserverGlue<CDiplomacyView> m_ToggleGlue;
   CButtonObserverGlue<CDiplomacyView> m_SortGlue;

@@ -187,6 +187,7 @@ void CStatisticsLedger::SetupStructureBuilding(int category)
   else
     SetTitleOnly();
   SetTitle(LedgerText(page.titleKey) + CString(" (") + m_SelectedBuilding + CString(") "));
+  BuildBuildingButtons();
 }
 
 void CStatisticsLedger::SetupStructures()

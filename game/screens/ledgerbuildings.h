@@ -23,3 +23,20 @@ SLedgerTableDefinition BuildingsOverviewPage(CCountry* player);
 // that type now, every cell keyed by the province's id. No columns for another category and no
 // rows without a building.
 SLedgerTableDefinition StructureBuildingPage(CCountry* player, CBuilding* building, int category);
+
+// The frames of a building button's icon on the structure building page.
+enum ELedgerBuildingIcon : int
+{
+  LEDGER_ICON_NO_TECHNOLOGY = 1,  // the player's technology lacks the building
+  LEDGER_ICON_NOWHERE = 2,        // no province of the player may build it now
+  LEDGER_ICON_SELECTED = 3,
+  LEDGER_ICON_BUILDABLE = 4,
+};
+
+// The building types with a button, in database order: neither manufactories nor those allowed
+// only in the capital.
+std::vector<CBuilding*> LedgerButtonBuildings();
+// The table layout of a building: military, else economic, else other.
+int LedgerBuildingCategory(CBuilding const& building);
+// The icon of a building's button for the player: no technology, nowhere, or buildable.
+int LedgerBuildingIconFrame(CCountry* player, CBuilding* building);

@@ -250,22 +250,25 @@ std::vector<CString> COverviewView::CarryColours(CString const& wrapped)
 
 void COverviewView::FillSummary(CCountry& country)
 {
-  CStandardlistbox* list = List("domestictext_textlist");
-  if (list == nullptr)
-    return;
-  list->DeleteAndRemoveAll();
+  if (CStandardlistbox* list = List("domestictext_textlist"))
+    FillTies(GetIdler(), *list, country);
+}
+
+void COverviewView::FillTies(CInGameIdler& idler, CStandardlistbox& list, CCountry& country)
+{
+  list.DeleteAndRemoveAll();
   CString const summary = country.GetDiplomaticDescription();
   auto row = [&]() {
-    auto* entry = new CStandardlistboxItem(GetIdler().GetGui(), GetIdler().GetSet(), CString("domestic_entry"));
+    auto* entry = new CStandardlistboxItem(idler.GetGui(), idler.GetSet(), CString("domestic_entry"));
     if (CInstantTextBox* text = Find<CInstantTextBox>(entry->GetWindow(), "text"))
       text->ChangeString(CString());
-    list->Add(entry, true);
+    list.Add(entry, true);
     return entry;
   };
   CStandardlistboxItem* current = row();
   CInstantTextBox* box = Find<CInstantTextBox>(current->GetWindow(), "text");
   CString wrapped = summary;
-  CGraphics* graphics = GetIdler().GetGraphics();
+  CGraphics* graphics = idler.GetGraphics();
   if (CFont* font = box != nullptr && graphics != nullptr ? graphics->GetFont(box->GetFontName()) : nullptr)
   {
     CClipboard clipboard;

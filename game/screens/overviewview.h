@@ -53,6 +53,9 @@ public:
   // The wrapped lines of a text as the page shows them: a line without a colour code of its own
   // takes the colour of the last line that had one.
   static std::vector<CString> CarryColours(CString const& wrapped);
+  // The country's ties wrapped to the rows' width, a "domestic_entry" per line, each line
+  // without a colour code of its own in the last one's (the diplomacy panel's list too).
+  static void FillTies(CInGameIdler& idler, CStandardlistbox& list, CCountry& country);
   // The x of the first of n icons centred on start.
   static int FirstIconX(int startX, int offsetX, int count);
 

@@ -1,7 +1,5 @@
-#include "engine/gui/button.h"
 #include "engine/gui/fixedwindow.h"
 #include "game/screens/provinceview.h"
-#include "game/screens/spyview.h"
 #include "game/screens/subprovinceview.h"
 
 namespace
@@ -38,42 +36,6 @@ void CSubProvinceView::Hide()
 }
 
 bool CSubProvinceView::IsShown() const
-{
-  return Visible(m_pWindow);
-}
-
-CStandInProvincePage::CStandInProvincePage(CFixedWindow* window, CProvinceView* owner)
-  : CSubProvinceView(window, owner),
-    m_BackGlue(*this, &CStandInProvincePage::Back, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-               nullptr)
-{
-  if (TButton* back = window != nullptr ? window->GetButton(CString("back_button")) : nullptr)
-    back->Attach(&m_BackGlue);
-}
-
-CStandInProvincePage::~CStandInProvincePage()
-{
-  if (TButton* back = m_pWindow != nullptr ? m_pWindow->GetButton(CString("back_button")) : nullptr)
-    back->Detach(&m_BackGlue);
-}
-
-void CStandInProvincePage::Back()
-{
-  if (m_pOwner != nullptr)
-    m_pOwner->Back();
-}
-
-void CSpyView::Show()
-{
-  ShowIn(m_pWindow, "spy_view");
-}
-
-void CSpyView::Hide()
-{
-  HideIn(m_pWindow);
-}
-
-bool CSpyView::IsShown() const
 {
   return Visible(m_pWindow);
 }

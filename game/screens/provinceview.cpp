@@ -154,7 +154,7 @@ CProvinceView::CProvinceView(CInGameIdler* idler, CCityView* cityView)
   if (m_pWindow == nullptr)
   {
     m_pDiplomacyView = std::make_unique<CDiplomacyView>(idler, this, nullptr);
-    m_pSpyView = std::make_unique<CSpyView>(nullptr);
+    m_pSpyView = std::make_unique<CSpyView>(this, nullptr);
     m_pColonyView = std::make_unique<CColonyView>(this, nullptr);
     return;
   }
@@ -220,7 +220,7 @@ CProvinceView::CProvinceView(CInGameIdler* idler, CCityView* cityView)
   m_pDiplomacyView->Hide();
   if (TButton* spy = diplomacy != nullptr ? diplomacy->GetButton(CString("send_spy_button")) : nullptr)
     spy->Attach(m_Glue[8].get());
-  m_pSpyView = std::make_unique<CSpyView>(m_pWindow->GetSubWindow(CString("spies")));
+  m_pSpyView = std::make_unique<CSpyView>(this, m_pWindow->GetSubWindow(CString("spies")));
   m_pSpyView->Hide();
   m_pColonyWindow = m_pGui->CreateFixedWindow(CString("colonize"), *m_pSet);
   if (m_pColonyWindow != nullptr)
@@ -321,6 +321,20 @@ void CProvinceView::SetText(CFixedWindow* window, char const* box, CString const
   else
     return;
   Trace("provinceview text %s %s", box, WithoutColours(text).GetCharPtr());
+}
+
+void CProvinceView::TraceCity(std::string const& line)
+{
+  Trace("%s", line.c_str());
+}
+
+void CProvinceView::PrintCityPosition(std::string const& line)
+{
+  if (m_pIdler != nullptr && m_pIdler->WritesPositions())
+  {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  }
 }
 
 void CProvinceView::Trace(char const* format, ...) const

@@ -67,6 +67,8 @@ public:
   CProvince* GetProvince() const { return m_pProvince; }
   void ResetView();
   void ResetCityView() override;
+  void TraceCity(std::string const& line) override;
+  void PrintCityPosition(std::string const& line) override;
   void UpdateMoveCapitalButton();
 
   // Page switches.

@@ -10,7 +10,6 @@
 #include "engine/gui/buttonobserver.h"
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/gui.h"
-#include "engine/gui/positiontype.h"
 #include "engine/gui/icon.h"
 #include "engine/gui/instanttextbox.h"
 #include "engine/gui/textbox.h"
@@ -22,20 +21,17 @@
 #include "game/map/province.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/screens/provinceview.h"
+#include "game/screens/recruitrows.h"
 #include "game/screens/recruittexts.h"
 #include "game/state/constructionorders.h"
 #include "game/state/gamestate.h"
 
+using recruitrows::Money;
+using recruitrows::SetText;
 using recruittexts::Localised;
 
 namespace
 {
-CPoint<int> Position(CGui& gui, char const* name)
-{
-  auto* type = dynamic_cast<CPositionType*>(gui.GetGuiType(CString(name)));
-  return type != nullptr ? type->GetPosition() : CPoint<int>(0, 0);
-}
-
 CQRVWindowIdler* WindowIdler(CQRVIdler* idler)
 {
   return dynamic_cast<CQRVWindowIdler*>(idler);
@@ -51,20 +47,6 @@ void Post(CQRVIdler* idler, CCommand* command)
 CCountry* OwnerOf(CProvince const* province)
 {
   return province != nullptr && province->GetOwner().IsCountry() ? province->GetOwner().GetCountry() : nullptr;
-}
-
-// One decimal and the currency sign, the byte the fonts draw as the gold icon.
-CString Money(CFixedPoint cost)
-{
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.1f\xA4", static_cast<double>(cost.Get()));
-  return CString(buffer);
-}
-
-void SetText(CFixedWindow& window, char const* name, CString const& text)
-{
-  if (CTextBox* box = window.GetTextBox(CString(name)); box != nullptr && box->GetText() != text)
-    box->ChangeString(text);
 }
 
 bool IsMilitary(CConstruction const* work)
@@ -87,30 +69,13 @@ CRecruitView::CRecruitView(CFixedWindow* window, CProvinceView* owner, char cons
     return;
   m_Glues.push_back(std::make_unique<CButtonObserverGlue<CRecruitView>>(*this, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                                         nullptr, &CRecruitView::Recruit, nullptr, nullptr));
-  CButtonObserver* recruit = m_Glues.back().get();
-  CPoint<int> at = Position(idler->GetGui(), "build_unit");
-  CPoint<int> const step = Position(idler->GetGui(), "build_unit_offset");
-  for (int i = 0; i < ROWS; ++i)
-  {
-    CFixedWindow* row = idler->GetGui().CreateFixedWindow(CString(rowType), idler->GetSet());
-    if (row == nullptr)
-      break;
-    m_Rows.push_back(row);
-    m_pWindow->AttachObject(row->GetName() + CString(i), row);
-    if (TButton* banner = row->GetButton(CString("build_unit_banner")))
-      banner->Attach(recruit);
-    row->MoveTo(CVector2<short>(static_cast<short>(at.x), static_cast<short>(at.y)));
-    at.x += step.x;
-    at.y += step.y;
-    row->Hide();
-  }
+  m_Rows = recruitrows::MakeRows(*idler, *m_pWindow, rowType, ROWS, m_Glues.back().get());
 }
 
 CRecruitView::~CRecruitView()
 {
-  for (CFixedWindow* row : m_Rows)
-    if (TButton* banner = row->GetButton(CString("build_unit_banner")); banner != nullptr && m_Glues.size() > 1)
-      banner->Detach(m_Glues[1].get());
+  if (m_Glues.size() > 1)
+    recruitrows::DetachRows(m_Rows, m_Glues[1].get());
   if (TButton* back = m_pWindow != nullptr ? m_pWindow->GetButton(CString("back_button")) : nullptr)
     if (!m_Glues.empty())
       back->Detach(m_Glues.front().get());

@@ -11,6 +11,7 @@
 #include "game/ingame/qrvgui.h"
 #include "game/ingame/qrvwindowidler.h"
 #include "game/map/province.h"
+#include "game/screens/mercenaryhire.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/state/colonyorders.h"
 #include "game/state/constructionorders.h"
@@ -150,22 +151,14 @@ bool CRightClickMercenaryItem::IsValid()
   if (player == nullptr || m_pType == nullptr || m_pProvince == nullptr)
     return false;
   CMercenaryGenerator const* pool = CMercenaryGenerator::AccessInstance();
-  if (pool->GetBuildableSubUnit(PlayerGroup(), m_pType->GetType()) == nullptr)
+  if (!mercenaryhire::IsOffered(pool->GetBuildableSubUnit(PlayerGroup(), m_pType->GetType())))
     return false;
   return !(player->GetBuildCost(m_pType->GetType(), true) > player->GetTreasury());
 }
 
 void CRightClickMercenaryItem::Perform()
 {
-  CMercenaryGenerator* pool = CMercenaryGenerator::AccessInstance();
-  CProvince const* offer = pool->GetProvince(PlayerGroup());
-  if (offer == nullptr)
-    return;
-  CCountryTag const player = PlayerCountry()->GetTag();
-  pool->AddRecruiter(player);
-  CID const unit = CReferenceObject::GetUniqueID();
-  CID const regiment = CReferenceObject::GetUniqueID();
-  Post(new CConstructUnitCommand(player, m_pType, unit, regiment, m_pProvince->GetID(), offer->GetID()));
+  mercenaryhire::PostHire(m_pIdler, *PlayerCountry(), m_pType, *m_pProvince);
 }
 
 // ---- closing

@@ -63,14 +63,18 @@ CString FirstBuildingName()
 #define LEDGER_CLICK(member) \
   CButtonObserverGlue<CStatisticsLedger>(*this, &CStatisticsLedger::member, nullptr, nullptr, nullptr, nullptr, nullptr, \
                                          nullptr, nullptr, nullptr)
+// The building buttons' observers take the click that carries the button.
+#define LEDGER_CLICK_WITH(member) \
+  CButtonObserverGlue<CStatisticsLedger>(*this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, \
+                                         &CStatisticsLedger::member, nullptr, nullptr)
 
 CStatisticsLedger::CStatisticsLedger(CGui* gui, CGraphics* graphics, CGraphicsSet* set, CInGameIdler* idler, int page)
   : m_nPage(page >= 0 && page < LEDGER_PAGE_COUNT ? page : 0), m_Gui(GuiOf(gui, idler)), m_Set(SetOf(set, idler)),
     m_Graphics(GraphicsOf(graphics, idler)), m_NextGlue(LEDGER_CLICK(NextLedger)),
     m_PreviousGlue(LEDGER_CLICK(LastLedger)), m_CloseGlue(LEDGER_CLICK(ExitLedger)),
     m_NextGraphGlue(LEDGER_CLICK(NextGraph)), m_LastGraphGlue(LEDGER_CLICK(LastGraph)),
-    m_MiscGlue(LEDGER_CLICK(MiscBuildings)), m_EconomicGlue(LEDGER_CLICK(EconomicalBuilding)),
-    m_MilitaryGlue(LEDGER_CLICK(MilitaryBuildings)),
+    m_MiscGlue(LEDGER_CLICK_WITH(MiscBuildings)), m_EconomicGlue(LEDGER_CLICK_WITH(EconomicalBuilding)),
+    m_MilitaryGlue(LEDGER_CLICK_WITH(MilitaryBuildings)),
     m_AutoSendGlue(*this, nullptr, &CStatisticsLedger::ChangeAutoMerchant, &CStatisticsLedger::ChangeAutoMerchant,
                    nullptr),
     m_pIdler(idler), m_NationalStatisticsGlue(LEDGER_CLICK(ChapterNationalStastistics)),
@@ -113,13 +117,11 @@ CStatisticsLedger::CStatisticsLedger(CGui* gui, CGraphics* graphics, CGraphicsSe
 }
 
 #undef LEDGER_CLICK
+#undef LEDGER_CLICK_WITH
 
 CStatisticsLedger::~CStatisticsLedger()
 {
-  for (CButton* button : m_BuildingButtons)
-    button->KillObject();
-  for (CQRIcon* icon : m_BuildingIcons)
-    icon->KillObject();
+  KillBuildingButtons();
   KillWindows();
   m_pTableData.reset();
   m_pGraphData.reset();
@@ -171,6 +173,7 @@ void CStatisticsLedger::Hide()
     m_pWindow->Hide();
   if (m_pTable != nullptr)
     m_pTable->Hide();
+  ShowBuildingButtons(false);
 }
 
 // Icons, text boxes, check boxes and sub-windows of the window by name.
@@ -216,6 +219,7 @@ void CStatisticsLedger::Open()
   Show();
   ShowPageFrames();
   ShowElements();
+  ShowBuildingButtons(m_nPage == kBuildingPage);
   Show("no_graph_data", false);
   MoveKeysToFront();
 }
@@ -236,6 +240,8 @@ void CStatisticsLedger::SetCurrentLedger(int page)
   Show("ledger_overlay_small", false);
   Show("textbox_autosend", false);
   Show("checkbox_autosend", false);
+  // Page 9's buttons stay until its next build, out of sight elsewhere.
+  ShowBuildingButtons(m_nPage == kBuildingPage);
   SLedgerPage const& entry = LedgerPage(m_nPage);
   switch (m_nPage)
   {

@@ -87,8 +87,9 @@ public:
   // Rebuilds the current page, keeping the table's scroll value and sort.
   void Update();
   int GetPage() const { return m_nPage; }
-  // The text of a building cell; empty until the building pages have cells.
-  CString GetToolTipForBuildings(CGuiObject*) const { return CString(); }
+  // The tooltip of a building button of page 9 (or of its icon): the cost and months of the
+  // button under the mouse or pressed, else why the one asked about cannot be built.
+  CString GetToolTipForBuildings(CGuiObject* widget) const;
 
   void SetCurrentLedger(int page);
   void NextLedger();
@@ -116,10 +117,18 @@ public:
   void SetGraph(int set);
   void NextGraph();
   void LastGraph();
-  // The structure building page's categories.
-  void MiscBuildings();
-  void EconomicalBuilding();
-  void MilitaryBuildings();
+  // The structure building page's building buttons, by the category of the clicked one: it
+  // becomes the selection and the page is built again (which kills the button inside its own
+  // click: the interface deletes it after the pass).
+  void MiscBuildings(CGuiObject* button);
+  void EconomicalBuilding(CGuiObject* button);
+  void MilitaryBuildings(CGuiObject* button);
+  // The clicked button becomes the selection; every enabled one's icon is the buildable mark.
+  void HighLightAndSetText(CGuiObject* button);
+  CList<CButton*> const& GetBuildingButtons() const { return m_BuildingButtons; }
+  CList<CQRIcon*> const& GetBuildingIcons() const { return m_BuildingIcons; }
+  int GetBuildingCategory() const { return m_nBuildingCategory; }
+  int GetSelectedBuilding() const { return m_nSelectedBuilding; }
 
   // The page builders, one per page (ledgerpages.cpp names them).
   void SetupCountry();
@@ -186,6 +195,11 @@ private:
   void OpenChapter(int page);
   // A graph page over the series: its title, its frame or the notice of no data, its curves.
   void BuildGraphPage(char const* titleKey, CGraphStatistics& series);
+  // Page 9's building buttons and their icons: made anew, killed, shown or hidden.
+  void BuildBuildingButtons();
+  void KillBuildingButtons();
+  void ShowBuildingButtons(bool shown);
+  void ChooseBuilding(CGuiObject* button, int category);
 
   int m_nPage;
   CGui& m_Gui;

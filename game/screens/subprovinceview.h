@@ -36,20 +36,3 @@ protected:
   CProvinceView* m_pOwner;
   CProvince* m_pProvince = nullptr;
 };
-
-// A page whose contents come later: its titled sub-window and a "back_button" that returns to
-// the overview.
-class CStandInProvincePage : public CSubProvinceView
-{
-public:
-  CStandInProvincePage(CFixedWindow* window, CProvinceView* owner);
-  ~CStandInProvincePage() override;
-  void SetProvince(CProvince* province, CFixedWindow*) override { m_pProvince = province; }
-  void Update() override {}
-  CToolTip GetToolTip(CGuiObject*) override { return CToolTip(); }
-
-private:
-  void Back();
-
-  CButtonObserverGlue<CStandInProvincePage> m_BackGlue;
-};

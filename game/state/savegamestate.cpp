@@ -366,6 +366,13 @@ bool CCurrentGameState::Load(CReader& reader)
                                        << reader.GetErrors() << std::endl;
     return false;
   }
+  // A save is written whole: one that stops inside a block lost what followed.
+  if (reader.WasCutShort())
+  {
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Failed to load save file " << reader.GetFileName()
+                                       << ": the file ends before its blocks do" << std::endl;
+    return false;
+  }
   LoadHistoryForPlay();
   m_pTrade->AssignAll();
   // What a construction holds while it runs (its figure) is set up again.

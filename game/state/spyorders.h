@@ -23,6 +23,8 @@ public:
   bool IsValid() override;
   void Execute() override;
   CCommand* Clone(CString sessionName) override;
+  CSpyAction const* GetAction() const { return m_pAction; }
+  int GetTargetId() const { return m_nTarget; }
 
 private:
   // Resolved at every use: the province id comes from a peer.

@@ -70,6 +70,8 @@ struct IDirectXFileData : IDirectXFileObject {
 };
 
 extern const GUID IID_IDirectXFileData;
+// The type of a frame's transform matrix, as the standard template block declares it.
+extern const GUID TID_D3DRMFrameTransformMatrix;
 
 }  // namespace Windows
 

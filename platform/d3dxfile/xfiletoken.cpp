@@ -8,6 +8,7 @@
 
 #include "platform/d3dxfile/xfile.h"
 #include "platform/win32/debug.h"
+#include "platform/win32/path.h"
 
 namespace Halvik {
 namespace {
@@ -70,7 +71,8 @@ void XFileTokenizer::SetMemory(const void* data, size_t size) {
 }
 
 bool XFileTokenizer::SetFile(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
+  // Found as every file of the engine is: either separator, any case.
+  std::FILE* file = Windows::fopen_fixed(path, "rb");
   if (!file) return false;
   mData.clear();
   uint8_t block[65536];

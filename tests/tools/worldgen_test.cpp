@@ -123,6 +123,21 @@ TEST_F(GeneratedWorld, TheSameSeedWritesTheSameFolderAWholeGameFolder)
     }
   EXPECT_EQ(countries, 24);
   EXPECT_EQ(colours.size(), 24u);
+
+  // A flag of its own for each of them and each pseudo country, not one colour filling it.
+  std::set<std::string> flags;
+  for (auto const& entry : fs::directory_iterator(sRoot / "first" / "gfx" / "flags"))
+  {
+    std::string const bytes = Contents(entry.path().string());
+    ASSERT_EQ(bytes.size(), 18u + 32 * 32 * 4) << entry.path();
+    int plain = 0;
+    for (std::size_t at = 18; at < bytes.size(); at += 4)
+      plain += bytes.compare(at, 4, bytes, 18, 4) == 0;
+    EXPECT_LT(plain, 32 * 32) << entry.path();
+    flags.insert(bytes);
+  }
+  EXPECT_GE(flags.size(), 27u);
+  EXPECT_EQ(flags.size(), static_cast<std::size_t>(std::distance(fs::directory_iterator(sRoot / "first" / "gfx" / "flags"), {})));
 }
 
 TEST_F(GeneratedWorld, SeaAtTheTopAndBottomLandAcrossTheSeamOnceTerrainsAndALeftOutPatch)

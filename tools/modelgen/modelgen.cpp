@@ -1,17 +1,20 @@
 // Makes the sample .x models of data/gfx/models and the .x reader's fuzz seeds, the
-// malformed regression set among them, from the shapes of the model writer.
-//   modelgen <data folder> <seed folder>
+// malformed regression set among them, from the shapes of the model writer; the towns of the
+// province panel in data/gfx/cityview, and with a third folder the city view tests' towns.
+//   modelgen <data folder> <seed folder> [<city fixture folder>]
 // Models: the cube as text (03.03, 32-bit floats), binary and 64-bit text; the three-level
 // frame tree in binary and an enciphered copy of it. The animated figure latingfx_1 and the siege
 // camp seige (walk, idle, fire) in data/gfx/anims, with the figures of constructions. Seeds: those models, and files with a
 // short header, the compressed form, version 03.04, float size 0016, huge counts, and face,
 // normal, material and texture-coordinate indices beyond their arrays.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/d3dxfile/storage.h"
+#include "tools/modelgen/citymodels.h"
 #include "tools/modelgen/modelwriter.h"
 #include "tools/modelgen/mvlamodels.h"
 #include "engine/foundation/programusage.h"
@@ -50,14 +53,14 @@ std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
 namespace {
 SProgramUsage const kUsage{
     "modelgen",
-    {"modelgen <data folder> <seed folder>"},
+    {"modelgen <data folder> <seed folder> [<city fixture folder>]"},
     {{"--help", "", "print this and exit"}}};
 }  // namespace
 
 int main(int argc, char** argv) {
   if (int const status = CheckProgramOptions(argc, argv, kUsage); status >= 0)
     return status;
-  if (argc != 3) {
+  if (argc != 3 && argc != 4) {
     return ProgramUsageError(kUsage, "a data folder and a seed folder");
   }
   const std::string models = std::string(argv[1]) + "/gfx/models/";
@@ -132,6 +135,16 @@ int main(int argc, char** argv) {
     model.frames.push_back(BoxFrame(boxes));
     ok = Save(decoration + name + ".mvla", WriteMvla(model)) && ok;
   }
+
+  // The towns, each file into a folder made for it.
+  auto saveTree = [&](const std::string& folder, const std::vector<CityFile>& files) {
+    for (const auto& [path, bytes] : files) {
+      std::filesystem::create_directories(std::filesystem::path(folder + "/" + path).parent_path());
+      ok = Save(folder + "/" + path, bytes) && ok;
+    }
+  };
+  saveTree(argv[1], CityData());
+  if (argc == 4) saveTree(argv[3], CityFixtures());
 
   seed("short_header.x", cubeText.substr(0, 10));
   seed("compressed.x", "xof 0303cmp 0032" + cubeText.substr(16));

@@ -46,6 +46,7 @@
 #include <string>
 #include <tuple>
 #include <vector>
+#include "tools/flaggen/flaggen.h"
 #include "engine/foundation/programusage.h"
 
 namespace
@@ -151,12 +152,12 @@ void WriteBitmap(std::filesystem::path const& path, int width, int height, int d
                                               static_cast<std::streamsize>(out.size()));
 }
 
-// A country's flag: 32 x 32, 32-bit, top row first, in the country's colour.
-void WriteFlag(std::filesystem::path const& path, int r, int g, int b)
+// A country's flag from its colour and tag, unlike every flag the world has so far.
+void WriteFlag(std::filesystem::path const& path, flaggen::CFlagSet& flags, int r, int g, int b)
 {
-  std::vector<unsigned char> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 32, 0, 32, 0x28};
-  for (int i = 0; i < 32 * 32; ++i)
-    out.insert(out.end(), {static_cast<unsigned char>(b), static_cast<unsigned char>(g), static_cast<unsigned char>(r), 255});
+  std::string const tag = path.stem().string();
+  std::vector<uint8_t> const out =
+      flaggen::Tga(flags.Make(tag, {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)}));
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<char const*>(out.data()),
                                               static_cast<std::streamsize>(out.size()));
 }
@@ -1787,9 +1788,10 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
   }
   std::string colours;
   std::filesystem::create_directories(folder / "gfx" / "flags");
-  WriteFlag(folder / "gfx" / "flags" / "REB.tga", 90, 90, 90);
-  WriteFlag(folder / "gfx" / "flags" / "NAT.tga", 160, 120, 70);
-  WriteFlag(folder / "gfx" / "flags" / "PIR.tga", 20, 20, 20);
+  flaggen::CFlagSet flags;
+  WriteFlag(folder / "gfx" / "flags" / "REB.tga", flags, 90, 90, 90);
+  WriteFlag(folder / "gfx" / "flags" / "NAT.tga", flags, 160, 120, 70);
+  WriteFlag(folder / "gfx" / "flags" / "PIR.tga", flags, 20, 20, 20);
   std::vector<int> capital(static_cast<std::size_t>(world.countries), 0);
   std::vector<bool> coastal(static_cast<std::size_t>(world.countries), false);
   for (int id = static_cast<int>(world.provinces.size()) - 1; id >= 1; --id)
@@ -1814,7 +1816,7 @@ bool WriteCountries(SWorld const& world, std::filesystem::path const& folder, st
     int const r = 40 + (i * 37) % 200, g = 40 + (i * 71) % 200, b = 40 + (i * 113) % 200;
     std::string const colour = "{ " + std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b) + " }";
     list += tag + " = \"countries/" + name + ".txt\"\n";
-    WriteFlag(folder / "gfx" / "flags" / (tag + ".tga"), r, g, b);
+    WriteFlag(folder / "gfx" / "flags" / (tag + ".tga"), flags, r, g, b);
     WriteText(folder / "common" / "countries" / (name + ".txt"),
               "color = " + colour + "\ngraphical_culture = latingfx\n" + units + names);
     colours += tag + " = { color1 = " + colour + " color2 = " + colour + " color3 = " + colour + " }\n";

@@ -31,6 +31,7 @@
 #include "engine/graphics/progressbarsprite.h"
 #include "engine/graphics/resizeablesprite.h"
 #include "forwardingdevice.h"
+#include "testdisplay.h"
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/d3d9/primitives.h"
@@ -41,18 +42,7 @@
 namespace
 {
 using namespace Windows;
-constexpr int kWidth = 320, kHeight = 240;
-
-class CTestSettings : public CGraphicsSettings
-{
-public:
-  CTestSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
-};
+using namespace testdisplay;
 
 class CRecordingLogger : public CLogger
 {
@@ -179,15 +169,6 @@ std::string Text(SRgb c)
   return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
 }
 
-void ReadText(CPersistent& object, std::string const& text)
-{
-  CBlob blob;
-  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
-  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-  object.Read(reader);
-  EXPECT_TRUE(reader.IsOk()) << reader.GetErrors().GetStdString();
-}
-
 // The pie chart's boundary point of step t, as the chart computes it.
 std::pair<float, float> Step(float rx, float ry, int t)
 {
@@ -203,17 +184,8 @@ class DrawnOnDisplay : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-drawn.txt");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    std::filesystem::current_path(PROJECT_SOURCE_DIR "/data");
-    CSystem::SetInstance(new CMSWIN_DX_System);
     sLogger = new CRecordingLogger();
-    CLogger::SetInstance(sLogger);
-    sWindow = CreateWindowExA(0, "test", "Drawn types test", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                              nullptr, nullptr);
+    sWindow = OpenDisplay("drawn", "Drawn types test", new CMSWIN_DX_System, sLogger);
     ASSERT_NE(sWindow, nullptr);
     sSettings = new CTestSettings();
     sGraphics = new CRecordedGraphics(sWindow, *sSettings);
@@ -227,10 +199,7 @@ protected:
     delete sGraphics;
     sGraphics = nullptr;
     delete sSettings;
-    CLogger::SetInstance(nullptr);
-    DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
-    CSystem::Destroy();
+    CloseDisplay(sWindow);
   }
   void SetUp() override { sGraphics->Record(false); }
   void TearDown() override
@@ -238,11 +207,6 @@ protected:
     sGraphics->Record(false);
     while (!sGraphics->GetDisplayWindows().IsEmpty())
       sGraphics->DeleteDisplayWindow(sGraphics->GetDisplayWindows().GetHeadData());
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
   }
   CRecordingDevice& Recorder() { return sGraphics->Recorder(); }
   // The 2D trees drawn on grey, as a frame does.

@@ -36,6 +36,7 @@
 #include "engine/graphics/particletype.h"
 #include "engine/graphics/primitiveobject.h"
 #include "forwardingdevice.h"
+#include "testdisplay.h"
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/shell/sdlbackend.h"
@@ -45,18 +46,7 @@
 namespace
 {
 using namespace Windows;
-constexpr int kWidth = 320, kHeight = 240;
-
-class CTestSettings : public CGraphicsSettings
-{
-public:
-  CTestSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
-};
+using namespace testdisplay;
 
 // The system clock stands where the test puts it.
 class CSetClockSystem : public CMSWIN_DX_System
@@ -148,22 +138,6 @@ private:
   CRecordingDevice* m_pRecorder;
 };
 
-void ReadFile(CPersistent& object, std::string const& path)
-{
-  CReader reader(new CTextLexer(CString(path)), "UNNAMED_SESSION");
-  object.Read(reader);
-  EXPECT_TRUE(reader.IsOk()) << reader.GetErrors().GetStdString();
-}
-
-void ReadText(CPersistent& object, std::string const& text)
-{
-  CBlob blob;
-  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
-  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-  object.Read(reader);
-  EXPECT_TRUE(reader.IsOk()) << reader.GetErrors().GetStdString();
-}
-
 // An arrow over ground whose height the test gives.
 class CTestArrow : public CMultipartArrow
 {
@@ -201,15 +175,7 @@ class EffectsOnDisplay : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-effects.txt");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    std::filesystem::current_path(PROJECT_SOURCE_DIR "/data");
-    CSystem::SetInstance(new CSetClockSystem);
-    sWindow = CreateWindowExA(0, "test", "Effects test", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                              nullptr, nullptr);
+    sWindow = OpenDisplay("effects", "Effects test", new CSetClockSystem, nullptr);
     ASSERT_NE(sWindow, nullptr);
     sSettings = new CTestSettings();
     sGraphics = new CRecordedGraphics(sWindow, *sSettings);
@@ -226,9 +192,7 @@ protected:
     delete sGraphics;
     sGraphics = nullptr;
     delete sSettings;
-    DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
-    CSystem::Destroy();
+    CloseDisplay(sWindow);
   }
   void SetUp() override
   {
@@ -241,11 +205,6 @@ protected:
     graphics->Record(false);
     while (!graphics->GetDisplayWindows().IsEmpty())
       graphics->DeleteDisplayWindow(graphics->GetDisplayWindows().GetHeadData());
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
   }
   template <class T>
   T* Type(char const* name)

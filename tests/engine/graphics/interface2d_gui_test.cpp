@@ -32,22 +32,12 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
+#include "tests/engine/graphics/testdisplay.h"
 
 namespace
 {
 using namespace Windows;
-constexpr int kWidth = 320, kHeight = 240;
-
-class CTestSettings : public CGraphicsSettings
-{
-public:
-  CTestSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
-};
+using namespace testdisplay;
 
 class CRecordingLogger : public CLogger
 {
@@ -63,33 +53,15 @@ struct SRgb
 SRgb Rgb(uint32_t pixel)
 {
   return {int(pixel >> 16 & 0xFF), int(pixel >> 8 & 0xFF), int(pixel & 0xFF)};
-}
-void ReadText(CPersistent& object, std::string const& text)
-{
-  CBlob blob;
-  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
-  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-  object.Read(reader);
-  EXPECT_TRUE(reader.IsOk()) << reader.GetErrors().GetStdString();
-}
-} // namespace
+}} // namespace
 
 class Interface2dOnDisplay : public ::testing::Test
 {
 protected:
   static void SetUpTestSuite()
   {
-    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-interface2d.txt");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    std::filesystem::current_path(PROJECT_SOURCE_DIR "/data");
-    CSystem::SetInstance(new CMSWIN_DX_System);
     sLogger = new CRecordingLogger();
-    CLogger::SetInstance(sLogger);
-    sWindow = CreateWindowExA(0, "test", "Interface 2D test", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                              nullptr, nullptr);
+    sWindow = OpenDisplay("interface2d", "Interface 2D test", new CMSWIN_DX_System, sLogger);
     ASSERT_NE(sWindow, nullptr);
     sSettings = new CTestSettings();
     sGraphics = new CGraphics(sWindow, *sSettings);
@@ -103,15 +75,7 @@ protected:
     delete sGraphics;
     sGraphics = nullptr;
     delete sSettings;
-    CLogger::SetInstance(nullptr);
-    DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
-    CSystem::Destroy();
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
+    CloseDisplay(sWindow);
   }
   IDirect3DDevice9* Device() { return sGraphics->GetDevice(); }
   CSpriteType& Button() { return *dynamic_cast<CSpriteType*>(sGraphics->GetSpriteType("GFX_sample_button")); }
@@ -311,6 +275,8 @@ TEST_F(Interface2dOnDisplay, ButtonStatesPickTheirFrame)
     unsigned int frame;
   } const cases[] = {
     {1, -1, 0}, {2, -1, 1}, {0, -1, 1}, {3, -1, 0}, {2, 0, 0}, {1, 2, 1},
+    // A frame past the sprite's last draws the last, never the texture beyond it.
+    {1, 3, 1}, {1, 101, 1},
   };
   for (SCase const& c : cases)
   {

@@ -37,12 +37,13 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
+#include "tests/engine/graphics/testdisplay.h"
 
 namespace
 {
 using namespace Windows;
 namespace fs = std::filesystem;
-constexpr int kWidth = 320, kHeight = 240;
+using namespace testdisplay;
 
 class CRecordingLogger : public CLogger
 {
@@ -56,17 +57,6 @@ public:
     return false;
   }
   std::vector<std::string> lines;
-};
-
-class CTestSettings : public CGraphicsSettings
-{
-public:
-  CTestSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
 };
 
 // The owner with its type registry open to the tests.
@@ -104,17 +94,8 @@ class MvlaOnDisplay : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-mvla.txt");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    std::filesystem::current_path(PROJECT_SOURCE_DIR "/data");
-    CSystem::SetInstance(new CMSWIN_DX_System);
     sLogger = new CRecordingLogger();
-    CLogger::SetInstance(sLogger);
-    sWindow = CreateWindowExA(0, "test", "Mvla test", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr,
-                              nullptr);
+    sWindow = OpenDisplay("mvla", "Mvla test", new CMSWIN_DX_System, sLogger);
     ASSERT_NE(sWindow, nullptr);
     sSettings = new CTestSettings();
     sGraphics = new COpenGraphics(sWindow, *sSettings);
@@ -148,10 +129,7 @@ protected:
     delete sGraphics;
     sGraphics = nullptr;
     delete sSettings;
-    CLogger::SetInstance(nullptr);
-    DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
-    CSystem::Destroy();
+    CloseDisplay(sWindow);
     fs::remove(sModelFile);
   }
   void SetUp() override { graphics = sGraphics; }
@@ -159,11 +137,6 @@ protected:
   {
     while (!graphics->GetDisplayWindows().IsEmpty())
       graphics->DeleteDisplayWindow(graphics->GetDisplayWindows().GetHeadData());
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
   }
   CMvlaType& Type(char const* name) { return *dynamic_cast<CMvlaType*>(graphics->GetType(name)); }
   CMvlaObject* Instance(char const* type, CGraphicsSet& set)

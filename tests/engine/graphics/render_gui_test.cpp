@@ -34,6 +34,7 @@
 #include "engine/graphics/object2d.h"
 #include "engine/graphics/renderblock.h"
 #include "forwardingdevice.h"
+#include "testdisplay.h"
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
@@ -46,7 +47,7 @@
 namespace
 {
 using namespace Windows;
-constexpr int kWidth = 320, kHeight = 240;
+using namespace testdisplay;
 constexpr char const* kEffect = "gfx/FX/staticmesh.fx";
 
 class CRecordingLogger : public CLogger
@@ -61,17 +62,6 @@ public:
     return false;
   }
   std::vector<std::string> lines;
-};
-
-class CTestSettings : public CGraphicsSettings
-{
-public:
-  CTestSettings()
-  {
-    SetFullscreen(false);
-    SetSize(CPoint<int>(kWidth, kHeight));
-    _nMultisampling = 0;
-  }
 };
 
 // Every state call on the way to the real device: render states in order, stage 0 textures,
@@ -299,22 +289,6 @@ private:
   std::vector<std::string>* m_pLog;
 };
 
-void ReadFile(CPersistent& object, std::string const& path)
-{
-  CReader reader(new CTextLexer(CString(path)), "UNNAMED_SESSION");
-  object.Read(reader);
-  EXPECT_TRUE(reader.IsOk()) << reader.GetErrors().GetStdString();
-}
-
-void ReadText(CPersistent& object, std::string const& text)
-{
-  CBlob blob;
-  blob.Append(text.data(), static_cast<unsigned long>(text.size()));
-  CReader reader(new CTextLexer(new CMemoryFile(&blob, false, FILE_TYPE_TEXT)), "UNNAMED_SESSION");
-  object.Read(reader);
-  EXPECT_TRUE(reader.IsOk()) << reader.GetErrors().GetStdString();
-}
-
 } // namespace
 
 // One device for the suite: made once on a software renderer, the sample types read into it.
@@ -323,17 +297,8 @@ class RenderOnDisplay : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    Halvik::setLayerLogPath(TEST_BINARY_DIR "/qldx-render.txt");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    Halvik::Prefs::me().setDefaultsFilename(PROJECT_SOURCE_DIR "/platform/d3d9/defaults.plist");
-    Halvik::Prefs::me().setUserPreferencesFilename(TEST_BINARY_DIR "/no-such-preferences.plist");
-    Halvik::InstallWindowBackend(&Backend());
-    std::filesystem::current_path(PROJECT_SOURCE_DIR "/data");
-    CSystem::SetInstance(new CMSWIN_DX_System);
     sLogger = new CRecordingLogger();
-    CLogger::SetInstance(sLogger);
-    sWindow = CreateWindowExA(0, "test", "Render test", WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr,
-                              nullptr, nullptr);
+    sWindow = OpenDisplay("render", "Render test", new CMSWIN_DX_System, sLogger);
     ASSERT_NE(sWindow, nullptr);
     sSettings = new CTestSettings();
     sGraphics = new CRecordedGraphics(sWindow, *sSettings);
@@ -346,10 +311,7 @@ protected:
     delete sGraphics;
     sGraphics = nullptr;
     delete sSettings;
-    CLogger::SetInstance(nullptr);
-    DestroyWindow(sWindow);
-    Halvik::InstallWindowBackend(nullptr);
-    CSystem::Destroy();
+    CloseDisplay(sWindow);
   }
   void SetUp() override
   {
@@ -362,11 +324,6 @@ protected:
     graphics->Clear3dCollisionObservers();
     while (!graphics->GetDisplayWindows().IsEmpty())
       graphics->DeleteDisplayWindow(graphics->GetDisplayWindows().GetHeadData());
-  }
-  static Halvik::CSdlWindowBackend& Backend()
-  {
-    static Halvik::CSdlWindowBackend backend{std::function<void(const SDL_Event&)>()};
-    return backend;
   }
   CMeshType& Type(char const* name) { return *dynamic_cast<CMeshType*>(graphics->GetType(name)); }
   uint32_t PixelAt(int x, int y)

@@ -240,6 +240,27 @@ SPlace WaitForWidget(CGameRun& game, std::string const& name)
 }
 
 // The share of the rectangle's pixels within 40 of the colour in every channel.
+// The colours of a 32-bit flag file, its middle texel's first.
+std::vector<SColour> FlagColours(fs::path const& file)
+{
+  std::string const bytes = ReadAll(file);
+  std::vector<SColour> colours;
+  if (bytes.size() < 18)
+    return colours;
+  auto byte = [&](size_t at) { return int(uint8_t(bytes[at])); };
+  int const width = byte(12) | byte(13) << 8, height = byte(14) | byte(15) << 8;
+  auto texel = [&](size_t i) { return SColour{byte(18 + i * 4 + 2), byte(18 + i * 4 + 1), byte(18 + i * 4)}; };
+  size_t const count = std::min(size_t(width) * height, (bytes.size() - 18) / 4);
+  colours.push_back(texel(size_t(height / 2) * width + width / 2));
+  for (size_t i = 0; i < count; ++i)
+  {
+    SColour const c = texel(i);
+    if (std::none_of(colours.begin(), colours.end(), [&](SColour o) { return o.r == c.r && o.g == c.g && o.b == c.b; }))
+      colours.push_back(c);
+  }
+  return colours;
+}
+
 double Near(SScreenshot const& shot, int left, int top, int right, int bottom, SColour c)
 {
   int inside = 0, total = 0;
@@ -327,9 +348,21 @@ TEST(FrontEndProgram, AGameAloneIsSetUpByClicksAndStartsAsTheHeadlessGame)
   SScreenshot const panel = Window(TakeScreenshot(game.root / "panel.xwd"), place);
   EXPECT_GT(Share(chosen, own.x - 20, own.y - 16, own.x + 20, own.y + 16, kPage), 0.6) << "no shield before";
   EXPECT_LT(Share(panel, own.x - 20, own.y - 16, own.x + 20, own.y + 16, kPage), 0.3) << "the shield";
-  // Vardemark's flag is red (Ossmeria's blue).
-  EXPECT_GT(Near(panel, own.x - 20, own.y - 16, own.x + 20, own.y + 16, SColour{200, 30, 40}), 0.15);
-  EXPECT_LT(Near(panel, own.x - 20, own.y - 16, own.x + 20, own.y + 16, SColour{30, 80, 200}), 0.02);
+  // Vardemark's flag, its middle's colour, and none of the colours of Ossmeria's it lacks.
+  std::vector<SColour> const var = FlagColours(game.data / "gfx" / "flags" / "VAR.tga"),
+                             oss = FlagColours(game.data / "gfx" / "flags" / "OSS.tga");
+  ASSERT_FALSE(var.empty());
+  EXPECT_GT(Near(panel, own.x - 20, own.y - 16, own.x + 20, own.y + 16, var.front()), 0.15);
+  int ossOnly = 0;
+  for (SColour const c : oss)
+    if (std::none_of(var.begin(), var.end(), [&](SColour v) {
+          return std::abs(v.r - c.r) <= 80 && std::abs(v.g - c.g) <= 80 && std::abs(v.b - c.b) <= 80;
+        }))
+    {
+      ++ossOnly;
+      EXPECT_LT(Near(panel, own.x - 20, own.y - 16, own.x + 20, own.y + 16, c), 0.02);
+    }
+  EXPECT_GT(ossOnly, 0) << "Ossmeria's flag has a colour Vardemark's lacks";
 
   // Start: the running game on that date with that country.
   SPlace const play = WaitForWidget(game, "play_button");

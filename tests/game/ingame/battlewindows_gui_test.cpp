@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -110,6 +111,17 @@ TEST(BattleWindows, TheSiegeWindowShowsTheSiegeStormsTheWallsAndCloses)
       ocr::ReadWords(closed, {wx + bg.x, wy + bg.y, wx + bg.x + 420, wy + bg.y + 40});
   EXPECT_FALSE(ocr::FindPhrase(after, "Siege of Tirena")) << ocr::Text(after);
   ASSERT_EQ(game.Wait(300), 0) << ReadAll(game.root / "stderr.txt");
+
+  // 4. The saved game holds the storm: the siege of 4 with its assault dice.
+  ASSERT_TRUE(fs::exists(save));
+  fs::path const report = game.root / "siege.txt";
+  std::string const command = "timeout 150 '" + std::string(TEST_BINARY_DIR) + "/tools/devtool/devtool' siege '" +
+                              game.data.string() + "' --load '" + save.string() + "' --province 4 --days 0 > '" +
+                              report.string() + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(report);
+  std::string const printed = ReadAll(report);
+  EXPECT_NE(printed.find("siege of 4 by VAR"), std::string::npos) << printed;
+  EXPECT_NE(printed.find(" assault dice "), std::string::npos) << printed;
 }
 
 // Army 5 attacks in Ossgard: the battle window with its name, the phase, the morale label, both

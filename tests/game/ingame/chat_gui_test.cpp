@@ -231,4 +231,65 @@ TEST(NetworkGameWindows, ForgedChatLinesShowTheirRealSenderAndHisShield)
   EXPECT_LT(red, blue / 4) << "no Vardemark shield";
   fs::remove(script);
 }
+// A message too long for one row wraps onto a second row straight under its first, and the
+// next message stands one row below that: the long one takes twice a line's height on screen.
+TEST(NetworkGameWindows, AWrappedChatLineTakesTwoRowsAndTheNextStandsBelowIt)
+{
+  int const port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  fs::path const script = fs::temp_directory_path() / ("wrapped_chat_" + std::to_string(::getpid()) + ".txt");
+  {
+    std::ofstream out(script, std::ios::binary);
+    std::string const line = "chatmessage = { chatbuffer = { id = 26 type = 22 } countrychat = { alluserlist = yes "
+                             "user = \"second\" identity = 0 name = \"Ossmeria\" message = ";
+    out << "at_day = 1\n"
+        << line << "\"alpha bravo charlie delta echo foxtrot golf hotel india juliet\" } }\n"
+        << line << "\"zulu\" } }\n";
+  }
+  SNetworkGame game;
+  game.Start(port, script.string());
+  if (HasFatalFailure())
+    return;
+  ASSERT_TRUE(WaitPast(game.host, 0, "chat line second(Ossmeria): zulu", 120)) << game.host.Output();
+  XOn(game.host, "true");
+  SPoint const origin = WindowPlace();
+  ASSERT_GE(origin.x, 0);
+  ocr::SRegion const rows{origin.x, origin.y + 300, origin.x + 520, origin.y + 600};
+  std::vector<ocr::SWord> const words = ocr::ReadWords(TakeScreenshot(game.host.root / "wrapped.xwd"), rows);
+  ocr::SWord first, last, next;
+  ASSERT_TRUE(ocr::FindPhrase(words, "alpha", &first) && ocr::FindPhrase(words, "juliet", &last) &&
+              ocr::FindPhrase(words, "zulu", &next))
+      << ocr::Text(words);
+  // One row of the list is 20 pixels high; the words' tops sit one row apart, give or take the
+  // letters' own heights.
+  EXPECT_GE(last.top - first.top, 15) << ocr::Text(words);
+  EXPECT_LE(last.top - first.top, 25) << ocr::Text(words);
+  EXPECT_GE(next.top - last.top, 15) << ocr::Text(words);
+  EXPECT_LE(next.top - last.top, 25) << ocr::Text(words);
+  fs::remove(script);
+}
+// A game started by --host/--join has no lobby and counts as started: the host's pause key posts
+// one pause order, which stops the calendar on both machines.
+TEST(NetworkGameWindows, TheHostsPauseKeyPausesBothMachines)
+{
+  int const port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  SNetworkGame game;
+  game.Start(port);
+  if (HasFatalFailure())
+    return;
+  EXPECT_EQ(game.host.Output().find("ingamelobby:"), std::string::npos);
+  ASSERT_TRUE(game.client.WaitFor("ingame: date 1453.6.1", 120)) << game.client.Output();
+  size_t const host = game.host.Output().size(), client = game.client.Output().size();
+  XOn(game.host, "xdotool mousemove --window $id 900 400 && sleep 0.3 && xdotool key Pause");
+  ASSERT_TRUE(WaitPast(game.host, host, "post pausegame", 60)) << game.host.Output().substr(host);
+  ASSERT_TRUE(WaitPast(game.host, host, "execute pausegame", 60)) << game.host.Output().substr(host);
+  ASSERT_TRUE(WaitPast(game.client, client, "execute pausegame", 60)) << game.client.Output().substr(client);
+  EXPECT_EQ(Count(game.host.Output().substr(host), "post pausegame"), 1u);
+  // Paused: neither calendar moves on.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  size_t const still = game.client.Output().size();
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  EXPECT_EQ(game.client.Output().find("ingame: date ", still), std::string::npos) << game.client.Output().substr(still);
+}
 } // namespace

@@ -23,10 +23,11 @@ using namespace provincepanelrun;
 
 namespace
 {
-// The diplomacy sub-window on the panel (panel top 80, the sub-window 370 below it), the
-// action list at its right, and a confirmation of 320 x 160 in the window's centre.
-constexpr int DIPLO_LEFT = 0, DIPLO_TOP = 450, DIPLO_RIGHT = 520, DIPLO_BOTTOM = 640;
-constexpr int LIST_LEFT = 198, SEND_X = LIST_LEFT + 252 + 32;
+// The diplomacy sub-window on the panel (panel top 80, the sub-window 370 below it): the
+// owner's values with the action list at their right, then a band of 110 with its ties,
+// court, technology and ideas; a confirmation of 320 x 160 in the window's centre.
+constexpr int DIPLO_LEFT = 0, DIPLO_TOP = 450, DIPLO_RIGHT = 520, DIPLO_BOTTOM = 640, BAND_TOP = DIPLO_TOP + 166;
+constexpr int LIST_LEFT = 198, SEND_X = LIST_LEFT + 236 + 32;
 constexpr int TOGGLE_X = LIST_LEFT + 60, SORT_X = LIST_LEFT + 124 + 60, BUTTONS_Y = DIPLO_TOP + 2 + 12;
 constexpr int DIALOG_LEFT = 352, DIALOG_TOP = 304, DIALOG_RIGHT = 672, DIALOG_BOTTOM = 464;
 
@@ -83,7 +84,27 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   X("xdotool mousemove --window $id 900 300");
   ocr::SRegion const panel = InWindow(window, DIPLO_LEFT, DIPLO_TOP, LIST_LEFT, DIPLO_BOTTOM);
   std::vector<ocr::SWord> words = ReadUntil(game, panel, "Ossmeria");
+  // The top band: Ossmeria's ties wrapped a line a row, its land and naval levels, its three
+  // empty advisor seats and its twelve empty idea slots, each in its picture's colour.
+  SScreenshot const band = TakeScreenshot(game.root / "band.xwd");
+  std::vector<ocr::SWord> const top = ocr::ReadWords(band, InWindow(window, DIPLO_LEFT, BAND_TOP + 22, DIPLO_RIGHT, BAND_TOP + 110));
   EXPECT_TRUE(ocr::FindPhrase(words, "Diplomacy")) << ocr::Text(words);
+  for (char const* line : {"Allied with", "Vardemark.", "Market opened to", "Land: 1", "Naval: 1"})
+    EXPECT_TRUE(ocr::FindPhrase(top, line)) << line << " in: " << ocr::Text(top);
+  EXPECT_TRUE(ocr::RawKeys(top).empty()) << ocr::Text(top);
+  auto near = [](std::array<int, 3> p, std::array<int, 3> want) {
+    return std::abs(p[0] - want[0]) < 16 && std::abs(p[1] - want[1]) < 16 && std::abs(p[2] - want[2]) < 16;
+  };
+  for (int seat = 0; seat < 3; ++seat)
+  {
+    std::array<int, 3> const p = Pixel(band, window, 218 + 44 * seat, BAND_TOP + 48);
+    EXPECT_TRUE(near(p, {144, 168, 200})) << "seat " << seat << ": " << p[0] << " " << p[1] << " " << p[2];
+  }
+  for (int slot = 0; slot < 12; ++slot)
+  {
+    std::array<int, 3> const p = Pixel(band, window, 30 + 42 * slot, BAND_TOP + 94);
+    EXPECT_TRUE(near(p, {110, 100, 90})) << "idea " << slot << ": " << p[0] << " " << p[1] << " " << p[2];
+  }
   EXPECT_TRUE(ocr::FindPhrase(words, "Ossmeria")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Our ally")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Opinion: 200")) << ocr::Text(words);
@@ -116,6 +137,19 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
                 std::abs(p[2] - star.colour[2]) < 16)
       << star.x << ": " << p[0] << " " << p[1] << " " << p[2];
   }
+  // Each star row names its skill and value where the mouse rests on it.
+  std::map<std::string, SWidgetPlace> const shown = WidgetPlaces(game.Output());
+  for (auto const& [icon, tip] : std::map<std::string, std::string>{
+         {"administration_stars", "Administration 5"}, {"diplomacy_stars", "Diplomacy 5"}, {"warfare_stars", "Military 4"}})
+  {
+    ASSERT_TRUE(shown.count(icon)) << icon;
+    size_t const before = game.Output().size();
+    SRest const rest = RestOn(game, window, shown.at(icon), "stars.xwd");
+    EXPECT_EQ(TracedTooltip(game, before), tip) << icon;
+    EXPECT_TRUE(ocr::FindPhrase(rest.words, tip)) << icon << ": " << ocr::Text(rest.words);
+  }
+  X("xdotool mousemove --window $id 900 300");
+
   // The owner's shield in Ossmeria's blue and white.
   int const blue = CountAround(values, window, {166, DIPLO_TOP + 40}, 14, [](std::array<int, 3> p) {
     return p[2] > 150 && p[0] < 90 && p[1] < 130;

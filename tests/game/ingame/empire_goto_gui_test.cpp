@@ -144,19 +144,20 @@ TEST(EmpireAndGoto, VardemarkOpensTheEmpireAndGoesToProvinces)
   // The shields in their countries' colours: the emperor's is Vardemark's, as its prince's is;
   // each elector's is its own prince's; Kelvar's and Solmarine's differ from Vardemark's.
   SBox const emperor = WaitWidget(game, mark, "emperor_shield");
-  SColour const var = MiddleColour(shown, emperor);
   SBox const members[] = {WaitWidget(game, mark, "Member_0"), WaitWidget(game, mark, "Member_1"),
                           WaitWidget(game, mark, "Member_2")};
-  // The princes' shields overlap (30 apart, 48 wide): each is read on its own left part.
+  // The princes' shields overlap (30 apart, 48 wide): each is read on its own left part, and so
+  // is every shield it is compared with (a flag's colours differ from part to part).
   auto left = [](SBox box) { return SBox{box.x, box.y, 30, box.h}; };
+  SColour const var = MiddleColour(shown, left(emperor));
   SColour const kel = MiddleColour(shown, left(members[1]));
   SColour const sol = MiddleColour(shown, left(members[2]));
   EXPECT_LT(Distance(MiddleColour(shown, left(members[0])), var), 40);
   EXPECT_GT(Distance(kel, var), 60);
   EXPECT_GT(Distance(sol, var), 60);
   EXPECT_GT(Distance(kel, sol), 60);
-  EXPECT_LT(Distance(MiddleColour(shown, WaitWidget(game, mark, "Elector_0")), kel), 40) << "Kelvar the elector";
-  EXPECT_LT(Distance(MiddleColour(shown, WaitWidget(game, mark, "Elector_1")), sol), 40) << "Solmarine the elector";
+  EXPECT_LT(Distance(MiddleColour(shown, left(WaitWidget(game, mark, "Elector_0"))), kel), 40) << "Kelvar the elector";
+  EXPECT_LT(Distance(MiddleColour(shown, left(WaitWidget(game, mark, "Elector_1"))), sol), 40) << "Solmarine the elector";
   // What a player reads: the emperor's line, the two relation values, no raw key.
   std::vector<ocr::SWord> const label = ocr::ReadWords(shown, {window.x, window.y + 88, window.x + 400, window.y + 118});
   EXPECT_TRUE(ocr::FindPhrase(label, "Vardemark holds the imperial crown")) << ocr::Text(label);

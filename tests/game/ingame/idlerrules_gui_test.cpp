@@ -106,7 +106,8 @@ TEST(IdlerRules, MergeOnABoxOfArmiesTheMenuTakesTheClickAndTheScreenResetKeepsTh
   EXPECT_TRUE(ocr::FindPhrase(line, "fullscreen")) << ocr::Text(line);
   X("xdotool key --window $id Return");
   ASSERT_TRUE(WaitPast(game, screenFrom, "device reset", 60)) << game.Output().substr(screenFrom);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The ten frames after a reset take no input: on a loaded machine they last seconds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5000));
   size_t const backFrom = game.Output().size();
   X("xdotool type --window $id --delay 80 fullscreen && xdotool key --window $id Return");
   ASSERT_TRUE(WaitPast(game, backFrom, "device reset", 60)) << game.Output().substr(screenFrom);

@@ -48,6 +48,7 @@
 #include "engine/session/session.h"
 #include "engine/session/sessiontiming.h"
 #include "engine/frame/keyboard.h"
+#include "game/military/combat.h"
 #include "game/military/unit.h"
 #include "game/map/provincetemplate.h"
 #include "game/worldmap/qrvcamera.h"
@@ -63,6 +64,7 @@
 #include "game/ingame/backendidler.h"
 #include "game/frontend/frontend.h"
 #include "game/rules/religion.h"
+#include "game/rules/continent.h"
 #include "engine/gui/icon.h"
 #include "game/country/empire.h"
 #include "game/ingame/consolewindow.h"
@@ -120,6 +122,7 @@
 #include "game/screens/tutorial.h"
 #include "game/script/eventmanager.h"
 #include "game/state/commandinit.h"
+#include "game/state/controlcommands.h"
 #include "game/state/gamestate.h"
 #include "game/state/historydatabase.h"
 #include "game/map/provincehistory.h"
@@ -592,8 +595,6 @@ TEST_F(InGame, TheScreensStillToComeAreTheirWindows)
   CStatisticsLedger ledger(sGui, sGraphics, &idler.GetSet(), &idler, 2);
   ExpectStandIn(ledger, "ledger");
   EXPECT_EQ(ledger.GetPage(), 2);
-  CIngameLobby lobby(configuration, nullptr);
-  ExpectStandIn(lobby, "lobby");
   CIngameSettingsScreen settings(&idler);
   ExpectStandIn(settings, "settings");
   ExpectStandIn(*idler.GetGotoBox(), "go to");
@@ -1120,6 +1121,7 @@ TEST_F(InGame, ClicksBoxesAndGroupsSelectThePlayersUnits)
     EXPECT_EQ(idler.GetAmountSelected(), 1) << selection.how;
   }
   idler.DeselectAll();
+  idler.FreeDeviceObjects();
   (void)state;
 }
 
@@ -1233,6 +1235,14 @@ TEST_F(InGame, TheProvinceMenuOffersTheProvincesOrdersAndItsRowsPostThem)
   idler.FillRightClickMenu(vardholm);
   EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible()) << MenuRows(*options);
   vardholm->SetController(state.GetPlayer(), state.GetDate(), false);
+  // Nor does it besieged (a siege the test holds, with no one besieging).
+  auto const siege = std::make_shared<CLandCombat>();
+  vardholm->SetSiege(siege);
+  idler.FillRightClickMenu(vardholm);
+  EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible()) << MenuRows(*options);
+  vardholm->ResetSiege();
+  idler.FillRightClickMenu(vardholm);
+  EXPECT_TRUE(idler.GetRightClickMenu()->IsVisible());
 
   // Placed at the mouse, or left and above it by the rows' size and 10 pixels near the edges.
   idler.FillRightClickMenu(eastmarch);
@@ -1297,6 +1307,44 @@ TEST_F(InGame, TheProvinceMenuOffersTheProvincesOrdersAndItsRowsPostThem)
   land->Select();
   EXPECT_EQ(sPostedOrders, 2);
   SetCommandStageTrace(nullptr);
+
+  // A right click over no province leaves the open menu's rows and place as they were.
+  var->ChangeTreasury(CFixedPoint(1000));
+  idler.FillRightClickMenu(eastmarch);
+  idler.PlaceRightClickMenu(CPoint<int>(20, 10));
+  std::string const open = MenuRows(*options);
+  CStandardlistboxItem const* first = options->GetItems().GetHeadData();
+  idler.OpenRightClickMenu(nullptr, CPoint<int>(250, 200));
+  EXPECT_TRUE(idler.GetRightClickMenu()->IsVisible());
+  EXPECT_EQ(MenuRows(*options), open);
+  EXPECT_EQ(options->GetItems().GetHeadData(), first) << "the same rows, not new ones";
+  EXPECT_EQ(idler.GetRightClickMenu()->GetPosition().x, 20);
+  EXPECT_EQ(idler.GetRightClickMenu()->GetPosition().y, 10);
+
+  // The pool emptied under the open menu: its mercenary rows are off from the next frame.
+  ASSERT_EQ(open, "blank land land ship ship merc merc close");
+  pool->Clear();
+  idler.RefreshRightClickMenu();
+  EXPECT_EQ(dynamic_cast<CRightClickMercenaryItem*>(row(5))->GetButton()->GetState(), BUTTON_DISABLED);
+  EXPECT_EQ(dynamic_cast<CRightClickMercenaryItem*>(row(6))->GetButton()->GetState(), BUTTON_DISABLED);
+  EXPECT_NE(dynamic_cast<CRightClickBuildUnitsItem*>(row(1))->GetButton()->GetState(), BUTTON_DISABLED);
+
+  // Away from the capital's continent and outside the home area: no mercenary rows; with no
+  // horse in the pool's owner, no horse row.
+  for (int day = 0; day < 60 && pool->GetNoAvailableSubunit(var->GetTechnologyGroup()) == 0; ++day)
+    pool->Update();
+  CContinent away(CString("away"));
+  CContinent* continent = eastmarch->GetContinent();
+  COwnerArea* area = eastmarch->GetOwnerArea();
+  eastmarch->SetContinent(&away);
+  eastmarch->SetOwnerArea(nullptr);
+  idler.FillRightClickMenu(eastmarch);
+  EXPECT_EQ(MenuRows(*options), "blank land land ship ship close");
+  eastmarch->SetContinent(continent);
+  eastmarch->SetOwnerArea(area);
+  var->SetSubunitTypePreferred(SUBUNIT_CAVALRY, CNullSubUnitDefinition::GetNullSubUnitDefinition());
+  idler.FillRightClickMenu(eastmarch);
+  EXPECT_EQ(MenuRows(*options), "blank land ship ship merc close");
   options->DeleteAndRemoveAll();
   pool->Clear();
 }
@@ -1468,6 +1516,282 @@ TEST_F(InGame, OnlyTheHostOrTheGameAlonePostsSpeedOrders)
     EXPECT_NE(client.IsPaused(), paused) << "the pause order decides, not the key";
   }
   SetCommandStageTrace(nullptr);
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
+}
+
+// A network game launched from the setup page, on its host: Alice (VAR) hosts, Bob (OSS) and
+// Carl (no country) are expected. The lobby's session is local, so the host's own commands run
+// in the frames and the other machines' arrivals are told to the lobby as their commands would.
+class CLobbyGame
+{
+public:
+  explicit CLobbyGame(CQRVApplication& application, bool alone = false)
+  {
+    CCurrentGameState& state = CCurrentGameState::AccessInstance();
+    CCountryDataBase const* countries = CCountryDataBase::AccessInstance();
+    Seat(state, "Alice", 1, countries->GetTag("VAR"));
+    if (!alone)
+    {
+      Seat(state, "Bob", 2, countries->GetTag("OSS"));
+      Seat(state, "Carl", 3, CCountryTag());
+    }
+    configuration = CMultiplayerConfiguration(
+        CString("Alice"),
+        CSessionConfiguration(CString("LobbySession"), CString("127.0.0.1"), 1632, CString("test"), 0,
+                              SESSION_TYPE_GAME_HOST, SESSION_BASIC_LOCAL, GAME_STATUS_OPEN,
+                              application.AccessVersion(), true),
+        true);
+  }
+  static void Seat(CCurrentGameState& state, char const* name, int machine, CCountryTag const& country)
+  {
+    CHuman human{CString(name), machine};
+    human.SetCountry(country);
+    state.AddHuman(human);
+  }
+  static EButtonState Shield(CIngameLobby& lobby, char const* name)
+  {
+    return lobby.FindRow(CString(name))->GetRowButton("player_shield")->GetState();
+  }
+  static bool Says(CIngameLobby& lobby, std::string const& text)
+  {
+    for (CString const& line : lobby.GetChatLines())
+      if (line.GetStdString() == text)
+        return true;
+    return false;
+  }
+  static int Count(CIngameLobby& lobby, std::string const& text)
+  {
+    int count = 0;
+    for (CString const& line : lobby.GetChatLines())
+      count += line.GetStdString() == text;
+    return count;
+  }
+  CMultiplayerConfiguration configuration;
+};
+
+TEST_F(InGame, TheHostsLobbyLightsArrivalsBansASecondNameKicksAndStartsOnceNobodyIsAwaited)
+{
+  CLobbyGame game(*sApplication);
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, true, game.configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  CIngameLobby* lobby = idler.GetLobby();
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_TRUE(lobby->IsShown());
+  EXPECT_TRUE(idler.IsPaused());
+  EXPECT_EQ(idler.GetMultiplayerHandler(), nullptr) << "the handler comes with the start";
+  EXPECT_EQ(idler.GetMultiplayerConfiguration().GetPlayerName(), CString("Alice"));
+  CSessionConfiguration& session = const_cast<CMultiplayerConfiguration&>(idler.GetMultiplayerConfiguration()).GetConfiguration();
+  EXPECT_EQ(session.GetPort(), 1633);
+  EXPECT_EQ(session.GetSessionName(), CString("ingame_session"));
+  EXPECT_EQ(sApplication->GetSession(), lobby->GetLobbySession()) << "the host's lobby session is the game's";
+  EXPECT_TRUE(CLobbyGame::Says(*lobby, "Waiting for players"));
+
+  // The rows: every shield dim, kick on every row but the host's own, "REB" for no country.
+  for (char const* name : {"Alice", "Bob", "Carl"})
+  {
+    ASSERT_NE(lobby->FindRow(CString(name)), nullptr) << name;
+    EXPECT_EQ(CLobbyGame::Shield(*lobby, name), BUTTON_DISABLED) << name;
+    EXPECT_EQ(lobby->FindRow(CString(name))->GetRowButton("button_kick")->IsVisible(), std::string(name) != "Alice")
+        << name;
+  }
+  int const rebels = CCountryDataBase::AccessInstance()->GetTag("REB").GetIndex();
+  EXPECT_EQ(lobby->FindRow(CString("Carl"))->GetRowButton("player_shield")->GetCustomValue(), rebels);
+  EXPECT_NE(lobby->FindRow(CString("Bob"))->GetRowButton("player_shield")->GetCustomValue(), rebels);
+
+  // The host arrives by its own command; Bob's machine comes as 4.
+  idler.Idle();
+  EXPECT_EQ(CLobbyGame::Shield(*lobby, "Alice"), BUTTON_UP);
+  TButton* start = lobby->GetWindow()->GetButton(CString("start_button"));
+  EXPECT_EQ(start->GetState(), BUTTON_DISABLED);
+  lobby->PlayerArrived(CString("Bob"), 4);
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  EXPECT_EQ(CLobbyGame::Shield(*lobby, "Bob"), BUTTON_UP);
+  EXPECT_EQ(state.GetHuman(4).GetName(), CString("Bob"));
+  EXPECT_EQ(lobby->GetAwaited().GetSize(), 1);
+  // A second machine under Bob's name changes nothing (the session bans and kicks it).
+  lobby->PlayerArrived(CString("Bob"), 5);
+  EXPECT_EQ(state.GetHuman(4).GetName(), CString("Bob"));
+  EXPECT_EQ(state.GetHuman(5).GetSessionID(), -1);
+  EXPECT_EQ(lobby->GetAwaited().GetSize(), 1);
+  // Bob goes and comes back: dim, then lit; a departure without a row changes nothing.
+  lobby->PlayerLeft(CString("Bob"), 4);
+  EXPECT_EQ(CLobbyGame::Shield(*lobby, "Bob"), BUTTON_DISABLED);
+  EXPECT_EQ(lobby->GetAwaited().GetSize(), 2);
+  lobby->PlayerLeft(CString("Nobody"), 9);
+  EXPECT_EQ(lobby->GetAwaited().GetSize(), 2);
+  lobby->PlayerArrived(CString("Bob"), 4);
+  EXPECT_EQ(CLobbyGame::Shield(*lobby, "Bob"), BUTTON_UP);
+  EXPECT_FALSE(CLobbyGame::Says(*lobby, "All players are here"));
+
+  // The kick of Carl, the last one awaited: the row goes at once, everyone is here, the start
+  // is enabled by the next update; Carl leaves the game on every machine.
+  lobby->OnPlayerKick(lobby->FindRow(CString("Carl"))->GetRowButton("button_kick"));
+  EXPECT_EQ(lobby->FindRow(CString("Carl")), nullptr);
+  EXPECT_TRUE(lobby->GetAwaited().IsEmpty());
+  EXPECT_EQ(CLobbyGame::Count(*lobby, "All players are here"), 1);
+  idler.Idle();
+  EXPECT_EQ(start->GetState(), BUTTON_UP);
+  EXPECT_EQ(state.GetHuman(3).GetSessionID(), -1) << "Carl removed";
+  lobby->OnPlayerKick(nullptr);  // no row's button: nothing
+  EXPECT_EQ(state.GetHumans().GetSize(), 2);
+
+  // The start runs on this machine: the handler takes over, the pause goes to every machine,
+  // the lobby hides and no longer shows the chat.
+  lobby->Start();
+  idler.Idle();
+  EXPECT_TRUE(lobby->GameStarted());
+  EXPECT_TRUE(idler.IsLobbyGameStarted());
+  EXPECT_NE(idler.GetMultiplayerHandler(), nullptr);
+  idler.Idle();
+  EXPECT_FALSE(lobby->IsShown());
+  size_t const lines = lobby->GetChatLines().GetSize();
+  CStandardChatMessage late(CString("after the start"), CString("Alice"));
+  idler.GetChatBuffer()->AddNewMessage(&late);
+  EXPECT_EQ(lobby->GetChatLines().GetSize(), lines);
+  // Lost machines are the game's handler's now: the lobby leaves the list to it.
+  CSession* running = lobby->GetLobbySession();
+  running->AddToConnectionList(2);
+  running->RemoveFromConnectionList(2);
+  lobby->OnSessionChange(INFO_MACHINES_LOST);
+  EXPECT_EQ(running->ReadLostClients().GetSize(), 1);
+  idler.FreeDeviceObjects();
+  EXPECT_EQ(idler.GetLobby(), nullptr);
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
+}
+
+TEST_F(InGame, TheLobbysChatLostPlayersAndRemovedHumans)
+{
+  CLobbyGame game(*sApplication);
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, true, game.configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  CIngameLobby* lobby = idler.GetLobby();
+  ASSERT_NE(lobby, nullptr);
+  idler.Idle();
+  lobby->PlayerArrived(CString("Bob"), 2);
+  CEditBox* edit = lobby->GetWindow()->GetEditBox(CString("lobby_chat_edit"));
+  ASSERT_NE(edit, nullptr);
+
+  // Spaces only: nothing sent, the box keeps them. A long line: several rows, each within the
+  // row's width less its margin, the sender's name as it is.
+  size_t const before = lobby->GetChatLines().GetSize();
+  edit->SetString(CString("   "));
+  lobby->SendChatMessage();
+  idler.Idle();
+  EXPECT_EQ(edit->GetString(), CString("   "));
+  EXPECT_EQ(lobby->GetChatLines().GetSize(), before);
+  std::string text;
+  for (int word = 0; word < 30; ++word)
+    text += "word" + std::to_string(word) + " ";
+  edit->SetString(CString(text.c_str()));
+  lobby->SendChatMessage();
+  EXPECT_TRUE(edit->GetString().IsEmpty());
+  idler.Idle();
+  CList<CString> const lines = lobby->GetChatLines();
+  ASSERT_GT(lines.GetSize(), before + 1);
+  auto first = lines.GetHead();
+  for (size_t skip = 0; skip < before; ++skip)
+    ++first;
+  EXPECT_EQ((*first).GetStdString().rfind("Alice: word0 ", 0), 0u) << (*first).GetStdString();
+  CFont* font = sGraphics->GetFont(CString("Sample_BitmapFont"));
+  ASSERT_NE(font, nullptr);
+  for (auto it = first; it.IsValid(); ++it)
+    EXPECT_LE(font->GetWidthOfString(*it), 470 - 10) << (*it).GetStdString();
+
+  // Bob's machine lost: one notice, his row awaited again, his country to the computer; a lost
+  // machine no human holds says nothing.
+  CSession* session = lobby->GetLobbySession();
+  SetCommandStageTrace(&CountPosts);
+  sPosted = 0;
+  for (uint32_t id : {2u, 7u})
+  {
+    session->AddToConnectionList(id);
+    session->RemoveFromConnectionList(id);
+  }
+  lobby->OnSessionChange(INFO_MACHINES_LOST);
+  EXPECT_EQ(CLobbyGame::Count(*lobby, "A player has lost the connection."), 1);
+  EXPECT_EQ(sPosted, 2) << "the departure and the computer's country";
+  idler.Idle();
+  SetCommandStageTrace(nullptr);
+  EXPECT_EQ(CLobbyGame::Shield(*lobby, "Bob"), BUTTON_DISABLED);
+  EXPECT_EQ(lobby->GetAwaited().GetSize(), 2);
+
+  // A human the game removes leaves the lobby on every machine, not only on the kicking host.
+  sApplication->GetSession()->Post(new CAddPlayer(CString("Bob"), 2, false));
+  idler.Idle();
+  EXPECT_EQ(lobby->FindRow(CString("Bob")), nullptr);
+  EXPECT_EQ(lobby->GetAwaited().GetSize(), 1);
+
+  // The host lost: nothing awaited any more.
+  lobby->OnSessionChange(INFO_SERVER_LOST);
+  EXPECT_TRUE(lobby->GetAwaited().IsEmpty());
+  EXPECT_TRUE(CLobbyGame::Says(*lobby, "The connection to the host is lost."));
+  idler.FreeDeviceObjects();
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
+}
+
+// The host as the game's only player: its own arrival empties the awaited list, the next update
+// enables the start.
+TEST_F(InGame, AHostAloneInItsLobbyMayStartAfterItsOwnArrival)
+{
+  CLobbyGame game(*sApplication, true);
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, true, game.configuration);
+  idler.InitInput(&mouse, nullptr);
+  idler.RestoreDeviceObjects();
+  CIngameLobby* lobby = idler.GetLobby();
+  ASSERT_NE(lobby, nullptr);
+  TButton* start = lobby->GetWindow()->GetButton(CString("start_button"));
+  EXPECT_FALSE(CLobbyGame::Says(*lobby, "All players are here"));
+  idler.Idle();
+  EXPECT_TRUE(lobby->GetAwaited().IsEmpty());
+  EXPECT_EQ(CLobbyGame::Count(*lobby, "All players are here"), 1);
+  idler.Idle();
+  EXPECT_EQ(start->GetState(), BUTTON_UP);
+  // Back resigns: the frame's end leaves the session and hands the screen to the chronicle,
+  // the lobby letting go of its session first.
+  lobby->Back();
+  EXPECT_TRUE(idler.IsResignRequested());
+  idler.Idle();
+  EXPECT_EQ(idler.GetLobby(), nullptr);
+  EXPECT_NE(dynamic_cast<CBackEndIdler*>(CCurrentGameState::AccessInstance().GetGraphicsOwner()), nullptr);
+  idler.FreeDeviceObjects();
+  sApplication->SetIdler(CIdler::CreateNull());
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
+}
+
+// A network game started by --host/--join has no lobby: its configuration carries no session,
+// its game counts as started, its pause goes to every machine.
+TEST_F(InGame, AGameStartedWithoutTheSetupPageHasNoLobby)
+{
+  sApplication->SetNewSession(new CSession(CString("client"), CString("127.0.0.1"), SESSION_BASIC_CLIENT, 1632, 0, 0,
+                                           0, CVersion()));
+  {
+    CMultiplayerConfiguration configuration(CString("Bob"), CSessionConfiguration(), false);
+    CInGameIdler idler(*sGraphics, *sGui, *sApplication, true, configuration);
+    idler.InitInput(&mouse, nullptr);
+    idler.RestoreDeviceObjects();
+    EXPECT_EQ(idler.GetLobby(), nullptr);
+    EXPECT_TRUE(idler.IsLobbyGameStarted());
+    EXPECT_NE(idler.GetMultiplayerHandler(), nullptr);
+    SetCommandStageTrace(&CountPosts);
+    sPosted = 0;
+    bool const paused = idler.IsPaused();
+    idler.PauseGameSpeed();
+    EXPECT_EQ(sPosted, 1);
+    EXPECT_EQ(idler.IsPaused(), paused);
+    SetCommandStageTrace(nullptr);
+    // A resign leaves the session after the game's handler let go of it.
+    idler.DoResign();
+    idler.Idle();
+    EXPECT_EQ(idler.GetMultiplayerHandler(), nullptr);
+    idler.FreeDeviceObjects();
+    sApplication->SetIdler(CIdler::CreateNull());
+  }
   sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
                                            0, 0, CVersion()));
 }
@@ -1921,8 +2245,8 @@ TEST_F(InGame, TheMenuPausesAGameAloneAndClosesPageByPage)
 // countdown runs and by anybody after; a forced pause only by a forced request.
 TEST_F(InGame, ThePauseFollowsItsPlayerItsCountdownAndTheForcedRequest)
 {
-  CMultiplayerConfiguration configuration;
-  CInGameIdler idler(*sGraphics, *sGui, *sApplication, true, configuration);
+  CLobbyGame game(*sApplication);
+  CInGameIdler idler(*sGraphics, *sGui, *sApplication, true, game.configuration);
   idler.InitInput(&mouse, nullptr);
   idler.RestoreDeviceObjects();
   idler.PauseGameSpeed();  // the lobby's game not started: the local switch
@@ -1955,6 +2279,8 @@ TEST_F(InGame, ThePauseFollowsItsPlayerItsCountdownAndTheForcedRequest)
     EXPECT_EQ(idler.IsForcedPause(), step.forcedPause) << n;
   }
   idler.FreeDeviceObjects();
+  sApplication->SetNewSession(new CSession(CString("InitialSession"), CString("NoAdress"), SESSION_BASIC_LOCAL, 666, 32,
+                                           0, 0, CVersion()));
 }
 
 // With numbers 1 to 3 taken the picture is number 4; a second request three frames later is
@@ -2611,6 +2937,9 @@ TEST_F(InGame, TheChatChoosesItsRecipientsShowsWhatReachesThePlayerAndFadesOut)
   idler.ConnectChat();
   list = idler.GetMenuBar()->GetListbox(CString("chat_list"));
   ASSERT_NE(list, nullptr);
+  // The chat's rows scroll by their pixels; its buffer writes its plain lines to a text buffer.
+  EXPECT_TRUE(list->IsVariableSize());
+  EXPECT_NE(idler.GetChatBuffer()->GetWidget(), nullptr);
   idler.OpenChat();
   CEditBox* edit = idler.GetMenuBar()->GetSubWindow(CString("chat_window"))->GetEditBox(CString("chat_message"));
   ASSERT_NE(edit, nullptr);
@@ -2644,6 +2973,8 @@ TEST_F(InGame, TheChatChoosesItsRecipientsShowsWhatReachesThePlayerAndFadesOut)
   ASSERT_EQ(list->GetNumberOfItems(), 2);
   CFixedWindow* marked = (*(++list->GetItems().GetHead()))->GetWindow();
   EXPECT_NE(marked->GetInstantTextBox(CString("text"))->GetString().GetStdString().find("*: to me"), std::string::npos);
+  // Each row below the one before by that row's height.
+  EXPECT_EQ(marked->GetPosition().y - shown->GetPosition().y, shown->GetSize().y);
   // The tooltip of the first box.
   CCheckBox* box = (*idler.GetChatEntries().GetHead())->GetCheckbox(CString("shield"));
   CToolTip const tip = idler.GetChatTooltip(box);
@@ -2693,6 +3024,26 @@ TEST_F(InGame, TheChatChoosesItsRecipientsShowsWhatReachesThePlayerAndFadesOut)
   for (std::string const& logged : idler.logged)
     chatMessages += logged.rfind("CHATMESSAGE", 0) == 0;
   EXPECT_EQ(chatMessages, 1);
+  // Its rows and the next message's stand one under the other, each a row's height below the
+  // one before, so the wrapped message takes as many rows' heights as it has lines.
+  std::unique_ptr<CCountryChatMessage> nextLine(ChatLine("next", "p0", p0, true));
+  idler.OnChatMessage(nextLine.get());
+  ASSERT_GT(before, 0);
+  ASSERT_LE(list->GetNumberOfItems(), 10) << "all shown in the list's 200 pixels";
+  CFixedWindow* above = nullptr;
+  int index = 0;
+  for (CStandardlistboxItem* item : list->GetItems())
+  {
+    CFixedWindow* row = item->GetWindow();
+    if (index++ >= before)
+    {
+      EXPECT_TRUE(item->IsShown()) << index;
+      EXPECT_EQ(row->GetButton(CString("shield"))->GetCustomValue(), p0) << index;
+      EXPECT_EQ(row->GetPosition().y - above->GetPosition().y, above->GetSize().y) << index;
+    }
+    above = row;
+  }
+  EXPECT_NE(above->GetInstantTextBox(CString("text"))->GetString().GetStdString().find("next"), std::string::npos);
 
   // Twelve at once: ten after two frames; then quiet, one line goes every 11 seconds.
   while (list->GetNumberOfItems() < 12)

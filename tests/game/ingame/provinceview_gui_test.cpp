@@ -162,10 +162,12 @@ TEST(ProvinceView, TheCapitalsPanelSendsAMissionaryAndTheCapitalMovesAfterItsCon
   ASSERT_TRUE(WaitPast(game, mark, "provinceview show 1 own page 0", 10)) << game.Output().substr(mark);
   ASSERT_TRUE(WaitPast(game, mark, "widget send_envoy_button", 10)) << game.Output().substr(mark);
   X("xdotool mousemove --window $id 900 300");
+  // An own province's overview shows its town through the page (480 x 320 of the panel drawn by
+  // the town, not in the panel's colours).
   SScreenshot const opened = ShotWhen(game, "opened.xwd", [&](SScreenshot const& shot) {
-    return PanelPixels(shot, window) > 150000;
+    return PanelPixels(shot, window) > 100000;
   });
-  EXPECT_GT(PanelPixels(opened, window), 150000) << "the panel";
+  EXPECT_GT(PanelPixels(opened, window), 100000) << "the panel";
   std::map<std::string, SWidgetPlace> const widgets = WidgetPlaces(game.Output());
   std::vector<ocr::SWord> const panel = ocr::ReadWords(opened, InWindow(window, PANEL_LEFT, PANEL_TOP, PANEL_RIGHT, PANEL_BOTTOM));
   EXPECT_TRUE(ocr::RawKeys(panel).empty()) << ocr::Text(panel);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -106,6 +107,62 @@ TEST(ReadableTexts, TheEventTheBarsTheMenuAndAProvinceReadAsTextsWithNoKeyOnScre
   std::vector<ocr::SWord> const bar = ocr::ReadWords(opened, {wx, wy, wx + 1024, wy + 40});
   EXPECT_TRUE(ocr::FindPhrase(bar, "Vardemark")) << ocr::Text(bar);
   EXPECT_NE(ocr::Text(bar).find("1453"), std::string::npos) << ocr::Text(bar);
+  // Each of the top bar's marks its own picture: no two neighbours draw the same pixels.
+  char const* const icons[] = {"icon_stability", "icon_gold",       "icon_manpower", "icon_settler",
+                               "icon_merchant",  "icon_missionary", "icon_spy",      "icon_diplomat"};
+  auto iconPixels = [&](char const* name) {
+    SWidgetPlace const& place = widgets[name];
+    std::vector<int> pixels;
+    for (int y = wy + place.y; y < wy + place.y + 16; ++y)
+      for (int x = wx + place.x; x < wx + place.x + 16; ++x)
+        for (int c = 0; c < 3; ++c)
+          pixels.push_back(x >= 0 && y >= 0 && x < opened.width && y < opened.height
+                               ? opened.rgb[(size_t(y) * opened.width + x) * 3 + c]
+                               : -1);
+    return pixels;
+  };
+  for (size_t i = 0; i + 1 < std::size(icons); ++i)
+  {
+    ASSERT_GT(widgets.count(icons[i]) * widgets.count(icons[i + 1]), 0u) << icons[i];
+    std::vector<int> const a = iconPixels(icons[i]), b = iconPixels(icons[i + 1]);
+    long difference = 0;
+    for (size_t k = 0; k < a.size(); ++k)
+      difference += std::abs(a[k] - b[k]);
+    EXPECT_GT(difference / long(a.size()), 10) << icons[i] << " and " << icons[i + 1] << " look alike";
+  }
+  // The menu bar's buttons: each its own mark under its caption, and the caption still read.
+  std::pair<char const*, char const*> const menuBar[2][6] = {
+      {{"menu_button", "Menu"}, {"ledger_button", "Ledger"}, {"hre_button", "Empire"},
+       {"vatican_button", "Papacy"}, {"button_home", "Home"}, {"button_goto", "Go to"}},
+      {{"mapmode_1", "Terrain"}, {"mapmode_2", "Political"}, {"mapmode_3", "Religion"},
+       {"mapmode_4", "Empire"}, {"mapmode_5", "Trade"}, {"mapmode_6", "Allies"}}};
+  auto markPixels = [&](char const* name) {
+    SWidgetPlace const& place = widgets[name];
+    std::vector<int> pixels;
+    for (int y = wy + place.y + 19; y <= wy + place.y + 22; ++y)
+      for (int x = wx + place.x + 4; x < wx + place.x + 60; ++x)
+        for (int c = 0; c < 3; ++c)
+          pixels.push_back(x >= 0 && y >= 0 && x < opened.width && y < opened.height
+                               ? opened.rgb[(size_t(y) * opened.width + x) * 3 + c]
+                               : -1);
+    return pixels;
+  };
+  for (auto const& row : menuBar)
+    for (size_t i = 0; i < std::size(row); ++i)
+    {
+      ASSERT_GT(widgets.count(row[i].first), 0u) << row[i].first;
+      SWidgetPlace const& place = widgets[row[i].first];
+      std::vector<ocr::SWord> const words =
+          ocr::ReadWords(opened, {wx + place.x, wy + place.y, wx + place.x + place.w, wy + place.y + place.h});
+      EXPECT_EQ(ocr::Text(words), row[i].second) << row[i].first;
+      if (i + 1 == std::size(row))
+        continue;
+      std::vector<int> const a = markPixels(row[i].first), b = markPixels(row[i + 1].first);
+      long difference = 0;
+      for (size_t k = 0; k < a.size(); ++k)
+        difference += std::abs(a[k] - b[k]);
+      EXPECT_GT(difference / long(a.size()), 10) << row[i].first << " and " << row[i + 1].first << " look alike";
+    }
   std::vector<ocr::SWord> const whole = ocr::ReadWords(opened, {wx, wy, wx + 1024, wy + 768});
   EXPECT_TRUE(ocr::RawKeys(whole).empty()) << Joined(ocr::RawKeys(whole)) << "\n" << ocr::Text(whole);
 

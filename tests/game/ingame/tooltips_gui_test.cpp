@@ -275,6 +275,9 @@ TEST_F(Tooltips, TheFirstMatchingRowAnswersAndTheBoxIsPlacedAgainstTheWidget)
       {"newunitbuttonremove_unit_from_selection_button", "", "", ""},
       {"no_such_row", "", "", ""},
       {"no_such_row", "ledger_temple", "", "ledger_temple"},  // a building cell: the scope's own text
+      {"no_such_row", "ledger_fortress", "", "ledger_fortress"},  // any building of the rules
+      {"no_such_row", "ledger_royal_court", "", "ledger_royal_court"},
+      {"no_such_row", "ledger_fort", "", ""},                     // no such building
       {"no_such_row", "leader_view", "", ""},                // the leaders page, not registered
       {"button_speedup", "", "", ""},  // alone: no speed tooltip
       {"button_speeddown", "", "", ""},

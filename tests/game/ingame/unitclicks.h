@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -80,6 +81,21 @@ inline bool WidgetAfter(CGameRun& game, size_t mark, std::string const& name, SW
     }
   }
   return found;
+}
+
+// Every "widget NAME X Y W H" printed after the mark, by its place, top first.
+inline std::vector<SWidgetPlace> AllAfter(CGameRun& game, size_t mark, std::string const& name)
+{
+  std::vector<SWidgetPlace> places;
+  for (std::string const& line : LinesAfter(game.Output().substr(mark), "widget " + name + " "))
+  {
+    SWidgetPlace place;
+    if (std::sscanf(line.c_str(), "%d %d %d %d", &place.x, &place.y, &place.w, &place.h) == 4 &&
+        std::none_of(places.begin(), places.end(), [&](SWidgetPlace const& p) { return p.x == place.x && p.y == place.y; }))
+      places.push_back(place);
+  }
+  std::sort(places.begin(), places.end(), [](SWidgetPlace const& a, SWidgetPlace const& b) { return a.y < b.y; });
+  return places;
 }
 
 inline void ClickAt(SWidgetPlace const& place)

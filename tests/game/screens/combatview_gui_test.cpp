@@ -5,6 +5,8 @@
 // their tooltips, the close left to the idler, a sea battle's ship rows, and the sounds.
 #include <gtest/gtest.h>
 
+#include "engine/gui/positiontype.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "engine/gui/fixedwindow.h"
 #include "engine/gui/icon.h"
 #include "engine/gui/instanttextbox.h"
+#include "engine/gui/positiontype.h"
 #include "engine/gui/standardlistbox.h"
 #include "game/app/launchgame.h"
 #include "game/country/countrydatabase.h"
@@ -81,6 +84,19 @@ TEST_F(BattleWindow, TheNoisesEndInOneToFive)
     EXPECT_EQ(CCombatView::Noise(c.c, c.naval, c.shock).GetStdString(), c.name) << c.c;
 }
 
+TEST_F(BattleWindow, TheMoraleBarsMeasureAgainstTheBestOrTheSideAboveIt)
+{
+  struct SCase
+  {
+    float average, best;
+    int frame;
+  } const cases[] = {{0.5f, 1.0f, 50}, {1.0f, 1.0f, 100}, {0.0f, 1.0f, 0},
+                     {3.0f, 2.0f, 100},  // a side above the best fills its bar
+                     {1.5f, 3.0f, 50}};
+  for (SCase const& c : cases)
+    EXPECT_EQ(CCombatView::MoraleFrame(c.average, c.best), c.frame) << c.average << " of " << c.best;
+}
+
 TEST_F(BattleWindow, ALandBattleShowsItsRowsAndTheModifiersInForce)
 {
   CCombatView view(m_pCombat.get(), m_pIdler.get());
@@ -125,6 +141,42 @@ TEST_F(BattleWindow, ALandBattleShowsItsRowsAndTheModifiersInForce)
     CToolTip const tip = view.GetTooltip(box->GetIcon(CString("modifier_icon")));
     EXPECT_EQ(tip.m_Instant, modifier.GetName() + " " + CString(modifier.GetValue()));
     EXPECT_FALSE(tip.m_Delayed.IsEmpty());
+  }
+
+  // On both sides the boxes stand from "modifier_start", one "modifier_offset" apart, in the
+  // model's order (a side with the dice alone: one box at the start).
+  auto place = [this](char const* name) {
+    auto* type = dynamic_cast<CPositionType*>(m_pIdler->GetGui().GetGuiType(CString(name)));
+    return type != nullptr ? type->GetPosition() : CPoint<int>(-1, -1);
+  };
+  // The sides' modifiers of the day (the paused battle has none yet), then the boxes again.
+  CCombatant* sides[] = {m_pCombat->GetAttacker(), m_pCombat->GetDefender()};
+  sides[0]->DetermineGlobalModifiers(m_pCombat->GetPhase(), sides[1]);
+  sides[1]->DetermineGlobalModifiers(m_pCombat->GetPhase(), sides[0]);
+  ASSERT_TRUE(view.Update());
+  CPoint<int> const start = place("modifier_start");
+  int const step = place("modifier_offset").x;
+  ASSERT_GT(step, 0);
+  for (bool const left : {true, false})
+  {
+    CCombatant const* combatant = left ? m_pCombat->GetAttacker() : m_pCombat->GetDefender();
+    CFixedWindow* boxes = window->GetSubWindow(CString(left ? "attacker" : "defender"));
+    int k = 0;
+    for (CCombatModifier const& modifier : combatant->GetModifers())
+    {
+      CFixedWindow* box = boxes->GetSubWindow(modifier.GetKey());
+      ASSERT_NE(box, nullptr) << modifier.GetKey().GetStdString();
+      CVector2<short> const at = box->GetPosition();
+      EXPECT_EQ(at.x, start.x + k * step) << modifier.GetKey().GetStdString();
+      EXPECT_EQ(at.y, start.y) << modifier.GetKey().GetStdString();
+      ++k;
+    }
+    ASSERT_FALSE(combatant->GetModifers().IsEmpty());
+    EXPECT_EQ(combatant->GetModifers().GetHeadData().GetKey(), CString("dice")) << "the dice first";
+    int shownBoxes = 0;
+    for (char const* name : {"dice", "shock", "fire", "terrain", "crossing"})
+      shownBoxes += boxes->GetSubWindow(CString(name))->IsVisible();
+    EXPECT_EQ(shownBoxes, k);
   }
 
   // A side whose morale passes every country's best fills its bar; both bars share it.
@@ -189,6 +241,15 @@ TEST_F(BattleWindow, ASeaBattleListsTheShipsAndKeepsTheirRows)
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->GetWindow()->GetInstantTextBox(CString("ship_str"))->GetString(), before) << "no ship joined";
   ship->SetStrength(kept);
+  // A ship gone from the game: its row tells nothing.
+  CID const id = ship->GetID();
+  CString const session = ship->GetSessionName();
+  ASSERT_TRUE(ship->Destroy());
+  CToolTip const gone = again->GetToolTip();
+  EXPECT_TRUE(gone.m_Instant.IsEmpty());
+  EXPECT_TRUE(gone.m_Delayed.IsEmpty());
+  ship->Create(id, session);
+  EXPECT_EQ(again->GetToolTip().m_Instant, ship->GetName());
 }
 
 // The background loops while the window is open and fades with it; each frame without a noise

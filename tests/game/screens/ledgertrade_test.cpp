@@ -13,6 +13,7 @@
 #include "game/country/trademanagement.h"
 #include "game/map/province.h"
 #include "game/rules/building.h"
+#include "game/rules/technologystatus.h"
 #include "game/rules/tradegoods.h"
 #include "game/screens/statisticsledger.h"
 #include "game/screens/ledgerbuildings.h"
@@ -257,5 +258,52 @@ TEST_F(LedgerTrade, TheStructureBuildingTablesListWhereTheSelectionMayGo)
   EXPECT_TRUE(Rows(StructureBuildingPage(&var, nullptr, LEDGER_BUILDINGS_OTHER)).empty());
   EXPECT_TRUE(StructureBuildingPage(&var, temple, 3).columns.empty());
   EXPECT_TRUE(Rows(StructureBuildingPage(&Country("PAP"), temple, LEDGER_BUILDINGS_OTHER)).empty()) << "landless";
+}
+}  // namespace
+
+namespace
+{
+TEST_F(LedgerTrade, TheBuildingButtonsTheirCategoriesAndTheirMarks)
+{
+  // Manufactories and the capital's royal court get no button; the rest keep database order.
+  Texts keys;
+  std::vector<int> categories;
+  for (CBuilding* building : LedgerButtonBuildings())
+  {
+    keys.push_back(building->GetKey().GetStdString());
+    categories.push_back(LedgerBuildingCategory(*building));
+  }
+  EXPECT_EQ(keys, (Texts{"temple", "marketplace", "fortress", "citadel", "dockyard", "admiralty"}));
+  EXPECT_EQ(categories, (std::vector<int>{LEDGER_BUILDINGS_ECONOMIC, LEDGER_BUILDINGS_ECONOMIC, LEDGER_BUILDINGS_MILITARY,
+                                          LEDGER_BUILDINGS_MILITARY, LEDGER_BUILDINGS_OTHER, LEDGER_BUILDINGS_MILITARY}));
+  // The marks against the technology and the provinces, tested in that order.
+  CCountry& var = Country("VAR");
+  for (CBuilding* building : LedgerButtonBuildings())
+  {
+    bool somewhere = false;
+    for (int id : var.GetOwnedProvinces())
+      somewhere = somewhere || var.IsBuildingAllowed(building, State().GetProvince(id));
+    int const expected = !var.GetTechnologyStatus()->IsBuildingAvailable(building) ? LEDGER_ICON_NO_TECHNOLOGY
+                         : somewhere                                               ? LEDGER_ICON_BUILDABLE
+                                                                                   : LEDGER_ICON_NOWHERE;
+    EXPECT_EQ(LedgerBuildingIconFrame(&var, building), expected) << building->GetKey().GetStdString();
+  }
+  // A province holding the building is no place for it: the last such makes it nowhere.
+  CBuilding* fortress = LedgerButtonBuildings()[2];
+  ASSERT_EQ(LedgerBuildingIconFrame(&var, fortress), LEDGER_ICON_BUILDABLE);
+  std::vector<CProvince*> built;
+  for (int id : var.GetOwnedProvinces())
+    if (CProvince* province = State().GetProvince(id); var.IsBuildingAllowed(fortress, province))
+    {
+      province->AddBuilding(fortress, false);
+      built.push_back(province);
+    }
+  EXPECT_EQ(LedgerBuildingIconFrame(&var, fortress), LEDGER_ICON_NOWHERE);
+  for (CProvince* province : built)
+    province->RemoveBuilding(fortress, false);
+  // No country, no building, a landless country: never buildable.
+  EXPECT_EQ(LedgerBuildingIconFrame(nullptr, fortress), LEDGER_ICON_NO_TECHNOLOGY);
+  EXPECT_EQ(LedgerBuildingIconFrame(&var, nullptr), LEDGER_ICON_NO_TECHNOLOGY);
+  EXPECT_NE(LedgerBuildingIconFrame(&Country("PAP"), fortress), LEDGER_ICON_BUILDABLE);
 }
 }  // namespace

@@ -32,39 +32,11 @@
 #include "game/rules/papacy.h"
 #include "game/screens/papacyview.h"
 #include "game/state/gamestate.h"
-#include "tests/engine/gui/testsprites.h"
-#include "tests/game/screens/launchedwindow.h"
+#include "tests/game/screens/realmwindow.h"
 
 namespace
 {
-using namespace launchedwindow;
-
-inline SLaunchedWindow sWin;
-inline std::vector<std::string> gOrders;
-
-void Record(char const* stage, CCommand& command)
-{
-  gOrders.push_back(std::string(stage) + " " + CLexer::GetString(static_cast<int>(command.GetTokenType())).GetStdString());
-}
-
-CCountryTag Tag(char const* tag)
-{
-  return CCountryDataBase::AccessInstance()->GetTag(CString(tag));
-}
-
-std::string Filled(char const* key, std::vector<std::pair<char const*, std::string>> const& values, bool asText = false)
-{
-  CText text = CCreateText(__FILE__, __LINE__)(CString(key));
-  for (auto const& [name, value] : values)
-    asText ? text.Set(CString(name), CCreateText(__FILE__, __LINE__)(CString(value.c_str())))
-           : text.Set(CString(name), CString(value.c_str()));
-  return text.GetString(CSettings::AccessInstance()->GetTextFormatCondition()).GetStdString();
-}
-
-std::string Box(CFixedWindow* window, char const* name)
-{
-  return window->GetInstantTextBox(CString(name))->GetString().GetStdString();
-}
+using namespace realmwindow;
 
 std::string Fixed(float value, int decimals)
 {
@@ -79,48 +51,11 @@ void SetTreasury(CFixedPoint amount)
   country.ChangeTreasury(amount - country.GetTreasury());
 }
 
-class PapacyWindow : public ::testing::Test
+class PapacyWindow : public CRealmWindowTest
 {
 protected:
-  static void SetUpTestSuite()
-  {
-    sWin.Open("papacy", [](fs::path const&) {},
-              {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/map.gfx",
-               "interface/realm.gfx"},
-              {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/realm.gui"});
-  }
-  static void TearDownTestSuite() { sWin.Close(); }
+  static void SetUpTestSuite() { OpenWindow("papacy"); }
 
-  void SetUp() override
-  {
-    CString error;
-    ASSERT_TRUE(LaunchGame(*sWin.application, CQRVDate(CString("1500.1.1")), Tag("VAR"), 1, error)) << error.GetStdString();
-    m_pIdler = std::make_unique<CInGameIdler>(*sWin.graphics, *sWin.gui, *sWin.application, false, m_Configuration);
-    m_pIdler->InitInput(&m_Mouse, nullptr);
-    SetCommandStageTrace(&Record);
-    m_pIdler->RestoreDeviceObjects();
-    for (int i = 0; i < 3; ++i)
-      Frame();
-    gOrders.clear();
-  }
-  void TearDown() override
-  {
-    SetCommandStageTrace(nullptr);
-    m_pIdler->FreeDeviceObjects();
-    m_pIdler.reset();
-    CList<CInputEvent> none;
-    sWin.gui->HandelInput(&m_Mouse, nullptr, none);
-    CCurrentGameState::AccessInstance().SetDate(CQRVDate(CString("1400.1.1")));
-  }
-  void Frame()
-  {
-    CList<CInputEvent> none;
-    sWin.gui->HandelInput(&m_Mouse, nullptr, none);
-    float const volume = CSettings::AccessInstance()->GetMasterVolume();
-    CSettings::AccessInstance()->SetMasterVolume(-1.0f);
-    m_pIdler->Idle();
-    CSettings::AccessInstance()->SetMasterVolume(volume);
-  }
   CPapacyView& Papacy() { return *m_pIdler->GetPanels()->papacy; }
   static std::vector<CCardinal*> Cardinals()
   {
@@ -133,10 +68,6 @@ protected:
   {
     return static_cast<CGuiObject*>(window->GetButton(CString(name)));
   }
-
-  CMultiplayerConfiguration m_Configuration;
-  std::unique_ptr<CInGameIdler> m_pIdler;
-  CTestMouse m_Mouse;
 };
 
 TEST(PapacyRow, AHorizontalRowIsCentredOnTheStart)

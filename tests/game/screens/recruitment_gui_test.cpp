@@ -2,12 +2,15 @@
 // for Vardemark with the real idler: the rows follow what the player may raise (money,
 // manpower, occupation), the banners and the queue's buttons post their orders, the queue and
 // the costs are followed frame by frame, and the ships' gauges and tooltips tell their values.
+// The mercenary camp offers the pool's infantry and cavalry in turn where the player may hire,
+// tells why a banner is off, and a hire hides the offers until the pool reports it done.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,15 +28,19 @@
 #include "game/country/construction.h"
 #include "game/country/country.h"
 #include "game/country/countrydatabase.h"
+#include "game/country/mercenarypool.h"
 #include "game/ingame/ingameidler.h"
 #include "game/ingame/ingamepanels.h"
 #include "game/map/province.h"
 #include "game/military/combat.h"
+#include "game/rules/continent.h"
 #include "game/rules/modifier.h"
 #include "game/rules/subunitdefinition.h"
 #include "game/screens/buildarmyview.h"
+#include "game/screens/buildmercview.h"
 #include "game/screens/buildnavyview.h"
 #include "game/screens/provinceview.h"
+#include "game/screens/recruitrows.h"
 #include "game/state/constructionorders.h"
 #include "game/state/gamestate.h"
 #include "tests/game/screens/launchedwindow.h"
@@ -99,6 +106,9 @@ class Recruiting : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
+    // The game's own size: the province panel stands wholly inside, where a click reaches it.
+    sWin.width = 1024;
+    sWin.height = 768;
     sWin.Open("recruiting", [](fs::path const&) {},
               {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/military.gfx",
                "interface/provinceview.gfx", "interface/cityview.gfx", "interface/map.gfx", "interface/messages.gfx"},
@@ -426,5 +436,276 @@ TEST_F(Recruiting, AProvinceWithoutCoresOffersNothingButListsItsQueue)
     EXPECT_FALSE(army.GetRow(row)->IsVisible()) << row;
   EXPECT_EQ(army.GetQueue()->GetNoOfOptions(), 1);
   EXPECT_EQ(Text(army.GetWindow(), "label_buildq"), WithNumber("QUEUE_SIZE", "SIZE", 1));
+}
+
+// The camp over a pool of Vardemark's own offers: the western levy and the knights it prefers
+// make its lands the western group's offers, a day's draw each.
+class MercenaryCamp : public Recruiting
+{
+protected:
+  void SetUp() override
+  {
+    Recruiting::SetUp();
+    if (HasFatalFailure())
+      return;
+    for (char const* name : {"western_levy", "knights"})
+      Vardemark().SetSubunitTypePreferred(Type(name)->GetType(), Type(name));
+    SetTreasury(CFixedPoint(5000));
+    Fill(3);
+  }
+  void TearDown() override
+  {
+    Pool().Clear();
+    Recruiting::TearDown();
+  }
+  static CMercenaryGenerator& Pool() { return *CMercenaryGenerator::AccessInstance(); }
+  static CSubUnitDefinition const* Type(char const* name)
+  {
+    return CSubUnitDataBase::AccessInstance()->GetSubUnit(CString(name));
+  }
+  static CFixedPoint HireCost(SubUnitType kind) { return Vardemark().GetBuildCost(kind, true); }
+  // The pool emptied and given the number of offers of the western group.
+  static void Fill(int offers)
+  {
+    Pool().Clear();
+    for (int day = 0; day < 60 && Pool().GetNoAvailableSubunit(Vardemark().GetTechnologyGroup()) < offers; ++day)
+      Pool().Update();
+    ASSERT_EQ(Pool().GetNoAvailableSubunit(Vardemark().GetTechnologyGroup()), offers);
+  }
+  CBuildMercView& OpenCamp(int province)
+  {
+    View()->ChangeProvince(Province(province));
+    View()->Show();
+    View()->Update(0.0f);
+    View()->ShowBuildMercView();
+    auto* camp = dynamic_cast<CBuildMercView*>(View()->GetPage(4));
+    if (camp == nullptr)
+      throw std::runtime_error("no mercenary camp");
+    camp->Update();
+    return *camp;
+  }
+  static TButton* Banner(CBuildMercView const& camp, int row)
+  {
+    return camp.GetRow(row)->GetButton(CString("build_unit_banner"));
+  }
+  static bool Enabled(CBuildMercView const& camp, int row) { return Banner(camp, row)->GetState() != BUTTON_DISABLED; }
+  // The rows shown, and the first's name when it is the only one.
+  static std::string Shown(CBuildMercView const& camp)
+  {
+    std::string rows;
+    for (int row = 0; row < CBuildMercView::ROWS; ++row)
+      if (camp.GetRow(row)->IsVisible())
+        rows += (rows.empty() ? "" : " ") + Text(camp.GetRow(row), "unit_name").GetStdString();
+    return rows;
+  }
+  // The interface's pass over the events at the pointer, after a draw that finds what lies
+  // under it (the idler's frame draws in its own display window, which stays).
+  void Pass(CList<CInputEvent>& events)
+  {
+    CVector2<float> const at(static_cast<float>(m_Mouse.at.x), static_cast<float>(m_Mouse.at.y));
+    sWin.graphics->CheckMouseOver(at);
+    sWin.graphics->Render2dObjectsToScreen(true);
+    sWin.graphics->CheckMouseOver(at);
+    sWin.gui->HandelInput(&m_Mouse, nullptr, events);
+  }
+  // A press and release of the left button on the banner, clear of its icons and texts.
+  void Click(TButton& banner)
+  {
+    CVector2<short> const at = banner.GetPositionAtScreen();
+    m_Mouse.at = CPoint<int>(at.x + 140, at.y + 40);
+    for (auto type : {CInputEvent::MOUSE_MOVED, CInputEvent::MOUSE_DOWN, CInputEvent::MOUSE_UP})
+    {
+      m_Mouse.left = type == CInputEvent::MOUSE_DOWN;
+      CList<CInputEvent> events;
+      events.Append(CInputEvent(&m_Mouse, type, CInputEvent::MOUSE_LEFT));
+      Pass(events);
+    }
+    m_Mouse.at = CPoint<int>(2, 2);
+    CList<CInputEvent> none;
+    Pass(none);
+  }
+};
+
+TEST_F(MercenaryCamp, RowsOfferThePoolsInfantryAndCavalryInTurnWhereThePlayerMayHire)
+{
+  CSubUnitDefinition const* levy = Type("western_levy");
+  CSubUnitDefinition const* knights = Type("knights");
+  CBuildMercView& camp = OpenCamp(1);
+  EXPECT_EQ(camp.GetOfferedTypes(), (std::vector<CSubUnitDefinition const*>{levy, knights, levy}));
+  EXPECT_EQ(Shown(camp), levy->GetName().GetStdString() + " " + knights->GetName().GetStdString() + " " +
+                             levy->GetName().GetStdString());
+  CFixedWindow* row = camp.GetRow(1);
+  EXPECT_EQ(Text(row, "unit_cost"), recruitrows::Money(HireCost(SUBUNIT_CAVALRY)));
+  EXPECT_EQ(Text(row, "unit_buildtime"), CString("---"));
+  EXPECT_EQ(Frame(row, "icon_type"), static_cast<int>(SUBUNIT_CAVALRY) + 1);
+  EXPECT_EQ(Frame(row, "shock_offensive"), knights->GetOffensiveShock() + 1);
+  EXPECT_EQ(Frame(row, "morale_defensive"), knights->GetDefensiveMorale() + 1);
+
+  // Where no row qualifies, the first says so and every row's widgets tell why.
+  CContinent away(CString("away"));
+  CContinent* continent = Province(6)->GetContinent();
+  COwnerArea* area = Province(6)->GetOwnerArea();
+  struct SCase
+  {
+    char const* what;
+    std::function<void()> make, undo;
+    int province;
+    char const* rows;  // the names shown, "-" for the none-available row alone
+  } const cases[] = {
+      {"two offers whose owner rides no horse", [&] {
+         Vardemark().SetSubunitTypePreferred(SUBUNIT_CAVALRY, CNullSubUnitDefinition::GetNullSubUnitDefinition());
+         Fill(2);
+       }, [&] { Vardemark().SetSubunitTypePreferred(SUBUNIT_CAVALRY, knights); Fill(3); }, 1, "levy levy"},
+      {"another continent outside the home area", [&] {
+         Province(6)->SetContinent(&away);
+         Province(6)->SetOwnerArea(nullptr);
+       }, [&] { Province(6)->SetContinent(continent); Province(6)->SetOwnerArea(area); }, 6, "-"},
+      {"another continent in the home area", [&] { Province(6)->SetContinent(&away); Province(6)->SetOwnerArea(Province(1)->GetOwnerArea()); },
+       [&] { Province(6)->SetContinent(continent); Province(6)->SetOwnerArea(area); }, 6, "levy knights levy"},
+      {"held by another country", [&] { Province(1)->SetController(Tag("OSS"), CCurrentGameState::AccessInstance().GetDate(), false); },
+       [&] { Province(1)->SetController(Tag("VAR"), CCurrentGameState::AccessInstance().GetDate(), false); }, 1, "-"},
+      {"an empty pool", [&] { Pool().Clear(); }, [&] { Fill(3); }, 1, "-"},
+      {"a hire pending", [&] { Pool().AddRecruiter(Tag("VAR")); }, [&] { Pool().Clear(); Fill(3); }, 1, "-"},
+  };
+  auto name = [&](std::string const& shortName) {
+    return (shortName == "levy" ? levy : knights)->GetName().GetStdString();
+  };
+  for (SCase const& c : cases)
+  {
+    c.make();
+    CBuildMercView& page = OpenCamp(c.province);
+    std::string wanted;
+    std::istringstream names(c.rows);
+    for (std::string word; names >> word;)
+      wanted += (wanted.empty() ? "" : " ") + (word == "-" ? Localised("NONE_AVAILABLE").GetStdString() : name(word));
+    EXPECT_EQ(Shown(page), wanted) << c.what;
+    if (std::string(c.rows) == "-")
+    {
+      EXPECT_TRUE(page.GetOfferedTypes().empty()) << c.what;
+      CFixedWindow* first = page.GetRow(0);
+      EXPECT_EQ(Frame(first, "icon_type"), 0) << c.what;
+      EXPECT_EQ(Text(first, "unit_cost"), CString("---")) << c.what;
+      for (CGuiObject* widget : {static_cast<CGuiObject*>(Banner(page, 0)), static_cast<CGuiObject*>(first->GetTextBox(CString("unit_name"))),
+                                 static_cast<CGuiObject*>(first->GetIcon(CString("fire_defensive")))})
+        EXPECT_EQ(page.GetToolTip(widget).m_Instant, Localised("NO_MERCS_DESC")) << c.what;
+    }
+    c.undo();
+  }
+}
+
+TEST_F(MercenaryCamp, BannersFollowWhetherTheHireIsPossibleAndTellWhyNot)
+{
+  CBuildMercView& camp = OpenCamp(1);
+  ASSERT_EQ(camp.GetOfferedTypes().size(), 3u);
+  CSubUnitDefinition const* knights = Type("knights");
+  auto const battle = std::make_shared<CLandCombat>();
+  auto date = [] { return CCurrentGameState::AccessInstance().GetDate(); };
+  auto allBanners = [&](bool enabled) {
+    for (int row = 0; row < 3; ++row)
+      if (Enabled(camp, row) != enabled)
+        return false;
+    return true;
+  };
+  struct SCase
+  {
+    char const* what;
+    std::function<void()> make;
+    int row;
+    bool enabled;
+    std::function<CString()> tip;  // of the row's banner
+  } const cases[] = {
+      {"the cost in the treasury", [&] { SetTreasury(HireCost(SUBUNIT_INFANTRY)); }, 0, true,
+       [] { return Localised("RECRUIT_REGIMENT"); }},
+      {"one below the cost", [&] { SetTreasury(HireCost(SUBUNIT_INFANTRY) - CFixedPoint(1)); }, 0, false,
+       [] { return WithNumber("AFFORD_REGIMENT", "COST", HireCost(SUBUNIT_INFANTRY).GetTruncated()); }},
+      {"a battle there", [&] { SetTreasury(CFixedPoint(5000)); Province(1)->SetCombat(battle); }, 1, false,
+       [] { return WithNumber("AFFORD_REGIMENT", "COST", HireCost(SUBUNIT_CAVALRY).GetTruncated()); }},
+      {"no horse of the player's own", [&] {
+         Province(1)->ResetCombat();
+         Vardemark().SetSubunitTypePreferred(SUBUNIT_CAVALRY, CNullSubUnitDefinition::GetNullSubUnitDefinition());
+       }, 1, false, [] { return WithNumber("AFFORD_REGIMENT", "COST", HireCost(SUBUNIT_CAVALRY).GetTruncated()); }},
+      {"the horse back", [&] { Vardemark().SetSubunitTypePreferred(SUBUNIT_CAVALRY, knights); }, 1, true,
+       [] { return Localised("RECRUIT_REGIMENT"); }},
+      // The rows stay as filled until the pool changes: occupied since, a banner off for the
+      // money tells of the occupation.
+      {"held by another since the filling", [&] {
+         Province(1)->SetController(Tag("OSS"), date(), false);
+         SetTreasury(CFixedPoint());
+       }, 0, false, [] { return Localised("PROVINCE_OCCUPIED"); }},
+  };
+  for (SCase const& c : cases)
+  {
+    c.make();
+    camp.Update();
+    EXPECT_EQ(Enabled(camp, c.row), c.enabled) << c.what;
+    CToolTip const tip = camp.GetToolTip(Banner(camp, c.row));
+    EXPECT_EQ(tip.m_Instant, c.tip()) << c.what;
+    if (c.enabled)
+    {
+      EXPECT_EQ(tip.m_Delayed, Vardemark().GetBuildTimeCostString(camp.GetOfferedTypes()[static_cast<size_t>(c.row)],
+                                                                  Province(1), true)) << c.what;
+    }
+  }
+  EXPECT_EQ(camp.GetOfferedTypes().size(), 3u) << "no refill without a change of the pool";
+  Province(1)->SetController(Tag("VAR"), date(), false);
+  SetTreasury(CFixedPoint(5000));
+  Province(1)->SetCombat(battle);
+  camp.Update();
+  EXPECT_TRUE(allBanners(false)) << "a battle stops every hire";
+  Province(1)->ResetCombat();
+  camp.Update();
+  EXPECT_TRUE(allBanners(true));
+  Province(1)->SetSiege(battle);
+  camp.Update();
+  EXPECT_TRUE(allBanners(false)) << "so does a siege";
+  Province(1)->ResetSiege();
+  camp.Update();
+  EXPECT_TRUE(allBanners(true));
+
+  // The row's widgets tell the offered type.
+  CFixedWindow* row = camp.GetRow(1);
+  EXPECT_EQ(camp.GetToolTip(row->GetIcon(CString("fire_offensive"))).m_Instant,
+            WithNumber("OFFENSEFIRE", "VALUE", knights->GetOffensiveFire()));
+  EXPECT_EQ(camp.GetToolTip(row->GetIcon(CString("fire_offensive"))).m_Delayed, Localised("FIREDESCR"));
+  EXPECT_EQ(camp.GetToolTip(row->GetIcon(CString("icon_type"))).m_Instant, knights->GetTypeName());
+  EXPECT_EQ(camp.GetToolTip(row->GetTextBox(CString("unit_name"))).m_Instant, knights->GetDescription());
+  EXPECT_EQ(camp.GetToolTip(camp.GetWindow()->GetTextBox(CString("label_shock"))).m_Instant, Localised("SHOCKDESCR"));
+  EXPECT_TRUE(camp.GetToolTip(camp.GetRow(3)->GetTextBox(CString("unit_name"))).m_Instant.IsEmpty()) << "a hidden row";
+}
+
+TEST_F(MercenaryCamp, ABannerHiresFromThePoolsFirstOfferAndTheCampWaitsForThePool)
+{
+  CBuildMercView& camp = OpenCamp(1);
+  ASSERT_EQ(camp.GetOfferedTypes().size(), 3u);
+  CTechnologyGroup const* western = Vardemark().GetTechnologyGroup();
+  int const first = Pool().GetProvince(western)->GetID();
+
+  // The second banner, clicked with the mouse: the knights, raised in Vardholm from the first
+  // offer; the player recruits, and the camp shows none until the pool reports the hire.
+  Click(*Banner(camp, 1));
+  ASSERT_EQ(gPosted.size(), 1u);
+  EXPECT_EQ(gPosted[0].text, "buildunit VAR knights province 1 mercenary " + std::to_string(first));
+  EXPECT_NE(gPosted[0].unit, gPosted[0].regiment);
+  EXPECT_TRUE(Pool().IsRecruiting(Tag("VAR")));
+  EXPECT_EQ(Shown(camp), Localised("NONE_AVAILABLE").GetStdString());
+  Click(*Banner(camp, 0));
+  EXPECT_EQ(gPosted.size(), 1u) << "no offer, no hire";
+
+  // The hire runs: the offer is used up, the player recruits no more, the camp fills again.
+  Run();
+  camp.Update();
+  EXPECT_FALSE(Pool().IsRecruiting(Tag("VAR")));
+  EXPECT_EQ(Pool().GetNoAvailableSubunit(western), 2);
+  EXPECT_EQ(camp.GetOfferedTypes().size(), 2u);
+
+  // The pool emptied under the filled camp before it heard of it: a click on a banner under
+  // the mouse hires nothing and leaves no recruiter behind.
+  Pool().Clear();
+  ASSERT_FALSE(camp.GetOfferedTypes().empty());
+  gPosted.clear();
+  Banner(camp, 0)->OnCollideWithMouseLine();
+  camp.RecruitMerc();
+  EXPECT_TRUE(gPosted.empty());
+  EXPECT_FALSE(Pool().IsRecruiting(Tag("VAR")));
 }
 } // namespace

@@ -38,86 +38,31 @@
 #include "game/screens/religionview.h"
 #include "game/state/realmorders.h"
 #include "game/state/gamestate.h"
-#include "tests/engine/gui/testsprites.h"
-#include "tests/game/screens/launchedwindow.h"
+#include "tests/game/screens/realmwindow.h"
 
 namespace
 {
-using namespace launchedwindow;
+using namespace realmwindow;
 
-inline SLaunchedWindow sWin;
-inline std::vector<std::string> gOrders;
-
-void Record(char const* stage, CCommand& command)
+// The tolerance order's values, one per religion.
+std::string ToleranceValues(CCommand& command)
 {
-  std::string line = std::string(stage) + " " + CLexer::GetString(static_cast<int>(command.GetTokenType())).GetStdString();
+  std::string values;
   if (auto* tolerance = dynamic_cast<CChangeTolerance*>(&command))
     for (CFixedPoint value : tolerance->GetValues())
-      line += " " + std::to_string(value.Get());
-  gOrders.push_back(line);
+      values += " " + std::to_string(value.Get());
+  return values;
 }
 
-CCountryTag Tag(char const* tag)
-{
-  return CCountryDataBase::AccessInstance()->GetTag(CString(tag));
-}
-
-std::string Filled(char const* key, std::vector<std::pair<char const*, std::string>> const& values, bool asText = false)
-{
-  CText text = CCreateText(__FILE__, __LINE__)(CString(key));
-  for (auto const& [name, value] : values)
-    asText ? text.Set(CString(name), CCreateText(__FILE__, __LINE__)(CString(value.c_str())))
-           : text.Set(CString(name), CString(value.c_str()));
-  return text.GetString(CSettings::AccessInstance()->GetTextFormatCondition()).GetStdString();
-}
-
-std::string Box(CFixedWindow* window, char const* name)
-{
-  return window->GetInstantTextBox(CString(name))->GetString().GetStdString();
-}
-
-class ReligionPage : public ::testing::Test
+class ReligionPage : public CRealmWindowTest
 {
 protected:
   static void SetUpTestSuite()
   {
-    sWin.Open("religion", [](fs::path const&) {},
-              {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/map.gfx",
-               "interface/realm.gfx"},
-              {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/realm.gui"});
+    OrderDetail = &ToleranceValues;
+    OpenWindow("religion");
   }
-  static void TearDownTestSuite() { sWin.Close(); }
 
-  void SetUp() override
-  {
-    CString error;
-    ASSERT_TRUE(LaunchGame(*sWin.application, CQRVDate(CString("1500.1.1")), Tag("VAR"), 1, error)) << error.GetStdString();
-    m_pIdler = std::make_unique<CInGameIdler>(*sWin.graphics, *sWin.gui, *sWin.application, false, m_Configuration);
-    m_pIdler->InitInput(&m_Mouse, nullptr);
-    SetCommandStageTrace(&Record);
-    m_pIdler->RestoreDeviceObjects();
-    for (int i = 0; i < 3; ++i)
-      Frame();
-    gOrders.clear();
-  }
-  void TearDown() override
-  {
-    SetCommandStageTrace(nullptr);
-    m_pIdler->FreeDeviceObjects();
-    m_pIdler.reset();
-    CList<CInputEvent> none;
-    sWin.gui->HandelInput(&m_Mouse, nullptr, none);
-    CCurrentGameState::AccessInstance().SetDate(CQRVDate(CString("1400.1.1")));
-  }
-  void Frame()
-  {
-    CList<CInputEvent> none;
-    sWin.gui->HandelInput(&m_Mouse, nullptr, none);
-    float const volume = CSettings::AccessInstance()->GetMasterVolume();
-    CSettings::AccessInstance()->SetMasterVolume(-1.0f);
-    m_pIdler->Idle();
-    CSettings::AccessInstance()->SetMasterVolume(volume);
-  }
   CReligionView& Page() { return *dynamic_cast<CReligionView*>(m_pIdler->GetPanels()->countryViews[5].get()); }
   static std::vector<CEntryForReligion*> Rows(CReligionView& page)
   {
@@ -135,10 +80,6 @@ protected:
   }
   static CReligion* Religion(char const* key) { return CReligionDataBase::AccessInstance()->GetReligion(CString(key)); }
   static std::string Instant(CReligionView& page, CGuiObject* widget) { return page.GetToolTip(widget).m_Instant.GetStdString(); }
-
-  CMultiplayerConfiguration m_Configuration;
-  std::unique_ptr<CInGameIdler> m_pIdler;
-  CTestMouse m_Mouse;
 };
 
 TEST_F(ReligionPage, TheRowsStandForTheGroupsReligionsAndTheOtherGroupsWithTheirConvertButtons)

@@ -33,7 +33,10 @@
 #include "game/ingame/multiplayerhandler.h"
 #include "game/map/province.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/rules/building.h"
+#include "game/screens/confirmbuilding.h"
 #include "game/screens/graphicaltableledger.h"
+#include "game/screens/ledgerbuildings.h"
 #include "game/screens/ledgergraph.h"
 #include "game/screens/ledgergraphpages.h"
 #include "engine/graphics/lineobject.h"
@@ -825,5 +828,164 @@ TEST_F(StatisticsLedger, ALayoutWithoutTheFrameKeepsTheTitleAndShowsNoTable)
   std::filesystem::remove(copy);
   // The game's interface object is the program's again.
   CGui::_pGui = sWin.gui.get();
+}
+}  // namespace
+
+namespace
+{
+TEST_F(StatisticsLedger, BuildingButtonsChooseTheirTypeAndTellWhyTheyCannot)
+{
+  std::vector<CBuilding*> const types = LedgerButtonBuildings();
+  ASSERT_EQ(types.size(), 6u);
+  CBuilding* temple = types[0];
+  CBuilding* fortress = types[2];
+  // Vardholm without its temple: the temple may go there as the fortress may.
+  CProvince* vardholm = State().GetProvince(1);
+  ASSERT_TRUE(vardholm->HasBuilding(temple));
+  vardholm->RemoveBuilding(temple, false);
+  ASSERT_EQ(LedgerBuildingIconFrame(&Player(), temple), LEDGER_ICON_BUILDABLE);
+  ASSERT_EQ(LedgerBuildingIconFrame(&Player(), fortress), LEDGER_ICON_BUILDABLE);
+
+  Open(9);
+  auto buttons = [this] {
+    std::vector<CButton*> out;
+    for (CButton* button : m_pLedger->GetBuildingButtons())
+      out.push_back(button);
+    return out;
+  };
+  auto icons = [this] {
+    std::vector<CQRIcon*> out;
+    for (CQRIcon* icon : m_pLedger->GetBuildingIcons())
+      out.push_back(icon);
+    return out;
+  };
+  auto frames = [&] {
+    std::vector<int> out;
+    for (CQRIcon* icon : icons())
+      out.push_back(icon->GetFrame());
+    return out;
+  };
+  auto header = [this] { return m_pLedger->GetWindow()->GetInstantTextBox(CString("header"))->GetString().GetStdString(); };
+  auto headers = [this] {
+    std::vector<std::string> out;
+    for (CTableLedgerData::SHeader const& h : m_pLedger->GetTableData()->GetHeaders())
+      out.push_back(h.text.GetStdString());
+    return out;
+  };
+  // The marks as the player's technology and provinces have them; the temple selected.
+  std::vector<int> expected;
+  for (CBuilding* type : types)
+    expected.push_back(LedgerBuildingIconFrame(&Player(), type));
+  expected[0] = LEDGER_ICON_SELECTED;
+  EXPECT_EQ(frames(), expected);
+  std::vector<CButton*> shown = buttons();
+  for (size_t n = 0; n < shown.size(); ++n)
+  {
+    EXPECT_EQ(shown[n]->GetFrame(), types[n]->GetIndex());
+    EXPECT_EQ(shown[n]->GetState() == BUTTON_DISABLED, expected[n] == LEDGER_ICON_NO_TECHNOLOGY || expected[n] == LEDGER_ICON_NOWHERE);
+    EXPECT_EQ(shown[n]->GetScope().GetStdString(), "ledger_" + types[n]->GetKey().GetStdString());
+    EXPECT_EQ(shown[n]->GetPositionAtScreen().x, shown[0]->GetPositionAtScreen().x + 44 * int(n));
+  }
+  EXPECT_EQ(m_pLedger->GetBuildingCategory(), LEDGER_BUILDINGS_OTHER);
+
+  // Real presses on two buttons, one after the other: each kills itself in its own click.
+  auto press = [&](size_t n) {
+    CVector2<short> const at = buttons()[n]->GetPositionAtScreen(), size = buttons()[n]->GetSize();
+    Press(at.x + size.x / 2, at.y + size.y / 2);
+  };
+  press(0);
+  EXPECT_EQ(m_pLedger->GetSelectedBuilding(), temple->GetIndex());
+  EXPECT_EQ(m_pLedger->GetBuildingCategory(), LEDGER_BUILDINGS_ECONOMIC);
+  EXPECT_EQ(headers(), (std::vector<std::string>{"Province", "Tax", "Output", "Risk", "Culture", "Religion"}));
+  EXPECT_NE(header().find(temple->GetName().GetStdString()), std::string::npos) << header();
+  EXPECT_NE(buttons()[0], shown[0]) << "built anew";
+  press(2);
+  EXPECT_EQ(m_pLedger->GetSelectedBuilding(), fortress->GetIndex());
+  EXPECT_EQ(m_pLedger->GetBuildingCategory(), LEDGER_BUILDINGS_MILITARY);
+  EXPECT_EQ(headers(), (std::vector<std::string>{"Province", "Tax", "Men", "Culture", "Religion", "Ft."}));
+  EXPECT_NE(header().find(fortress->GetName().GetStdString()), std::string::npos) << header();
+  expected[0] = LEDGER_ICON_BUILDABLE;
+  expected[2] = LEDGER_ICON_SELECTED;
+  EXPECT_EQ(frames(), expected);
+  EXPECT_TRUE(gPosted.empty());
+
+  // Tooltips: under the pointer, the cost and months; elsewhere the asked one's reason.
+  CVector2<short> const at = buttons()[2]->GetPositionAtScreen();
+  m_Mouse.at = CPoint<int>(at.x + 20, at.y + 20);
+  Pass();
+  Pass();
+  std::string const cost = fortress->GetName().GetStdString() + "\n" +
+                           ConfirmBuildingTexts::CostMonths(Player(), fortress).GetStdString() + "\n" +
+                           fortress->GetFullDescription().GetStdString();
+  EXPECT_EQ(m_pLedger->GetToolTipForBuildings(icons()[2]).GetStdString(), cost);
+  m_Mouse.at = CPoint<int>(2, 300);
+  Pass();
+  Pass();
+  for (size_t n = 0; n < types.size(); ++n)
+  {
+    std::string const said = m_pLedger->GetToolTipForBuildings(icons()[n]).GetStdString();
+    if (expected[n] == LEDGER_ICON_NO_TECHNOLOGY)
+      EXPECT_EQ(said, LedgerText("LEDGER_CANT_BUILD_THIS_TECH").GetStdString()) << n;
+    else if (expected[n] == LEDGER_ICON_NOWHERE)
+      EXPECT_EQ(said, LedgerText("LEDGER_CANT_BUILD_THIS_FULL").GetStdString()) << n;
+    else
+      EXPECT_EQ(said, LedgerText("LEDGER_CANT_BUILD_THIS").GetStdString()) << n;
+  }
+  EXPECT_EQ(m_pLedger->GetToolTipForBuildings(nullptr), LedgerText("LEDGER_CANT_BUILD_THIS"));
+
+  // A row asks for the fortress there; Agree posts once.
+  size_t const before = sIdler->GetUpdateables().GetSize();
+  CTableLedgerItem item = CTableLedgerItem::TextAndPicture(CString("1"), CString());
+  item.SetKey(CString("1"));
+  m_pLedger->KeyHasBeenClicked(item, &m_Mouse);
+  ASSERT_EQ(sIdler->GetUpdateables().GetSize(), int(before) + 1);
+  auto* dialog = dynamic_cast<CConfirmBuilding*>(sIdler->GetUpdateables().GetTailData());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetBuilding(), fortress);
+  EXPECT_EQ(dialog->GetProvince(), vardholm);
+  dialog->OnAccept();
+  dialog->OnAccept();
+  EXPECT_EQ(gPosted, std::vector<std::string>{"constructbuilding"});
+
+  // Another page hides them; page 9 shows them again.
+  m_pLedger->NextLedger();
+  for (CButton* button : buttons())
+    EXPECT_FALSE(button->IsVisible());
+  for (CQRIcon* icon : icons())
+    EXPECT_FALSE(icon->IsVisible());
+  m_pLedger->LastLedger();
+  ASSERT_EQ(buttons().size(), 6u);
+  EXPECT_TRUE(buttons()[0]->IsVisible());
+  EXPECT_TRUE(icons()[0]->IsVisible());
+  m_pLedger.reset();
+  Pass();
+  vardholm->AddBuilding(temple, false);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(StatisticsLedger, AShieldOnTheOpenCentresPageOffersToSendAMerchant)
+{
+  // The page the idler keeps is not the page shown: the open ledger's page decides.
+  sIdler->CloseStatisticsLedger(3);
+  sIdler->GetPanels()->closeLedgerRequested = false;
+  Open(21);  // Ossgard's centre, under its owner's shield
+  STooltipOwners& owners = sIdler->AccessTooltipOwners();
+  CStatisticsLedger* const kept = owners.ledger;
+  owners.ledger = m_pLedger.get();
+  CGuiObject* shield = nullptr;
+  for (CGuiObject* widget : m_pLedger->GetTable()->GetCellWidgets())
+    if (widget->GetScope() == CString("ledger_flags"))
+      shield = widget;
+  ASSERT_NE(shield, nullptr);
+  std::string const offer = LedgerText("LEDGER_CLICK_TO_SEND_MERCHANT").GetStdString();
+  EXPECT_EQ(sIdler->GetInterfaceToolTip(shield).m_Delayed.GetStdString().rfind(offer, 0), 0u);
+  // Hidden, it is as good as closed: the kept page answers.
+  m_pLedger->Hide();
+  EXPECT_EQ(sIdler->GetInterfaceToolTip(shield).m_Delayed.GetStdString(), "");
+  owners.ledger = kept;
+  sIdler->CloseStatisticsLedger(0);
+  sIdler->GetPanels()->closeLedgerRequested = false;
 }
 }  // namespace

@@ -368,6 +368,29 @@ TEST_F(SavedGame, ABadValueFailsTheLoad)
   EXPECT_FALSE(LoadFromBlob(blob));
 }
 
+// A save cut short, at the end of a block's line or by a "}" that closes no block, is damaged:
+// the load fails rather than play on with the half it read.
+TEST_F(SavedGame, ASaveCutShortFailsTheLoad)
+{
+  Start();
+  ASSERT_TRUE(m_bStarted) << m_pGame->Error();
+  std::string const text = Text(SaveToBlob());
+  size_t const half = text.find('\n', text.size() / 2);
+  ASSERT_NE(half, std::string::npos);
+  size_t const open = text.find("={", half);
+  ASSERT_NE(open, std::string::npos);
+  std::string const stray = text.substr(0, half + 1) + "}\n" + text.substr(half + 1);
+  for (std::string const& damaged : {text.substr(0, half + 1), text.substr(0, open + 2), stray})
+  {
+    CBlob blob;
+    blob.Append(damaged.data(), static_cast<unsigned long>(damaged.size()));
+    EXPECT_FALSE(LoadFromBlob(blob)) << damaged.size() << " of " << text.size() << " bytes";
+  }
+  CBlob whole;
+  whole.Append(text.data(), static_cast<unsigned long>(text.size()));
+  EXPECT_TRUE(LoadFromBlob(whole));
+}
+
 // The save goes to its file piece by piece as it is written: the file holds the very bytes of the
 // save written into memory, and no temporary file stays.
 TEST_F(SavedGame, ASaveStreamedToItsFileHoldsTheBytesWrittenIntoMemory)

@@ -3,10 +3,12 @@
 // and the bitmap font's inline flags, read from frame and texture pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,20 +70,32 @@ int Count(CCaptureLogger const& log, std::string const& text)
 
 // The colour in the middle of a 32-bit flag file (0xFFRRGGBB).
 // The centre texel (0xFFRRGGBB) of an uncompressed 32-bit TGA; 0 when unreadable.
-unsigned int TextureColour(std::string const& file)
+unsigned int TextureColour(std::string const& file, float s = 0.5f, float t = 0.5f)
 {
   std::ifstream in(file, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.size() < 18)
     return 0;
   int const width = bytes[12] | bytes[13] << 8, height = bytes[14] | bytes[15] << 8;
-  std::size_t const at = 18 + (static_cast<std::size_t>(height / 2) * width + width / 2) * 4;
+  std::size_t const at =
+      18 + (static_cast<std::size_t>(t * static_cast<float>(height)) * width + static_cast<std::size_t>(s * static_cast<float>(width))) * 4;
   return at + 3 < bytes.size() ? 0xFF000000u | bytes[at + 2] << 16 | bytes[at + 1] << 8 | bytes[at] : 0;
 }
 
-unsigned int FlagFileColour(std::string const& tag)
+// The flag file's texel at (s, t) of its width and height: where the atlas cell is read.
+unsigned int FlagFileColour(std::string const& tag, float s = 0.5f, float t = 0.5f)
 {
-  return TextureColour("gfx/flags/" + tag + ".tga");
+  return TextureColour("gfx/flags/" + tag + ".tga", s, t);
+}
+
+// Every colour a flag file holds (0xFFRRGGBB).
+std::set<unsigned int> FlagFileColours(std::string const& tag)
+{
+  std::set<unsigned int> colours;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      colours.insert(FlagFileColour(tag, (static_cast<float>(x) + 0.5f) / 32.0f, (static_cast<float>(y) + 0.5f) / 32.0f));
+  return colours;
 }
 
 // The atlas texel (0xAARRGGBB) of a 32-bit atlas; 0 for another format.
@@ -212,9 +226,9 @@ TEST_F(FlagsOnScreen, AtlasHoldsEveryFlagAndLoadsTheSecondTime)
     EXPECT_EQ(static_cast<int>(description.Width), grid.x * 64) << run;
     EXPECT_EQ(static_cast<int>(description.Height), grid.y * 64) << run;
     // Country 1 in the top-left cell, every country in its own; the spare cells white.
-    EXPECT_TRUE(Near(AtlasTexel(atlas.GetTexture(), 32, 20), FlagFileColour(Country(1).GetTag()), 2)) << run;
+    EXPECT_TRUE(Near(AtlasTexel(atlas.GetTexture(), 32, 20), FlagFileColour(Country(1).GetTag(), 0.5f, 20.0f / 64.0f), 2)) << run;
     for (int k = 1; k < n; ++k)
-      EXPECT_TRUE(Near(CellColour(k, 0.5f, 0.3f), FlagFileColour(Country(k).GetTag()), 2))
+      EXPECT_TRUE(Near(CellColour(k, 0.5f, 0.3f), FlagFileColour(Country(k).GetTag(), 0.5f, 0.3f), 2))
           << run << " " << Country(k).GetTag() << std::hex << " " << CellColour(k, 0.5f, 0.3f);
     for (int cell = n - 1; cell < grid.x * grid.y; ++cell)
       EXPECT_EQ(AtlasTexel(atlas.GetTexture(), (cell % grid.x) * 64 + 32, (cell / grid.x) * 64 + 32), 0xFFFFFFFFu)
@@ -276,7 +290,7 @@ TEST_F(FlagsOnScreen, BrokenAndMissingFlagsAndAnUnwritableCache)
     EXPECT_NE(atlas.GetTexture(), nullptr);
     EXPECT_EQ(Count(*log, "Could not write the flag index"), 1);
     EXPECT_EQ(Count(*log, "Could not save the flag atlas"), 1);
-    EXPECT_TRUE(Near(AtlasTexel(atlas.GetTexture(), 32, 20), FlagFileColour(Country(1).GetTag()), 2));
+    EXPECT_TRUE(Near(AtlasTexel(atlas.GetTexture(), 32, 20), FlagFileColour(Country(1).GetTag(), 0.5f, 20.0f / 64.0f), 2));
   }
   fs::copy_file(sRoot / "broken.tga", "gfx/flags/" + broken + ".tga", fs::copy_options::overwrite_existing);
   CLogger::SetInstance(nullptr);
@@ -466,8 +480,12 @@ TEST_F(FlagsOnScreen, BitmapFontDrawsTheFlagInline)
   ASSERT_NO_FATAL_FAILURE(EnsureAtlas());
   auto* font = dynamic_cast<CQRVBitmapFont*>(sGraphics->GetFont(CString("Sample_BitmapFont")));
   ASSERT_NE(font, nullptr) << "every bitmap font is the game's";
-  int const country = 13;
-  unsigned int const colour = FlagFileColour(Country(country).GetTag());
+  // The flag of a country none of whose colours the text itself draws, so that every pixel of
+  // a flag colour is the flag's.
+  std::set<unsigned int> textColours, colours;
+  auto onFlag = [&](unsigned int pixel) {
+    return std::any_of(colours.begin(), colours.end(), [&](unsigned int colour) { return Near(pixel, colour, 8); });
+  };
   auto found = [&](CString const& text) {
     IDirect3DDevice9* device = sGraphics->GetDevice();
     sGraphics->BeginScene(false);
@@ -489,13 +507,27 @@ TEST_F(FlagsOnScreen, BitmapFontDrawsTheFlagInline)
     int hits = 0;
     for (int y = kHeight / 2 - 30; y < kHeight / 2 + 30; ++y)
       for (int x = kWidth / 2 - 40; x < kWidth / 2 + 40; ++x)
-        hits += Near(frame[static_cast<std::size_t>(y) * kWidth + x], colour, 8);
+      {
+        unsigned int const pixel = frame[static_cast<std::size_t>(y) * kWidth + x];
+        hits += onFlag(pixel);
+        if ((pixel & 0xFFFFFFu) != 0)
+          textColours.insert(pixel);
+      }
     return hits;
   };
+  found(CString("x"));
+  int country = 13;
+  for (int const n = CCountryDataBase::AccessInstance()->GetNumberOfCountries(); country < n; ++country)
+  {
+    colours = FlagFileColours(Country(country).GetTag());
+    if (std::none_of(textColours.begin(), textColours.end(), onFlag))
+      break;
+  }
+  ASSERT_FALSE(std::any_of(textColours.begin(), textColours.end(), onFlag)) << "a flag apart from the text's colours";
   int const withFlag = found(CString("@") + Country(country).GetTag() + " x");
   Screenshot("flags-font.xwd");
-  // 23 x 11 pixels.
-  EXPECT_GE(withFlag, 22 * 10);
+  // 23 x 11 pixels, less those where the scaled flag blends two of its colours.
+  EXPECT_GE(withFlag, 23 * 11 * 3 / 4);
   EXPECT_LE(withFlag, 24 * 12);
   EXPECT_EQ(found(CString("x")), 0);
 }

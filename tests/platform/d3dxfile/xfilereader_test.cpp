@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -300,4 +303,36 @@ TEST(XFileTemplates, RegistrationReplacesAppendsOrKeeps) {
   EXPECT_TRUE(list->AllowedContainedObject("Material"));
   EXPECT_FALSE(list->AllowedContainedObject("Frame"));
   file->Release();
+}
+
+// A file is found as the engine finds every file: "\" as separator, in any case; its frame
+// matrix is of the standard template's type, and a name longer than the buffer is refused.
+TEST(XFileReader, FileFoundInAnyCaseWithTheMatrixTypeAndNamesBounded) {
+  char pattern[] = "/tmp/xfilecaseXXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  const std::string path = folder + "/Scene.x";
+  FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(kCubeText, 1, sizeof kCubeText - 1, out);
+  std::fclose(out);
+  Reader r;
+  ASSERT_EQ(r.file->CreateEnumObject((folder + "\\SCENE.X").c_str(), DXFILELOAD_FROMFILE, &r.e), 0);
+  IDirectXFileData* root = nullptr;
+  ASSERT_EQ(r.e->GetNextDataObject(&root), 0);
+  char name[5] = {};
+  DWORD size = sizeof name;
+  EXPECT_EQ(root->GetName(name, &size), 0);
+  EXPECT_STREQ(name, "Root");
+  size = 4;
+  EXPECT_NE(root->GetName(name, &size), 0) << "no room for the terminator: refused, not cut";
+  IDirectXFileObject* child = nullptr;
+  ASSERT_EQ(root->GetNextObject(&child), 0);
+  IDirectXFileData* matrix = nullptr;
+  child->QueryInterface(&IID_IDirectXFileData, reinterpret_cast<void**>(&matrix));
+  ASSERT_NE(matrix, nullptr);
+  const GUID* type = nullptr;
+  ASSERT_EQ(matrix->GetType(&type), 0);
+  EXPECT_EQ(std::memcmp(type, &TID_D3DRMFrameTransformMatrix, sizeof *type), 0);
+  std::remove(path.c_str());
+  std::remove(folder.c_str());
 }
