@@ -273,11 +273,21 @@ int TakeProvinceTextSlot(SProvincesQuad* quads, std::deque<int> const& visibleQu
 void FreeProvinceTextSlot(SProvinceText& text, std::vector<SProvinceTextSlot>& slots);
 
 // Trees: 16 buffers in turn for the quads in view; a template of 100 turned trees of stacked
-// squares, four vertices a square, that every buffer repeats.
+// hexagons, the crown over the foot, that every buffer repeats.
 constexpr int TREE_BUFFERS = 16;
 constexpr int TREE_TEMPLATE_TREES = 100;
 constexpr int TREE_LAYERS = 2;
-constexpr int TREE_VERTICES = 4 * TREE_LAYERS;
+constexpr int TREE_LAYER_SIDES = 6;
+constexpr int TREE_VERTICES = TREE_LAYER_SIDES * TREE_LAYERS;
+// Each layer is one flat colour a season: the mean of the opaque texels of its slice of the
+// tree type's texture (rows of `pitch` bytes, B G R A), in the order summer foot, summer crown,
+// winter foot, winter crown; rgb in 0..1, a = 1. A slice with no opaque texel keeps the mean
+// of the whole half, and a half with none a plain green.
+struct STreeColours
+{
+  float rgba[4][4];
+};
+STreeColours TreeColours(unsigned char const* bgra, int width, int height, int pitch);
 // The tree pass's opacity at a camera height: 255 up to 30, falling to 31 at 100; 0 above 100
 // (nothing is drawn).
 int TreeAlpha(float cameraHeight);
@@ -560,6 +570,7 @@ private:
       _nTerrainAlphaTexture = -1;
   int _nNumTreeTypes = 0;
   CArray<int> _TreeTextures;
+  std::vector<STreeColours> _TreeColours;
   std::map<CString, int> _TreeIndexByName;
   int _nNumMapObjectKinds = 0;
   int _nMapObjectTexture = -1;

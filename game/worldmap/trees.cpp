@@ -27,16 +27,23 @@ namespace
 {
 constexpr float TREE_FULL_HEIGHT = 30.0f, TREE_LAST_HEIGHT = 100.0f, TREE_FADE_DIVISOR = -80.0f;
 constexpr float TREE_RADIUS = 1.2f;
+constexpr int TREE_INDICES = 3 * (TREE_LAYER_SIDES - 2) * TREE_LAYERS;
 
-// The layers of a tree, top to bottom: height, the u of its texture slice at C0 and C1, and how
-// far from the slice's middle its texels of any cover reach (a share of the half width). Each
-// layer's square stops there: the fragments beyond it would all be discarded, and they were most
-// of the tree pass's cost.
+// The layers of a tree, top to bottom: height, the middle u of its texture slice, and the
+// radius of the hexagon drawn for the slice's disc (of the same area as the disc of its opaque
+// texels in the shipped textures: 4 and 7.6 texels of a cell's 8). A layer is one flat colour
+// (STreeColours): no texture read and no discarded fragment, so the rasteriser's work a tree
+// is little more than its cover.
 struct SLayer
 {
-  float y, u0, u1, reach;
+  float y, u, radius;
 };
-constexpr SLayer LAYERS[TREE_LAYERS] = {{0.5f, 0.5f, 0.375f, 0.58f}, {0.05f, 0.125f, 0.0f, 1.0f}};
+constexpr float HEXAGON_OF_DISC = 1.0996f;  // sqrt(2 pi / (3 sqrt 3))
+constexpr SLayer LAYERS[TREE_LAYERS] = {{0.5f, 0.4375f, TREE_RADIUS * 0.5f * HEXAGON_OF_DISC},
+                                        {0.05f, 0.0625f, TREE_RADIUS * 0.95f * HEXAGON_OF_DISC}};
+// Where each layer's colour is read: the slice's first texel column within a season's half
+// (of 8 slices across the texture), by the order of STreeColours.
+constexpr int COLOUR_SLICES[2] = {0, 3};
 }
 
 int TreeAlpha(float cameraHeight)
@@ -56,20 +63,53 @@ std::vector<SProvinceTreeVertex> MakeTreeTemplate(CSimpleRandom& random)
   for (int tree = 0; tree < TREE_TEMPLATE_TREES; ++tree)
   {
     float const a = random.GetNumber() * 2.0f * 3.1415927f;
-    float const s = std::sin(a), c = std::cos(a);
     for (SLayer const& layer : LAYERS)
-    {
-      float const r = TREE_RADIUS * layer.reach;
-      float const corners[4][2] = {{r * s, -r * c}, {-r * c, -r * s}, {-r * s, r * c}, {r * c, r * s}};
-      float const middle = 0.5f * (layer.u0 + layer.u1), half = 0.5f * (layer.u0 - layer.u1) * layer.reach;
-      float const u[4] = {middle + half, middle - half, middle - half, middle + half};
-      float const v[4] = {0.125f * (1.0f - layer.reach), 0.125f * (1.0f - layer.reach),
-                          0.125f * (1.0f + layer.reach), 0.125f * (1.0f + layer.reach)};
-      for (int k = 0; k < 4; ++k)
-        vertices.push_back(SProvinceTreeVertex{corners[k][0], layer.y, corners[k][1], u[k], v[k]});
-    }
+      for (int k = 0; k < TREE_LAYER_SIDES; ++k)
+      {
+        float const b = a + static_cast<float>(k) * (2.0f * 3.1415927f / TREE_LAYER_SIDES);
+        vertices.push_back(SProvinceTreeVertex{layer.radius * std::sin(b), layer.y, -layer.radius * std::cos(b),
+                                               layer.u, 0.125f});
+      }
   }
   return vertices;
+}
+
+STreeColours TreeColours(unsigned char const* bgra, int width, int height, int pitch)
+{
+  STreeColours colours{};
+  int const slice = width / 8;
+  for (int season = 0; season < 2; ++season)
+  {
+    // Sums of b, g, r and the count: per layer, and over the whole half.
+    double sums[3][4] = {};
+    for (int y = 0; bgra != nullptr && y < height; ++y)
+      for (int x = season * width / 2; x < (season + 1) * width / 2; ++x)
+      {
+        unsigned char const* texel = bgra + static_cast<std::ptrdiff_t>(y) * pitch + 4 * x;
+        if (texel[3] < 128)
+          continue;
+        int const at = slice > 0 ? x % (width / 2) / slice : -1;
+        for (int s = 0; s < 3; ++s)
+          if (s == 2 || at == COLOUR_SLICES[s])
+          {
+            for (int c = 0; c < 3; ++c)
+              sums[s][c] += texel[c];
+            sums[s][3] += 1.0;
+          }
+      }
+    for (int layer = 0; layer < 2; ++layer)
+    {
+      double const* sum = sums[layer][3] > 0 ? sums[layer] : sums[2];
+      float* out = colours.rgba[2 * season + layer];
+      if (sum[3] > 0)
+        for (int c = 0; c < 3; ++c)
+          out[c] = static_cast<float>(sum[2 - c] / sum[3] / 255.0);
+      else
+        out[0] = 0.3f, out[1] = 0.5f, out[2] = 0.2f;
+      out[3] = 1.0f;
+    }
+  }
+  return colours;
 }
 
 int PlaceQuadTrees(CMap const& map, CQRVMapCache const& cache, std::map<CString, int> const& treeIndexByName,
@@ -217,27 +257,44 @@ void CProvinceManager::CreateProvinceTrees()
     _TreeQuads[static_cast<std::size_t>(j)].vertexCount.assign(static_cast<std::size_t>(_nNumTreeTypes), 0);
   }
   CreateProvinceTreesGfxData();
-  // One index list for every quad: each tree's four squares as two triangles each. A quad
-  // holds at most 2,500 trees (40,000 vertices), so 16-bit indices reach them all.
+  // One index list for every quad: each tree's hexagons as fans of four triangles. A quad
+  // holds at most 2,500 trees (30,000 vertices), so 16-bit indices reach them all.
   IDirect3DDevice9* device = _Graphics.GetDevice();
   _TreeIndices.Release();
   _TreeIndices.SetManaged(true);
   if (device != nullptr && _nMaxTreesPerQuad > 0 &&
-      SUCCEEDED(_TreeIndices.CreateIndices(device, _nMaxTreesPerQuad * 6 * TREE_LAYERS, true)))
+      SUCCEEDED(_TreeIndices.CreateIndices(device, _nMaxTreesPerQuad * TREE_INDICES, true)))
     if (auto* indices = static_cast<uint16_t*>(_TreeIndices.LockIndices()))
     {
       for (int k = 0; k < _nMaxTreesPerQuad; ++k)
         for (int q = 0; q < TREE_LAYERS; ++q)
-        {
-          int const b = TREE_VERTICES * k + 4 * q;
-          uint16_t const six[6] = {static_cast<uint16_t>(b), static_cast<uint16_t>(b + 1),
-                                   static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 2),
-                                   static_cast<uint16_t>(b + 3), static_cast<uint16_t>(b)};
-          std::memcpy(indices + 6 * TREE_LAYERS * k + 6 * q, six, sizeof six);
-        }
+          for (int f = 1; f + 1 < TREE_LAYER_SIDES; ++f)
+          {
+            int const b = TREE_VERTICES * k + TREE_LAYER_SIDES * q;
+            uint16_t const three[3] = {static_cast<uint16_t>(b), static_cast<uint16_t>(b + f),
+                                       static_cast<uint16_t>(b + f + 1)};
+            std::memcpy(indices + TREE_INDICES * k + 3 * ((TREE_LAYER_SIDES - 2) * q + f - 1), three, sizeof three);
+          }
       _TreeIndices.UnlockIndices();
     }
   _TreeTemplate = MakeTreeTemplate(_Random);
+  _TreeColours.clear();
+  for (int t = 0; t < _nNumTreeTypes; ++t)
+  {
+    IDirect3DTexture9* texture = t < _TreeTextures.GetSize() ? _Graphics.GetTextureHandler().GetTexture(_TreeTextures[t]) : nullptr;
+    D3DSURFACE_DESC description{};
+    D3DLOCKED_RECT locked{};
+    if (texture != nullptr && SUCCEEDED(texture->GetLevelDesc(0, &description)) &&
+        description.Format == D3DFMT_A8R8G8B8 && SUCCEEDED(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)) && locked.pBits != nullptr)
+    {
+      _TreeColours.push_back(TreeColours(static_cast<unsigned char const*>(locked.pBits),
+                                         static_cast<int>(description.Width), static_cast<int>(description.Height),
+                                         locked.Pitch));
+      texture->UnlockRect(0);
+    }
+    else
+      _TreeColours.push_back(TreeColours(nullptr, 0, 0, 0));
+  }
 }
 
 void CProvinceManager::CreateProvinceTreesGfxData()
@@ -338,7 +395,15 @@ void CProvinceManager::RenderTree()
     effect->SetTexture(directions, _pBorderManager->GetDirectionsTexture());
   for (int t = 0; t < _nNumTreeTypes; ++t)
   {
-    SetTextureByName(effect, "tex0", _TreeTextures[t]);
+    if (static_cast<std::size_t>(t) < _TreeColours.size())
+      for (int c = 0; c < 4; ++c)
+      {
+        static char const* const names[4] = {"vSummerFoot", "vSummerCrown", "vWinterFoot", "vWinterCrown"};
+        float const* rgba = _TreeColours[static_cast<std::size_t>(t)].rgba[c];
+        D3DXVECTOR4 const colour(rgba[0], rgba[1], rgba[2], rgba[3]);
+        if (D3DXHANDLE handle = effect->GetParameterByName(nullptr, names[c]))
+          effect->SetVector(handle, &colour);
+      }
     for (std::size_t j = 0; j < _TreeQuads.size() && j < _TreeBuffers.size(); ++j)
     {
       STreeQuad const& buffer = _TreeQuads[j];
@@ -354,7 +419,8 @@ void CProvinceManager::RenderTree()
       effect->SetMatrix(_Effects.world, &world);
       effect->SetMatrix(effect->GetParameterByName(nullptr, "AbsoluteWorldMatrix"), &absolute);
       effect->CommitChanges();
-      _TreeBuffers[j]->Render(device, buffer.firstVertex[static_cast<std::size_t>(t)], count, _TreeIndices);
+      _TreeBuffers[j]->Render(device, buffer.firstVertex[static_cast<std::size_t>(t)], count, _TreeIndices,
+                              count / TREE_VERTICES * TREE_INDICES / 3);
       _nTreesDrawn += count / TREE_VERTICES;
       ++_nDrawCalls;
     }

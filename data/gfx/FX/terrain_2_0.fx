@@ -266,29 +266,36 @@ technique PTIShader
   }
 }
 
-// Trees: four stacked squares a tree, each a slice of the tree type's texture (tex0), faded
-// by the camera height (vAlpha); texels of little cover are left out.
+// Trees: two stacked hexagons a tree, the crown over the foot, each one flat colour a season
+// (u at or above 0.5: winter; within a half, the foot's slice below 0.25), faded by the camera
+// height (vAlpha). The colour is chosen per vertex; the pixel program only passes it on.
 float vAlpha = 1.0;
-sampler2D TreeSampler = sampler_state { Texture = <tex0>; MinFilter = Linear; MagFilter = Linear; AddressU = Clamp; AddressV = Clamp; };
+float4 vSummerFoot = { 0.3, 0.5, 0.2, 1 };
+float4 vSummerCrown = { 0.3, 0.5, 0.2, 1 };
+float4 vWinterFoot = { 0.9, 0.9, 0.95, 1 };
+float4 vWinterCrown = { 0.9, 0.9, 0.95, 1 };
 
 struct TREE_OUTPUT
 {
   float4 Position : POSITION;
-  float2 Texel : TEXCOORD0;
+  float4 Colour : COLOR0;
 };
 
 TREE_OUTPUT VertexTree(float3 Position : POSITION, float2 Texel : TEXCOORD0)
 {
   TREE_OUTPUT Out;
   Out.Position = mul(mul(mul(float4(Position, 1), WorldMatrix), ViewMatrix), ProjectionMatrix);
-  Out.Texel = Texel;
+  float winter = step(0.5, Texel.x);
+  float crown = step(0.25, Texel.x - 0.5 * winter);
+  float3 summer = lerp(vSummerFoot.rgb, vSummerCrown.rgb, crown);
+  float3 white = lerp(vWinterFoot.rgb, vWinterCrown.rgb, crown);
+  Out.Colour = float4(lerp(summer, white, winter), vAlpha);
   return Out;
 }
 
-float4 PixelTree(float2 Texel : TEXCOORD0) : COLOR
+float4 PixelTree(float4 Colour : COLOR0) : COLOR
 {
-  float4 c = tex2D(TreeSampler, Texel);
-  return float4(c.rgb, c.a * vAlpha);
+  return Colour;
 }
 
 technique TreeShader
@@ -301,9 +308,7 @@ technique TreeShader
     AlphaBlendEnable = true;
     SrcBlend = SrcAlpha;
     DestBlend = InvSrcAlpha;
-    AlphaTestEnable = true;
-    AlphaFunc = Greater;
-    AlphaRef = 8;
+    AlphaTestEnable = false;
     VertexProgram = compile vp40 VertexTree();
     FragmentProgram = compile fp40 PixelTree();
   }
