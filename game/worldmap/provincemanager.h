@@ -95,13 +95,16 @@ struct SProvinceWaterVertex
 static_assert(sizeof(SProvinceWaterVertex) == 28);
 constexpr unsigned int PROVINCE_WATER_VERTEX_FORMAT = 0x202;
 
+// A tree's corner: its place, its texture coordinates (which layer and season: its colour), and
+// its offset from the tree's middle, along which the tree shrinks as it fades out.
 struct SProvinceTreeVertex
 {
   float x, y, z;
   float u, v;
+  float dx, dz;
 };
-static_assert(sizeof(SProvinceTreeVertex) == 20);
-constexpr unsigned int PROVINCE_TREE_VERTEX_FORMAT = 0x102;
+static_assert(sizeof(SProvinceTreeVertex) == 28);
+constexpr unsigned int PROVINCE_TREE_VERTEX_FORMAT = 0x202;
 
 // Shore strips and decoration models: position, normal, one coordinate pair.
 struct SShoreVertex
@@ -288,8 +291,8 @@ struct STreeColours
   float rgba[4][4];
 };
 STreeColours TreeColours(unsigned char const* bgra, int width, int height, int pitch);
-// The tree pass's opacity at a camera height: 255 up to 30, falling to 31 at 100; 0 above 100
-// (nothing is drawn).
+// The tree pass's fade at a camera height: 255 up to 30, falling to 31 at 100; 0 above 100
+// (nothing is drawn). The trees are opaque; a faded tree covers this share of its ground.
 int TreeAlpha(float cameraHeight);
 // The template's trees, each turned by one draw of the generator.
 std::vector<SProvinceTreeVertex> MakeTreeTemplate(CSimpleRandom& random);

@@ -67,8 +67,8 @@ std::vector<SProvinceTreeVertex> MakeTreeTemplate(CSimpleRandom& random)
       for (int k = 0; k < TREE_LAYER_SIDES; ++k)
       {
         float const b = a + static_cast<float>(k) * (2.0f * 3.1415927f / TREE_LAYER_SIDES);
-        vertices.push_back(SProvinceTreeVertex{layer.radius * std::sin(b), layer.y, -layer.radius * std::cos(b),
-                                               layer.u, 0.125f});
+        float const dx = layer.radius * std::sin(b), dz = -layer.radius * std::cos(b);
+        vertices.push_back(SProvinceTreeVertex{dx, layer.y, dz, layer.u, 0.125f, dx, dz});
       }
   }
   return vertices;
@@ -377,14 +377,13 @@ void CProvinceManager::RenderTree()
   _nTreeAlphaDrawn = alpha;
   _nTreesDrawn = 0;
   IDirect3DDevice9* device = _Graphics.GetDevice();
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
   effect->SetTechnique(_Effects.tree);
   UINT passes = 0;
   effect->Begin(&passes, 0);
   effect->BeginPass(0);
-  effect->SetFloat(effect->GetParameterByName(nullptr, "vAlpha"), static_cast<float>(alpha) / 255.0f);
+  // Opaque trees fade by their cover: a tree's area goes as the fade.
+  effect->SetFloat(effect->GetParameterByName(nullptr, "vScale"), std::sqrt(static_cast<float>(alpha) / 255.0f));
   D3DXMATRIX view, projection;
   std::memcpy(static_cast<void*>(view.m), _pCamera->GetViewMatrix().m, sizeof view.m);
   std::memcpy(static_cast<void*>(projection.m), _pCamera->GetProjectionMatrix().m, sizeof projection.m);

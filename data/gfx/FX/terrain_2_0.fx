@@ -267,9 +267,12 @@ technique PTIShader
 }
 
 // Trees: two stacked hexagons a tree, the crown over the foot, each one flat colour a season
-// (u at or above 0.5: winter; within a half, the foot's slice below 0.25), faded by the camera
-// height (vAlpha). The colour is chosen per vertex; the pixel program only passes it on.
-float vAlpha = 1.0;
+// (u at or above 0.5: winter; within a half, the foot's slice below 0.25). They are drawn
+// opaque before the ground, which then fails the depth test under them before it is shaded;
+// they fade out by shrinking about their middle (vScale, TEXCOORD1 the corner's offset from it).
+// The colour is chosen per vertex; the pixel program only passes it on. The foot lies in the
+// crown's shade (darker), so that each crown stands out of the forest's cover.
+float vScale = 1.0;
 float4 vSummerFoot = { 0.3, 0.5, 0.2, 1 };
 float4 vSummerCrown = { 0.3, 0.5, 0.2, 1 };
 float4 vWinterFoot = { 0.9, 0.9, 0.95, 1 };
@@ -281,15 +284,16 @@ struct TREE_OUTPUT
   float4 Colour : COLOR0;
 };
 
-TREE_OUTPUT VertexTree(float3 Position : POSITION, float2 Texel : TEXCOORD0)
+TREE_OUTPUT VertexTree(float3 Position : POSITION, float2 Texel : TEXCOORD0, float2 Offset : TEXCOORD1)
 {
   TREE_OUTPUT Out;
-  Out.Position = mul(mul(mul(float4(Position, 1), WorldMatrix), ViewMatrix), ProjectionMatrix);
+  float3 p = Position - float3(Offset.x, 0, Offset.y) * (1.0 - vScale);
+  Out.Position = mul(mul(mul(float4(p, 1), WorldMatrix), ViewMatrix), ProjectionMatrix);
   float winter = step(0.5, Texel.x);
   float crown = step(0.25, Texel.x - 0.5 * winter);
-  float3 summer = lerp(vSummerFoot.rgb, vSummerCrown.rgb, crown);
-  float3 white = lerp(vWinterFoot.rgb, vWinterCrown.rgb, crown);
-  Out.Colour = float4(lerp(summer, white, winter), vAlpha);
+  float3 summer = lerp(vSummerFoot.rgb * 0.75, vSummerCrown.rgb, crown);
+  float3 white = lerp(vWinterFoot.rgb * 0.75, vWinterCrown.rgb, crown);
+  Out.Colour = float4(lerp(summer, white, winter), 1);
   return Out;
 }
 
@@ -305,9 +309,7 @@ technique TreeShader
     ZEnable = true;
     ZWriteEnable = true;
     CullMode = None;
-    AlphaBlendEnable = true;
-    SrcBlend = SrcAlpha;
-    DestBlend = InvSrcAlpha;
+    AlphaBlendEnable = false;
     AlphaTestEnable = false;
     VertexProgram = compile vp40 VertexTree();
     FragmentProgram = compile fp40 PixelTree();

@@ -14,9 +14,9 @@ struct SColour
 {
   int r, g, b;
 };
-// The sample's lit plains and forest, and the leaf trees' winter colour (the forest's
-// province has winter in January).
-constexpr SColour kPlains{117, 175, 68}, kForest{43, 116, 53}, kWinterLeaves{240, 240, 250};
+// The sample's lit plains, and the leaf trees' winter colour (the forest's province has winter
+// in January).
+constexpr SColour kPlains{117, 175, 68}, kWinterLeaves{240, 240, 250};
 // The plains under fog of war: greyed by six tenths and dimmed to six tenths.
 constexpr SColour kFoggedPlains{81, 95, 69};
 
@@ -71,20 +71,13 @@ int NameLetterPixels(SScreenshot const& shot)
   return count;
 }
 
-// Pixels that are the trees' colour laid over the forest at some opacity (every channel the
-// same share of the way from the forest's colour to the trees').
+// Pixels of the trees' colour: whole on a crown, at three quarters on the shaded foot below it.
 int TreePixels(SScreenshot const& shot)
 {
+  SColour const foot{kWinterLeaves.r * 3 / 4, kWinterLeaves.g * 3 / 4, kWinterLeaves.b * 3 / 4};
   int count = 0;
   for (size_t at = 0; at + 2 < shot.rgb.size(); at += 3)
-  {
-    int const* p = &shot.rgb[at];
-    double const a[3] = {double(p[0] - kForest.r) / (kWinterLeaves.r - kForest.r),
-                         double(p[1] - kForest.g) / (kWinterLeaves.g - kForest.g),
-                         double(p[2] - kForest.b) / (kWinterLeaves.b - kForest.b)};
-    bool const same = std::abs(a[0] - a[1]) < 0.06 && std::abs(a[1] - a[2]) < 0.06 && std::abs(a[0] - a[2]) < 0.06;
-    count += same && a[0] > 0.25 && a[0] < 0.95;
-  }
+    count += Near(&shot.rgb[at], kWinterLeaves, 6) || Near(&shot.rgb[at], foot, 6);
   return count;
 }
 
