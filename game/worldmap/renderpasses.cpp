@@ -1,6 +1,6 @@
-// The passes that draw the visible quads of the world map, in the frame's order: terrain,
-// shore strips, the surface off the map, decoration models, water, and the highlight of one
-// province drawn again over the rest.
+// The passes that draw the visible quads of the world map, in the frame's order: the trees near
+// the ground, terrain, shore strips, the surface off the map, decoration models, water, and the
+// highlight of one province drawn again over the rest.
 #include <cmath>
 #include <cstring>
 

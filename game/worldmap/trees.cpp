@@ -41,8 +41,8 @@ struct SLayer
 constexpr float HEXAGON_OF_DISC = 1.0996f;  // sqrt(2 pi / (3 sqrt 3))
 constexpr SLayer LAYERS[TREE_LAYERS] = {{0.5f, 0.4375f, TREE_RADIUS * 0.5f * HEXAGON_OF_DISC},
                                         {0.05f, 0.0625f, TREE_RADIUS * 0.95f * HEXAGON_OF_DISC}};
-// Where each layer's colour is read: the slice's first texel column within a season's half
-// (of 8 slices across the texture), by the order of STreeColours.
+// The slice of a season's half (of four) that each layer's colour is read from, in the order of
+// STreeColours: the foot's, then the crown's.
 constexpr int COLOUR_SLICES[2] = {0, 3};
 }
 
