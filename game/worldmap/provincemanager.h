@@ -275,15 +275,14 @@ int TakeProvinceTextSlot(SProvincesQuad* quads, std::deque<int> const& visibleQu
 // Frees the slot a name holds, if it holds one.
 void FreeProvinceTextSlot(SProvinceText& text, std::vector<SProvinceTextSlot>& slots);
 
-// Trees: 16 buffers in turn for the quads in view; a template of 100 turned trees of stacked
-// hexagons, the crown over the foot, that every buffer repeats.
+// Trees: 16 buffers in turn for the quads in view; a template of 100 turned trees that every
+// buffer repeats, each a low six-sided cone: the crown's tip over the foot's rim.
 constexpr int TREE_BUFFERS = 16;
 constexpr int TREE_TEMPLATE_TREES = 100;
-constexpr int TREE_LAYERS = 2;
-constexpr int TREE_LAYER_SIDES = 6;
-constexpr int TREE_VERTICES = TREE_LAYER_SIDES * TREE_LAYERS;
-// Each layer is one flat colour a season: the mean of the opaque texels of its slice of the
-// tree type's texture (rows of `pitch` bytes, B G R A), in the order summer foot, summer crown,
+constexpr int TREE_SIDES = 6;
+constexpr int TREE_VERTICES = 1 + TREE_SIDES;
+// The tip and the rim each take a colour a season: the mean of the opaque texels of the crown's
+// and the foot's slice of the tree type's texture (rows of `pitch` bytes, B G R A), in the order summer foot, summer crown,
 // winter foot, winter crown; rgb in 0..1, a = 1. A slice with no opaque texel keeps the mean
 // of the whole half, and a half with none a plain green.
 struct STreeColours

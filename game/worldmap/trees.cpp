@@ -27,20 +27,20 @@ namespace
 {
 constexpr float TREE_FULL_HEIGHT = 30.0f, TREE_LAST_HEIGHT = 100.0f, TREE_FADE_DIVISOR = -80.0f;
 constexpr float TREE_RADIUS = 1.2f;
-constexpr int TREE_INDICES = 3 * (TREE_LAYER_SIDES - 2) * TREE_LAYERS;
+constexpr int TREE_INDICES = 3 * TREE_SIDES;
 
-// The layers of a tree, top to bottom: height, the middle u of its texture slice, and the
-// radius of the hexagon drawn for the slice's disc (of the same area as the disc of its opaque
-// texels in the shipped textures: 4 and 7.6 texels of a cell's 8). A layer is one flat colour
-// (STreeColours): no texture read and no discarded fragment, so the rasteriser's work a tree
-// is little more than its cover.
+// A tree is a cone of six triangles: its tip at the crown's height and its rim at the foot's,
+// a hexagon of the same area as the foot's disc of opaque texels in the shipped textures (7.6
+// texels of a cell's 8). The colour runs from the crown's at the tip to the foot's in shade at
+// the rim (STreeColours): no texture read and no discarded fragment, so the rasteriser's work a
+// tree is little more than its cover, and the trees can be drawn before the ground.
 struct SLayer
 {
-  float y, u, radius;
+  float y, u;
 };
+constexpr SLayer CROWN = {0.5f, 0.4375f}, FOOT = {0.05f, 0.0625f};
 constexpr float HEXAGON_OF_DISC = 1.0996f;  // sqrt(2 pi / (3 sqrt 3))
-constexpr SLayer LAYERS[TREE_LAYERS] = {{0.5f, 0.4375f, TREE_RADIUS * 0.5f * HEXAGON_OF_DISC},
-                                        {0.05f, 0.0625f, TREE_RADIUS * 0.95f * HEXAGON_OF_DISC}};
+constexpr float TREE_RIM = TREE_RADIUS * 0.95f * HEXAGON_OF_DISC;
 // The slice of a season's half (of four) that each layer's colour is read from, in the order of
 // STreeColours: the foot's, then the crown's.
 constexpr int COLOUR_SLICES[2] = {0, 3};
@@ -63,13 +63,13 @@ std::vector<SProvinceTreeVertex> MakeTreeTemplate(CSimpleRandom& random)
   for (int tree = 0; tree < TREE_TEMPLATE_TREES; ++tree)
   {
     float const a = random.GetNumber() * 2.0f * 3.1415927f;
-    for (SLayer const& layer : LAYERS)
-      for (int k = 0; k < TREE_LAYER_SIDES; ++k)
-      {
-        float const b = a + static_cast<float>(k) * (2.0f * 3.1415927f / TREE_LAYER_SIDES);
-        float const dx = layer.radius * std::sin(b), dz = -layer.radius * std::cos(b);
-        vertices.push_back(SProvinceTreeVertex{dx, layer.y, dz, layer.u, 0.125f, dx, dz});
-      }
+    vertices.push_back(SProvinceTreeVertex{0.0f, CROWN.y, 0.0f, CROWN.u, 0.125f, 0.0f, 0.0f});
+    for (int k = 0; k < TREE_SIDES; ++k)
+    {
+      float const b = a + static_cast<float>(k) * (2.0f * 3.1415927f / TREE_SIDES);
+      float const dx = TREE_RIM * std::sin(b), dz = -TREE_RIM * std::cos(b);
+      vertices.push_back(SProvinceTreeVertex{dx, FOOT.y, dz, FOOT.u, 0.125f, dx, dz});
+    }
   }
   return vertices;
 }
@@ -257,8 +257,8 @@ void CProvinceManager::CreateProvinceTrees()
     _TreeQuads[static_cast<std::size_t>(j)].vertexCount.assign(static_cast<std::size_t>(_nNumTreeTypes), 0);
   }
   CreateProvinceTreesGfxData();
-  // One index list for every quad: each tree's hexagons as fans of four triangles. A quad
-  // holds at most 2,500 trees (30,000 vertices), so 16-bit indices reach them all.
+  // One index list for every quad: each tree's cone as a fan of six triangles about its tip. A
+  // quad holds at most 2,500 trees (17,500 vertices), so 16-bit indices reach them all.
   IDirect3DDevice9* device = _Graphics.GetDevice();
   _TreeIndices.Release();
   _TreeIndices.SetManaged(true);
@@ -267,14 +267,13 @@ void CProvinceManager::CreateProvinceTrees()
     if (auto* indices = static_cast<uint16_t*>(_TreeIndices.LockIndices()))
     {
       for (int k = 0; k < _nMaxTreesPerQuad; ++k)
-        for (int q = 0; q < TREE_LAYERS; ++q)
-          for (int f = 1; f + 1 < TREE_LAYER_SIDES; ++f)
-          {
-            int const b = TREE_VERTICES * k + TREE_LAYER_SIDES * q;
-            uint16_t const three[3] = {static_cast<uint16_t>(b), static_cast<uint16_t>(b + f),
-                                       static_cast<uint16_t>(b + f + 1)};
-            std::memcpy(indices + TREE_INDICES * k + 3 * ((TREE_LAYER_SIDES - 2) * q + f - 1), three, sizeof three);
-          }
+        for (int f = 0; f < TREE_SIDES; ++f)
+        {
+          int const tip = TREE_VERTICES * k;
+          uint16_t const three[3] = {static_cast<uint16_t>(tip), static_cast<uint16_t>(tip + 1 + f),
+                                     static_cast<uint16_t>(tip + 1 + (f + 1) % TREE_SIDES)};
+          std::memcpy(indices + TREE_INDICES * k + 3 * f, three, sizeof three);
+        }
       _TreeIndices.UnlockIndices();
     }
   _TreeTemplate = MakeTreeTemplate(_Random);

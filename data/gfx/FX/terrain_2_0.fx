@@ -266,12 +266,12 @@ technique PTIShader
   }
 }
 
-// Trees: two stacked hexagons a tree, the crown over the foot, each one flat colour a season
-// (u at or above 0.5: winter; within a half, the foot's slice below 0.25). They are drawn
+// Trees: a low cone a tree, the crown's colour at its tip and the foot's at its rim, a colour a
+// season (u at or above 0.5: winter; within a half, the foot's slice below 0.25). They are drawn
 // opaque before the ground, which then fails the depth test under them before it is shaded;
 // they fade out by shrinking about their middle (vScale, TEXCOORD1 the corner's offset from it).
 // The colour is chosen per vertex; the pixel program only passes it on. The foot lies in the
-// crown's shade (darker), so that each crown stands out of the forest's cover.
+// crown's shade (darker), so that each tree stands out of the forest's cover.
 float vScale = 1.0;
 float4 vSummerFoot = { 0.3, 0.5, 0.2, 1 };
 float4 vSummerCrown = { 0.3, 0.5, 0.2, 1 };

@@ -71,16 +71,6 @@ int NameLetterPixels(SScreenshot const& shot)
   return count;
 }
 
-// Pixels of the trees' colour: whole on a crown, at three quarters on the shaded foot below it.
-int TreePixels(SScreenshot const& shot)
-{
-  SColour const foot{kWinterLeaves.r * 3 / 4, kWinterLeaves.g * 3 / 4, kWinterLeaves.b * 3 / 4};
-  int count = 0;
-  for (size_t at = 0; at + 2 < shot.rgb.size(); at += 3)
-    count += Near(&shot.rgb[at], kWinterLeaves, 6) || Near(&shot.rgb[at], foot, 6);
-  return count;
-}
-
 // Pixels of the flag's colour as the banner's cloth shades it (a factor of 0.8 to 1; the lit
 // forest is the Kelvar flag's colour at 0.73).
 bool IsShaded(int const* p, SColour c, double lowest, double highest)
@@ -89,6 +79,22 @@ bool IsShaded(int const* p, SColour c, double lowest, double highest)
   return k >= lowest && k <= highest && std::abs(p[0] - k * c.r) <= 8 && std::abs(p[1] - k * c.g) <= 8 &&
          std::abs(p[2] - k * c.b) <= 8;
 }
+
+// Pixels of the trees' colour in their shading: whole at a crown's tip, down to three quarters
+// at the foot's rim (each channel within 2 of the shade, where greys of the interface are not).
+int TreePixels(SScreenshot const& shot)
+{
+  SColour const c = kWinterLeaves;
+  int count = 0;
+  for (size_t at = 0; at + 2 < shot.rgb.size(); at += 3)
+  {
+    int const* p = &shot.rgb[at];
+    double const k = double(p[2]) / c.b;
+    count += k >= 0.74 && k <= 1.0 && std::abs(p[0] - k * c.r) <= 2 && std::abs(p[1] - k * c.g) <= 2;
+  }
+  return count;
+}
+
 bool IsBanner(int const* p, SColour flag) { return IsShaded(p, flag, 0.8, 1.02); }
 
 // The sample city models' walls, lit or in shade.

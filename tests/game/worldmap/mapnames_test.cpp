@@ -282,59 +282,58 @@ std::vector<unsigned char> TreeTexels(char const* name, int& width, int& height)
   return std::vector<unsigned char>(bytes.begin() + 128, bytes.end());
 }
 
-TEST(TreeBuffers, TemplateTreesAreTwoHexagonsOfTheirTexturesDiscs)
+TEST(TreeBuffers, TemplateTreesAreConesAsWideAsTheirTexturesFoot)
 {
   CSimpleRandom random;
   random.Seed(42);
   std::vector<SProvinceTreeVertex> const trees = MakeTreeTemplate(random);
-  ASSERT_EQ(TREE_LAYERS, 2);
-  ASSERT_EQ(TREE_LAYER_SIDES, 6);
-  // The crown above at the top slice's middle, the foot at the widest slice's.
-  float const heights[TREE_LAYERS] = {0.5f, 0.05f}, us[TREE_LAYERS] = {0.4375f, 0.0625f};
-  float radii[TREE_LAYERS] = {};
-  for (int layer = 0; layer < TREE_LAYERS; ++layer)
+  ASSERT_EQ(TREE_VERTICES, 7);
+  ASSERT_EQ(trees.size(), static_cast<std::size_t>(TREE_TEMPLATE_TREES * TREE_VERTICES));
+  for (int n : {0, 99})
   {
-    SProvinceTreeVertex const* corner = &trees[static_cast<std::size_t>(TREE_LAYER_SIDES * layer)];
-    radii[layer] = std::sqrt(corner[0].x * corner[0].x + corner[0].z * corner[0].z);
-    for (int k = 0; k < TREE_LAYER_SIDES; ++k)
+    // The tip: the crown's height and slice, in the middle (it does not move as the tree shrinks).
+    SProvinceTreeVertex const& tip = trees[static_cast<std::size_t>(n * TREE_VERTICES)];
+    EXPECT_FLOAT_EQ(tip.x, 0.0f);
+    EXPECT_FLOAT_EQ(tip.z, 0.0f);
+    EXPECT_FLOAT_EQ(tip.y, 0.5f);
+    EXPECT_FLOAT_EQ(tip.u, 0.4375f);
+    EXPECT_FLOAT_EQ(tip.dx, 0.0f);
+    EXPECT_FLOAT_EQ(tip.dz, 0.0f);
+    // The rim: a hexagon at the foot's height and slice, its offsets where its corners lie.
+    SProvinceTreeVertex const* rim = &tip + 1;
+    float const radius2 = rim[0].x * rim[0].x + rim[0].z * rim[0].z;
+    for (int k = 0; k < TREE_SIDES; ++k)
     {
-      EXPECT_FLOAT_EQ(corner[k].y, heights[layer]);
-      EXPECT_FLOAT_EQ(corner[k].u, us[layer]);
-      EXPECT_FLOAT_EQ(corner[k].v, 0.125f);
-      // The corner's offset from the middle is where it lies: the tree shrinks to its middle.
-      EXPECT_FLOAT_EQ(corner[k].dx, corner[k].x);
-      EXPECT_FLOAT_EQ(corner[k].dz, corner[k].z);
-      // Corners a sixth of a turn apart on one circle.
-      SProvinceTreeVertex const& next = corner[(k + 1) % TREE_LAYER_SIDES];
-      EXPECT_NEAR(corner[k].x * next.x + corner[k].z * next.z, 0.5f * radii[layer] * radii[layer], 1e-5f);
-      EXPECT_NEAR(next.x * next.x + next.z * next.z, radii[layer] * radii[layer], 1e-5f);
+      EXPECT_FLOAT_EQ(rim[k].y, 0.05f);
+      EXPECT_FLOAT_EQ(rim[k].u, 0.0625f);
+      EXPECT_FLOAT_EQ(rim[k].v, 0.125f);
+      EXPECT_FLOAT_EQ(rim[k].dx, rim[k].x);
+      EXPECT_FLOAT_EQ(rim[k].dz, rim[k].z);
+      SProvinceTreeVertex const& next = rim[(k + 1) % TREE_SIDES];
+      EXPECT_NEAR(next.x * next.x + next.z * next.z, radius2, 1e-5f);
+      EXPECT_NEAR(rim[k].x * next.x + rim[k].z * next.z, 0.5f * radius2, 1e-5f) << "a sixth of a turn";
     }
   }
   // The first draw from 42 turns the first tree: corner 0 = r (sin a, -cos a).
   float const a = 0.0053642117f * 2.0f * 3.1415927f;
-  EXPECT_NEAR(trees[0].x, radii[0] * std::sin(a), 1e-5f);
-  EXPECT_NEAR(trees[0].z, -radii[0] * std::cos(a), 1e-5f);
+  float const radius = std::sqrt(trees[1].x * trees[1].x + trees[1].z * trees[1].z);
+  EXPECT_NEAR(trees[1].x, radius * std::sin(a), 1e-5f);
+  EXPECT_NEAR(trees[1].z, -radius * std::cos(a), 1e-5f);
 
-  // Each hexagon covers as much ground as its slice's disc of opaque texels in the shipped
+  // The rim covers as much ground as the foot slice's disc of opaque texels in the shipped
   // textures (every class row and the winter half), a cell of 16 texels being the tree's 2.4.
   for (char const* name : {"leaftree.dds", "pinetree.dds"})
   {
     int width = 0, height = 0;
     std::vector<unsigned char> const texels = TreeTexels(name, width, height);
     ASSERT_EQ(texels.size(), 4u * static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) << name;
-    int const slices[TREE_LAYERS] = {3, 0};
-    for (int layer = 0; layer < TREE_LAYERS; ++layer)
-    {
-      int opaque = 0;
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-          opaque += x % (width / 2) / (width / 8) == slices[layer] &&
-                    texels[4u * static_cast<std::size_t>(y * width + x) + 3] > 8;
-      float const texel = 2.4f / static_cast<float>(width / 8);
-      float const disc = static_cast<float>(opaque) / 8.0f * texel * texel;  // 4 rows x 2 halves
-      float const hexagon = 1.5f * std::sqrt(3.0f) * radii[layer] * radii[layer];
-      EXPECT_NEAR(hexagon / disc, 1.0f, 0.1f) << name << " layer " << layer;
-    }
+    int opaque = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        opaque += x % (width / 2) < width / 8 && texels[4u * static_cast<std::size_t>(y * width + x) + 3] > 8;
+    float const texel = 2.4f / static_cast<float>(width / 8);
+    float const disc = static_cast<float>(opaque) / 8.0f * texel * texel;  // 4 rows x 2 halves
+    EXPECT_NEAR(1.5f * std::sqrt(3.0f) * radius * radius / disc, 1.0f, 0.1f) << name;
   }
 }
 
