@@ -197,24 +197,24 @@ MvlaModel Soldier(const std::string& culture, int level, const std::string& pose
   for (int f = 0; f < 3; ++f) {
     // Walking, the legs swing and the body bobs; firing, the weapon is levelled and drawn back.
     const float swing = pose == "walk" ? 0.18f * float(f == 1) - 0.18f * float(f == 2) : 0.0f;
-    const float bob = pose == "walk" ? 0.05f * float(f == 1 || f == 2) : 0.0f;
+    const float bob = pose == "walk" ? 0.15f * float(f) : 0.0f, step = pose == "walk" ? 0.3f * float(f) : 0.0f;
     const float recoil = pose == "fire" ? 0.2f * float(f) : 0.0f;
     std::vector<PaintedBox> boxes = {
-        Box(-0.12f + swing, 0, -0.25f, 0.12f + swing, 0.9f + bob, -0.05f, LEGS),
-        Box(-0.12f - swing, 0, 0.05f, 0.12f - swing, 0.9f + bob, 0.25f, LEGS),
-        Box(-0.2f, 0.9f + bob, -0.3f, 0.2f, 1.7f + bob, 0.3f, COAT),
-        Box(-0.1f, 1.0f + bob, -0.42f, 0.1f, 1.65f + bob, -0.3f, COAT),
-        Box(-0.1f, 1.0f + bob, 0.3f, 0.1f, 1.65f + bob, 0.42f, COAT),
-        Box(-0.15f, 1.75f + bob, -0.15f, 0.15f, 2.1f + bob, 0.15f, SKIN),
+        Box(-0.12f + swing, 0, -0.25f, 0.12f + swing, 0.9f, -0.05f, LEGS),
+        Box(-0.12f - swing, 0, 0.05f, 0.12f - swing, 0.9f, 0.25f, LEGS),
+        Box(-0.2f, 0.9f, -0.3f, 0.2f, 1.7f, 0.3f, COAT),
+        Box(-0.1f, 1.0f, -0.42f, 0.1f, 1.65f, -0.3f, COAT),
+        Box(-0.1f, 1.0f, 0.3f, 0.1f, 1.65f, 0.42f, COAT),
+        Box(-0.15f, 1.75f, -0.15f, 0.15f, 2.1f, 0.15f, SKIN),
     };
     if (culture == "northgfx") {  // a round helmet with a crest
-      boxes.push_back(Box(-0.18f, 2.05f + bob, -0.18f, 0.18f, 2.28f + bob, 0.18f, GEAR));
-      boxes.push_back(Box(-0.05f, 2.28f + bob, -0.05f, 0.05f, 2.42f + bob, 0.05f, GEAR));
+      boxes.push_back(Box(-0.18f, 2.05f, -0.18f, 0.18f, 2.28f, 0.18f, GEAR));
+      boxes.push_back(Box(-0.05f, 2.28f, -0.05f, 0.05f, 2.42f, 0.05f, GEAR));
     } else if (culture == "southgfx") {  // a tall wrapped cloth
-      boxes.push_back(Box(-0.19f, 2.05f + bob, -0.19f, 0.19f, 2.42f + bob, 0.19f, LEGS));
+      boxes.push_back(Box(-0.19f, 2.05f, -0.19f, 0.19f, 2.42f, 0.19f, LEGS));
     } else {  // a broad-brimmed hat
-      boxes.push_back(Box(-0.28f, 2.08f + bob, -0.28f, 0.28f, 2.14f + bob, 0.28f, GEAR));
-      boxes.push_back(Box(-0.16f, 2.14f + bob, -0.16f, 0.16f, 2.34f + bob, 0.16f, GEAR));
+      boxes.push_back(Box(-0.28f, 2.08f, -0.28f, 0.28f, 2.14f, 0.28f, GEAR));
+      boxes.push_back(Box(-0.16f, 2.14f, -0.16f, 0.16f, 2.34f, 0.16f, GEAR));
     }
     // The weapon in the right hand: a pike (level 1) or a musket held upright; levelled to fire.
     const float muzzle = 1.1f;
@@ -222,11 +222,13 @@ MvlaModel Soldier(const std::string& culture, int level, const std::string& pose
       boxes.push_back(Box(level >= 2 ? 0.0f - recoil : -0.9f - recoil, muzzle - 0.05f, 0.38f, 1.4f - recoil,
                           muzzle + 0.05f, 0.48f, GEAR));
     else if (level >= 2)
-      boxes.push_back(Box(0.1f, 0.9f + bob, 0.42f, 0.2f, 2.5f + bob, 0.5f, GEAR));
+      boxes.push_back(Box(0.1f, 0.9f, 0.42f, 0.2f, 2.5f, 0.5f, GEAR));
     else {
-      boxes.push_back(Box(0.08f, 0.05f + bob, 0.42f, 0.15f, 3.3f + bob, 0.49f, GEAR));
-      boxes.push_back(Box(0.05f, 3.3f + bob, 0.4f, 0.18f, 3.6f + bob, 0.51f, GEAR));
+      boxes.push_back(Box(0.08f, 0.05f, 0.42f, 0.15f, 2.9f, 0.49f, GEAR));
+      boxes.push_back(Box(0.05f, 2.9f, 0.4f, 0.18f, 3.15f, 0.51f, GEAR));
     }
+    for (PaintedBox& b : boxes)  // the stride carries the body on and up
+      b.lo[0] += step, b.hi[0] += step, b.lo[1] += bob, b.hi[1] += bob;
     MvlaFrame frame = PaintedFrame(boxes);
     if (pose == "fire") {
       frame.locators.push_back(At("mvl_cannon_locator_1", 1.4f - recoil, muzzle, 0));
