@@ -95,13 +95,16 @@ struct SProvinceWaterVertex
 static_assert(sizeof(SProvinceWaterVertex) == 28);
 constexpr unsigned int PROVINCE_WATER_VERTEX_FORMAT = 0x202;
 
+// A tree's corner: its place, its texture coordinates (which layer and season: its colour), and
+// its offset from the tree's middle, along which the tree shrinks as it fades out.
 struct SProvinceTreeVertex
 {
   float x, y, z;
   float u, v;
+  float dx, dz;
 };
-static_assert(sizeof(SProvinceTreeVertex) == 20);
-constexpr unsigned int PROVINCE_TREE_VERTEX_FORMAT = 0x102;
+static_assert(sizeof(SProvinceTreeVertex) == 28);
+constexpr unsigned int PROVINCE_TREE_VERTEX_FORMAT = 0x202;
 
 // Shore strips and decoration models: position, normal, one coordinate pair.
 struct SShoreVertex
@@ -272,14 +275,23 @@ int TakeProvinceTextSlot(SProvincesQuad* quads, std::deque<int> const& visibleQu
 // Frees the slot a name holds, if it holds one.
 void FreeProvinceTextSlot(SProvinceText& text, std::vector<SProvinceTextSlot>& slots);
 
-// Trees: 16 buffers in turn for the quads in view; a template of 100 turned trees of stacked
-// squares, four vertices a square, that every buffer repeats.
+// Trees: 16 buffers in turn for the quads in view; a template of 100 turned trees that every
+// buffer repeats, each a low six-sided cone: the crown's tip over the foot's rim.
 constexpr int TREE_BUFFERS = 16;
 constexpr int TREE_TEMPLATE_TREES = 100;
-constexpr int TREE_LAYERS = 2;
-constexpr int TREE_VERTICES = 4 * TREE_LAYERS;
-// The tree pass's opacity at a camera height: 255 up to 30, falling to 31 at 100; 0 above 100
-// (nothing is drawn).
+constexpr int TREE_SIDES = 6;
+constexpr int TREE_VERTICES = 1 + TREE_SIDES;
+// The tip and the rim each take a colour a season: the mean of the opaque texels of the crown's
+// and the foot's slice of the tree type's texture (rows of `pitch` bytes, B G R A), in the order summer foot, summer crown,
+// winter foot, winter crown; rgb in 0..1, a = 1. A slice with no opaque texel keeps the mean
+// of the whole half, and a half with none a plain green.
+struct STreeColours
+{
+  float rgba[4][4];
+};
+STreeColours TreeColours(unsigned char const* bgra, int width, int height, int pitch);
+// The tree pass's fade at a camera height: 255 up to 30, falling to 31 at 100; 0 above 100
+// (nothing is drawn). The trees are opaque; a faded tree covers this share of its ground.
 int TreeAlpha(float cameraHeight);
 // The template's trees, each turned by one draw of the generator.
 std::vector<SProvinceTreeVertex> MakeTreeTemplate(CSimpleRandom& random);
@@ -560,6 +572,7 @@ private:
       _nTerrainAlphaTexture = -1;
   int _nNumTreeTypes = 0;
   CArray<int> _TreeTextures;
+  std::vector<STreeColours> _TreeColours;
   std::map<CString, int> _TreeIndexByName;
   int _nNumMapObjectKinds = 0;
   int _nMapObjectTexture = -1;
