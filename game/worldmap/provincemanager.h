@@ -342,6 +342,7 @@ public:
   // A quad's terrain meshes, from the map and the map data cache (which must outlive the
   // manager): built on first view, the same every time. Nothing when already built.
   void BuildQuadTerrain(int quad);
+  // Gives back a quad's terrain meshes and its provinces' picking meshes.
   void ReleaseQuadTerrain(int quad);
   int GetBuiltTerrainQuads() const { return _nBuiltTerrainQuads; }
   // Built terrain meshes kept beyond those in view; past it the quads out of view longest go.

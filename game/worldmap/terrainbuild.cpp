@@ -334,6 +334,10 @@ void CProvinceManager::ReleaseQuadTerrain(int quad)
   for (std::unique_ptr<CPrimitivesContainer>& indices : q.provinceIndices)
     indices->Release();
   std::fill(q.provinceIds.begin(), q.provinceIds.end(), 0);
+  // The picking meshes of its provinces go with it.
+  for (CProvinceInterface* province : q.provinces)
+    if (auto* object = dynamic_cast<CProvinceObject*>(province->GetProvinceObject()))
+      object->ReleaseMesh();
 }
 
 void CProvinceManager::DropStaleTerrain()
