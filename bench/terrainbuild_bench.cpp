@@ -1,7 +1,9 @@
 // The drawn map's terrain build on a real device (run under xvfb-run): the generated world
-// ("worldgen world", seed 7) and the large generated world (4096 x 2048). Times the build of
-// the quads (terrain, province and border lists, shore strips, decoration, the surface off the
-// map) and reports the buffer bytes by kind, the province objects' time, the synchronised
+// ("worldgen world", seed 7) and the large generated world (4096 x 2048). Times the load's
+// build of the quads (shore strips, decoration, the surface off the map), then builds every
+// quad's terrain meshes (vertices, terrain, province and border lists; the game builds them as
+// quads come into view), timed apart, and reports the buffer bytes by kind, the province
+// objects' time, the synchronised
 // generator's draw count (the build draws only from the map's own) and a digest of every
 // vertex and index the quads hold.
 //
