@@ -25,6 +25,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -248,7 +249,8 @@ struct SProvincesQuad
   bool terrainBuilt = false;
   int lastInView = 0;  // the visibility pass that last had the quad in view
   // Per entry of provinces: a land province's pixels relative to its mean pixel, kept for the
-  // terrain build (the map drops its own lists after the load); empty for the others.
+  // terrain build (the map drops its own lists after the load) where its picking object does
+  // not hold them all (pixels left off the map); empty for the others.
   std::vector<std::vector<CPixel>> landPixels;
   CPrimitivesContainer beach;          // shore strips
   CPrimitivesContainer spare;          // made managed, never filled
@@ -548,8 +550,10 @@ private:
   void CreateMapObjects(int quad);
   // The terrain lists of one land province (with points) and, with shore, its shore pieces,
   // waves, coastal flag and the count of its pixels without terrain: the load's share.
-  void AddLandProvince(int quad, CProvinceTemplate& province, std::vector<CPixel> const& pixels,
+  void AddLandProvince(int quad, CProvinceTemplate& province, std::span<CPixel const> pixels,
                        std::vector<CArray<STerrainPoint>>* points, SBeachPieces* shore);
+  // The pixels of the j-th province of a quad, relative to its mean pixel (see landPixels).
+  std::span<CPixel const> LandPixels(SProvincesQuad const& quad, std::size_t j) const;
   // Drops the terrain meshes of the quads out of view longest while more than the kept number
   // are built besides the visible ones.
   void DropStaleTerrain();

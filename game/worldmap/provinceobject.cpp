@@ -69,7 +69,8 @@ int CProvinceWaterObject::_nNumber = 0;
 CProvinceObject::CProvinceObject(C3dObjectType* type, CQRVGraphics* graphics, CArray<CPixel> const& pixels,
                                  CPixel const& position, CQRVMapCache const& cache, int id)
     : CProvinceCollisionObject(type, graphics, position, id), m_pCache(&cache),
-      m_MeshPixels(ProvinceMeshPixels(pixels, position, cache))
+      m_MeshPixels(ProvinceMeshPixels(pixels, position, cache)),
+      m_nRimPixels(m_MeshPixels.size() - static_cast<std::size_t>(pixels.GetSize()))
 {
   if (m_MeshPixels.empty())
     Log(__FILE__, __LINE__, LOG_ERROR) << "Province " << m_nProvinceID << ": its picking mesh has no pixels"

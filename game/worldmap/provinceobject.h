@@ -14,6 +14,7 @@
 // The type records read no keys of their own; the terrain build asks for the land type
 // "Provinces" and the sea type "ProvinceWater".
 
+#include <span>
 #include <vector>
 
 #include "engine/foundation/array.h"
@@ -85,6 +86,11 @@ public:
   // The mesh, made on first call; null when it has no pixels or could not be made.
   Windows::ID3DXMesh* GetMesh() const;
   bool IsMeshMade() const { return m_pMesh != nullptr; }
+  // The pixels the object was made with (relative to its position): its mesh pixels after the rim.
+  std::span<CPixel const> GetOwnPixels() const
+  {
+    return {m_MeshPixels.data() + m_nRimPixels, m_MeshPixels.size() - m_nRimPixels};
+  }
   // Gives the mesh back; the next need makes it again, the same.
   void ReleaseMesh();
   CVector3<float> const& GetSphereCentre() const { return m_SphereCentre; }
@@ -104,6 +110,7 @@ private:
 
   CQRVMapCache const* m_pCache;   // not owned
   std::vector<CPixel> m_MeshPixels;  // ProvinceMeshPixels of the object's pixels
+  std::size_t m_nRimPixels = 0;      // how many of them lead as the rim
   mutable Windows::ID3DXMesh* m_pMesh = nullptr;  // owned; made on first need
   mutable bool m_bMeshTried = false;
   CVector3<float> m_SphereCentre;         // object space

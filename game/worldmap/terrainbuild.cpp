@@ -290,8 +290,11 @@ void CProvinceManager::CreateMeshes()
       }
       else
       {
-        quad.landPixels[j] = provinceTemplate->GetPixels().GetVector();
-        AddLandProvince(q, *provinceTemplate, quad.landPixels[j], nullptr, &shore);
+        auto const* object = dynamic_cast<CProvinceObject const*>(bucket[j]->GetProvinceObject());
+        if (object == nullptr ||
+            object->GetOwnPixels().size() != static_cast<std::size_t>(provinceTemplate->GetPixels().GetSize()))
+          quad.landPixels[j] = provinceTemplate->GetPixels().GetVector();
+        AddLandProvince(q, *provinceTemplate, provinceTemplate->GetPixels().GetVector(), nullptr, &shore);
       }
     }
     WriteShoreGeometry(device, *_pMapCache, shore, _nQuadWidth * (q % _nQuadsX) + _nQuadWidth / 2,
@@ -314,8 +317,17 @@ void CProvinceManager::BuildQuadTerrain(int quad)
   std::vector<CArray<STerrainPoint>> points(static_cast<std::size_t>(_nNumTerrains));
   for (std::size_t j = 0; j < q.provinces.size() && j < q.landPixels.size(); ++j)
     if (CProvinceTemplate* provinceTemplate = q.provinces[j]->GetTemplate(); provinceTemplate->IsLand())
-      AddLandProvince(quad, *provinceTemplate, q.landPixels[j], &points, nullptr);
+      AddLandProvince(quad, *provinceTemplate, LandPixels(q, j), &points, nullptr);
   WriteTerrainBuffers(quad, points);
+}
+
+std::span<CPixel const> CProvinceManager::LandPixels(SProvincesQuad const& quad, std::size_t j) const
+{
+  if (!quad.landPixels[j].empty())
+    return quad.landPixels[j];
+  if (auto const* object = dynamic_cast<CProvinceObject const*>(quad.provinces[j]->GetProvinceObject()))
+    return object->GetOwnPixels();
+  return {};
 }
 
 void CProvinceManager::ReleaseQuadTerrain(int quad)
@@ -357,7 +369,7 @@ void CProvinceManager::DropStaleTerrain()
     ReleaseQuadTerrain(stale[i].second);
 }
 
-void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province, std::vector<CPixel> const& pixels,
+void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province, std::span<CPixel const> pixels,
                                        std::vector<CArray<STerrainPoint>>* points, SBeachPieces* shore)
 {
   CPixel const mean = province.GetMeanPixel();

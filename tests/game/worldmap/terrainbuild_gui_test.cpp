@@ -657,6 +657,7 @@ TEST_F(QuadVisibility, TerrainIsBuiltOnFirstViewAsAtLoadAndTheQuadsOutOfViewLong
   CMapFolder folder("terrainbuild-ondemand", 200, 60, 4, 3, 3);
   folder.Fill(1, 29, 5, 121, 15);
   folder.Fill(2, 80, 20, 170, 31);
+  folder.SetTerrain(40, 10, CMapFolder::LEFT_OUT);  // one pixel of A left off the map
   folder.Write();
   std::unique_ptr<SBuild> whole = Build(folder);
   std::unique_ptr<SBuild> build = Build(folder, false);
@@ -664,6 +665,32 @@ TEST_F(QuadVisibility, TerrainIsBuiltOnFirstViewAsAtLoadAndTheQuadsOutOfViewLong
   manager.CreateMeshes();
   EXPECT_EQ(manager.GetBuiltTerrainQuads(), 0);
   EXPECT_TRUE(manager.GetQuad(0).vertices.IsEmpty());
+  // B, wholly on the map, keeps no copy of its pixels: its picking object holds them. A's
+  // object lacks the pixel left off the map, so A's quad keeps a copy.
+  std::vector<int> copied;
+  for (int q = 0; q < manager.GetNumQuads(); ++q)
+  {
+    SProvincesQuad const& quad = manager.GetQuad(q);
+    for (std::size_t j = 0; j < quad.provinces.size(); ++j)
+    {
+      CProvinceTemplate const* province = quad.provinces[j]->GetTemplate();
+      std::vector<CPixel> const& pixels = province->GetPixels().GetVector();
+      if (!quad.landPixels[j].empty())
+      {
+        copied.push_back(province->GetID());
+        EXPECT_EQ(quad.landPixels[j], pixels);
+      }
+      else if (province->IsLand())
+      {
+        auto const* object = dynamic_cast<CProvinceObject const*>(quad.provinces[j]->GetProvinceObject());
+        ASSERT_NE(object, nullptr);
+        std::span<CPixel const> const own = object->GetOwnPixels();
+        ASSERT_EQ(own.size(), pixels.size()) << province->GetID();
+        EXPECT_TRUE(std::equal(own.begin(), own.end(), pixels.begin())) << province->GetID();
+      }
+    }
+  }
+  EXPECT_EQ(copied, std::vector<int>{1});
   auto waveCount = [&] {
     std::size_t n = 0;
     for (int q = 0; q < manager.GetNumQuads(); ++q)
