@@ -36,9 +36,14 @@ inline std::string const kGame = std::string(TEST_BINARY_DIR) + "/game/app/grand
 // Shell words that put the game window's id in $id and end in "&& ", for the command that
 // follows. A search can come back empty while the desktop is busy, so it is asked again, ten
 // times a second for up to five seconds; without a window the command is not run and fails.
+// The console key (sterling) has no key on the display's keyboard: xdotool would map a spare
+// key code for each press and map it back at once, and a game reading its events late then
+// finds the code mapped to nothing and the press is lost. Once the game is connected (the
+// server keeps no map past its last client) a spare code carries it for good.
 inline std::string const kGameWindowId =
     "id=''; for try in $(seq 50); do id=$(xdotool search --name '^QRV$' 2>/dev/null | head -n1); "
-    "[ -n \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] && ";
+    "[ -n \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] && "
+    "{ xmodmap -pke | grep -q ' sterling' || xmodmap -e 'keycode 248 = sterling sterling'; } && ";
 
 inline std::string ReadAll(fs::path const& path)
 {
