@@ -47,6 +47,7 @@
 #include <tuple>
 #include <vector>
 #include "tools/flaggen/flaggen.h"
+#include "tools/terraintextures.h"
 #include "engine/foundation/programusage.h"
 
 namespace
@@ -1558,6 +1559,21 @@ bool CopyBaseFolders(std::filesystem::path const& folder, std::filesystem::path 
   return true;
 }
 
+// The world's water colour map (lighter along its coasts) in place of the copied sample's.
+void WriteCoastWater(SWorld const& world, std::filesystem::path const& folder)
+{
+  std::vector<uint8_t> water(world.pixels.size());
+  for (std::size_t i = 0; i < water.size(); ++i)
+  {
+    int const id = world.pixels[i];
+    int const terrain = world.terrain.empty() ? (id > 0 ? world.provinces[id].terrain : OCEAN) : world.terrain[i];
+    water[i] = terrain == OCEAN || terrain == LAKE ? 1 : 0;
+  }
+  terraintex::Bytes const bytes = terraintex::CoastWaterDds(water, world.width, world.height);
+  std::ofstream out(folder / "map" / "terrain" / "colormap_water.dds", std::ios::binary);
+  out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
 // The provinces' names as text keys "PROV<id>", one column per language of the text tables.
 void WriteProvinceNames(SWorld const& world, std::filesystem::path const& folder)
 {
@@ -1900,6 +1916,7 @@ int main(int argc, char** argv)
     WriteProvinceNames(world, folder);
     WriteNames(world, folder);
     WriteMinimap(world, folder);
+    WriteCoastWater(world, folder);
   }
   else if (kind == "world")
   {
@@ -1919,6 +1936,7 @@ int main(int argc, char** argv)
     CopyEvents(folder, base);
     WriteMinimap(world, folder);
     WriteNames(world, folder);
+    WriteCoastWater(world, folder);
   }
   else
   {
