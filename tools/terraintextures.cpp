@@ -242,44 +242,50 @@ Bytes CoastWaterDds(std::vector<uint8_t> const& water, int width, int height)
   return out;
 }
 
-std::vector<uint8_t> WaterPixels(std::string const& bitmap, std::string const& terrainText, int& width, int& height)
+std::vector<STerrainType> TerrainTypes(std::string const& text)
 {
-  width = height = 0;
-  // The palette indices of the water types: the "color" list of each block naming is_water.
-  std::vector<bool> isWater(256, false);
-  std::istringstream in(terrainText);
+  std::istringstream in(text);
   std::vector<std::string> tokens;
   for (std::string line; std::getline(in, line);)
   {
-    line = line.substr(0, line.find('#'));
-    std::istringstream words(line);
+    std::istringstream words(line.substr(0, line.find('#')));
     for (std::string w; words >> w;)
       tokens.push_back(w);
   }
+  std::vector<STerrainType> types;
   int depth = 0;
-  std::vector<int> colours;
-  bool water = false;
   for (size_t i = 0; i < tokens.size(); ++i)
   {
     std::string const& t = tokens[i];
     if (t == "{")
-      ++depth;
-    else if (t == "}")
     {
-      if (--depth == 0)
-      {
-        for (int c : colours)
-          if (water && c >= 0 && c < 256)
-            isWater[static_cast<size_t>(c)] = true;
-        colours.clear(), water = false;
-      }
+      if (depth++ == 0 && i >= 2 && tokens[i - 1] == "=")
+        types.push_back({tokens[i - 2], {}, false, true});
     }
-    else if (depth == 1 && t == "is_water" && i + 2 < tokens.size())
-      water = tokens[i + 2] == "yes";
-    else if (depth == 1 && t == "color" && i + 3 < tokens.size() && tokens[i + 2] == "{")
-      for (size_t j = i + 3; j < tokens.size() && tokens[j] != "}"; ++j)
-        colours.push_back(std::atoi(tokens[j].c_str()));
+    else if (t == "}")
+      depth = std::max(0, depth - 1);
+    else if (depth == 1 && !types.empty() && i + 2 < tokens.size() && tokens[i + 1] == "=")
+    {
+      if (t == "is_water")
+        types.back().water = tokens[i + 2] == "yes";
+      else if (t == "has_texture")
+        types.back().textured = tokens[i + 2] != "no";
+      else if (t == "color" && tokens[i + 2] == "{")
+        for (size_t j = i + 3; j < tokens.size() && tokens[j] != "}"; ++j)
+          types.back().colours.push_back(std::atoi(tokens[j].c_str()));
+    }
   }
+  return types;
+}
+
+std::vector<uint8_t> WaterPixels(std::string const& bitmap, std::string const& terrainText, int& width, int& height)
+{
+  width = height = 0;
+  std::vector<bool> isWater(256, false);
+  for (STerrainType const& type : TerrainTypes(terrainText))
+    for (int c : type.colours)
+      if (type.water && c >= 0 && c < 256)
+        isWater[static_cast<size_t>(c)] = true;
   auto word = [&bitmap](size_t at, int bytes) {
     uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i)

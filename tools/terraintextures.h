@@ -30,6 +30,16 @@ Bytes TerrainDds(std::string const& tag);
 // pixels wide. One texel a map pixel up to 1024 texels across, one level.
 Bytes CoastWaterDds(std::vector<uint8_t> const& water, int width, int height);
 
+// A type of a terrain file: its tag, the palette indices it claims, whether it is water and
+// whether it is drawn with a texture of its own.
+struct STerrainType
+{
+  std::string tag;
+  std::vector<int> colours;
+  bool water = false, textured = true;
+};
+std::vector<STerrainType> TerrainTypes(std::string const& text);
+
 // The water pixels of an 8-bit terrain bitmap (bottom-up BMP) by the palette indices that a
 // terrain file's "is_water = yes" types claim; empty with width 0 when either cannot be read.
 std::vector<uint8_t> WaterPixels(std::string const& bitmap, std::string const& terrainText, int& width, int& height);
