@@ -26,7 +26,7 @@ texture tex2;
 texture tex3;
 texture tex4;
 sampler2D BaseSampler = sampler_state { Texture = <tex0>; MinFilter = Linear; MagFilter = Linear; };
-sampler2D TerrainSampler = sampler_state { Texture = <tex1>; MinFilter = Linear; MagFilter = Linear; MipFilter = Linear; };
+sampler2D TerrainSampler = sampler_state { Texture = <tex1>; MinFilter = Linear; MagFilter = Linear; MipFilter = Point; };
 sampler2D ModeSampler = sampler_state { Texture = <tex2>; MinFilter = Point; MagFilter = Point; };
 sampler2D SecondModeSampler = sampler_state { Texture = <tex3>; MinFilter = Point; MagFilter = Point; };
 sampler2D StripesSampler = sampler_state { Texture = <tex1>; MinFilter = Point; MagFilter = Point; };
