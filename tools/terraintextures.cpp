@@ -86,8 +86,10 @@ double Shade(std::string const& tag, uint32_t seed, int x, int y)
     uint32_t const field = Hash(static_cast<uint32_t>(fx), static_cast<uint32_t>(fy), seed);
     double const along = field & 1 ? wx : wy;
     double const furrow = 0.5 + 0.5 * std::sin(along * 2.0 * PI / 4.0);
-    double const edge = std::min(std::abs(wx / 32.0 - std::round(wx / 32.0)), std::abs(wy / 32.0 - std::round(wy / 32.0)));
-    return Clamp01(0.15 + 0.5 * ((field >> 8 & 0xFF) / 255.0) + 0.2 * furrow + 0.15 * grain + (edge < 0.04 ? 0.3 : 0.0));
+    double const edge =
+        std::min(std::abs(wx / 32.0 - std::round(wx / 32.0)), std::abs(wy / 32.0 - std::round(wy / 32.0)));
+    double const shade = (field >> 8 & 0xFF) / 255.0;
+    return Clamp01(0.15 + 0.5 * shade + 0.2 * furrow + 0.15 * grain + (edge < 0.04 ? 0.3 : 0.0));
   }
   if (tag == "forest")
     return Clamp01(2.4 * Fbm(x, y, 16, 4, seed) - 0.7 + 0.3 * grain);
@@ -192,7 +194,9 @@ Bytes TerrainDds(std::string const& tag)
       for (int x = 0; x < half; ++x)
         for (int c = 0; c < 3; ++c)
         {
-          auto at = [&](int dx, int dy) { return level[(static_cast<size_t>(2 * y + dy) * side + 2 * x + dx) * 3 + c]; };
+          auto at = [&](int dx, int dy) {
+            return level[(static_cast<size_t>(2 * y + dy) * side + 2 * x + dx) * 3 + c];
+          };
           next[(static_cast<size_t>(y) * half + x) * 3 + c] = (at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1)) / 4.0;
         }
     level = std::move(next);
@@ -236,8 +240,8 @@ Bytes CoastWaterDds(std::vector<uint8_t> const& water, int width, int height)
       int const x = std::min(width - 1, tx * step + step / 2), y = std::min(height - 1, ty * step + step / 2);
       double const s = 1.0 - static_cast<double>(distance[static_cast<size_t>(y) * width + x]) / (band + 1);
       auto mix = [s](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::floor(a + (b - a) * s + 0.5)); };
-      out.push_back(mix(deep.b, shallow.b)), out.push_back(mix(deep.g, shallow.g)), out.push_back(mix(deep.r, shallow.r));
-      out.push_back(255);
+      for (uint8_t v : {mix(deep.b, shallow.b), mix(deep.g, shallow.g), mix(deep.r, shallow.r), uint8_t(255)})
+        out.push_back(v);
     }
   return out;
 }

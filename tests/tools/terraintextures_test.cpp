@@ -82,8 +82,11 @@ TEST(TerrainTextures, EachTerrainKeepsItsHueVariesAndTilesWithoutASeam)
     double inside = 0, across = 0;
     for (int i = 0; i < 256; ++i)
     {
-      inside += std::abs(Luminance(dds, 127, i) - Luminance(dds, 128, i)) + std::abs(Luminance(dds, i, 127) - Luminance(dds, i, 128));
-      across += std::abs(Luminance(dds, 255, i) - Luminance(dds, 0, i)) + std::abs(Luminance(dds, i, 255) - Luminance(dds, i, 0));
+      auto step = [&dds, i](int a, int b) {
+        return std::abs(Luminance(dds, a, i) - Luminance(dds, b, i)) + std::abs(Luminance(dds, i, a) - Luminance(dds, i, b));
+      };
+      inside += step(127, 128);
+      across += step(255, 0);
     }
     EXPECT_LE(across, inside * 1.5 + 256) << "a seam where the texture repeats";
   }
@@ -125,7 +128,8 @@ TEST(TerrainTextures, TheTerrainFileNamesItsTypesAndWaterPixelsComeFromItsWaterT
   EXPECT_TRUE(types[2].textured);
   EXPECT_FALSE(types[2].water);
   int width = 0, height = 0;
-  std::vector<uint8_t> const mask = terraintex::WaterPixels(Bitmap({{0, 254, 9, 1, 7}, {7, 7, 0, 0, 254}}), text, width, height);
+  std::string const bitmap = Bitmap({{0, 254, 9, 1, 7}, {7, 7, 0, 0, 254}});
+  std::vector<uint8_t> const mask = terraintex::WaterPixels(bitmap, text, width, height);
   ASSERT_EQ(width, 5);
   ASSERT_EQ(height, 2);
   EXPECT_EQ(mask, (std::vector<uint8_t>{0, 1, 0, 0, 1, 1, 1, 0, 0, 1})) << "top row first";

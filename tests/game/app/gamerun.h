@@ -153,8 +153,10 @@ inline std::array<int, 3> TerrainColour(fs::path const& data, std::string const&
   if (bytes.size() < 128)
     return best;
   auto little = [&bytes](size_t at) {
-    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 | uint32_t(uint8_t(bytes[at + 2])) << 16 |
-           uint32_t(uint8_t(bytes[at + 3])) << 24;
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+      v = v << 8 | uint8_t(bytes[at + size_t(i)]);
+    return v;
   };
   uint32_t const height = little(12), width = little(16);
   double brightest = -1;

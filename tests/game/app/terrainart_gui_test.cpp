@@ -93,7 +93,8 @@ TEST(TerrainArt, TheGroundShowsItsTextureAndTheShallowsAreLighterThanTheSea)
   ASSERT_EQ(x11::OnWindow("xdotool mousemove --window $id 512 340"), 0);
   auto shoot = [&](char const* name) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    return x11::Window(TakeScreenshot(fs::path(TEST_BINARY_DIR) / (std::string("terrainart-") + name + ".xwd")), window);
+    fs::path const file = fs::path(TEST_BINARY_DIR) / (std::string("terrainart-") + name + ".xwd");
+    return x11::Window(TakeScreenshot(file), window);
   };
   float const startHeight = LastHeight(game.Output());
   SScreenshot const start = shoot("start");
@@ -116,7 +117,8 @@ TEST(TerrainArt, TheGroundShowsItsTextureAndTheShallowsAreLighterThanTheSea)
   EXPECT_GT(farHeight, startHeight);
 
   // The capital's farmlands fill the middle of the view from the start height and near the
-  // ground: the lit ground there is not one shade (flat art spreads it by under 3, by the slopes alone).
+  // ground: the lit ground there is not one shade (flat art spreads it by under 3, from the
+  // slopes alone).
   std::array<int, 3> const farmlands = TerrainColour(game.data, "farmlands");
   for (auto const& [shot, name] : {std::pair{&start, "start"}, std::pair{&near, "near"}})
   {
