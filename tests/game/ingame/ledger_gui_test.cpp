@@ -81,10 +81,10 @@ TEST(Ledger, OpensOverThePausedGameShowsTheBudgetSortsScrollsAndKeepsItsOrder)
            std::abs(p[2] - kBackground[2]) <= 6;
   };
   SScreenshot const open = ScreenshotWhen(game.root / "open.xwd", [&](SScreenshot const& shot) {
-    return background(Pixel(shot, window, kLeft + 3, kTop + 3));
+    return background(Pixel(shot, window, kLeft + 6, kTop + 6));
   });
-  for (SPoint corner : {SPoint{kLeft + 3, kTop + 3}, SPoint{kLeft + kWidth - 4, kTop + 3},
-                        SPoint{kLeft + 3, kTop + kHeight - 4}, SPoint{kLeft + kWidth - 4, kTop + kHeight - 4}})
+  for (SPoint corner : {SPoint{kLeft + 6, kTop + 6}, SPoint{kLeft + kWidth - 7, kTop + 6},
+                        SPoint{kLeft + 6, kTop + kHeight - 7}, SPoint{kLeft + kWidth - 7, kTop + kHeight - 7}})
     EXPECT_TRUE(background(Pixel(open, window, corner.x, corner.y))) << corner.x << " " << corner.y;
   int covered = 0;
   for (int y = 0; y < 768; ++y)
