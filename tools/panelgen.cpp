@@ -28,8 +28,8 @@ struct SPanel
   Rgb ground;
 };
 constexpr SPanel kPanels[] = {
-  {"ingame_topbar.tga", {44, 54, 80}},      // the top bar, slate
-  {"ingame_menubar.tga", {60, 74, 100}},    // the menu bar, a lighter slate
+  {"ingame_topbar.tga", {66, 80, 112}},     // the top bar, slate
+  {"ingame_menubar.tga", {84, 98, 126}},    // the menu bar, a lighter slate
   {"ingame_log.tga", {30, 68, 72}},         // the message log, the chat and the outliner's list
   {"ingame_dialog.tga", {84, 56, 36}},      // dialogs and the outliner's titles, umber
   {"frontend_menu.tga", {60, 30, 70}},      // the main menu, plum
