@@ -224,9 +224,11 @@ TEST(Captions, AnEventsOptionsReadWholeOnTheirButtonsAndTheSecondIsChosenAfterAS
   for (int i = 0; i < 3; ++i)
   {
     SWidgetPlace const& button = widgets.at("event_option" + std::to_string(i));
-    // Read over the button and a margin: a text past the button's edge reads outside it.
+    // Read over the button and a margin: a text past the button's edge reads outside it. The
+    // margin stays inside the window's frame (12 pixels beside the widest button): tesseract
+    // takes a frame's lines beside a line of text for part of it.
     // Specks of the map beside the button read as lone punctuation; they are left out.
-    std::vector<ocr::SWord> words = ocr::ReadWords(shot, {button.x - 30, button.y, button.x + button.w + 30, button.y + button.h});
+    std::vector<ocr::SWord> words = ocr::ReadWords(shot, {button.x - 8, button.y, button.x + button.w + 8, button.y + button.h});
     std::erase_if(words, [](ocr::SWord const& word) {
       return std::none_of(word.text.begin(), word.text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
     });
