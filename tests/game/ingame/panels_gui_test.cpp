@@ -94,7 +94,7 @@ TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollow
   EXPECT_TRUE(Near(Pixel(overview, window, 162 + 8 + 2, 124 + 8 + 1), RED)) << "overview tab selected";
   EXPECT_TRUE(Near(Pixel(overview, window, 162 + 254 + 2, 124 + 8 + 1), BLUE))
       << "court tab not: " << Describe(Pixel(overview, window, 162 + 254 + 2, 124 + 8 + 1));
-  EXPECT_TRUE(Near(Pixel(overview, window, 212 + 300, 124 + 36), DIALOG)) << "the panel's background";
+  EXPECT_TRUE(Near(Pixel(overview, window, 212 + 300, 124 + 33), DIALOG)) << "the panel's background, inside its frame";
   int const header = Changed(start, overview, window, 162 + 590, 124 + 12, 162 + 690, 124 + 32);
   EXPECT_GT(header, 20) << "the header's text";
   EXPECT_GT(Changed(start, overview, window, 212, 164, 812, 604), TITLE_PIXELS) << "the overview page's window";
