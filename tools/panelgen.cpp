@@ -76,6 +76,7 @@ std::vector<uint8_t> PanelTga(Rgb ground)
   return b;
 }
 static_assert(kBorder == 4, "TexelAt draws four rings");
+static_assert(kWidth < 256 && kHeight < 256, "PanelTga writes one byte of each extent");
 }  // namespace
 
 bool WritePanels(std::string const& dataFolder)
