@@ -31,7 +31,7 @@ constexpr SPanel kPanels[] = {
   {"ingame_topbar.tga", {66, 80, 112}},     // the top bar, slate
   {"ingame_menubar.tga", {84, 98, 126}},    // the menu bar, a lighter slate
   {"ingame_log.tga", {30, 68, 72}},         // the message log, the chat and the outliner's list
-  {"ingame_dialog.tga", {84, 56, 36}},      // dialogs and the outliner's titles, umber
+  {"ingame_dialog.tga", {110, 70, 40}},     // dialogs and the outliner's titles, bronze
   {"frontend_menu.tga", {60, 30, 70}},      // the main menu, plum
   {"frontend_page.tga", {30, 90, 60}},      // the front end's pages, green
   {"provincepanel.tga", {55, 40, 30}},      // the province panel, walnut

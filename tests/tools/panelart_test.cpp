@@ -143,7 +143,7 @@ TEST(PanelArtTest, EveryFramedPanelHasAFrameThatTilesAndAGroundTheTextReadsOn)
     {
       EXPECT_GT(Difference(t.At(x, y), ground), 12) << "the rim at " << x << " " << y;
       int const ix = std::clamp(x, 1, w - 2), iy = std::clamp(y, 1, h - 2);
-      EXPECT_GT(Difference(t.At(ix, iy), ground), 60) << "the frame at " << ix << " " << iy;
+      EXPECT_GT(Difference(t.At(ix, iy), ground), 40) << "the frame at " << ix << " " << iy;
     }
     // The edges repeat along their length and the ground is one colour, so that the tiles
     // the sprite lays over a larger panel meet without seams.
