@@ -14,9 +14,9 @@ struct SColour
 {
   int r, g, b;
 };
-// The sample's lit plains and forest, and the leaf trees' winter colour (the forest's
-// province has winter in January).
-constexpr SColour kPlains{117, 175, 68}, kForest{43, 116, 53}, kWinterLeaves{240, 240, 250};
+// The sample's lit plains, and the leaf trees' winter colour (the forest's province has winter
+// in January).
+constexpr SColour kPlains{117, 175, 68}, kWinterLeaves{240, 240, 250};
 // The plains under fog of war: greyed by six tenths and dimmed to six tenths.
 constexpr SColour kFoggedPlains{81, 95, 69};
 
@@ -71,23 +71,6 @@ int NameLetterPixels(SScreenshot const& shot)
   return count;
 }
 
-// Pixels that are the trees' colour laid over the forest at some opacity (every channel the
-// same share of the way from the forest's colour to the trees').
-int TreePixels(SScreenshot const& shot)
-{
-  int count = 0;
-  for (size_t at = 0; at + 2 < shot.rgb.size(); at += 3)
-  {
-    int const* p = &shot.rgb[at];
-    double const a[3] = {double(p[0] - kForest.r) / (kWinterLeaves.r - kForest.r),
-                         double(p[1] - kForest.g) / (kWinterLeaves.g - kForest.g),
-                         double(p[2] - kForest.b) / (kWinterLeaves.b - kForest.b)};
-    bool const same = std::abs(a[0] - a[1]) < 0.06 && std::abs(a[1] - a[2]) < 0.06 && std::abs(a[0] - a[2]) < 0.06;
-    count += same && a[0] > 0.25 && a[0] < 0.95;
-  }
-  return count;
-}
-
 // Pixels of the flag's colour as the banner's cloth shades it (a factor of 0.8 to 1; the lit
 // forest is the Kelvar flag's colour at 0.73).
 bool IsShaded(int const* p, SColour c, double lowest, double highest)
@@ -96,14 +79,43 @@ bool IsShaded(int const* p, SColour c, double lowest, double highest)
   return k >= lowest && k <= highest && std::abs(p[0] - k * c.r) <= 8 && std::abs(p[1] - k * c.g) <= 8 &&
          std::abs(p[2] - k * c.b) <= 8;
 }
-bool IsBanner(int const* p, SColour flag) { return IsShaded(p, flag, 0.8, 1.02); }
 
-// The sample city models' walls, lit or in shade.
-int CityPixels(SScreenshot const& shot)
+// Pixels of the trees' colour in their shading: whole at a crown's tip, down to three quarters
+// at the foot's rim (each channel within 2 of the shade, where greys of the interface are not).
+int TreePixels(SScreenshot const& shot)
 {
+  SColour const c = kWinterLeaves;
   int count = 0;
   for (size_t at = 0; at + 2 < shot.rgb.size(); at += 3)
-    count += IsShaded(&shot.rgb[at], SColour{250, 120, 200}, 0.3, 1.05);
+  {
+    int const* p = &shot.rgb[at];
+    double const k = double(p[2]) / c.b;
+    count += k >= 0.74 && k <= 1.0 && std::abs(p[0] - k * c.r) <= 2 && std::abs(p[1] - k * c.g) <= 2;
+  }
+  return count;
+}
+
+bool IsBanner(int const* p, SColour flag) { return IsShaded(p, flag, 0.8, 1.02); }
+
+// The city models' walls, roofs and landmarks in every graphical culture's colours, read
+// from their textures, lit or in shade.
+int CityPixels(SScreenshot const& shot)
+{
+  std::vector<SColour> colours;
+  for (char const* culture : {"latingfx", "northgfx", "southgfx"})
+  {
+    auto const stripes = TextureStripes(fs::path(PROJECT_SOURCE_DIR) / "data/gfx/models" / (std::string("city_") + culture + ".dds"));
+    for (size_t i = 0; i < 3 && i < stripes.size(); ++i)
+      colours.push_back(SColour{stripes[i][0], stripes[i][1], stripes[i][2]});
+  }
+  int count = 0;
+  for (size_t at = 0; at + 2 < shot.rgb.size(); at += 3)
+    for (SColour const& c : colours)
+      if (IsShaded(&shot.rgb[at], c, 0.3, 1.05))
+      {
+        ++count;
+        break;
+      }
   return count;
 }
 
@@ -163,9 +175,9 @@ TEST(MapGround, NearTheGroundTheNamesTreesAndBannersOfTheKnownProvincesShow)
   // port large above its harbour: the far shot has them, so only the near one is counted.)
   for (SColour const flag : {SColour{30, 150, 60}, SColour{200, 30, 40}, SColour{150, 40, 160}})
     EXPECT_GT(BannerPixels(near, flag), 150) << flag.r << " " << flag.g << " " << flag.b;
-  // Every owned province's city model near the ground; the map from afar draws none.
-  EXPECT_EQ(CityPixels(far), 0);
-  EXPECT_GT(CityPixels(near), 1000);
+  // Every owned province's city model near the ground; the map from afar draws none (what
+  // shares the walls' colours there, the borders' reds, is no more near the ground).
+  EXPECT_GT(CityPixels(near), CityPixels(far) + 1000);
   // The cloth ripples: some of a banner's pixels show something else a moment later.
   EXPECT_GT(BannerPixelsChanged(near, later, SColour{200, 30, 40}), 10) << "the banners ripple";
   EXPECT_FALSE(game.Ended()) << ReadAll(game.root / "stderr.txt");
