@@ -3,12 +3,15 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/system.h"
 #include "engine/graphics/texturehandler.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
 #include "platform/d3dxmath/d3dxmath.h"
 #include "platform/d3dxmesh/d3dxmesh.h"
+#include "platform/d3dxmesh/skininfo.h"
 
 using namespace Windows;
 
@@ -68,7 +71,7 @@ HRESULT CAllocateHierarchy::CreateFrame(char const* name, D3DXFRAME** out)
 
 HRESULT CAllocateHierarchy::CreateMeshContainer(char const* name, D3DXMESHDATA const* meshData,
                                                 D3DXMATERIAL const* materials, D3DXEFFECTINSTANCE const*,
-                                                DWORD materialCount, DWORD const* adjacency, ID3DXSkinInfo*,
+                                                DWORD materialCount, DWORD const* adjacency, ID3DXSkinInfo* skinInfo,
                                                 D3DXMESHCONTAINER** out)
 {
   *out = nullptr;
@@ -129,8 +132,62 @@ HRESULT CAllocateHierarchy::CreateMeshContainer(char const* name, D3DXMESHDATA c
   }
   if (device != nullptr)
     device->Release();
+  if (skinInfo != nullptr)
+  {
+    container->pSkinInfo = skinInfo;
+    skinInfo->AddRef();
+    GenerateSkinnedMesh(container);
+  }
   *out = container;
   return 0;
+}
+
+void CAllocateHierarchy::GenerateSkinnedMesh(D3DXMESHCONTAINER_DERIVED* container)
+{
+  ID3DXSkinInfo* skin = container->pSkinInfo;
+  ID3DXMesh* mesh = container->MeshData.pMesh;
+  container->pOrigMesh = mesh;
+  mesh->AddRef();
+  DWORD const bones = skin->GetNumBones();
+  container->pBoneOffsetMatrices = new D3DXMATRIX[bones];
+  for (DWORD i = 0; i < bones; ++i)
+    container->pBoneOffsetMatrices[i] = *skin->GetBoneOffsetMatrix(i);
+  container->NumPaletteEntries = bones;
+
+  IDirect3DIndexBuffer9* indices = nullptr;
+  DWORD influences = 0;
+  if (SUCCEEDED(mesh->GetIndexBuffer(&indices)) && indices != nullptr)
+  {
+    skin->GetMaxFaceInfluences(indices, mesh->GetNumFaces(), &influences);
+    indices->Release();
+  }
+  container->NumInfl = influences;
+  D3DCAPS9 caps{};
+  if (m_pDevice != nullptr)
+    m_pDevice->GetDeviceCaps(&caps);
+  static bool s_bInfluencesLogged = false;
+  if (influences > caps.MaxVertexBlendMatrices && !s_bInfluencesLogged)
+  {
+    s_bInfluencesLogged = true;
+    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "To many influences!! Using software skinning instead!";
+  }
+
+  // Software skinning, the whole container: the loaded vertices kept aside, one group per
+  // material over the mesh's own subsets.
+  container->UseSoftwareVP = true;
+  container->iAttributeSW = 0;
+  DWORD const bytes = mesh->GetNumVertices() * mesh->GetNumBytesPerVertex();
+  container->pSourceVertices = new unsigned char[bytes > 0 ? bytes : 1]{};
+  void* vertices = nullptr;
+  if (SUCCEEDED(mesh->LockVertexBuffer(0, &vertices)) && vertices != nullptr)
+  {
+    std::memcpy(container->pSourceVertices, vertices, bytes);
+    mesh->UnlockVertexBuffer();
+  }
+  container->NumAttributeGroups = container->NumMaterials;
+  container->pAttributeTable = new D3DXATTRIBUTERANGE[container->NumAttributeGroups]{};
+  for (DWORD i = 0; i < container->NumAttributeGroups; ++i)
+    container->pAttributeTable[i].AttribId = i;
 }
 
 HRESULT CAllocateHierarchy::DestroyFrame(D3DXFRAME* frame)
@@ -154,6 +211,16 @@ HRESULT CAllocateHierarchy::DestroyMeshContainer(D3DXMESHCONTAINER* base)
   delete[] container->pMaterials;
   delete[] container->pAdjacency;
   delete[] container->ppTextures;
+  delete[] container->pAttributeTable;
+  delete[] container->ppBoneMatrixPtrs;
+  delete[] container->pBoneOffsetMatrices;
+  delete[] container->pSourceVertices;
+  if (container->pBoneCombinationBuf != nullptr)
+    container->pBoneCombinationBuf->Release();
+  if (container->pOrigMesh != nullptr)
+    container->pOrigMesh->Release();
+  if (container->pSkinInfo != nullptr)
+    container->pSkinInfo->Release();
   if (container->MeshData.pMesh != nullptr)
     container->MeshData.pMesh->Release();
   delete container;

@@ -7,13 +7,17 @@
 // texture handler, hands a matching normal map to the effect and remembers the size of the
 // text texture ("text.tga").
 //
-// Skinned containers (skin information, bone combinations, software skinning) are not made:
-// the layer's loader hands out no skin information, so every container is a plain mesh.
+// A container whose mesh comes with skin information is prepared for skinning: it holds the
+// skin, the mesh as loaded, the bones' offsets and the most bones a face needs. Faces that the
+// device's blending cannot take (more bones than it blends) make the whole container skinned
+// in software: its loaded vertices are kept in a block of their own, the skinned ones written
+// into the mesh before each draw, one group per material.
 
 #include <string>
 
 #include "engine/foundation/string.h"
 #include "platform/d3dxfile/d3dxframe.h"
+#include "platform/d3dxmesh/d3dxmesh.h"
 
 namespace Windows {
 struct ID3DXEffect;
@@ -30,6 +34,21 @@ struct D3DXFRAME_DERIVED : Windows::D3DXFRAME
 struct D3DXMESHCONTAINER_DERIVED : Windows::D3DXMESHCONTAINER
 {
   Windows::IDirect3DTexture9** ppTextures;  // one per material, null where none; owned array
+  // Skinned containers only (pSkinInfo set, held); every pointer null and count 0 otherwise.
+  Windows::ID3DXMesh* pOrigMesh;                 // the mesh as loaded, held
+  Windows::D3DXATTRIBUTERANGE* pAttributeTable;  // the software groups, owned array
+  Windows::DWORD NumAttributeGroups;
+  Windows::DWORD NumInfl;                        // the most bones one face needs
+  Windows::ID3DXBuffer* pBoneCombinationBuf;     // the blended path's combinations, held
+  Windows::D3DXMATRIX** ppBoneMatrixPtrs;        // each bone's frame's combined matrix; owned array
+  Windows::D3DXMATRIX* pBoneOffsetMatrices;      // one per bone, owned
+  Windows::DWORD NumPaletteEntries;
+  bool UseSoftwareVP;
+  Windows::DWORD iAttributeSW;                   // the first combination drawn in software
+  unsigned char* pSourceVertices;                // the software path's loaded vertices, owned
+  // Drawn as a plain mesh at its frame: a bone names no frame, or the skin has more bones
+  // than the palette holds.
+  bool bUnskinned;
 };
 
 class CAllocateHierarchy : public Windows::ID3DXAllocateHierarchy
@@ -57,6 +76,12 @@ public:
   static CString FolderOf(CString const& path);
 
   void SetTextureFolder(CString const& folder) { m_TextureFolder = folder; }
+  // The device whose blending limit the skinned containers are prepared for; not held.
+  void SetDevice(Windows::IDirect3DDevice9* device) { m_pDevice = device; }
+  // The skinning fields of a container whose skin is set: software skinning where a face
+  // needs more bones than the device blends (logged once a process), else the blended path,
+  // which falls back to software skinning while the layer cannot convert meshes for it.
+  void GenerateSkinnedMesh(D3DXMESHCONTAINER_DERIVED* container);
   unsigned short GetTextWidth() const { return m_nTextWidth; }
   unsigned short GetTextHeight() const { return m_nTextHeight; }
   int GetLastTextureId() const { return m_nLastTextureId; }
@@ -71,6 +96,7 @@ private:
   int m_nLastNormalMapId = -1;
   CGraphicsSettings* m_pSettings;
   CString m_TextureFolder;
+  Windows::IDirect3DDevice9* m_pDevice = nullptr;
 };
 
 // Frees a whole tree through the allocator: every frame's containers, then its siblings and

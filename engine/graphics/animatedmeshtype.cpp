@@ -6,18 +6,22 @@
 #include <vector>
 
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/graphics/allocatehierarchy.h"
 #include "engine/graphics/animatedobject.h"
 #include "engine/graphics/animationsets.h"
 #include "engine/graphics/effecthandler.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/hierarchymesh.h"
 #include "engine/graphics/texturehandler.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
 #include "platform/d3dxfile/framehierarchy.h"
 #include "platform/d3dxmath/d3dxmath.h"
 #include "platform/d3dxmesh/d3dxmesh.h"
+#include "platform/d3dxmesh/skininfo.h"
 
 using namespace Windows;
 
@@ -59,9 +63,15 @@ void Walk(D3DXFRAME* frame, Work& work, D3DXMATRIX const& parent)
 }
 } // namespace
 
+struct alignas(16) CAnimatedMeshType::SBonePalette
+{
+  D3DXMATRIX matrices[kPaletteSize];
+};
+
 CAnimatedMeshType::CAnimatedMeshType(CGraphics* graphics, CEffectHandler* effects, CTextureHandler* textures,
                                      CAnimationHandler* animations)
-    : m_pEffectHandler(effects), m_pAnimationHandler(animations), m_pGraphics(graphics)
+    : m_pEffectHandler(effects), m_pAnimationHandler(animations), m_pGraphics(graphics),
+      m_pBonePalette(std::make_unique<SBonePalette>())
 {
   m_pTextureHandler = textures;
 }
@@ -127,6 +137,8 @@ void CAnimatedMeshType::InitForDevice(CGraphics& graphics)
 bool CAnimatedMeshType::LoadHierarchy(IDirect3DDevice9* device, CAllocateHierarchy& allocator)
 {
   FreeTree();
+  UseHierarchyMeshes();
+  allocator.SetDevice(device);
   D3DXFRAME* root = nullptr;
   ID3DXAnimationController* controller = nullptr;
   HRESULT result =
@@ -135,12 +147,58 @@ bool CAnimatedMeshType::LoadHierarchy(IDirect3DDevice9* device, CAllocateHierarc
     return false;
   m_pRoot = static_cast<D3DXFRAME_DERIVED*>(root);
   m_pController = controller;
+  SetupBoneMatrixPointers();
   ComputeBoundingSphere();
   m_nTextWidth = allocator.GetTextWidth();
   m_nTextHeight = allocator.GetTextHeight();
   if (!m_AnimationFile.IsEmpty())
     SetAnimation(m_AnimationFile);
   return true;
+}
+
+void CAnimatedMeshType::SetupBoneMatrixPointers()
+{
+  auto setup = [this](D3DXFRAME_DERIVED* frame, D3DXMATRIX const&) {
+    for (D3DXMESHCONTAINER* c = frame->pMeshContainer; c != nullptr; c = c->pNextMeshContainer)
+    {
+      auto* container = static_cast<D3DXMESHCONTAINER_DERIVED*>(c);
+      ID3DXSkinInfo* skin = container->pSkinInfo;
+      if (skin == nullptr || container->bUnskinned)
+        continue;
+      DWORD const bones = skin->GetNumBones();
+      if (bones > kPaletteSize)
+      {
+        container->bUnskinned = true;
+        Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+          << "Model " << m_XFile << ": a mesh of " << static_cast<int>(bones) << " bones, more than "
+          << static_cast<int>(kPaletteSize) << ", is drawn unskinned";
+        continue;
+      }
+      delete[] container->ppBoneMatrixPtrs;
+      container->ppBoneMatrixPtrs = new D3DXMATRIX*[bones > 0 ? bones : 1]{};
+      for (DWORD i = 0; i < bones; ++i)
+      {
+        char const* name = skin->GetBoneName(i);
+        auto* bone = static_cast<D3DXFRAME_DERIVED*>(D3DXFrameFind(m_pRoot, name));
+        if (bone == nullptr)
+        {
+          container->bUnskinned = true;
+          Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+            << "Model " << m_XFile << ": bone '" << (name != nullptr ? name : "") << "' names no frame, its mesh is drawn unskinned";
+          break;
+        }
+        container->ppBoneMatrixPtrs[i] = &bone->CombinedTransformationMatrix;
+      }
+      if (container->bUnskinned)
+      {
+        delete[] container->ppBoneMatrixPtrs;
+        container->ppBoneMatrixPtrs = nullptr;
+      }
+    }
+  };
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  Walk(m_pRoot, setup, identity);
 }
 
 int CAnimatedMeshType::ComputeBoundingSphere()
@@ -197,10 +255,38 @@ void CAnimatedMeshType::DrawFrame(IDirect3DDevice9* device, D3DXFRAME_DERIVED* r
 void CAnimatedMeshType::DrawMeshContainer(IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container,
                                           D3DXFRAME_DERIVED* frame)
 {
-  ID3DXMesh* mesh = container->MeshData.pMesh;
-  if (mesh == nullptr)
+  if (container->MeshData.pMesh == nullptr)
     return;
-  device->SetTransform(D3DTS_WORLD, &frame->CombinedTransformationMatrix);
+  if (container->pSkinInfo != nullptr && !container->bUnskinned && container->ppBoneMatrixPtrs != nullptr)
+    DrawSkinnedInSoftware(device, container);
+  else
+    DrawSubsets(device, container, frame->CombinedTransformationMatrix);
+  device->SetRenderState(kVertexBlend, 0);
+}
+
+void CAnimatedMeshType::DrawSkinnedInSoftware(IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container)
+{
+  ID3DXSkinInfo* skin = container->pSkinInfo;
+  DWORD const bones = skin->GetNumBones();
+  D3DXMATRIX* palette = m_pBonePalette->matrices;
+  for (DWORD i = 0; i < bones && i < kPaletteSize; ++i)
+    D3DXMatrixMultiply(&palette[i], &container->pBoneOffsetMatrices[i], container->ppBoneMatrixPtrs[i]);
+  ID3DXMesh* mesh = container->MeshData.pMesh;
+  void* vertices = nullptr;
+  if (FAILED(mesh->LockVertexBuffer(0, &vertices)) || vertices == nullptr)
+    return;
+  skin->UpdateSkinnedMesh(palette, nullptr, container->pSourceVertices, vertices);
+  mesh->UnlockVertexBuffer();
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  DrawSubsets(device, container, identity);
+}
+
+void CAnimatedMeshType::DrawSubsets(IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container,
+                                    D3DXMATRIX const& world)
+{
+  ID3DXMesh* mesh = container->MeshData.pMesh;
+  device->SetTransform(D3DTS_WORLD, &world);
   ID3DXEffect* effect = m_pEffectHandler != nullptr ? m_pEffectHandler->GetEffect(m_EffectName) : nullptr;
   char const* firstName = container->pMaterials[0].pTextureFilename;
   for (DWORD j = 0; j < container->NumMaterials; ++j)
@@ -220,12 +306,11 @@ void CAnimatedMeshType::DrawMeshContainer(IDirect3DDevice9* device, D3DXMESHCONT
       mesh->DrawSubset(j);
     }
     else
-      DrawWithEffect(device, effect, frame, j, container);
+      DrawWithEffect(device, effect, world, j, container);
   }
-  device->SetRenderState(kVertexBlend, 0);
 }
 
-void CAnimatedMeshType::DrawWithEffect(IDirect3DDevice9* device, ID3DXEffect* effect, D3DXFRAME_DERIVED* frame,
+void CAnimatedMeshType::DrawWithEffect(IDirect3DDevice9* device, ID3DXEffect* effect, D3DXMATRIX const& world,
                                        unsigned int subset, D3DXMESHCONTAINER_DERIVED* container)
 {
   if (effect->GetParameterByName(nullptr, "LightDirection") != nullptr)
@@ -243,12 +328,12 @@ void CAnimatedMeshType::DrawWithEffect(IDirect3DDevice9* device, ID3DXEffect* ef
   D3DXMATRIX viewMatrix, projectionMatrix, worldView, worldViewProjection;
   std::memcpy(viewMatrix.m, view.m, sizeof view.m);
   std::memcpy(projectionMatrix.m, projection.m, sizeof projection.m);
-  D3DXMatrixMultiply(&worldView, &frame->CombinedTransformationMatrix, &viewMatrix);
+  D3DXMatrixMultiply(&worldView, &world, &viewMatrix);
   D3DXMatrixMultiply(&worldViewProjection, &worldView, &projectionMatrix);
   if (effect->GetParameterByName(nullptr, "WorldViewProjectionMatrix") != nullptr)
     effect->SetMatrix("WorldViewProjectionMatrix", &worldViewProjection);
   if (effect->GetParameterByName(nullptr, "WorldMatrix") != nullptr)
-    effect->SetMatrix("WorldMatrix", &frame->CombinedTransformationMatrix);
+    effect->SetMatrix("WorldMatrix", &world);
   UINT passes = 0;
   effect->Begin(&passes, 0);
   for (UINT pass = 0; pass < passes; ++pass)

@@ -7,8 +7,13 @@
 //
 // The tree is drawn frame by frame, each mesh container material by material: a text material
 // or a model without effect through the fixed pipeline, every other material through the
-// effect's first valid technique. Skinned containers are not drawn: the layer's loader makes
-// none.
+// effect's first valid technique. A skinned container is drawn through the bone palette: each
+// bone's offset times its frame's combined matrix, its vertices skinned into the mesh before
+// the draw (the blended path takes the same way while the layer cannot convert meshes for
+// blending). One whose bones cannot all be placed (a bone names no frame, more bones than the
+// palette holds) is drawn as a plain mesh at its frame, logged once.
+
+#include <memory>
 
 #include "engine/foundation/string.h"
 #include "engine/graphics/objecttype.h"
@@ -62,6 +67,10 @@ public:
   // Loads the tree through the allocator: the step of InitForDevice after the effect is made.
   // False when the loader fails; the type then has neither tree nor controller.
   bool LoadHierarchy(Windows::IDirect3DDevice9* device, CAllocateHierarchy& allocator);
+  // Points every skinned container's bones at their frames' combined matrices; every
+  // container is visited, one that cannot be placed is marked to be drawn unskinned.
+  void SetupBoneMatrixPointers();
+  static constexpr unsigned int kPaletteSize = 256;
   // Every frame's combined matrix: its own transformation times its parent's combined matrix,
   // the root's parent being the given matrix.
   void UpdateFrameMatrices(CMatrix4<float> const& parent);
@@ -95,8 +104,14 @@ private:
   void DrawFrame(Windows::IDirect3DDevice9* device, D3DXFRAME_DERIVED* frame);
   void DrawMeshContainer(Windows::IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container,
                          D3DXFRAME_DERIVED* frame);
+  // The software branch: the bones' matrices into the palette, the skinned vertices into the
+  // mesh, then its groups at the identity (the bones' matrices hold the world).
+  void DrawSkinnedInSoftware(Windows::IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container);
+  // Every material's subset at the given world matrix.
+  void DrawSubsets(Windows::IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container,
+                   Windows::D3DXMATRIX const& world);
   // The subset through the effect's first valid technique, every pass.
-  void DrawWithEffect(Windows::IDirect3DDevice9* device, Windows::ID3DXEffect* effect, D3DXFRAME_DERIVED* frame,
+  void DrawWithEffect(Windows::IDirect3DDevice9* device, Windows::ID3DXEffect* effect, Windows::D3DXMATRIX const& world,
                       unsigned int subset, D3DXMESHCONTAINER_DERIVED* container);
   void FreeTree();
 
@@ -116,4 +131,6 @@ private:
   Windows::ID3DXAnimationController* m_pLastAdded = nullptr;  // not held
   CGraphics* m_pGraphics;
   int m_nInstances = 0;
+  struct SBonePalette;
+  std::unique_ptr<SBonePalette> m_pBonePalette;  // 16-byte aligned for the blending
 };
