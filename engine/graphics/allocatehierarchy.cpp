@@ -156,11 +156,9 @@ void CAllocateHierarchy::GenerateSkinnedMesh(D3DXMESHCONTAINER_DERIVED* containe
 
   IDirect3DIndexBuffer9* indices = nullptr;
   DWORD influences = 0;
+  // The layer's mesh lends its index buffer: no reference comes with it.
   if (SUCCEEDED(mesh->GetIndexBuffer(&indices)) && indices != nullptr)
-  {
     skin->GetMaxFaceInfluences(indices, mesh->GetNumFaces(), &influences);
-    indices->Release();
-  }
   container->NumInfl = influences;
   D3DCAPS9 caps{};
   if (m_pDevice != nullptr)

@@ -395,6 +395,8 @@ Model SkinnedArm() {
   bone1.children = {bone2};
   Frame root;
   root.name = "SkinnedArm";
+  root.hasMatrix = true;  // a frame without a matrix has a zero one
+  root.matrix = Translation(0, 0, 0);
   root.meshes = {m};
   root.children = {bone1};
   Model model;
@@ -412,6 +414,8 @@ Model SkinnedMany() {
   m.faceMaterials = {0};
   Frame root;
   root.name = "SkinnedMany";
+  root.hasMatrix = true;
+  root.matrix = Translation(0, 0, 0);
   const uint32_t vertexOf[5] = {0, 0, 1, 1, 2};
   for (uint32_t b = 0; b < 5; ++b) {
     const std::string name = "B" + std::to_string(b);
