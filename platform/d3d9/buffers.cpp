@@ -82,7 +82,9 @@ HRESULT IDirect3DVertexBufferImp::Lock(UINT offset, UINT size, void** data, DWOR
   }
   if (!mDecided) {
     const dxVertexHandler* handler = dxVertexHandler::getEntryForFVF(mDesc.FVF);
-    mUsesObject = mVBOSupported && !mNever && GetSharedContext() && handler && handler->prepareLists;
+    // Blended vertices are read on the CPU at every draw (vertexblend.h): they stay in memory.
+    mUsesObject = mVBOSupported && !mNever && GetSharedContext() && handler && handler->prepareLists &&
+                  BlendWeightsOf(mDesc.FVF) == 0;
     mDecided = true;
   }
   if (!mUsesObject) return IDirect3DResourceImp::Lock(offset, size, data, flags);

@@ -6,6 +6,7 @@
 // Drawing happens in the context of the current render target, made current before every
 // draw (and only switched when it is not current already). The device is never lost.
 #include <memory>
+#include <vector>
 
 #include "platform/d3d9/glcontext.h"
 #include "platform/d3d9/iunknownimp.h"
@@ -202,6 +203,10 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   // The handler of the current layout (declaration, else the buffer's FVF, else SetFVF).
   const dxVertexHandler* GetCurrentVertexHandler(IDirect3DVertexBufferImp* buffer);
   HRESULT PrepareUnityBuffer(UINT count);
+  // A copy of the vertices the indices reach, blended by the world matrices (vertexblend.h);
+  // reachable becomes the vertices of the copy. Throws on an index past reachable.
+  const uint8_t* BlendForDraw(uint32_t weights, DWORD fvf, const uint8_t* vertices, uint32_t stride,
+                              const uint8_t* indices, bool wide, uint32_t count, size_t& reachable);
 
   GLContext* Context() const { return mContext; }
   IDirect3DSurfaceImp* RenderTargetSurface() const { return mRenderTarget; }
@@ -247,6 +252,7 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   IDirect3DSurfaceImp* mDepthStencil = nullptr;  // stands for the window's depth and stencil buffer
   IDirect3DIndexBufferImp* mUnityIndexBuffer = nullptr;
   IDirect3DVertexBufferImp* mScratchVertexBuffer = nullptr;
+  std::vector<uint8_t> mBlendedVertices;  // the last blended draw's vertices
   void* mCursor = nullptr;  // the desktop cursor made from the last cursor surface
   bool mLastTargetWasTexture = false;
 };

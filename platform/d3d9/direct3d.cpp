@@ -223,6 +223,10 @@ HRESULT IDirect3DImp::GetDeviceCaps(UINT adapter, D3DDEVTYPE, D3DCAPS9* caps) {
   int maxTextures = std::min(units, 8);
   Prefs::me().get("debug", "MaxSimultaneousTextures", &maxTextures, maxTextures, true);
   caps->MaxSimultaneousTextures = DWORD(maxTextures);
+  // Blended on the CPU (vertexblend.h): four matrices on every driver.
+  int blendMatrices = 4;
+  Prefs::me().get("debug", "MaxVertexBlendMatrices", &blendMatrices, blendMatrices, true);
+  caps->MaxVertexBlendMatrices = DWORD(std::clamp(blendMatrices, 0, 4));
   caps->MaxUserClipPlanes = DWORD(planes);
   CardSettings card;
   card.askTheSystem(&temp.record);

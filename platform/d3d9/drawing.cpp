@@ -1,9 +1,13 @@
 // The device's draw calls: every draw ends in DrawIndexedPrimitive.
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/d3d9/buffers.h"
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/primitives.h"
+#include "platform/d3d9/vertexblend.h"
 #include "platform/d3d9/vertexdeclaration.h"
 #include "platform/d3dximage/osexcept.h"
 #include "platform/win32/debug.h"
@@ -71,6 +75,34 @@ HRESULT IDirect3DDeviceImp::PrepareUnityBuffer(UINT count) {
   return 0;
 }
 
+const uint8_t* IDirect3DDeviceImp::BlendForDraw(uint32_t weights, DWORD fvf, const uint8_t* vertices, uint32_t stride,
+                                                const uint8_t* indices, bool wide, uint32_t count, size_t& reachable) {
+  if (stride < dxPrimitives::BytesPerVertex(fvf)) THROW_OS_EXCEPT("stride shorter than the blended vertex");
+  uint32_t lowest = UINT32_MAX, highest = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t index;
+    if (wide) {
+      std::memcpy(&index, indices + 4 * size_t(i), 4);
+    } else {
+      uint16_t narrow;
+      std::memcpy(&narrow, indices + 2 * size_t(i), 2);
+      index = narrow;
+    }
+    lowest = std::min(lowest, index);
+    highest = std::max(highest, index);
+  }
+  if (count == 0 || highest >= reachable) THROW_OS_EXCEPT("index beyond the blended vertices");
+  const size_t bytes = (size_t(highest) + 1) * stride;
+  if (mBlendedVertices.size() < bytes) mBlendedVertices.resize(bytes);
+  std::memcpy(mBlendedVertices.data() + size_t(lowest) * stride, vertices + size_t(lowest) * stride,
+              bytes - size_t(lowest) * stride);
+  D3DXMATRIX worlds[4];
+  for (uint32_t m = 0; m <= weights; ++m) worlds[m] = mTransforms.World(int(m));
+  BlendVertices(fvf, stride, weights, worlds, vertices, lowest, highest - lowest + 1, mBlendedVertices.data());
+  reachable = size_t(highest) + 1;
+  return mBlendedVertices.data();
+}
+
 HRESULT IDirect3DDeviceImp::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT, UINT vertexCount,
                                                  UINT startIndex, UINT count) {
   if (count == 0 || vertexCount == 0) return 0;
@@ -103,13 +135,21 @@ HRESULT IDirect3DDeviceImp::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base
     // Indices and vertices both must lie inside their buffers.
     if ((size_t(startIndex) + indexCount) * indexSize > indices->Length() || !indices->Memory())
       THROW_OS_EXCEPT("index range beyond the index buffer");
+    // The vertices the indices may reach start at the stream offset and base vertex.
+    const size_t vertexStride = stride ? stride : 1;
+    size_t reachable = vertices->Length() > first ? (vertices->Length() - first) / vertexStride : 0;
+    DWORD vertexBlend = 0;
+    GetRenderState(D3DRS_VERTEXBLEND, &vertexBlend);
+    if (const uint32_t weights = mDeclaration ? 0 : BlendWeightsUsed(handler->fvf, vertexBlend);
+        weights > 0 && vertices->IGetRenderBuf()) {
+      vertexPointer = BlendForDraw(weights, handler->fvf, vertexPointer, stride,
+                                   indices->Memory() + size_t(startIndex) * indexSize, wide, indexCount, reachable);
+      mTransforms.LoadViewOnly();
+    }
     if (handler->prepareLists && !gDontUseDrawRangeElements) {
       handler->prepareLists(vertexPointer, stride, this);
       indices->IRenderLock();
       const uint8_t* indexPointer = indices->IGetIndexBuf() + size_t(startIndex) * indexSize;
-      // The vertices the indices may reach start at the stream offset and base vertex.
-      const size_t vertexStride = stride ? stride : 1;
-      const size_t reachable = vertices->Length() > first ? (vertices->Length() - first) / vertexStride : 0;
       if (reachable > 0)
         glDrawRangeElements(mode, 0, GLuint(reachable - 1), GLsizei(indexCount),
                             wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, indexPointer);

@@ -158,6 +158,22 @@ constexpr Layout L252{44, false, false, 12, 24, -1, 28, 36, -1, {A::Uv0, A::Uv1,
 constexpr Layout L202{28, false, false, -1, -1, -1, 12, 20, -1, {A::Uv0, A::Uv1, A::Position}, kPosUv0 | Bit(A::Uv1), true, 0};
 constexpr Layout L1C4{32, true, false, -1, 16, 20, 24, -1, -1, {A::Uv0, A::DiffuseBytes, A::Specular, A::Position}, kNoArrays, false, 0};
 
+// A layout with blend weights after its position: everything else moves along. The device
+// blends the positions and normals before it draws (vertexblend.h).
+constexpr Layout Blended(const Layout& base, uint32_t weights) {
+  Layout l = base;
+  const int shift = int(4 * weights);
+  l.stride += uint32_t(shift);
+  if (l.fixedStride) l.fixedStride += uint32_t(shift);
+  for (int* offset : {&l.normal, &l.diffuse, &l.specular, &l.uv0, &l.uv1, &l.uv2})
+    if (*offset >= 0) *offset += shift;
+  return l;
+}
+constexpr Layout L6 = Blended(L2, 1), L8 = Blended(L2, 2), LA = Blended(L2, 3);
+constexpr Layout L16 = Blended(L12, 1), L18 = Blended(L12, 2), L1A = Blended(L12, 3);
+constexpr Layout L106 = Blended(L102, 1), L108 = Blended(L102, 2), L10A = Blended(L102, 3);
+constexpr Layout L116 = Blended(L112, 1), L118 = Blended(L112, 2), L11A = Blended(L112, 3);
+
 template <const Layout& L>
 constexpr dxVertexHandler Entry(DWORD fvf) {
   return {fvf, L.order[0] == A::End ? nullptr : &SendImmediate<L>, L.arrays ? &PointArrays<L> : nullptr,
@@ -170,7 +186,10 @@ const dxVertexHandler dxVertexHandler::gHandlers[] = {
     Entry<L112>(0x112), Entry<L142>(0x142), Entry<L102>(0x102), Entry<L212>(0x212), Entry<L44>(0x44),
     Entry<L152>(0x152), Entry<L52>(0x52),   Entry<L2>(0x2),     Entry<L12>(0x12),   Entry<L1C2>(0x1C2),
     Entry<L352>(0x352), Entry<L144>(0x144), Entry<L244>(0x244), Entry<L104>(0x104), Entry<L204>(0x204),
-    Entry<L42>(0x42),   Entry<L252>(0x252), Entry<L202>(0x202), Entry<L1C4>(0x1C4), {0, nullptr, nullptr, nullptr},
+    Entry<L42>(0x42),   Entry<L252>(0x252), Entry<L202>(0x202), Entry<L1C4>(0x1C4), Entry<L6>(0x6),
+    Entry<L8>(0x8),     Entry<LA>(0xA),     Entry<L16>(0x16),   Entry<L18>(0x18),   Entry<L1A>(0x1A),
+    Entry<L106>(0x106), Entry<L108>(0x108), Entry<L10A>(0x10A), Entry<L116>(0x116), Entry<L118>(0x118),
+    Entry<L11A>(0x11A), {0, nullptr, nullptr, nullptr},
 };
 
 const dxVertexHandler* dxVertexHandler::getEntryForFVF(DWORD code) {

@@ -22,7 +22,8 @@ uint32_t dxPrimitives::DXPrim2GLPrim(D3DPRIMITIVETYPE type, uint32_t* mode, uint
 }
 
 uint32_t dxPrimitives::BytesPerVertex(DWORD fvf) {
-  uint32_t size = fvf & D3DFVF_XYZRHW ? 16 : fvf & D3DFVF_XYZ ? 12 : 0;
+  const DWORD position = fvf & D3DFVF_POSITION_MASK;
+  uint32_t size = position == D3DFVF_XYZRHW ? 16 : position ? 12 + 4 * BlendWeightsOf(fvf) : 0;
   if (fvf & D3DFVF_NORMAL) size += 12;
   if (fvf & D3DFVF_DIFFUSE) size += 4;
   if (fvf & D3DFVF_SPECULAR) size += 4;

@@ -47,8 +47,14 @@ constexpr Windows::D3DPRIMITIVETYPE kD3DPT_QUADLIST = 7;
 }  // namespace Halvik
 
 namespace Windows {
-constexpr DWORD D3DFVF_XYZ = 0x002, D3DFVF_XYZRHW = 0x004, D3DFVF_NORMAL = 0x010,
+constexpr DWORD D3DFVF_XYZ = 0x002, D3DFVF_XYZRHW = 0x004, D3DFVF_XYZB1 = 0x006, D3DFVF_XYZB2 = 0x008,
+                D3DFVF_XYZB3 = 0x00A, D3DFVF_POSITION_MASK = 0x00E, D3DFVF_NORMAL = 0x010,
                 D3DFVF_DIFFUSE = 0x040, D3DFVF_SPECULAR = 0x080, D3DFVF_TEX1 = 0x100,
                 D3DFVF_TEX2 = 0x200, D3DFVF_TEX3 = 0x300;
 UINT D3DXGetFVFVertexSize(DWORD fvf);
+// The blend weights an FVF code's vertices carry after their position (0 to 5).
+constexpr UINT BlendWeightsOf(DWORD fvf) {
+  const DWORD position = fvf & D3DFVF_POSITION_MASK;
+  return position >= D3DFVF_XYZB1 ? (position - D3DFVF_XYZRHW) / 2 : 0;
+}
 }  // namespace Windows

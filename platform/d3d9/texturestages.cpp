@@ -237,7 +237,7 @@ int dxTextureStages::SetState(D3DRENDERSTATETYPE state, uint32_t value) {
 int dxTextureStages::GetState(D3DRENDERSTATETYPE state, uint32_t* out) const {
   switch (state) {
     case 7: case 8: case 9: case 14: case 15: case 19: case 20: case 22: case 23: case 24:
-    case 25: case 27: case 34: case 36: case 37: case 140: case 143: case 154: case 168:
+    case 25: case 27: case 34: case 36: case 37: case 140: case 143: case 151: case 154: case 168:
     case 174:
       break;
     default:

@@ -14,6 +14,10 @@ bool gQRVUglyHack = false;
 
 dxTransforms::UserMatrixState::UserMatrixState() { D3DXMatrixIdentity(&matrix); }
 
+dxTransforms::dxTransforms() {
+  for (D3DXMATRIX& m : mBlendWorlds) D3DXMatrixIdentity(&m);
+}
+
 HRESULT dxTransforms::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DXMATRIX* matrix) {
   mFrozen = false;
   switch (type) {
@@ -30,6 +34,11 @@ HRESULT dxTransforms::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DXMATRIX*
       mProjection.matrix = *matrix;
       mProjection.changed = true;
       return 0;
+    case D3DTS_WORLD1:
+    case D3DTS_WORLD2:
+    case D3DTS_WORLD3:
+      mBlendWorlds[type - D3DTS_WORLD1] = *matrix;
+      return 0;
     default:
       return kD3DFail;
   }
@@ -40,6 +49,9 @@ HRESULT dxTransforms::GetTransform(D3DTRANSFORMSTATETYPE type, D3DXMATRIX* out) 
     case D3DTS_WORLD: *out = mWorld.matrix; return 0;
     case D3DTS_VIEW: *out = mView.matrix; return 0;
     case D3DTS_PROJECTION: *out = mProjection.matrix; return 0;
+    case D3DTS_WORLD1:
+    case D3DTS_WORLD2:
+    case D3DTS_WORLD3: *out = mBlendWorlds[type - D3DTS_WORLD1]; return 0;
     default: return kD3DFail;
   }
 }
@@ -64,6 +76,13 @@ void dxTransforms::PrepareRenderMatrix(bool force) {
     ++mModelViewLoads;
   }
   QuickErrorCheck("PrepareRenderMatrix");
+}
+
+void dxTransforms::LoadViewOnly() {
+  if (mFrozen) return;
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixf(&mView.matrix._11);
+  mWorld.changed = true;
 }
 
 void dxTransforms::Push() {

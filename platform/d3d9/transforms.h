@@ -5,6 +5,8 @@
 // projection into GL_PROJECTION, world x view into GL_MODELVIEW, each only when it changed.
 // While the device draws into a texture the projection is loaded flipped vertically. The
 // layer's own drawing in pixels saves both stacks (Push), sets pixel coordinates and pops.
+// World matrices 1 to 3 serve vertex blending only (vertexblend.h): the blended draw loads
+// the view alone.
 #include "platform/d3d9/d3d9types.h"
 
 namespace Halvik {
@@ -17,6 +19,7 @@ extern bool gQRVUglyHack;
 
 class dxTransforms {
  public:
+  dxTransforms();
   struct UserMatrixState {
     UserMatrixState();
     Windows::D3DXMATRIX matrix;
@@ -29,6 +32,11 @@ class dxTransforms {
                                 Windows::D3DXMATRIX* out) const;
   // Loads what changed (everything with force); nothing while frozen by Push.
   void PrepareRenderMatrix(bool force);
+  // World matrix n (0 to 3; 0 is D3DTS_WORLD).
+  const Windows::D3DXMATRIX& World(int n) const { return n == 0 ? mWorld.matrix : mBlendWorlds[n - 1]; }
+  // GL_MODELVIEW gets the view alone for a draw of vertices already in world space; the
+  // next PrepareRenderMatrix loads world x view again.
+  void LoadViewOnly();
   void Push();
   void Pop();
   void SetPixelCoordsTL();
@@ -45,6 +53,7 @@ class dxTransforms {
 
  private:
   UserMatrixState mWorld, mView, mProjection;
+  Windows::D3DXMATRIX mBlendWorlds[3];
   Windows::D3DXMATRIX mInverseWorld;
   bool mInverseOutOfDate = true;
   bool mFrozen = false;

@@ -1,5 +1,6 @@
 #include "platform/d3dxmesh/meshimp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,11 +45,78 @@ HRESULT ID3DXMeshImp::DrawSubset(DWORD subset) {
   mDevice->SetStreamSource(0, mVertexBuffer, 0, mVertexSize);
   const Windows::UINT vertices = desc.Size / mVertexSize;
   if (!mAttributes.empty() && subset < mMaterialCount && subset < mAttributes.size()) {
-    mDevice->DrawIndexedPrimitive(Windows::D3DPT_TRIANGLELIST, 0, 0, vertices, 3 * mAttributes[subset].first,
-                                  mAttributes[subset].second);
+    mDevice->DrawIndexedPrimitive(Windows::D3DPT_TRIANGLELIST, 0, 0, vertices, 3 * mAttributes[subset].FaceStart,
+                                  mAttributes[subset].FaceCount);
   } else {
     mDevice->DrawIndexedPrimitive(Windows::D3DPT_TRIANGLELIST, 0, 0, vertices, 0, mFaceCount);
   }
+  return 0;
+}
+
+HRESULT ID3DXMeshImp::GetAttributeTable(Windows::D3DXATTRIBUTERANGE* table, DWORD* size) {
+  if (!size) return Windows::D3DERR_INVALIDCALL;
+  if (table) std::copy(mAttributes.begin(), mAttributes.end(), table);
+  *size = DWORD(mAttributes.size());
+  return 0;
+}
+
+HRESULT ID3DXMeshImp::SetAttributeTable(const Windows::D3DXATTRIBUTERANGE* table, DWORD size) {
+  if (size > 0 && !table) return Windows::D3DERR_INVALIDCALL;
+  for (DWORD i = 0; i < size; ++i)
+    if (uint64_t(table[i].FaceStart) + table[i].FaceCount > mFaceCount) return Windows::D3DERR_INVALIDCALL;
+  mAttributes.assign(table, table + size);
+  if (size > mMaterialCount) {
+    // Materials made for the old count would be too few for the new one.
+    if (mMaterials) mMaterials->Release();
+    mMaterials = nullptr;
+    mMaterialCount = size;
+  }
+  return 0;
+}
+
+HRESULT ID3DXMeshImp::CloneMeshFVF(DWORD options, DWORD fvf, Windows::IDirect3DDevice9* device,
+                                   Windows::ID3DXMesh** out) {
+  if (!out) return Windows::D3DERR_INVALIDCALL;
+  *out = nullptr;
+  if (!mVertexBuffer || !mIndexBuffer || fvf == 0 || fvf != GetFVF()) return Windows::D3DERR_NOTAVAILABLE;
+  Windows::D3DINDEXBUFFER_DESC indexDesc{};
+  mIndexBuffer->GetDesc(&indexDesc);
+  const bool wideFrom = indexDesc.Format == Windows::D3DFMT_INDEX32;
+  const bool wide = wideFrom || (options & Windows::D3DXMESH_32BIT) != 0;
+  const DWORD vertices = GetNumVertices();
+  const uint64_t corners = uint64_t(mFaceCount) * 3;
+  if (corners * (wideFrom ? 4 : 2) > indexDesc.Size) return Windows::D3DERR_INVALIDCALL;
+  auto* copy = new ID3DXMeshImp();
+  try {
+    copy->CreateFVF(mFaceCount, vertices, wide ? Windows::D3DXMESH_32BIT : 0, fvf, device ? device : mDevice);
+  } catch (const osExcept&) {
+    copy->Release();
+    return Windows::D3DERR_INVALIDCALL;
+  }
+  void* from = nullptr;
+  void* to = nullptr;
+  if (LockVertexBuffer(Windows::D3DLOCK_READONLY, &from) == 0 && from) {
+    if (copy->LockVertexBuffer(0, &to) == 0 && to) {
+      std::memcpy(to, from, size_t(vertices) * mVertexSize);
+      copy->UnlockVertexBuffer();
+    }
+    UnlockVertexBuffer();
+  }
+  if (LockIndexBuffer(Windows::D3DLOCK_READONLY, &from) == 0 && from) {
+    if (copy->LockIndexBuffer(0, &to) == 0 && to) {
+      for (uint64_t i = 0; i < corners; ++i) {
+        const uint32_t index = wideFrom ? static_cast<const uint32_t*>(from)[i] : static_cast<const uint16_t*>(from)[i];
+        if (wide)
+          static_cast<uint32_t*>(to)[i] = index;
+        else
+          static_cast<uint16_t*>(to)[i] = uint16_t(index);
+      }
+      copy->UnlockIndexBuffer();
+    }
+    UnlockIndexBuffer();
+  }
+  copy->SetAttributeTable(mAttributes.data(), DWORD(mAttributes.size()));
+  *out = copy;
   return 0;
 }
 

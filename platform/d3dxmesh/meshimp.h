@@ -4,7 +4,6 @@
 // through the device's indexed draw, picks by ray, builds adjacency from point
 // representatives and welds vertices closer than an epsilon.
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "platform/d3dunknown/iunknownimp.h"
@@ -26,12 +25,13 @@ class ID3DXMeshImp final : public TUnknown<Windows::ID3DXMesh> {
   Windows::DWORD GetNumBytesPerVertex() override;
   Windows::DWORD GetOptions() override { return 0; }
   Windows::HRESULT GetDevice(Windows::IDirect3DDevice9**) override { return 0; }
-  // Cloning, optimising into a new mesh and the attribute buffer are not offered: the
-  // caller is told so and gets null.
-  Windows::HRESULT CloneMeshFVF(Windows::DWORD, Windows::DWORD, Windows::IDirect3DDevice9*,
-                                Windows::ID3DXMesh** out) override {
-    return NotOffered(out);
-  }
+  // A copy in the same vertex layout (vertices, faces, attribute table; 32-bit indices when
+  // the options or the source have them), on the device given or else the mesh's own. Another
+  // layout is not offered.
+  Windows::HRESULT CloneMeshFVF(Windows::DWORD options, Windows::DWORD fvf, Windows::IDirect3DDevice9* device,
+                                Windows::ID3DXMesh** out) override;
+  // Cloning by declaration, optimising into a new mesh and the attribute buffer are not
+  // offered: the caller is told so and gets null.
   Windows::HRESULT CloneMesh(Windows::DWORD, const Windows::D3DVERTEXELEMENT9*, Windows::IDirect3DDevice9*,
                              Windows::ID3DXMesh** out) override {
     return NotOffered(out);
@@ -42,7 +42,8 @@ class ID3DXMeshImp final : public TUnknown<Windows::ID3DXMesh> {
   Windows::HRESULT UnlockVertexBuffer() override;
   Windows::HRESULT LockIndexBuffer(Windows::DWORD flags, void** out) override;
   Windows::HRESULT UnlockIndexBuffer() override;
-  Windows::HRESULT GetAttributeTable(Windows::D3DXATTRIBUTERANGE*, Windows::DWORD*) override { return 0; }
+  // The table's ranges, one a subset in subset order; with a null table only their count.
+  Windows::HRESULT GetAttributeTable(Windows::D3DXATTRIBUTERANGE* table, Windows::DWORD* size) override;
   Windows::HRESULT ConvertPointRepsToAdjacency(const Windows::DWORD*, Windows::DWORD*) override { return 0; }
   Windows::HRESULT ConvertAdjacencyToPointReps(const Windows::DWORD*, Windows::DWORD*) override { return 0; }
   Windows::HRESULT GenerateAdjacency(Windows::FLOAT epsilon, Windows::DWORD* adjacency) override;
@@ -57,7 +58,9 @@ class ID3DXMeshImp final : public TUnknown<Windows::ID3DXMesh> {
                                    Windows::ID3DXBuffer**) override {
     return 0;
   }
-  Windows::HRESULT SetAttributeTable(const Windows::D3DXATTRIBUTERANGE*, Windows::DWORD) override { return 0; }
+  // Range i becomes subset i (its attribute id is kept for GetAttributeTable); a range past
+  // the faces is refused. The material count grows to the number of ranges.
+  Windows::HRESULT SetAttributeTable(const Windows::D3DXATTRIBUTERANGE* table, Windows::DWORD size) override;
 
   // Raise the layer's exception on failure.
   void CreateFVF(Windows::DWORD faces, Windows::DWORD vertices, Windows::DWORD options, Windows::DWORD fvf,
@@ -76,6 +79,8 @@ class ID3DXMeshImp final : public TUnknown<Windows::ID3DXMesh> {
   ID3DXBufferImp* MaterialsBuffer();
   ID3DXBufferImp* AdjacencyBuffer();
   Windows::DWORD MaterialCount() const { return mMaterialCount; }
+  // The device the mesh was made on (no reference added).
+  Windows::IDirect3DDevice9* Device() const { return mDevice; }
 
  private:
   template <typename T>
@@ -94,7 +99,7 @@ class ID3DXMeshImp final : public TUnknown<Windows::ID3DXMesh> {
   ID3DXBufferImp* mMaterials = nullptr;
   uint32_t mMaterialCount = 1;
   std::vector<Windows::D3DVERTEXELEMENT9> mDeclaration;  // with its end marker; empty when none
-  std::vector<std::pair<uint32_t, uint32_t>> mAttributes;  // first face, face count, a subset each
+  std::vector<Windows::D3DXATTRIBUTERANGE> mAttributes;  // a subset each
 };
 
 // The lowest-numbered vertex strictly closer than epsilon, chains followed to their end: the

@@ -101,7 +101,8 @@ void ID3DXMeshImp::CreateFromIntermediateMesh(IntermediateMeshData& record) {
   mAttributes.clear();
   uint32_t first = 0;
   for (uint32_t count : record.subsetFaceCounts) {
-    mAttributes.emplace_back(first, count);
+    // Three vertices of its own a face.
+    mAttributes.push_back({DWORD(mAttributes.size()), first, count, 3 * first, 3 * count});
     first += count;
   }
   const bool withNormals = !record.normals.empty();

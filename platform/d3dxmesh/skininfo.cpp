@@ -114,6 +114,14 @@ class CSkinInfo final : public TUnknown<Windows::ID3DXSkinInfo> {
     return 0;
   }
 
+  HRESULT ConvertToBlendedMesh(Windows::ID3DXMesh* mesh, DWORD options, const DWORD* adjacencyIn,
+                               DWORD* adjacencyOut, DWORD* faceRemap, Windows::ID3DXBuffer** vertexRemap,
+                               DWORD* maxFaceInfluences, DWORD* boneCombinationCount,
+                               Windows::ID3DXBuffer** boneCombinations, Windows::ID3DXMesh** out) override {
+    return Halvik::ConvertToBlendedMesh(*this, mesh, options, adjacencyIn, adjacencyOut, faceRemap, vertexRemap,
+                                        maxFaceInfluences, boneCombinationCount, boneCombinations, out);
+  }
+
   // The bones of each vertex.
   std::vector<std::set<uint32_t>> VertexBones() const {
     std::vector<std::set<uint32_t>> bones(mVertices);
@@ -192,6 +200,7 @@ HRESULT GroupBoneCombinations(Windows::ID3DXSkinInfo& skin, const std::vector<ui
     }
     current = joined;
     members.back().push_back(face);
+    result.faces.push_back(uint32_t(face));
     result.combinations.back().bones.assign(current.begin(), current.end());
   }
   for (const SBoneCombination& combination : result.combinations)

@@ -15,7 +15,6 @@
 namespace Windows {
 
 constexpr HRESULT D3DXERR_TOOMANYINFLUENCES = int32_t(0x88760B58);
-constexpr DWORD D3DFVF_XYZB1 = 0x006, D3DFVF_XYZB2 = 0x008, D3DFVF_XYZB3 = 0x00A;
 
 struct D3DXBONECOMBINATION {
   DWORD AttribId;
@@ -45,6 +44,18 @@ struct ID3DXSkinInfo : IUnknown {
   // transforms when none are given); vertices no bone reaches are copied.
   virtual HRESULT UpdateSkinnedMesh(const D3DXMATRIX* boneTransforms, const D3DXMATRIX* boneInverseTransposes,
                                     const void* source, void* destination) = 0;
+  // A copy of the mesh for the device's vertex blending: its faces grouped into bone
+  // combinations (subset i of the new mesh is combination i), each vertex's position
+  // followed by maxFaceInfluences - 1 blend weights (D3DFVF_XYZB1..3, the last weight
+  // implied), and a buffer of boneCombinationCount D3DXBONECOMBINATION records whose BoneId
+  // arrays hold maxFaceInfluences entries (UINT32_MAX past the combination's bones). Only
+  // D3DXMESH_32BIT of the options is taken (also forced past 65535 vertices). A face of more
+  // than four bones gives D3DXERR_TOOMANYINFLUENCES and writes nothing; adjacency out,
+  // face remap and vertex remap are filled when given.
+  virtual HRESULT ConvertToBlendedMesh(ID3DXMesh* mesh, DWORD options, const DWORD* adjacencyIn,
+                                       DWORD* adjacencyOut, DWORD* faceRemap, ID3DXBuffer** vertexRemap,
+                                       DWORD* maxFaceInfluences, DWORD* boneCombinationCount,
+                                       ID3DXBuffer** boneCombinations, ID3DXMesh** out) = 0;
 
  protected:
   ~ID3DXSkinInfo() = default;
@@ -73,11 +84,19 @@ struct SBlendedFaces {
   std::vector<uint32_t> source;   // original vertex of each new vertex
   std::vector<float> weights;     // (matrices - 1) a new vertex
   uint32_t matrices = 1;          // the most bones any combination has
+  std::vector<uint32_t> faces;    // original face of each new face
 };
 
 // TOOMANYINFLUENCES (out unchanged) when a face needs more bones than the limit; a vertex or
 // bone index past the counts is refused as invalid.
 Windows::HRESULT GroupBoneCombinations(Windows::ID3DXSkinInfo& skin, const std::vector<uint32_t>& indices,
                                        const std::vector<uint32_t>& attributes, uint32_t limit, SBlendedFaces& out);
+
+// ID3DXSkinInfo::ConvertToBlendedMesh over the layer's mesh.
+Windows::HRESULT ConvertToBlendedMesh(Windows::ID3DXSkinInfo& skin, Windows::ID3DXMesh* mesh, Windows::DWORD options,
+                                      const Windows::DWORD* adjacencyIn, Windows::DWORD* adjacencyOut,
+                                      Windows::DWORD* faceRemap, Windows::ID3DXBuffer** vertexRemap,
+                                      Windows::DWORD* maxFaceInfluences, Windows::DWORD* boneCombinationCount,
+                                      Windows::ID3DXBuffer** boneCombinations, Windows::ID3DXMesh** out);
 
 }  // namespace Halvik

@@ -35,10 +35,11 @@ std::vector<uint8_t> Vertex(DWORD fvf, float x, float y) {
     std::memcpy(b, &c, 4);
     v.insert(v.end(), b, b + 4);
   };
-  if (fvf & D3DFVF_XYZRHW)
+  if ((fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW)
     floats({x, y, 0.5f, 1.0f});
   else
     floats({x, y, 0.5f});
+  for (UINT k = 0; k < BlendWeightsOf(fvf); ++k) floats({0.25f});
   if (fvf & D3DFVF_NORMAL) floats({0, 0, -1});
   if (fvf & D3DFVF_DIFFUSE) colour(kRed);
   if (fvf & D3DFVF_SPECULAR) colour(0xFF000000);
@@ -49,7 +50,7 @@ std::vector<uint8_t> Vertex(DWORD fvf, float x, float y) {
 // A triangle over the window's centre: clip space for transformed layouts, pixels for the
 // pre-transformed ones.
 std::vector<uint8_t> Triangle(DWORD fvf) {
-  const bool rhw = fvf & D3DFVF_XYZRHW;
+  const bool rhw = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
   const float w = DeviceOnDisplay::kWidth, h = DeviceOnDisplay::kHeight;
   std::vector<uint8_t> all;
   for (auto [x, y] : {rhw ? std::pair{0.0f, 0.0f} : std::pair{-1.0f, -1.0f},
@@ -97,8 +98,9 @@ TEST_F(DrawOnDisplay, EveryLayoutOfTheTableHitsTheCentreThroughBuffersAndCallerM
     ASSERT_EQ(buffer->Lock(0, 0, &memory, 0), 0);
     std::memcpy(memory, triangle.data(), triangle.size());
     buffer->Unlock();
-    EXPECT_EQ(static_cast<Halvik::IDirect3DVertexBufferImp*>(buffer)->UsesBufferObject(), h->prepareLists != nullptr)
-        << std::hex << fvf << ": buffer objects only for layouts drawn through arrays";
+    EXPECT_EQ(static_cast<Halvik::IDirect3DVertexBufferImp*>(buffer)->UsesBufferObject(),
+              h->prepareLists != nullptr && BlendWeightsOf(fvf) == 0)
+        << std::hex << fvf << ": buffer objects only for layouts drawn through arrays and never blended";
     ClearBlack();
     sDevice->SetFVF(0);
     sDevice->SetStreamSource(0, buffer, 0, stride);

@@ -160,6 +160,45 @@ TEST_F(Mesh, LoadFailuresGiveTheGeneralCodeAndNoMesh) {
   std::remove(copy.c_str());
 }
 
+// A clone in the same layout: the loaded cube's vertices, faces (in 32-bit indices) and subsets;
+// changing the clone leaves the source as it was.
+TEST_F(Mesh, CloneKeepsVerticesFacesAndSubsets) {
+  Loaded l(Model("cube_binary.x"), sDevice);
+  ASSERT_EQ(l.result, 0);
+  ID3DXMesh* clone = nullptr;
+  ASSERT_EQ(l.mesh->CloneMeshFVF(D3DXMESH_32BIT, l.mesh->GetFVF(), nullptr, &clone), 0);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->GetNumFaces(), 12u);
+  EXPECT_EQ(clone->GetNumVertices(), 36u);
+  D3DXATTRIBUTERANGE from[2], to[2];
+  DWORD count = 0, cloned = 0;
+  ASSERT_EQ(l.mesh->GetAttributeTable(nullptr, &count), 0);
+  ASSERT_EQ(count, 2u);
+  l.mesh->GetAttributeTable(from, &count);
+  clone->GetAttributeTable(nullptr, &cloned);
+  ASSERT_EQ(cloned, 2u);
+  clone->GetAttributeTable(to, &cloned);
+  EXPECT_EQ(std::memcmp(from, to, sizeof from), 0);
+  EXPECT_EQ(to[1].AttribId, 1u);
+  EXPECT_EQ(to[1].FaceStart, from[0].FaceCount);
+
+  void* a = nullptr;
+  void* b = nullptr;
+  ASSERT_EQ(l.mesh->LockVertexBuffer(D3DLOCK_READONLY, &a), 0);
+  ASSERT_EQ(clone->LockVertexBuffer(0, &b), 0);
+  EXPECT_EQ(std::memcmp(a, b, 36 * 32), 0);
+  static_cast<float*>(b)[0] = -5;
+  EXPECT_NE(static_cast<float*>(a)[0], -5.0f);
+  clone->UnlockVertexBuffer();
+  l.mesh->UnlockVertexBuffer();
+  ASSERT_EQ(l.mesh->LockIndexBuffer(D3DLOCK_READONLY, &a), 0);
+  ASSERT_EQ(clone->LockIndexBuffer(D3DLOCK_READONLY, &b), 0);
+  for (int i = 0; i < 36; ++i) EXPECT_EQ(static_cast<const uint32_t*>(b)[i], static_cast<const uint16_t*>(a)[i]) << i;
+  clone->UnlockIndexBuffer();
+  l.mesh->UnlockIndexBuffer();
+  clone->Release();
+}
+
 TEST_F(Mesh, CreatedMeshDrawsWholeAndHasNoDeclaration) {
   ID3DXMesh* mesh = MakeMesh(sDevice, {{-1, -1, 0.5f}, {3, -1, 0.5f}, {-1, 3, 0.5f}}, {0, 1, 2});
   D3DVERTEXELEMENT9 decl[MAX_FVF_DECL_SIZE];
@@ -179,7 +218,8 @@ TEST_F(Mesh, CreatedMeshDrawsWholeAndHasNoDeclaration) {
   EXPECT_EQ(mesh->LockAttributeBuffer(0, &attributes), D3DERR_NOTAVAILABLE);
   EXPECT_EQ(attributes, nullptr);
   ID3DXMesh* clone = reinterpret_cast<ID3DXMesh*>(1);
-  EXPECT_EQ(mesh->CloneMeshFVF(0, D3DFVF_XYZ, sDevice, &clone), D3DERR_NOTAVAILABLE);
+  EXPECT_EQ(mesh->CloneMeshFVF(0, D3DFVF_XYZ | D3DFVF_NORMAL, sDevice, &clone), D3DERR_NOTAVAILABLE)
+      << "a clone into another layout";
   EXPECT_EQ(clone, nullptr);
   mesh->Release();
   ID3DXMesh* none = reinterpret_cast<ID3DXMesh*>(1);
