@@ -1,5 +1,7 @@
 #include "engine/graphics/allocatehierarchy.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -142,50 +144,88 @@ HRESULT CAllocateHierarchy::CreateMeshContainer(char const* name, D3DXMESHDATA c
   return 0;
 }
 
+namespace
+{
+// The most blend matrices one of the combinations needs.
+DWORD MatricesNeeded(D3DXMESHCONTAINER_DERIVED const* container)
+{
+  auto const* combinations =
+    static_cast<D3DXBONECOMBINATION const*>(container->pBoneCombinationBuf->GetBufferPointer());
+  DWORD most = 0;
+  for (DWORD i = 0; i < container->NumAttributeGroups; ++i)
+    for (DWORD k = 0; k < container->NumInfl; ++k)
+      if (combinations[i].BoneId[k] != UINT32_MAX)
+        most = std::max(most, k + 1);
+  return most;
+}
+
+void LogInfluencesOnce()
+{
+  static bool s_bLogged = false;
+  if (s_bLogged)
+    return;
+  s_bLogged = true;
+  Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "To many influences!! Using software skinning instead!";
+}
+} // namespace
+
 void CAllocateHierarchy::GenerateSkinnedMesh(D3DXMESHCONTAINER_DERIVED* container)
 {
   ID3DXSkinInfo* skin = container->pSkinInfo;
-  ID3DXMesh* mesh = container->MeshData.pMesh;
-  container->pOrigMesh = mesh;
-  mesh->AddRef();
+  // The loaded mesh becomes the source; the container draws a mesh made from it.
+  container->pOrigMesh = container->MeshData.pMesh;
+  container->MeshData.pMesh = nullptr;
+  ID3DXMesh* source = container->pOrigMesh;
   DWORD const bones = skin->GetNumBones();
-  container->pBoneOffsetMatrices = new D3DXMATRIX[bones];
+  container->pBoneOffsetMatrices = new D3DXMATRIX[bones > 0 ? bones : 1];
   for (DWORD i = 0; i < bones; ++i)
     container->pBoneOffsetMatrices[i] = *skin->GetBoneOffsetMatrix(i);
   container->NumPaletteEntries = bones;
 
-  IDirect3DIndexBuffer9* indices = nullptr;
-  DWORD influences = 0;
-  // The layer's mesh lends its index buffer: no reference comes with it.
-  if (SUCCEEDED(mesh->GetIndexBuffer(&indices)) && indices != nullptr)
-    skin->GetMaxFaceInfluences(indices, mesh->GetNumFaces(), &influences);
-  container->NumInfl = influences;
   D3DCAPS9 caps{};
   if (m_pDevice != nullptr)
     m_pDevice->GetDeviceCaps(&caps);
-  static bool s_bInfluencesLogged = false;
-  if (influences > caps.MaxVertexBlendMatrices && !s_bInfluencesLogged)
+  HRESULT converted = skin->ConvertToBlendedMesh(source, D3DXMESH_MANAGED, container->pAdjacency, nullptr, nullptr,
+                                                 nullptr, &container->NumInfl, &container->NumAttributeGroups,
+                                                 &container->pBoneCombinationBuf, &container->MeshData.pMesh);
+  if (SUCCEEDED(converted) && container->MeshData.pMesh != nullptr && container->pBoneCombinationBuf != nullptr &&
+      MatricesNeeded(container) <= caps.MaxVertexBlendMatrices)
   {
-    s_bInfluencesLogged = true;
-    Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "To many influences!! Using software skinning instead!";
+    container->UseSoftwareVP = false;
+    return;
   }
-
-  // Software skinning, the whole container: the loaded vertices kept aside, one group per
-  // material over the mesh's own subsets.
+  // Faces the device cannot blend (more bones than it takes): the whole container is skinned
+  // in software, over a copy of the source whose vertices each draw rewrites.
+  if (converted == D3DXERR_TOOMANYINFLUENCES || SUCCEEDED(converted))
+    LogInfluencesOnce();
+  if (container->MeshData.pMesh != nullptr)
+    container->MeshData.pMesh->Release();
+  container->MeshData.pMesh = nullptr;
+  if (container->pBoneCombinationBuf != nullptr)
+    container->pBoneCombinationBuf->Release();
+  container->pBoneCombinationBuf = nullptr;
   container->UseSoftwareVP = true;
   container->iAttributeSW = 0;
-  DWORD const bytes = mesh->GetNumVertices() * mesh->GetNumBytesPerVertex();
-  container->pSourceVertices = new unsigned char[bytes > 0 ? bytes : 1]{};
-  void* vertices = nullptr;
-  if (SUCCEEDED(mesh->LockVertexBuffer(0, &vertices)) && vertices != nullptr)
+  IDirect3DIndexBuffer9* indices = nullptr;
+  DWORD influences = 0;
+  // The layer's mesh lends its index buffer: no reference comes with it.
+  if (SUCCEEDED(source->GetIndexBuffer(&indices)) && indices != nullptr)
+    skin->GetMaxFaceInfluences(indices, source->GetNumFaces(), &influences);
+  container->NumInfl = influences;
+  if (FAILED(source->CloneMeshFVF(D3DXMESH_MANAGED, source->GetFVF(), nullptr, &container->MeshData.pMesh)) ||
+      container->MeshData.pMesh == nullptr)
   {
-    std::memcpy(container->pSourceVertices, vertices, bytes);
-    mesh->UnlockVertexBuffer();
+    // No copy: drawn as loaded.
+    container->MeshData.pMesh = source;
+    source->AddRef();
+    container->bUnskinned = true;
+    return;
   }
-  container->NumAttributeGroups = container->NumMaterials;
-  container->pAttributeTable = new D3DXATTRIBUTERANGE[container->NumAttributeGroups]{};
-  for (DWORD i = 0; i < container->NumAttributeGroups; ++i)
-    container->pAttributeTable[i].AttribId = i;
+  DWORD groups = 0;
+  container->MeshData.pMesh->GetAttributeTable(nullptr, &groups);
+  container->NumAttributeGroups = groups;
+  container->pAttributeTable = new D3DXATTRIBUTERANGE[groups > 0 ? groups : 1]{};
+  container->MeshData.pMesh->GetAttributeTable(container->pAttributeTable, &groups);
 }
 
 HRESULT CAllocateHierarchy::DestroyFrame(D3DXFRAME* frame)
@@ -212,7 +252,6 @@ HRESULT CAllocateHierarchy::DestroyMeshContainer(D3DXMESHCONTAINER* base)
   delete[] container->pAttributeTable;
   delete[] container->ppBoneMatrixPtrs;
   delete[] container->pBoneOffsetMatrices;
-  delete[] container->pSourceVertices;
   if (container->pBoneCombinationBuf != nullptr)
     container->pBoneCombinationBuf->Release();
   if (container->pOrigMesh != nullptr)

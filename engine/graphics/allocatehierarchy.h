@@ -8,10 +8,10 @@
 // text texture ("text.tga").
 //
 // A container whose mesh comes with skin information is prepared for skinning: it holds the
-// skin, the mesh as loaded, the bones' offsets and the most bones a face needs. Faces that the
-// device's blending cannot take (more bones than it blends) make the whole container skinned
-// in software: its loaded vertices are kept in a block of their own, the skinned ones written
-// into the mesh before each draw, one group per material.
+// skin, the mesh as loaded (the source), the bones' offsets and the most bones a face needs,
+// and draws a mesh made from the source: converted for the device's vertex blending, its
+// faces in bone combinations, or where a combination needs more matrices than the device
+// blends, a copy of the source for software skinning with the source's attribute table.
 
 #include <string>
 
@@ -45,7 +45,6 @@ struct D3DXMESHCONTAINER_DERIVED : Windows::D3DXMESHCONTAINER
   Windows::DWORD NumPaletteEntries;
   bool UseSoftwareVP;
   Windows::DWORD iAttributeSW;                   // the first combination drawn in software
-  unsigned char* pSourceVertices;                // the software path's loaded vertices, owned
   // Drawn as a plain mesh at its frame: a bone names no frame, or the skin has more bones
   // than the palette holds.
   bool bUnskinned;
@@ -78,9 +77,9 @@ public:
   void SetTextureFolder(CString const& folder) { m_TextureFolder = folder; }
   // The device whose blending limit the skinned containers are prepared for; not held.
   void SetDevice(Windows::IDirect3DDevice9* device) { m_pDevice = device; }
-  // The skinning fields of a container whose skin is set: software skinning where a face
-  // needs more bones than the device blends (logged once a process), else the blended path,
-  // which falls back to software skinning while the layer cannot convert meshes for it.
+  // The skinning fields of a container whose skin is set: the blended mesh and its bone
+  // combinations, or software skinning where the device blends fewer matrices than a
+  // combination needs (logged once a process).
   void GenerateSkinnedMesh(D3DXMESHCONTAINER_DERIVED* container);
   unsigned short GetTextWidth() const { return m_nTextWidth; }
   unsigned short GetTextHeight() const { return m_nTextHeight; }

@@ -2,6 +2,7 @@
 // ray test and the controller's animation sets.
 #include "engine/graphics/animatedmeshtype.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -156,6 +157,23 @@ bool CAnimatedMeshType::LoadHierarchy(IDirect3DDevice9* device, CAllocateHierarc
   return true;
 }
 
+namespace
+{
+bool CombinationsNameKnownBones(D3DXMESHCONTAINER_DERIVED const* container)
+{
+  if (container->pBoneCombinationBuf == nullptr)
+    return false;
+  auto const* combinations =
+    static_cast<D3DXBONECOMBINATION const*>(container->pBoneCombinationBuf->GetBufferPointer());
+  DWORD const bones = container->pSkinInfo->GetNumBones();
+  for (DWORD i = 0; i < container->NumAttributeGroups; ++i)
+    for (DWORD k = 0; k < container->NumInfl; ++k)
+      if (combinations[i].BoneId[k] != UINT32_MAX && combinations[i].BoneId[k] >= bones)
+        return false;
+  return true;
+}
+} // namespace
+
 void CAnimatedMeshType::SetupBoneMatrixPointers()
 {
   auto setup = [this](D3DXFRAME_DERIVED* frame, D3DXMATRIX const&) {
@@ -188,6 +206,12 @@ void CAnimatedMeshType::SetupBoneMatrixPointers()
           break;
         }
         container->ppBoneMatrixPtrs[i] = &bone->CombinedTransformationMatrix;
+      }
+      if (!container->bUnskinned && !container->UseSoftwareVP && !CombinationsNameKnownBones(container))
+      {
+        container->bUnskinned = true;
+        Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+          << "Model " << m_XFile << ": a bone combination names a bone past the skin's, its mesh is drawn unskinned";
       }
       if (container->bUnskinned)
       {
@@ -257,10 +281,17 @@ void CAnimatedMeshType::DrawMeshContainer(IDirect3DDevice9* device, D3DXMESHCONT
 {
   if (container->MeshData.pMesh == nullptr)
     return;
-  if (container->pSkinInfo != nullptr && !container->bUnskinned && container->ppBoneMatrixPtrs != nullptr)
+  bool const skinned = container->pSkinInfo != nullptr && !container->bUnskinned && container->ppBoneMatrixPtrs != nullptr;
+  if (!skinned)
+  {
+    // A plain mesh, or a skinned one whose bones could not be placed: the mesh as loaded.
+    ID3DXMesh* mesh = container->pOrigMesh != nullptr ? container->pOrigMesh : container->MeshData.pMesh;
+    DrawSubsets(device, container, mesh, frame->CombinedTransformationMatrix, nullptr, container->NumMaterials);
+  }
+  else if (container->UseSoftwareVP)
     DrawSkinnedInSoftware(device, container);
   else
-    DrawSubsets(device, container, frame->CombinedTransformationMatrix);
+    DrawBlended(device, container);
   device->SetRenderState(kVertexBlend, 0);
 }
 
@@ -272,46 +303,94 @@ void CAnimatedMeshType::DrawSkinnedInSoftware(IDirect3DDevice9* device, D3DXMESH
   for (DWORD i = 0; i < bones && i < kPaletteSize; ++i)
     D3DXMatrixMultiply(&palette[i], &container->pBoneOffsetMatrices[i], container->ppBoneMatrixPtrs[i]);
   ID3DXMesh* mesh = container->MeshData.pMesh;
+  void* source = nullptr;
   void* vertices = nullptr;
-  if (FAILED(mesh->LockVertexBuffer(0, &vertices)) || vertices == nullptr)
+  if (FAILED(container->pOrigMesh->LockVertexBuffer(D3DLOCK_READONLY, &source)) || source == nullptr)
     return;
-  skin->UpdateSkinnedMesh(palette, nullptr, container->pSourceVertices, vertices);
-  mesh->UnlockVertexBuffer();
+  if (SUCCEEDED(mesh->LockVertexBuffer(0, &vertices)) && vertices != nullptr)
+  {
+    skin->UpdateSkinnedMesh(palette, nullptr, source, vertices);
+    mesh->UnlockVertexBuffer();
+  }
+  container->pOrigMesh->UnlockVertexBuffer();
   D3DXMATRIX identity;
   D3DXMatrixIdentity(&identity);
-  DrawSubsets(device, container, identity);
+  DrawSubsets(device, container, mesh, identity, container->pAttributeTable, container->NumAttributeGroups);
 }
 
-void CAnimatedMeshType::DrawSubsets(IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container,
-                                    D3DXMATRIX const& world)
+void CAnimatedMeshType::DrawBlended(IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container)
 {
-  ID3DXMesh* mesh = container->MeshData.pMesh;
+  auto const* combinations =
+    static_cast<D3DXBONECOMBINATION const*>(container->pBoneCombinationBuf->GetBufferPointer());
+  D3DCAPS9 caps{};
+  device->GetDeviceCaps(&caps);
+  D3DXMATRIX* palette = m_pBonePalette->matrices;
+  DWORD lastAttribute = UINT32_MAX;
+  for (DWORD i = 0; i < container->NumAttributeGroups; ++i)
+  {
+    D3DXBONECOMBINATION const& combination = combinations[i];
+    DWORD blend = 0;
+    for (DWORD k = 0; k < container->NumInfl; ++k)
+      if (combination.BoneId[k] != UINT32_MAX)
+        blend = k;
+    if (caps.MaxVertexBlendMatrices < blend + 1)
+      continue;
+    for (DWORD k = 0; k < container->NumInfl && k < kPaletteSize; ++k)
+    {
+      DWORD const bone = combination.BoneId[k];
+      if (bone == UINT32_MAX)
+        continue;
+      D3DXMatrixMultiply(&palette[k], &container->pBoneOffsetMatrices[bone], container->ppBoneMatrixPtrs[bone]);
+      device->SetTransform(D3DTS_WORLDMATRIX(k), &palette[k]);
+    }
+    device->SetRenderState(kVertexBlend, blend);
+    if (combination.AttribId != lastAttribute && combination.AttribId < container->NumMaterials)
+    {
+      device->SetMaterial(&container->pMaterials[combination.AttribId].MatD3D);
+      device->SetTexture(0, TextureOf(container, combination.AttribId));
+      lastAttribute = combination.AttribId;
+    }
+    container->MeshData.pMesh->DrawSubset(i);
+  }
+}
+
+IDirect3DTexture9* CAnimatedMeshType::TextureOf(D3DXMESHCONTAINER_DERIVED* container, DWORD material)
+{
+  char const* name = container->pMaterials[material].pTextureFilename;
+  if (name != nullptr && CAllocateHierarchy::GetFileName(name) == "text.tga" && m_pTextTexture != nullptr)
+    return m_pTextTexture;
+  char const* firstName = container->pMaterials[0].pTextureFilename;
+  if (firstName != nullptr && m_pTextureHandler != nullptr)
+    return m_pTextureHandler->GetTexture(CString(firstName));
+  return nullptr;
+}
+
+void CAnimatedMeshType::DrawSubsets(IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container, ID3DXMesh* mesh,
+                                    D3DXMATRIX const& world, D3DXATTRIBUTERANGE const* groups, DWORD count)
+{
   device->SetTransform(D3DTS_WORLD, &world);
   ID3DXEffect* effect = m_pEffectHandler != nullptr ? m_pEffectHandler->GetEffect(m_EffectName) : nullptr;
-  char const* firstName = container->pMaterials[0].pTextureFilename;
-  for (DWORD j = 0; j < container->NumMaterials; ++j)
+  for (DWORD j = 0; j < count; ++j)
   {
-    D3DXMATERIAL const& material = container->pMaterials[j];
+    DWORD const materialIndex = groups != nullptr ? groups[j].AttribId : j;
+    if (materialIndex >= container->NumMaterials)
+      continue;
+    D3DXMATERIAL const& material = container->pMaterials[materialIndex];
     bool text = material.pTextureFilename != nullptr &&
                 CAllocateHierarchy::GetFileName(material.pTextureFilename) == "text.tga";
     device->SetMaterial(&material.MatD3D);
     if (effect == nullptr || text)
     {
-      IDirect3DTexture9* texture = nullptr;
-      if (text && m_pTextTexture != nullptr)
-        texture = m_pTextTexture;
-      else if (firstName != nullptr && m_pTextureHandler != nullptr)
-        texture = m_pTextureHandler->GetTexture(CString(firstName));
-      device->SetTexture(0, texture);
+      device->SetTexture(0, TextureOf(container, materialIndex));
       mesh->DrawSubset(j);
     }
     else
-      DrawWithEffect(device, effect, world, j, container);
+      DrawWithEffect(device, effect, world, mesh, j);
   }
 }
 
 void CAnimatedMeshType::DrawWithEffect(IDirect3DDevice9* device, ID3DXEffect* effect, D3DXMATRIX const& world,
-                                       unsigned int subset, D3DXMESHCONTAINER_DERIVED* container)
+                                       ID3DXMesh* mesh, unsigned int subset)
 {
   if (effect->GetParameterByName(nullptr, "LightDirection") != nullptr)
   {
@@ -340,7 +419,7 @@ void CAnimatedMeshType::DrawWithEffect(IDirect3DDevice9* device, ID3DXEffect* ef
   {
     effect->BeginPass(pass);
     effect->CommitChanges();
-    container->MeshData.pMesh->DrawSubset(subset);
+    mesh->DrawSubset(subset);
     effect->EndPass();
   }
   effect->End();

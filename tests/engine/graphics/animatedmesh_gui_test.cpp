@@ -300,58 +300,105 @@ D3DXVECTOR3 Bent(D3DXVECTOR3 p)
 }
 } // namespace
 
-TEST_F(AnimatedMeshOnDisplay, TheArmBendsWithItsSecondBoneInSoftware)
+// The real device, reporting the given number of blend matrices.
+class CBlendLimitDevice : public CForwardingDevice
 {
-  CAnimatedMeshType type(sGraphics, nullptr, &Textures(), &sGraphics->GetAnimationHandler());
-  ReadType(type, "xFile = \"gfx/models/skinned_arm.x\"\n}\n");
-  type.InitForDevice(*sGraphics);
-  ASSERT_NE(type.GetRoot(), nullptr);
-  auto* arm = static_cast<D3DXMESHCONTAINER_DERIVED*>(type.GetRoot()->pMeshContainer);
-  ASSERT_NE(arm, nullptr);
-  ASSERT_NE(arm->pSkinInfo, nullptr);
-  EXPECT_EQ(arm->pSkinInfo->GetNumBones(), 2u);
-  EXPECT_EQ(arm->NumInfl, 2u);
-  EXPECT_TRUE(arm->UseSoftwareVP);
-  EXPECT_FALSE(arm->bUnskinned);
-  ASSERT_NE(arm->ppBoneMatrixPtrs, nullptr);
-  EXPECT_EQ(arm->ppBoneMatrixPtrs[1], &Find(type, "Bone2")->CombinedTransformationMatrix);
-
-  D3DXFRAME_DERIVED* bone2 = Find(type, "Bone2");
-  D3DXMATRIX turn, at;
-  D3DXMatrixRotationZ(&turn, 3.14159265f / 2);
-  D3DXMatrixTranslation(&at, 12, 0, 0);
-  D3DXMatrixMultiply(&bone2->TransformationMatrix, &turn, &at);
-  type.UpdateFrameMatrices(CMatrix4<float>());
-  type.Render(sGraphics, sGraphics->GetDevice(), CMatrix4<float>(), 1.0f, 0, nullptr);
-
-  ID3DXMesh* mesh = arm->MeshData.pMesh;
-  DWORD const stride = mesh->GetNumBytesPerVertex();
-  void* p = nullptr;
-  ASSERT_EQ(mesh->LockVertexBuffer(0, &p), 0);
-  auto const* skinned = static_cast<unsigned char const*>(p);
-  int near = 0, far = 0, joint = 0;
-  for (DWORD v = 0; v < mesh->GetNumVertices(); ++v)
+public:
+  CBlendLimitDevice(IDirect3DDevice9* inner, DWORD matrices) : CForwardingDevice(inner), m_nMatrices(matrices) {}
+  HRESULT GetDeviceCaps(D3DCAPS9* out) override
   {
-    Vertex rest, now;
-    std::memcpy(&rest, arm->pSourceVertices + v * stride, sizeof rest);
-    std::memcpy(&now, skinned + v * stride, sizeof now);
-    D3DXVECTOR3 const r(rest.x, rest.y, rest.z), b = Bent(r);
-    // Bone2's share: none up to x = 10, a quarter a ring from 11 to 13, all from 14.
-    float const share = rest.x <= 10.5f ? 0.0f : rest.x >= 13.5f ? 1.0f : (rest.x - 10.0f) * 0.25f;
-    D3DXVECTOR3 const expected = r * (1.0f - share) + b * share;
-    EXPECT_NEAR(now.x, expected.x, 1e-4f) << "vertex " << v;
-    EXPECT_NEAR(now.y, expected.y, 1e-4f) << "vertex " << v;
-    EXPECT_NEAR(now.z, expected.z, 1e-4f) << "vertex " << v;
-    (share == 0.0f ? near : share == 1.0f ? far : joint) += 1;
-    if (rest.x == 24.0f)
-    {
-      EXPECT_NEAR(now.y, 12.0f, 1e-4f) << "the far end stands along y";
-    }
+    HRESULT result = m_pInner->GetDeviceCaps(out);
+    out->MaxVertexBlendMatrices = m_nMatrices;
+    return result;
   }
-  mesh->UnlockVertexBuffer();
-  EXPECT_GT(near, 0);
-  EXPECT_GT(far, 0);
-  EXPECT_GT(joint, 0);
+
+private:
+  DWORD m_nMatrices;
+};
+
+TEST_F(AnimatedMeshOnDisplay, TheArmBendsWithItsSecondBoneBlendedOrInSoftware)
+{
+  for (bool const software : {false, true})
+  {
+    SCOPED_TRACE(software ? "software" : "blended");
+    CBlendLimitDevice device(sGraphics->GetDevice(), software ? 0 : 4);
+    CAnimatedMeshType type(sGraphics, nullptr, &Textures(), &sGraphics->GetAnimationHandler());
+    ReadType(type, "xFile = \"gfx/models/skinned_arm.x\"\n}\n");
+    CAllocateHierarchy allocator(sSettings, nullptr, &Textures());
+    ASSERT_TRUE(type.LoadHierarchy(&device, allocator));
+    ASSERT_NE(type.GetRoot(), nullptr);
+    auto* arm = static_cast<D3DXMESHCONTAINER_DERIVED*>(type.GetRoot()->pMeshContainer);
+    ASSERT_NE(arm, nullptr);
+    ASSERT_NE(arm->pSkinInfo, nullptr);
+    EXPECT_EQ(arm->pSkinInfo->GetNumBones(), 2u);
+    EXPECT_EQ(arm->NumInfl, 2u);
+    EXPECT_EQ(arm->UseSoftwareVP, software);
+    EXPECT_FALSE(arm->bUnskinned);
+    ASSERT_NE(arm->pOrigMesh, nullptr);
+    ASSERT_NE(arm->MeshData.pMesh, nullptr);
+    EXPECT_NE(arm->MeshData.pMesh, arm->pOrigMesh) << "drawn from a mesh made from the source";
+    EXPECT_EQ(arm->pBoneCombinationBuf != nullptr, !software);
+    EXPECT_EQ(arm->pAttributeTable != nullptr, software);
+    ASSERT_NE(arm->ppBoneMatrixPtrs, nullptr);
+    EXPECT_EQ(arm->ppBoneMatrixPtrs[1], &Find(type, "Bone2")->CombinedTransformationMatrix);
+
+    D3DXFRAME_DERIVED* bone2 = Find(type, "Bone2");
+    D3DXMATRIX turn, at;
+    D3DXMatrixRotationZ(&turn, 3.14159265f / 2);
+    D3DXMatrixTranslation(&at, 12, 0, 0);
+    D3DXMatrixMultiply(&bone2->TransformationMatrix, &turn, &at);
+    type.UpdateFrameMatrices(CMatrix4<float>());
+    type.Render(sGraphics, &device, CMatrix4<float>(), 1.0f, 0, nullptr);
+    DWORD blend = 7;
+    sGraphics->GetDevice()->GetRenderState(D3DRENDERSTATETYPE(151), &blend);
+    EXPECT_EQ(blend, 0u) << "the blend state set back after the container";
+    if (!software)
+    {
+      // The last combination's second matrix: Bone2's offset times its combined matrix.
+      D3DMATRIX second{};
+      sGraphics->GetDevice()->GetTransform(D3DTS_WORLDMATRIX(1), &second);
+      D3DXVECTOR3 const end(24, 0, 0);
+      D3DXVECTOR3 moved;
+      D3DXMATRIX m;
+      std::memcpy(m.m, second.m, sizeof m.m);
+      D3DXVec3TransformCoord(&moved, &end, &m);
+      EXPECT_NEAR(moved.x, 12.0f, 1e-4f);
+      EXPECT_NEAR(moved.y, 12.0f, 1e-4f);
+      continue;
+    }
+    ID3DXMesh* mesh = arm->MeshData.pMesh;
+    DWORD const stride = mesh->GetNumBytesPerVertex();
+    void* p = nullptr;
+    void* q = nullptr;
+    ASSERT_EQ(mesh->LockVertexBuffer(0, &p), 0);
+    ASSERT_EQ(arm->pOrigMesh->LockVertexBuffer(D3DLOCK_READONLY, &q), 0);
+    auto const* skinned = static_cast<unsigned char const*>(p);
+    auto const* source = static_cast<unsigned char const*>(q);
+    int near = 0, far = 0, joint = 0;
+    for (DWORD v = 0; v < mesh->GetNumVertices(); ++v)
+    {
+      Vertex rest, now;
+      std::memcpy(&rest, source + v * stride, sizeof rest);
+      std::memcpy(&now, skinned + v * stride, sizeof now);
+      D3DXVECTOR3 const r(rest.x, rest.y, rest.z), b = Bent(r);
+      // Bone2's share: none up to x = 10, a quarter a ring from 11 to 13, all from 14.
+      float const share = rest.x <= 10.5f ? 0.0f : rest.x >= 13.5f ? 1.0f : (rest.x - 10.0f) * 0.25f;
+      D3DXVECTOR3 const expected = r * (1.0f - share) + b * share;
+      EXPECT_NEAR(now.x, expected.x, 1e-4f) << "vertex " << v;
+      EXPECT_NEAR(now.y, expected.y, 1e-4f) << "vertex " << v;
+      EXPECT_NEAR(now.z, expected.z, 1e-4f) << "vertex " << v;
+      (share == 0.0f ? near : share == 1.0f ? far : joint) += 1;
+      if (rest.x == 24.0f)
+      {
+        EXPECT_NEAR(now.y, 12.0f, 1e-4f) << "the far end stands along y";
+      }
+    }
+    arm->pOrigMesh->UnlockVertexBuffer();
+    mesh->UnlockVertexBuffer();
+    EXPECT_GT(near, 0);
+    EXPECT_GT(far, 0);
+    EXPECT_GT(joint, 0);
+  }
 }
 
 TEST_F(AnimatedMeshOnDisplay, ContainersWhoseBonesCannotBePlacedAreDrawnUnskinnedAndTheOthersSkinned)
@@ -423,6 +470,6 @@ TEST_F(AnimatedMeshOnDisplay, FiveInfluencesOnAFaceTakeTheSoftwarePathAndPlainMo
   auto* c = static_cast<D3DXMESHCONTAINER_DERIVED*>(plain.GetRoot()->pMeshContainer);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->pSkinInfo, nullptr);
-  EXPECT_EQ(c->pSourceVertices, nullptr);
+  EXPECT_EQ(c->pOrigMesh, nullptr);
   EXPECT_EQ(c->MeshData.pMesh->GetNumFaces(), 1u);
 }
