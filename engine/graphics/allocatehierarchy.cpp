@@ -185,6 +185,7 @@ void CAllocateHierarchy::GenerateSkinnedMesh(D3DXMESHCONTAINER_DERIVED* containe
   D3DCAPS9 caps{};
   if (m_pDevice != nullptr)
     m_pDevice->GetDeviceCaps(&caps);
+  caps.MaxVertexBlendMatrices = std::min(caps.MaxVertexBlendMatrices, m_nBlendMatrixLimit);
   HRESULT converted = skin->ConvertToBlendedMesh(source, D3DXMESH_MANAGED, container->pAdjacency, nullptr, nullptr,
                                                  nullptr, &container->NumInfl, &container->NumAttributeGroups,
                                                  &container->pBoneCombinationBuf, &container->MeshData.pMesh);

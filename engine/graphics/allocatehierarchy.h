@@ -77,6 +77,9 @@ public:
   void SetTextureFolder(CString const& folder) { m_TextureFolder = folder; }
   // The device whose blending limit the skinned containers are prepared for; not held.
   void SetDevice(Windows::IDirect3DDevice9* device) { m_pDevice = device; }
+  // At most this many blend matrices are used whatever the device offers (tools compare the
+  // two paths with 0).
+  void SetBlendMatrixLimit(Windows::DWORD limit) { m_nBlendMatrixLimit = limit; }
   // The skinning fields of a container whose skin is set: the blended mesh and its bone
   // combinations, or software skinning where the device blends fewer matrices than a
   // combination needs (logged once a process).
@@ -96,6 +99,7 @@ private:
   CGraphicsSettings* m_pSettings;
   CString m_TextureFolder;
   Windows::IDirect3DDevice9* m_pDevice = nullptr;
+  Windows::DWORD m_nBlendMatrixLimit = 4;
 };
 
 // Frees a whole tree through the allocator: every frame's containers, then its siblings and
