@@ -29,6 +29,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/graphicsprobe.h"
 #include "forwardingdevice.h"
+#include "tests/engine/foundation/capturelogger.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/d3d9/primitives.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
@@ -407,6 +408,7 @@ TEST_F(AnimatedMeshOnDisplay, ContainersWhoseBonesCannotBePlacedAreDrawnUnskinne
   {
     char const* what;
     modelgen::Model model;
+    char const* logged;
   };
   modelgen::Model lost = modelgen::SkinnedArm();
   modelgen::Mesh sound = lost.frames[0].meshes[0];
@@ -420,7 +422,8 @@ TEST_F(AnimatedMeshOnDisplay, ContainersWhoseBonesCannotBePlacedAreDrawnUnskinne
   extra.weights = {0.0f};
   for (int b = 2; b < 300; ++b)
     many.frames[0].meshes[0].skin.push_back(extra);
-  Case cases[] = {{"a bone that names no frame", lost}, {"300 bones", many}};
+  Case cases[] = {{"a bone that names no frame", lost, "bone 'NoSuchFrame' names no frame"},
+                  {"300 bones", many, "a mesh of 300 bones"}};
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.what);
@@ -432,7 +435,14 @@ TEST_F(AnimatedMeshOnDisplay, ContainersWhoseBonesCannotBePlacedAreDrawnUnskinne
     }
     CAnimatedMeshType type(sGraphics, nullptr, &Textures(), &sGraphics->GetAnimationHandler());
     ReadType(type, "xFile = \"" + file.string() + "\"\n}\n");
+    auto* logger = new CCaptureLogger;
+    CLogger::SetInstance(logger);
     type.InitForDevice(*sGraphics);
+    int lines = 0;
+    for (auto const& line : logger->m_Lines)
+      lines += line.second.find(c.logged) != std::string::npos && line.second.find(file.string()) != std::string::npos;
+    CLogger::SetInstance(nullptr);
+    EXPECT_EQ(lines, 1) << "one line naming the model";
     ASSERT_NE(type.GetRoot(), nullptr);
     auto* first = static_cast<D3DXMESHCONTAINER_DERIVED*>(type.GetRoot()->pMeshContainer);
     ASSERT_NE(first, nullptr);
