@@ -451,8 +451,10 @@ float CAnimatedMeshType::LineIntersect(CMatrix4<float> const& view, CVector3<flo
     }
     BOOL hit = 0;
     float found = 0.0f;
-    D3DXIntersect(frame->pMeshContainer->MeshData.pMesh, &origin, &ray, &hit, nullptr, nullptr, nullptr, &found,
-                  nullptr, nullptr);
+    // A skinned container is tested in its source mesh's rest pose at the frame.
+    auto* container = static_cast<D3DXMESHCONTAINER_DERIVED*>(frame->pMeshContainer);
+    ID3DXMesh* mesh = container->pOrigMesh != nullptr ? container->pOrigMesh : container->MeshData.pMesh;
+    D3DXIntersect(mesh, &origin, &ray, &hit, nullptr, nullptr, nullptr, &found, nullptr, nullptr);
     if (hit)
       distance = found;
   };

@@ -301,6 +301,39 @@ D3DXVECTOR3 Bent(D3DXVECTOR3 p)
 }
 } // namespace
 
+TEST_F(AnimatedMeshOnDisplay, FiveInfluencesOnAFaceTakeTheSoftwarePathAndPlainModelsStayPlain)
+{
+  // The first skinned models of the process: the influences line comes once for both.
+  auto* logger = new CCaptureLogger;
+  CLogger::SetInstance(logger);
+  for (char const* name : {"gfx/models/skinned_many.x", "gfx/models/skinned_many.x"})
+  {
+    CAnimatedMeshType type(sGraphics, nullptr, &Textures(), &sGraphics->GetAnimationHandler());
+    ReadType(type, std::string("xFile = \"") + name + "\"\n}\n");
+    type.InitForDevice(*sGraphics);
+    ASSERT_NE(type.GetRoot(), nullptr);
+    auto* c = static_cast<D3DXMESHCONTAINER_DERIVED*>(type.GetRoot()->pMeshContainer);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->NumInfl, 5u);
+    EXPECT_TRUE(c->UseSoftwareVP);
+    EXPECT_FALSE(c->bUnskinned);
+  }
+  int lines = 0;
+  for (auto const& line : logger->m_Lines)
+    lines += line.first == 3 && line.second == "To many influences!! Using software skinning instead!";
+  CLogger::SetInstance(nullptr);
+  EXPECT_EQ(lines, 1);
+  CAnimatedMeshType plain(sGraphics, nullptr, &Textures(), &sGraphics->GetAnimationHandler());
+  ReadType(plain, "xFile = \"gfx/models/frametree_binary.x\"\n}\n");
+  plain.InitForDevice(*sGraphics);
+  ASSERT_NE(plain.GetRoot(), nullptr);
+  auto* c = static_cast<D3DXMESHCONTAINER_DERIVED*>(plain.GetRoot()->pMeshContainer);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->pSkinInfo, nullptr);
+  EXPECT_EQ(c->pOrigMesh, nullptr);
+  EXPECT_EQ(c->MeshData.pMesh->GetNumFaces(), 1u);
+}
+
 // The real device, reporting the given number of blend matrices.
 class CBlendLimitDevice : public CForwardingDevice
 {
@@ -459,27 +492,3 @@ TEST_F(AnimatedMeshOnDisplay, ContainersWhoseBonesCannotBePlacedAreDrawnUnskinne
   }
 }
 
-TEST_F(AnimatedMeshOnDisplay, FiveInfluencesOnAFaceTakeTheSoftwarePathAndPlainModelsStayPlain)
-{
-  for (char const* name : {"gfx/models/skinned_many.x", "gfx/models/skinned_many.x"})
-  {
-    CAnimatedMeshType type(sGraphics, nullptr, &Textures(), &sGraphics->GetAnimationHandler());
-    ReadType(type, std::string("xFile = \"") + name + "\"\n}\n");
-    type.InitForDevice(*sGraphics);
-    ASSERT_NE(type.GetRoot(), nullptr);
-    auto* c = static_cast<D3DXMESHCONTAINER_DERIVED*>(type.GetRoot()->pMeshContainer);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->NumInfl, 5u);
-    EXPECT_TRUE(c->UseSoftwareVP);
-    EXPECT_FALSE(c->bUnskinned);
-  }
-  CAnimatedMeshType plain(sGraphics, nullptr, &Textures(), &sGraphics->GetAnimationHandler());
-  ReadType(plain, "xFile = \"gfx/models/frametree_binary.x\"\n}\n");
-  plain.InitForDevice(*sGraphics);
-  ASSERT_NE(plain.GetRoot(), nullptr);
-  auto* c = static_cast<D3DXMESHCONTAINER_DERIVED*>(plain.GetRoot()->pMeshContainer);
-  ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->pSkinInfo, nullptr);
-  EXPECT_EQ(c->pOrigMesh, nullptr);
-  EXPECT_EQ(c->MeshData.pMesh->GetNumFaces(), 1u);
-}
