@@ -204,9 +204,10 @@ class IDirect3DDeviceImp : public TUnknown<Windows::IDirect3DDevice9> {
   const dxVertexHandler* GetCurrentVertexHandler(IDirect3DVertexBufferImp* buffer);
   HRESULT PrepareUnityBuffer(UINT count);
   // A copy of the vertices the indices reach, blended by the world matrices (vertexblend.h);
-  // reachable becomes the vertices of the copy. Throws on an index past reachable.
+  // reachable becomes the vertices of the copy. Throws on an index past the bytes left.
   const uint8_t* BlendForDraw(uint32_t weights, DWORD fvf, const uint8_t* vertices, uint32_t stride,
-                              const uint8_t* indices, bool wide, uint32_t count, size_t& reachable);
+                              size_t bytesLeft, const uint8_t* indices, bool wide, uint32_t count,
+                              size_t& reachable);
 
   GLContext* Context() const { return mContext; }
   IDirect3DSurfaceImp* RenderTargetSurface() const { return mRenderTarget; }

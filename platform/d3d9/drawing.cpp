@@ -76,7 +76,10 @@ HRESULT IDirect3DDeviceImp::PrepareUnityBuffer(UINT count) {
 }
 
 const uint8_t* IDirect3DDeviceImp::BlendForDraw(uint32_t weights, DWORD fvf, const uint8_t* vertices, uint32_t stride,
-                                                const uint8_t* indices, bool wide, uint32_t count, size_t& reachable) {
+                                                size_t bytesLeft, const uint8_t* indices, bool wide, uint32_t count,
+                                                size_t& reachable) {
+  // A stream without a stride is drawn at the layout's own.
+  if (stride == 0) stride = dxPrimitives::BytesPerVertex(fvf);
   if (stride < dxPrimitives::BytesPerVertex(fvf)) THROW_OS_EXCEPT("stride shorter than the blended vertex");
   uint32_t lowest = UINT32_MAX, highest = 0;
   for (uint32_t i = 0; i < count; ++i) {
@@ -91,8 +94,8 @@ const uint8_t* IDirect3DDeviceImp::BlendForDraw(uint32_t weights, DWORD fvf, con
     lowest = std::min(lowest, index);
     highest = std::max(highest, index);
   }
-  if (count == 0 || highest >= reachable) THROW_OS_EXCEPT("index beyond the blended vertices");
   const size_t bytes = (size_t(highest) + 1) * stride;
+  if (count == 0 || bytes > bytesLeft) THROW_OS_EXCEPT("index beyond the blended vertices");
   if (mBlendedVertices.size() < bytes) mBlendedVertices.resize(bytes);
   std::memcpy(mBlendedVertices.data() + size_t(lowest) * stride, vertices + size_t(lowest) * stride,
               bytes - size_t(lowest) * stride);
@@ -143,6 +146,7 @@ HRESULT IDirect3DDeviceImp::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT base
     if (const uint32_t weights = mDeclaration ? 0 : BlendWeightsUsed(handler->fvf, vertexBlend);
         weights > 0 && vertices->IGetRenderBuf()) {
       vertexPointer = BlendForDraw(weights, handler->fvf, vertexPointer, stride,
+                                   vertices->Length() > first ? vertices->Length() - first : 0,
                                    indices->Memory() + size_t(startIndex) * indexSize, wide, indexCount, reachable);
       mTransforms.LoadViewOnly();
     }

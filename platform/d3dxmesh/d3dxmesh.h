@@ -8,6 +8,8 @@
 namespace Windows {
 
 constexpr UINT MAX_FVF_DECL_SIZE = 65;
+// An optimisation hint the layer's meshes take and pass over.
+constexpr DWORD D3DXMESHOPT_VERTEXCACHE = 0x4000000;
 
 struct D3DXATTRIBUTERANGE {
   DWORD AttribId;

@@ -223,6 +223,13 @@ std::vector<SWord> ReadWords(int width, int height, std::vector<int> const& rgb,
   return words;
 }
 
+SOptions Scaled(int scale)
+{
+  SOptions options;
+  options.scale = scale;
+  return options;
+}
+
 SOptions Line(std::string const& characters)
 {
   SOptions options;

@@ -45,6 +45,9 @@ struct SOptions
 // The options for one line of text: scale 4, psm 7, a margin of 16, the characters given.
 SOptions Line(std::string const& characters = {});
 
+// The default options with the region enlarged `scale` times.
+SOptions Scaled(int scale);
+
 // The words tesseract reads in the region of an image of packed RGB values (three ints a pixel,
 // rows top to bottom, as tests/game/app/gamerun.h's SScreenshot holds them). Empty when the
 // region is empty or tesseract is missing.

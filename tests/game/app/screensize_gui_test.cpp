@@ -96,7 +96,7 @@ bool PhraseWhen(CGameRun& game, ocr::SRegion const& region, std::string const& p
     return true;
   };
   ScreenshotWhen(game.root / "phrase.xwd", [&](SScreenshot const& shot) {
-    words = ocr::ReadWords(shot, region, ocr::SOptions{2});
+    words = ocr::ReadWords(shot, region, ocr::Scaled(2));
     return placed(nullptr);
   }, seconds);
   return placed(found);
@@ -151,7 +151,7 @@ TEST(ScreenSizes, TheMenuFillsTheScreenAndItsDrawnButtonOpensTheSetupPage)
     ocr::SRegion const whole{window.x, window.y, window.x + window.width, window.y + window.height};
     std::vector<ocr::SWord> words;
     SScreenshot const shot = ScreenshotWhen(game.root / "menu.xwd", [&](SScreenshot const& taken) {
-      words = ocr::ReadWords(taken, whole, ocr::SOptions{2});
+      words = ocr::ReadWords(taken, whole, ocr::Scaled(2));
       return ocr::FindPhrase(words, "Single player");
     }, 30);
     ASSERT_EQ(shot.width, screen.width);
@@ -165,12 +165,12 @@ TEST(ScreenSizes, TheMenuFillsTheScreenAndItsDrawnButtonOpensTheSetupPage)
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     SScreenshot const setup = ScreenshotWhen(game.root / "setup.xwd", [&](SScreenshot const& taken) {
       return ocr::FindPhrase(ocr::ReadWords(taken, {window.x, window.y, window.x + window.width,
-                                                    window.y + window.height / 2}, ocr::SOptions{2}),
+                                                    window.y + window.height / 2}, ocr::Scaled(2)),
                              "New game");
     }, 20);
     std::vector<ocr::SWord> const title =
         ocr::ReadWords(setup, {window.x, window.y, window.x + window.width, window.y + window.height / 2},
-                       ocr::SOptions{2});
+                       ocr::Scaled(2));
     EXPECT_TRUE(ocr::FindPhrase(title, "New game")) << ocr::Text(title);
   }
 }
@@ -317,7 +317,7 @@ TEST(ScreenSizes, TheMenuFollowsAResizeAndTheResolutionChosenInTheSettings)
             0);
   std::vector<ocr::SWord> value;
   ScreenshotWhen(game.root / "value.xwd", [&](SScreenshot const& shot) {
-    value = ocr::ReadWords(shot, {left + 210, pane, left + 350, pane + 36}, ocr::SOptions{2});
+    value = ocr::ReadWords(shot, {left + 210, pane, left + 350, pane + 36}, ocr::Scaled(2));
     return std::regex_search(ocr::Text(value), std::regex("[0-9]+x[0-9]+"));
   }, 10);
   std::smatch chosen;
@@ -385,7 +385,7 @@ TEST(ScreenSizes, TheSettingsScreenShowsTheScreensOwnSize)
   ASSERT_TRUE(game.WaitFor("frontend: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   SScreenshot const menu = TakeScreenshot(game.root / "menu.xwd");
-  std::vector<ocr::SWord> const words = ocr::ReadWords(menu, {448, 156, 1472, 924}, ocr::SOptions{2});
+  std::vector<ocr::SWord> const words = ocr::ReadWords(menu, {448, 156, 1472, 924}, ocr::Scaled(2));
   ocr::SWord settings;
   ASSERT_TRUE(ocr::FindPhrase(words, "Settings", &settings)) << ocr::Text(words);
   ASSERT_TRUE(ClickDisplayUntil(game, settings.CentreX(), settings.CentreY(), "frontend: page 2")) << game.Output();
@@ -396,9 +396,9 @@ TEST(ScreenSizes, TheSettingsScreenShowsTheScreensOwnSize)
                             .c_str()),
             0);
   SScreenshot const video = ScreenshotWhen(game.root / "video.xwd", [&](SScreenshot const& shot) {
-    return ocr::FindPhrase(ocr::ReadWords(shot, {left, top + 64, left + 500, top + 140}, ocr::SOptions{2}),
+    return ocr::FindPhrase(ocr::ReadWords(shot, {left, top + 64, left + 500, top + 140}, ocr::Scaled(2)),
                            "1920x1080");
   }, 20);
-  std::vector<ocr::SWord> const pane = ocr::ReadWords(video, {left, top + 64, left + 500, top + 140}, ocr::SOptions{2});
+  std::vector<ocr::SWord> const pane = ocr::ReadWords(video, {left, top + 64, left + 500, top + 140}, ocr::Scaled(2));
   EXPECT_TRUE(ocr::FindPhrase(pane, "1920x1080")) << ocr::Text(pane);
 }

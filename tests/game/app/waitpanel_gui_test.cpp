@@ -68,7 +68,7 @@ TEST(WaitPanel, StandsWhileTheWindowSwitchesIntoFullScreenAndGoesWhenTheSwitchIs
     for (int x = kSpinnerX; x < kSpinnerX + 32; ++x)
       for (int c = 0; c < 3; ++c)
         masked.rgb[(size_t(y) * masked.width + x) * 3 + c] = 0;
-  std::vector<ocr::SWord> const read = ocr::ReadWords(masked, {kPanelX, 0, kPanelX + 300, 200}, ocr::SOptions{2});
+  std::vector<ocr::SWord> const read = ocr::ReadWords(masked, {kPanelX, 0, kPanelX + 300, 200}, ocr::Scaled(2));
   for (ocr::SWord const& word : read)
     EXPECT_LT(std::count_if(word.text.begin(), word.text.end(), [](char c) { return std::isalpha(c) != 0; }), 2)
         << ocr::Text(read);

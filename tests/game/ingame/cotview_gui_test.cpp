@@ -69,7 +69,7 @@ TEST(CentreOfTradePage, APlayerReadsTheCentreAndSendsAMerchantFromIt)
 
   // The numbers as the page wrote them, on the screen; no raw key anywhere on the page.
   std::map<std::string, std::string> const texts = PanelTexts(game.Output());
-  std::vector<ocr::SWord> const words = ocr::ReadWords(page, InWindow(window, 0, oss.y - 200, 520, 640), ocr::SOptions{4, 11, {}, 0});
+  std::vector<ocr::SWord> const words = ocr::ReadWords(page, InWindow(window, 0, oss.y - 200, 520, 640), ocr::Scaled(4));
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
   for (char const* box : {"totalvalueoftrade_value", "valueofourtrade_value", "merchant_cost", "merchant_successchance"})
   {
@@ -102,7 +102,7 @@ TEST(CentreOfTradePage, APlayerReadsTheCentreAndSendsAMerchantFromIt)
   widgets = WidgetPlaces(game.Output());
   SScreenshot const sent = TakeScreenshot(game.root / "sent.xwd");
   std::vector<ocr::SWord> const label = ocr::ReadWords(sent, InWindow(window, widgets.at("enroute_0").x - 108, widgets.at("enroute_0").y - 6,
-                                                                        widgets.at("enroute_0").x, widgets.at("enroute_0").y + 30), ocr::SOptions{4, 11, {}, 0});
+                                                                        widgets.at("enroute_0").x, widgets.at("enroute_0").y + 30), ocr::Scaled(4));
   EXPECT_TRUE(ocr::FindPhrase(label, "the way")) << ocr::Text(label);
   size_t at = game.Output().size();
   SRest const arrival = RestOn(game, window, widgets.at("enroute_0"), "arrival.xwd");

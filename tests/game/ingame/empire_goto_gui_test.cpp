@@ -171,7 +171,7 @@ TEST(EmpireAndGoto, VardemarkOpensTheEmpireAndGoesToProvinces)
     ASSERT_NE(at, std::string::npos) << report;
     int const whole = int(std::atof(line.c_str() + at + 5));
     SBox const box = WaitWidget(game, mark, name);
-    std::vector<ocr::SWord> const value = ocr::ReadWords(shown, {box.x + 8, box.y + 25, box.x + 52, box.y + 48}, {4});
+    std::vector<ocr::SWord> const value = ocr::ReadWords(shown, {box.x + 8, box.y + 25, box.x + 52, box.y + 48}, ocr::Scaled(4));
     std::string read = ocr::Text(value);
     for (char& c : read)
       c = std::string("OoQD").find(c) != std::string::npos ? '0' : c;

@@ -142,8 +142,9 @@ void ExpectPies(CGameRun& game, SPoint window, std::string const& save)
   }
   ASSERT_FALSE(shares.empty());
   EXPECT_TRUE(near(at(shot, pies[2], shares[0] / 2), 255, 0, 0)) << "the first culture red";
-  if (shares.size() > 1)
+  if (shares.size() > 1) {
     EXPECT_TRUE(near(at(shot, pies[2], shares[0] + shares[1] / 2), 255, 255, 0)) << "the second yellow";
+  }
   // The headings, then each legend with its colour mark 20 pixels left of its text.
   std::vector<std::string> headings;
   for (SText const& text : texts.texts)

@@ -171,7 +171,7 @@ inline void ExpectPrintRead(CGameRun& game, SPrint const& print, SPoint window, 
       for (size_t n = 0; n < 3; ++n)
       {
         while (reads.size() <= n)
-          reads.push_back(ocr::ReadWords(shot, region, {scales[reads.size()]}));
+          reads.push_back(ocr::ReadWords(shot, region, ocr::Scaled(scales[reads.size()])));
         read = WordsIn(reads[n], window, text.x - 2, text.y, text.w + 4, text.h);
         if (Reads(read, text.text))
           break;

@@ -44,7 +44,7 @@ TEST(ProvinceTooltips, UnownedLandSendsAColonistFromItsWindow)
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   SScreenshot const shown = TakeScreenshot(game.root / "colony.xwd");
   std::vector<ocr::SWord> const colony =
-      ocr::ReadWords(shown, InWindow(window, PANEL_LEFT, COLONY_TOP, PANEL_RIGHT, PANEL_BOTTOM), ocr::SOptions{4, 11, {}, 0});
+      ocr::ReadWords(shown, InWindow(window, PANEL_LEFT, COLONY_TOP, PANEL_RIGHT, PANEL_BOTTOM), ocr::Scaled(4));
   EXPECT_TRUE(ocr::RawKeys(colony).empty()) << ocr::Text(colony);
   std::map<std::string, std::string> const texts = PanelTexts(game.Output());
   for (char const* box : {"province_name", "label_basetax_value", "label_colony_time_value", "label_colony_chance_value",

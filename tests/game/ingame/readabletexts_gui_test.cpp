@@ -216,7 +216,7 @@ TEST(ReadableTexts, TheEventTheBarsTheMenuAndAProvinceReadAsTextsWithNoKeyOnScre
       {
         ocr::SRegion const line{std::max(word.left - 200, wx), word.top - 6, word.left + word.width + 40,
                                 word.top + word.height + 6};
-        tipWords = ocr::ReadWords(tip, line, ocr::SOptions{4});
+        tipWords = ocr::ReadWords(tip, line, ocr::Scaled(4));
         named = ocr::FindPhrase(tipWords, "Vardholm");
       }
     if (named)

@@ -156,7 +156,7 @@ TEST(SpecialKeys, PunctuationAndKeypadDigitsAreTypedIntoTheSaveBoxAsTheyRead)
   SWidget const box{pageAt.x + 8, pageAt.y + 40, 384, 28};
   SScreenshot const page = WindowShot(game.root / "typed.xwd", kWidth, kHeight);
   ASSERT_GT(page.width, 0);
-  std::string read = ocr::Text(ocr::ReadWords(page, {box.x, box.y, box.x + box.w, box.y + box.h}, ocr::SOptions{4}));
+  std::string read = ocr::Text(ocr::ReadWords(page, {box.x, box.y, box.x + box.w, box.y + box.h}, ocr::Scaled(4)));
   read.erase(std::remove(read.begin(), read.end(), ' '), read.end());
   // The small font's '$' reads as an 'S'.
   std::string shown = typed;

@@ -146,6 +146,15 @@ TEST_F(VertexBlendOnDisplay, ATwoBoneBarBendsWhereItsWeightsSay) {
     EXPECT_EQ(Lit(0.7f, 0), !c.bent) << c.name << ": the far end's first row";
     EXPECT_EQ(Lit(0, 0.2f), c.bent) << c.name << ": the joint lifted by half";
   }
+  // A corner past the six vertices is not blended from beyond the buffer: the draw fails.
+  ASSERT_EQ(indices->Lock(0, 0, &memory, 0), 0);
+  static_cast<uint16_t*>(memory)[11] = 6;
+  indices->Unlock();
+  sDevice->SetRenderState(D3DRS_VERTEXBLEND, D3DVBF_1WEIGHTS);
+  sDevice->SetStreamSource(0, buffer, 0, sizeof(SBlendVertex));
+  sDevice->SetIndices(indices);
+  EXPECT_EQ(sDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 4), kD3DFail);
+  EXPECT_EQ(sDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 6, 0, 3), 0) << "the faces before it draw";
   sDevice->SetStreamSource(0, nullptr, 0, 0);
   sDevice->SetIndices(nullptr);
   buffer->Release();
