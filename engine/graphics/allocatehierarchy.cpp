@@ -186,8 +186,9 @@ void CAllocateHierarchy::GenerateSkinnedMesh(D3DXMESHCONTAINER_DERIVED* containe
   if (m_pDevice != nullptr)
     m_pDevice->GetDeviceCaps(&caps);
   caps.MaxVertexBlendMatrices = std::min(caps.MaxVertexBlendMatrices, m_nBlendMatrixLimit);
-  HRESULT converted = skin->ConvertToBlendedMesh(source, D3DXMESH_MANAGED, container->pAdjacency, nullptr, nullptr,
-                                                 nullptr, &container->NumInfl, &container->NumAttributeGroups,
+  // No adjacency goes in: the loader's meshes come without one (the container's table is zeros).
+  HRESULT converted = skin->ConvertToBlendedMesh(source, D3DXMESH_MANAGED, nullptr, nullptr, nullptr, nullptr,
+                                                 &container->NumInfl, &container->NumAttributeGroups,
                                                  &container->pBoneCombinationBuf, &container->MeshData.pMesh);
   if (SUCCEEDED(converted) && container->MeshData.pMesh != nullptr && container->pBoneCombinationBuf != nullptr &&
       MatricesNeeded(container) <= caps.MaxVertexBlendMatrices)

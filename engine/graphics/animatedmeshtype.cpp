@@ -202,7 +202,8 @@ void CAnimatedMeshType::SetupBoneMatrixPointers()
         {
           container->bUnskinned = true;
           Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
-            << "Model " << m_XFile << ": bone '" << (name != nullptr ? name : "") << "' names no frame, its mesh is drawn unskinned";
+            << "Model " << m_XFile << ": bone '" << (name != nullptr ? name : "")
+            << "' names no frame, its mesh is drawn unskinned";
           break;
         }
         container->ppBoneMatrixPtrs[i] = &bone->CombinedTransformationMatrix;
@@ -281,7 +282,8 @@ void CAnimatedMeshType::DrawMeshContainer(IDirect3DDevice9* device, D3DXMESHCONT
 {
   if (container->MeshData.pMesh == nullptr)
     return;
-  bool const skinned = container->pSkinInfo != nullptr && !container->bUnskinned && container->ppBoneMatrixPtrs != nullptr;
+  bool const skinned =
+    container->pSkinInfo != nullptr && !container->bUnskinned && container->ppBoneMatrixPtrs != nullptr;
   if (!skinned)
   {
     // A plain mesh, or a skinned one whose bones could not be placed: the mesh as loaded.

@@ -383,8 +383,8 @@ HRESULT LoadHierarchy(const void* block, Windows::DWORD size, const Halvik::Hier
 }  // namespace
 
 HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* block, Windows::DWORD size, Windows::DWORD,
-                                           Windows::IDirect3DDevice9* device, Windows::ID3DXAllocateHierarchy* allocator,
-                                           void*, Windows::D3DXFRAME** root,
+                                           Windows::IDirect3DDevice9* device,
+                                           Windows::ID3DXAllocateHierarchy* allocator, void*, Windows::D3DXFRAME** root,
                                            Windows::ID3DXAnimationController** controller) {
   return LoadHierarchy(block, size, Halvik::HierarchyLoad{"memory", device}, allocator, root, controller);
 }

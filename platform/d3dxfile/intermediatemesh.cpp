@@ -150,7 +150,8 @@ void IntermediateMeshData::ReadMeshIn(IDirectXFileDataImp& object) {
 void IntermediateMeshData::ReadSkinWeights(IDirectXFileDataImp& c, uint32_t vertexCount) {
   SkinWeightsRecord record;
   DWORD size = 0;
-  const char* name = reinterpret_cast<const char*>(Member(c, "transformNodeName", size, "GetData() 1 for SkinWeights failed"));
+  const auto* name =
+      reinterpret_cast<const char*>(Member(c, "transformNodeName", size, "GetData() 1 for SkinWeights failed"));
   record.bone.assign(name ? name : "", name ? strnlen(name, size) : 0);
   // The count is bounded by the members' bytes: a list shorter than it is refused.
   const uint32_t n = ReadCount(c, "nWeights", "GetData() 2 for SkinWeights failed");
