@@ -3,7 +3,8 @@
 // province panel in data/gfx/cityview, and with a third folder the city view tests' towns.
 //   modelgen <data folder> <seed folder> [<city fixture folder>]
 // Models: the cube as text (03.03, 32-bit floats), binary and 64-bit text; the three-level
-// frame tree in binary and an enciphered copy of it; the skinned arm and the five-bone triangle. The animated figure latingfx_1 and the siege
+// frame tree in binary and an enciphered copy of it; the skinned arm and the five-bone triangle.
+// The cities, soldiers and ships of the map (mapfigures), the walking colonist and the siege
 // camp seige (walk, idle, fire) in data/gfx/anims, with the figures of constructions. Seeds: those models, and files with a
 // short header, the compressed form, version 03.04, float size 0016, huge counts, and face,
 // normal, material and texture-coordinate indices beyond their arrays.
@@ -15,6 +16,7 @@
 
 #include "platform/d3dxfile/storage.h"
 #include "tools/modelgen/citymodels.h"
+#include "tools/modelgen/mapfigures.h"
 #include "tools/modelgen/modelwriter.h"
 #include "tools/modelgen/mvlamodels.h"
 #include "engine/foundation/programusage.h"
@@ -92,9 +94,8 @@ int main(int argc, char** argv) {
   hugeSkin.frames[0].meshes[0].claimedWeights = 0x40000000u;
   seed("skinweights_huge_count.x", WriteBinary(hugeSkin, false));
 
-  // The animated sample figure in its three poses.
-  for (const char* pose : {"walk", "idle", "fire"})
-    ok = Save(std::string(argv[1]) + "/gfx/anims/latingfx_1_" + pose + ".mvla", WriteMvla(SampleFigure(pose))) && ok;
+  // The cities, soldiers and ships that stand on the map.
+  ok = SaveMapFigures(argv[1]) && ok;
   // The siege camp that stands before a besieged city.
   for (const char* pose : {"walk", "idle", "fire"})
     ok = Save(std::string(argv[1]) + "/gfx/anims/seige_" + pose + ".mvla", WriteMvla(SiegeCamp(pose))) && ok;

@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <array>
 #include <vector>
 
 extern char** environ;
@@ -45,6 +46,20 @@ inline std::string ReadAll(fs::path const& path)
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+// The colours of a map model's texture as modelgen paints them: four stripes across a 32 x 32
+// texture, read in the middle of each; none when the file is shorter.
+inline std::vector<std::array<int, 3>> TextureStripes(fs::path const& file)
+{
+  std::string const dds = ReadAll(file);
+  std::vector<std::array<int, 3>> colours;
+  for (size_t stripe = 0; stripe < 4 && dds.size() >= 128 + 32 * 32 * 4; ++stripe)
+  {
+    size_t const at = 128 + (16 * 32 + 8 * stripe + 4) * 4;
+    colours.push_back({uint8_t(dds[at + 2]), uint8_t(dds[at + 1]), uint8_t(dds[at])});
+  }
+  return colours;
 }
 
 inline void WriteAll(fs::path const& path, std::string const& text)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "tests/game/app/gamerun.h"
 #include "tests/game/ingame/gamewindow.h"
@@ -29,12 +30,21 @@ int FlagPixelsAround(SScreenshot const& shot, SPoint window, SPoint at, int radi
   });
 }
 
-// Pixels of the window within `radius` of the point in the sample figure's colours: the greys
-// and tans of its checkered cloth, none of the plains' green, the cities' pink or white.
+// Pixels of the window within `radius` of the point in the colours of Vardemark's soldiers, read
+// from their texture, as the light shades them.
 int FigurePixelsAround(SScreenshot const& shot, SPoint window, SPoint at, int radius)
 {
+  static std::vector<std::array<int, 3>> const colours =
+      TextureStripes(fs::path(PROJECT_SOURCE_DIR) / "data/gfx/anims/soldier_northgfx.dds");
   return CountAround(shot, window, at, radius, [](std::array<int, 3> const& p) {
-    return p[0] >= 90 && p[0] <= 240 && std::abs(p[0] - p[1]) <= 20 && p[0] - p[2] >= 15 && p[0] - p[2] <= 70;
+    for (std::array<int, 3> const& c : colours)
+    {
+      double const k = double(p[0] + p[1] + p[2]) / (c[0] + c[1] + c[2]);
+      if (k > 0.35 && k < 1.1 && std::abs(p[0] - k * c[0]) <= 9 && std::abs(p[1] - k * c[1]) <= 9 &&
+          std::abs(p[2] - k * c[2]) <= 9)
+        return true;
+    }
+    return false;
   });
 }
 } // namespace
