@@ -1,6 +1,6 @@
-// The passes that draw the visible quads of the world map, in the frame's order: terrain,
-// shore strips, the surface off the map, decoration models, water, and the highlight of one
-// province drawn again over the rest.
+// The passes that draw the visible quads of the world map, in the frame's order: the trees near
+// the ground, terrain, shore strips, the surface off the map, decoration models, water, and the
+// highlight of one province drawn again over the rest.
 #include <cmath>
 #include <cstring>
 
@@ -578,6 +578,11 @@ void CProvinceManager::Render(CQRVCamera const& camera, CDisplayWindow* window, 
   device->SetRenderState(D3DRS_ZENABLE, 1);
   device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
   device->SetRenderState(D3DRS_LIGHTING, 0);
+  // The trees first: the ground they cover then fails the depth test before it is shaded.
+  _nTreesDrawn = -1;
+  _nTreeAlphaDrawn = 0;
+  if (camera.GetHeight() < 100.0f && (options & TREES_OPTION) != 0)
+    RenderTree();
   RenderProvince();
   RenderBeach();
   RenderPTI();
@@ -624,14 +629,6 @@ void CProvinceManager::RenderOverlays(CQRVCamera const& camera, CDisplayWindow* 
     device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
     _pBeachManager->Render(this, &camera, window, time);
     _nDrawCalls += _pBeachManager->GetDrawCalls();
-  }
-  _nTreesDrawn = -1;
-  _nTreeAlphaDrawn = 0;
-  if (near && (options & TREES_OPTION) != 0)
-  {
-    device->SetRenderState(D3DRS_ZENABLE, 1);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
-    RenderTree();
   }
   if ((options & WATER_BORDERS_OPTION) != 0 && _pBorderManager != nullptr)
   {
