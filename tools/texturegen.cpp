@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 #include "tools/flaggen/flaggen.h"
+#include "tools/terraintextures.h"
 #include "engine/foundation/programusage.h"
 
 namespace {
@@ -1084,20 +1085,12 @@ int main(int argc, char** argv) {
       {"gfx/white.tga", FlatTga(255, 255, 255)},
       // The decoration models' shared texture on the map.
       {"map/terrain/mapobjects/map_objects.tga", FlatTga(150, 120, 90)},
-      // The world map's textures: one flat colour per terrain, so a pixel on screen tells its
-      // terrain; the shore colour map, the water, and the textures the passes only bind.
-      {"map/terrain/plains.dds", Solid32(120, 180, 70, false)},
-      {"map/terrain/farmlands.dds", Solid32(200, 180, 80, false)},
-      {"map/terrain/forest.dds", Solid32(30, 110, 40, false)},
-      {"map/terrain/hills.dds", Solid32(150, 120, 70, false)},
-      {"map/terrain/mountains.dds", Solid32(140, 140, 140, false)},
-      {"map/terrain/desert.dds", Solid32(230, 210, 140, false)},
-      {"map/terrain/marsh.dds", Solid32(80, 120, 110, false)},
+      // The world map's textures (the terrains' and the water colour map come from
+      // terraintextures): the shore colour map, the water, and the textures the passes only bind.
       {"map/terrain/colormap.dds", Solid32(220, 200, 150, false)},
       {"map/terrain/water.dds", Solid32(30, 70, 170, false)},
       {"map/terrain/base.dds", Solid32(128, 128, 128, false)},
       {"map/terrain/stripes.dds", Stripes32()},
-      {"map/terrain/colormap_water.dds", Solid32(40, 80, 160, false)},
       {"map/terrain/terrainalpha.tga", FlatTga(255, 255, 255)},
       {"map/terrain/noise-2d.dds", Solid32(128, 128, 128, true)},
       {"map/terrain/water_blur_20_pixels_tilable.dds", Solid32(128, 128, 128, false)},
@@ -1180,6 +1173,7 @@ int main(int argc, char** argv) {
                                                       ? AnimatedCursor(shade, 230, 255 - shade)
                                                       : Cursor(shade, 230, 255 - shade)});
   }
+  for (auto& file : terraintex::SampleMapFiles(data)) startFiles.push_back(std::move(file));
   for (auto& [name, bytes] : TopBarIcons()) startFiles.push_back({"gfx/interface/" + name, std::move(bytes)});
   for (auto& [name, bytes] : MenuBarButtons()) startFiles.push_back({"gfx/interface/" + name, std::move(bytes)});
   for (const auto& [name, bytes] : startFiles) {

@@ -385,8 +385,10 @@ void CProvinceManager::RenderWater()
     int const c = q % _nQuadsX, r = q / _nQuadsX;
     float const dx = c == _nQuadsX - 1 ? static_cast<float>(_Map.GetWidth()) - w * static_cast<float>(_nQuadsX) : 0.0f;
     float const dz = r == _nQuadsY - 1 ? static_cast<float>(_Map.GetHeight()) - h * static_cast<float>(_nQuadsY) : 0.0f;
-    float const left = static_cast<float>(c) * w / 2048.0f, right = (static_cast<float>(c) * w + w + dx) / 2048.0f;
-    float const top = static_cast<float>(r) * h / 1024.0f, bottom = (static_cast<float>(r) * h + h + dz) / 1024.0f;
+    // The water colour map spans the whole map.
+    float const mapW = static_cast<float>(_Map.GetWidth()), mapH = static_cast<float>(_Map.GetHeight());
+    float const left = static_cast<float>(c) * w / mapW, right = (static_cast<float>(c) * w + w + dx) / mapW;
+    float const top = static_cast<float>(r) * h / mapH, bottom = (static_cast<float>(r) * h + h + dz) / mapH;
     SProvinceWaterVertex const fan[4] = {
         {-w / 2, WATER_LEVEL, -h / 2, 0.0f, 0.0f, left, top},
         {-w / 2, WATER_LEVEL, h / 2 + dz, 0.0f, 4.0f, left, bottom},

@@ -1,7 +1,9 @@
 // The world map's land: terrain, shore strips and the surface over the pixels left off the map.
 // Geometry arrives relative to its quad's centre; "AbsoluteWorldMatrix" places it on the map so
 // textures stay fixed to the map while the camera moves. In the terrain look each terrain's
-// texture (tex1) is tiled over the map and lit by the map light; in the other looks the
+// texture (tex1) is tiled over the map, covered by snow as deep as the province's winter (tex2,
+// the winter texture, at the province texel) and lit by the map light on the slope of the
+// ground (the vertex normals of the height map); in the other looks the
 // province's map-mode colour (tex2 at the province texel) is drawn unlit, so it reads exactly,
 // with its second colour (tex3) in the stripes of tex1.
 // The border technique draws over the pixels on a border: the direction texture (tex7, one
@@ -24,7 +26,7 @@ texture tex2;
 texture tex3;
 texture tex4;
 sampler2D BaseSampler = sampler_state { Texture = <tex0>; MinFilter = Linear; MagFilter = Linear; };
-sampler2D TerrainSampler = sampler_state { Texture = <tex1>; MinFilter = Linear; MagFilter = Linear; };
+sampler2D TerrainSampler = sampler_state { Texture = <tex1>; MinFilter = Linear; MagFilter = Linear; MipFilter = Point; };
 sampler2D ModeSampler = sampler_state { Texture = <tex2>; MinFilter = Point; MagFilter = Point; };
 sampler2D SecondModeSampler = sampler_state { Texture = <tex3>; MinFilter = Point; MagFilter = Point; };
 sampler2D StripesSampler = sampler_state { Texture = <tex1>; MinFilter = Point; MagFilter = Point; };
@@ -100,7 +102,11 @@ float4 PixelTerrainGraphical(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOOR
                              float2 Map : TEXCOORD3) : COLOR
 {
   float3 Ground = tex2D(TerrainSampler, MapCoord).rgb;
-  return float4(Shaded(Ground * (0.75 + 0.25 * Diffuse), tex2D(ShadeSampler, Map / vTextureSize)), 1);
+  // Snow keeps a little of the ground's detail so winter land is not one flat white.
+  float Winter = tex2D(ModeSampler, Texel).r;
+  float Detail = dot(Ground, float3(0.3, 0.59, 0.11));
+  Ground = lerp(Ground, float3(0.8, 0.84, 0.92) * (0.8 + 0.4 * Detail), Winter * 0.75);
+  return float4(Shaded(Ground * (0.6 + 0.4 * Diffuse), tex2D(ShadeSampler, Map / vTextureSize)), 1);
 }
 
 float4 PixelTerrainGeneral(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOORD1, float Diffuse : TEXCOORD2,
