@@ -9,6 +9,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -79,6 +80,37 @@ inline std::string Replaced(std::string text, std::string const& from, std::stri
   if (at != std::string::npos)
     text.replace(at, from.size(), to);
   return text;
+}
+
+// A texel of a shipped interface sprite (a 32-bit TGA, top row first), {-1, -1, -1} when it is
+// unreadable. Tests take the colour a panel is drawn in from its file, never from a constant.
+inline std::array<int, 3> SpriteTexel(std::string const& file, int x, int y)
+{
+  std::string const bytes = ReadAll(fs::path(PROJECT_SOURCE_DIR) / "data" / "gfx" / "interface" / file);
+  if (bytes.size() < 18)
+    return {-1, -1, -1};
+  auto byte = [&](size_t at) { return int(uint8_t(bytes[at])); };
+  size_t const at = 18 + byte(0) + (size_t(y) * (byte(12) | byte(13) << 8) + size_t(x)) * size_t(byte(16) / 8);
+  return at + 2 < bytes.size() ? std::array<int, 3>{byte(at + 2), byte(at + 1), byte(at)} : std::array<int, 3>{-1, -1, -1};
+}
+
+// Keeps a screenshot with the tests' output (screenshots/NAME in the build folder), for a person
+// to look at after the run.
+inline void KeepScreenshot(fs::path const& file, std::string const& name)
+{
+  fs::path const kept = fs::path(TEST_BINARY_DIR) / "screenshots";
+  std::error_code error;
+  fs::create_directories(kept, error);
+  fs::copy_file(file, kept / name, fs::copy_options::overwrite_existing, error);
+}
+
+// The ground of a framed panel sprite: its middle texel.
+inline std::array<int, 3> PanelGround(std::string const& file)
+{
+  std::string const bytes = ReadAll(fs::path(PROJECT_SOURCE_DIR) / "data" / "gfx" / "interface" / file);
+  if (bytes.size() < 18)
+    return {-1, -1, -1};
+  return SpriteTexel(file, (uint8_t(bytes[12]) | uint8_t(bytes[13]) << 8) / 2, (uint8_t(bytes[14]) | uint8_t(bytes[15]) << 8) / 2);
 }
 
 // A screenshot of the whole virtual display (xwd's 24- or 32-bit TrueColor form).
