@@ -1,7 +1,9 @@
 // The drawn map's terrain build on a real device (run under xvfb-run): the generated world
-// ("worldgen world", seed 7) and the large generated world (4096 x 2048). Times the build of
-// the quads (terrain, province and border lists, shore strips, decoration, the surface off the
-// map) and reports the buffer bytes by kind, the province objects' time, the synchronised
+// ("worldgen world", seed 7) and the large generated world (4096 x 2048). Times the load's
+// build of the quads (shore strips, decoration, the surface off the map), then builds every
+// quad's terrain meshes (vertices, terrain, province and border lists; the game builds them as
+// quads come into view), timed apart, and reports the buffer bytes by kind, the province
+// objects' time, the synchronised
 // generator's draw count (the build draws only from the map's own) and a digest of every
 // vertex and index the quads hold.
 //
@@ -111,7 +113,7 @@ void BuildWorld(benchmark::State& state, std::string const& folder, char const* 
   }
   std::unique_ptr<CMap> map = CMap::CreateFromFile(CString(folder.c_str()), false);
   CQRVMapCache cache(*map, CString((std::filesystem::path(folder).parent_path() / "map.bin").string()));
-  double provinceSeconds = 0.0;
+  double provinceSeconds = 0.0, terrainSeconds = 0.0;
   SBytes bytes;
   for (auto _ : state)
   {
@@ -126,6 +128,11 @@ void BuildWorld(benchmark::State& state, std::string const& folder, char const* 
       state.ResumeTiming();
       manager->CreateMeshes();
       state.PauseTiming();
+      // The terrain meshes wait for the view in the game; here every quad's, timed apart.
+      auto const terrainStart = std::chrono::steady_clock::now();
+      for (int q = 0; q < manager->GetNumQuads(); ++q)
+        manager->BuildQuadTerrain(q);
+      terrainSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - terrainStart).count();
       bytes = Measure(*manager);
       manager.reset();
     }
@@ -134,11 +141,12 @@ void BuildWorld(benchmark::State& state, std::string const& folder, char const* 
   auto const mb = [](uint64_t value) { return static_cast<double>(value) / 1048576.0; };
   std::printf("%s: %d x %d, %d quads; buffers %.1f MB: terrain vertices %.1f, terrain indices %.1f, province "
               "indices %.1f, border %.1f, shore %.1f, off-map surface %.2f; %llu decoration objects, %llu wave "
-              "pieces; province objects %.2f s; draws %d digest %08x\n",
+              "pieces; province objects %.2f s, every quad's terrain meshes %.2f s; draws %d digest %08x\n",
               name, map->GetWidth(), map->GetHeight(), (map->GetWidth() / 50 + 1) * (map->GetHeight() / 50 + 1),
               mb(bytes.Total()), mb(bytes.vertices), mb(bytes.terrainIndices), mb(bytes.provinceIndices),
               mb(bytes.border), mb(bytes.beach), mb(bytes.surface), static_cast<unsigned long long>(bytes.objects),
-              static_cast<unsigned long long>(bytes.waves), provinceSeconds, CSystem::_nRandomCount, bytes.digest);
+              static_cast<unsigned long long>(bytes.waves), provinceSeconds, terrainSeconds, CSystem::_nRandomCount,
+              bytes.digest);
   state.counters["buffer_MB"] = mb(bytes.Total());
 }
 

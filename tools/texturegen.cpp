@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 #include "tools/flaggen/flaggen.h"
+#include "tools/panelgen.h"
+#include "tools/terraintextures.h"
 #include "engine/foundation/programusage.h"
 
 namespace {
@@ -757,11 +759,7 @@ int main(int argc, char** argv) {
                                  {"list_row.tga", RowFrames(300)},
                                  {"checkbox_4frames.tga", CheckBox4Frames()}, {"icon_3frames.tga", Icon3Frames()},
                                  {"diplomessage_icons.tga", DiploIcons13Frames()},
-                                 // The running game's panels, one flat colour each so that a
-                                 // screenshot tells them from the map and from each other.
-                                 {"ingame_topbar.tga", FlatPanel(150, 30, 120)},
-                                 {"ingame_menubar.tga", FlatPanel(170, 90, 200)},
-                                 {"ingame_log.tga", FlatPanel(90, 200, 200)},
+                                 // (The framed panels come from panelgen.)
                                  // The pause's backdrop, dark under its white text.
                                  {"ingame_pause.tga", PatternTga(128, 28, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{40u, 40u, 50u, 255u};
@@ -769,14 +767,10 @@ int main(int argc, char** argv) {
                                  // The tooltip's backdrop, tiled under its text.
                                  {"tooltip_bg.tga", FlatPanel(30, 30, 45)},
                                  {"ingame_minimap.tga", FlatPanel(20, 40, 90)},
-                                 {"ingame_dialog.tga", FlatPanel(110, 70, 40)},
                                  // (The minimap's picture is the map's own: worldgen writes it.)
                                  {"ingame_speed.tga", Speed6Frames()},
-                                 // The front end: the main menu's panel and buttons, and the
-                                 // panel of the pages to come.
-                                 {"frontend_menu.tga", FlatPanel(60, 30, 70)},
+                                 // The main menu's buttons.
                                  {"frontend_button.tga", MenuButton4Frames()},
-                                 {"frontend_page.tga", FlatPanel(30, 90, 60)},
                                  // The alert bar: its icons and the banner under each.
                                  {"alert_icons.tga", AlertIcons15Frames()},
                                  {"alert_banner.tga", AlertBanner()},
@@ -871,10 +865,7 @@ int main(int argc, char** argv) {
                                  {"bg_southgfx.tga", PatternTga(256, 192, [](int, int, int, int) {
                                     return std::array<uint32_t, 4>{210u, 170u, 40u, 255u};
                                   })},
-                                 // The province panel and its pages, dark under the light text.
-                                 {"provincepanel.tga", FlatPanel(55, 40, 30)},
-                                 {"provincepanel_page.tga", FlatPanel(40, 32, 26)},
-                                 // The panel's icons: sixteen 24 x 24 frames, a hue each with a
+                                 // The province panel's icons: sixteen 24 x 24 frames, a hue each with a
                                  // light rim (trade goods, religions, timed modifiers by number),
                                  // and the siege, strait and capital marks.
                                  {"provinceview_icons.tga", PatternTga(384, 24, [](int x, int y, int, int) {
@@ -927,10 +918,7 @@ int main(int argc, char** argv) {
                                       return std::array<uint32_t, 4>{240u, 210u, 30u, 255u};
                                     return std::array<uint32_t, 4>{0u, 0u, 0u, 0u};
                                   })},
-                                 // The ledger: its window, the overlay under its tables and its
-                                 // buttons; dark, and none of the graph pages' curve colours.
-                                 {"ledger_window.tga", FlatPanel(28, 32, 40)},
-                                 {"ledger_overlay.tga", FlatPanel(46, 52, 62)},
+                                 // The ledger's buttons.
                                  {"ledger_button.tga", ButtonFrames(150)},
                                  // The relation pages' marks and header icons, each flat in a
                                  // colour of its own.
@@ -1075,6 +1063,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s%s: %zu bytes\n", interface.c_str(), f.name, f.bytes.size());
   }
+  if (!panelgen::WritePanels(argc > 1 ? argv[1] : "data")) return 1;
   // The loading pictures (red, green, blue) and the ten cursors of the game's start.
   const std::string data = argc > 1 ? argv[1] : "data";
   std::vector<std::pair<std::string, Bytes>> startFiles = {
@@ -1084,20 +1073,12 @@ int main(int argc, char** argv) {
       {"gfx/white.tga", FlatTga(255, 255, 255)},
       // The decoration models' shared texture on the map.
       {"map/terrain/mapobjects/map_objects.tga", FlatTga(150, 120, 90)},
-      // The world map's textures: one flat colour per terrain, so a pixel on screen tells its
-      // terrain; the shore colour map, the water, and the textures the passes only bind.
-      {"map/terrain/plains.dds", Solid32(120, 180, 70, false)},
-      {"map/terrain/farmlands.dds", Solid32(200, 180, 80, false)},
-      {"map/terrain/forest.dds", Solid32(30, 110, 40, false)},
-      {"map/terrain/hills.dds", Solid32(150, 120, 70, false)},
-      {"map/terrain/mountains.dds", Solid32(140, 140, 140, false)},
-      {"map/terrain/desert.dds", Solid32(230, 210, 140, false)},
-      {"map/terrain/marsh.dds", Solid32(80, 120, 110, false)},
+      // The world map's textures (the terrains' and the water colour map come from
+      // terraintextures): the shore colour map, the water, and the textures the passes only bind.
       {"map/terrain/colormap.dds", Solid32(220, 200, 150, false)},
       {"map/terrain/water.dds", Solid32(30, 70, 170, false)},
       {"map/terrain/base.dds", Solid32(128, 128, 128, false)},
       {"map/terrain/stripes.dds", Stripes32()},
-      {"map/terrain/colormap_water.dds", Solid32(40, 80, 160, false)},
       {"map/terrain/terrainalpha.tga", FlatTga(255, 255, 255)},
       {"map/terrain/noise-2d.dds", Solid32(128, 128, 128, true)},
       {"map/terrain/water_blur_20_pixels_tilable.dds", Solid32(128, 128, 128, false)},
@@ -1180,6 +1161,7 @@ int main(int argc, char** argv) {
                                                       ? AnimatedCursor(shade, 230, 255 - shade)
                                                       : Cursor(shade, 230, 255 - shade)});
   }
+  for (auto& file : terraintex::SampleMapFiles(data)) startFiles.push_back(std::move(file));
   for (auto& [name, bytes] : TopBarIcons()) startFiles.push_back({"gfx/interface/" + name, std::move(bytes)});
   for (auto& [name, bytes] : MenuBarButtons()) startFiles.push_back({"gfx/interface/" + name, std::move(bytes)});
   for (const auto& [name, bytes] : startFiles) {

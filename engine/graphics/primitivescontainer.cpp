@@ -111,12 +111,13 @@ void CPrimitivesContainer::Render(IDirect3DDevice9* device, CPrimitivesContainer
                                static_cast<UINT>(indices.m_nPrimitives));
 }
 
-void CPrimitivesContainer::Render(IDirect3DDevice9* device, int first, int count, CPrimitivesContainer& indices)
+void CPrimitivesContainer::Render(IDirect3DDevice9* device, int first, int count, CPrimitivesContainer& indices,
+                                  int triangles)
 {
   SetStream(device);
   device->SetIndices(indices.m_pIndices);
   device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, first, 0, static_cast<UINT>(count), 0,
-                               static_cast<UINT>(count / 2));
+                               static_cast<UINT>(triangles >= 0 ? triangles : count / 2));
 }
 
 void CPrimitivesContainer::Release()

@@ -46,8 +46,10 @@ public:
   void Render(Windows::IDirect3DDevice9* device);
   // These vertices with another container's indices, as a triangle list.
   void Render(Windows::IDirect3DDevice9* device, CPrimitivesContainer& indices);
-  // count vertices from first as quads over a shared index buffer: count / 2 triangles.
-  void Render(Windows::IDirect3DDevice9* device, int first, int count, CPrimitivesContainer& indices);
+  // count vertices from first over a shared index buffer: `triangles` of them, or with none
+  // given, the vertices as quads (count / 2 triangles).
+  void Render(Windows::IDirect3DDevice9* device, int first, int count, CPrimitivesContainer& indices,
+              int triangles = -1);
   // Drops the three device objects and the counts and format; the settings stay.
   void Release();
 

@@ -25,6 +25,7 @@
 #include "game/frontend/humanitem.h"
 #include "game/ingame/qrvgui.h"
 #include "game/rules/gamelog.h"
+#include "game/screens/chatrows.h"
 #include "game/screens/qrvdialog.h"
 #include "game/state/controlcommands.h"
 #include "game/state/gamestate.h"
@@ -32,9 +33,6 @@
 namespace
 {
 constexpr char const* SCOPE = "gamesetup";
-// The wrapped chat text keeps clear of the box's right edge.
-constexpr int CHAT_MARGIN = 10;
-
 // The key's text with the player's name as a literal value: a name that is also a key stays
 // the name.
 CString Named(char const* key, CString const& name)
@@ -281,35 +279,12 @@ void CGameSetup::OnChatMessage(CChatMessage* message)
   CStandardlistbox* log = ListOf(m_pWindow, "chatlog");
   if (log == nullptr || message == nullptr)
     return;
-  CGui& gui = GetFrontEnd()->GetGui();
-  CGraphicsSet& set = GetFrontEnd()->GetSet();
-  CString const text = message->GetMsg();
-  CString wrapped = text;
+  for (std::string const& line : AddChatRows(GetFrontEnd()->GetGui(), GetFrontEnd()->GetSet(), GetFrontEnd()->GetGraphics(),
+                                             *log, CString("lobby_chat_text"), message->GetMsg()))
   {
-    CStandardlistboxItem probe(gui, set, CString("lobby_chat_text"));
-    CInstantTextBox* box =
-        probe.GetWindow() != nullptr ? probe.GetWindow()->GetInstantTextBox(CString("messagelogtext")) : nullptr;
-    CFont* font = box != nullptr ? GetFrontEnd()->GetGraphics()->GetFont(box->GetFontName()) : nullptr;
-    if (font != nullptr)
-      wrapped = CTextBuffer::WrapWords(*font, text, box->GetMaxWidth() - CHAT_MARGIN);
-  }
-  std::string const all = wrapped.GetStdString();
-  size_t begin = 0;
-  for (;;)
-  {
-    size_t const end = all.find('\n', begin);
-    std::string const line = all.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-    auto* row = new CStandardlistboxItem(gui, set, CString("lobby_chat_text"));
-    if (CFixedWindow* window = row->GetWindow())
-      if (CInstantTextBox* box = window->GetInstantTextBox(CString("messagelogtext")))
-        box->ChangeString(CString(line.c_str()));
-    log->Add(row, true);
     CString const plain = CChatMessage::PlainText(CString(line.c_str()));
     std::printf("setup: chat %s\n", plain.GetCharPtr());
     Log(__FILE__, __LINE__, LOG_GAME) << "Chat: " << plain << std::endl;
-    if (end == std::string::npos)
-      break;
-    begin = end + 1;
   }
   if (m_pChatBuffer != nullptr && log->GetNumberOfItems() > m_pChatBuffer->GetMaxRows())
     if (CStandardlistboxItem* oldest = log->GetItems().GetHeadData())

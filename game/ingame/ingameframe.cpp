@@ -219,6 +219,8 @@ void CInGameIdler::Idle()
     {
       m_pCamera->LockPan(m_bRememberedPanLock);
       m_pCamera->LockZoom(false);
+      // The next frame takes input again: what a driver waits for before it types.
+      Trace("input resumed");
     }
     m_InputQueue.RemoveAll();
     frameDelta = 0.0f;

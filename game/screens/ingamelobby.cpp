@@ -28,6 +28,7 @@
 #include "game/ingame/multiplayerconfiguration.h"
 #include "game/ingame/qrvgui.h"
 #include "game/rules/gamelog.h"
+#include "game/screens/chatrows.h"
 #include "game/state/controlcommands.h"
 #include "game/state/frontendcommands.h"
 #include "game/state/gamestate.h"
@@ -35,8 +36,6 @@
 
 namespace
 {
-// The wrapped chat text keeps clear of the box's right edge.
-constexpr int CHAT_MARGIN = 10;
 // How long a leaving session is given to say goodbye, milliseconds.
 constexpr int DISCONNECT_WAIT = 3000;
 
@@ -576,35 +575,9 @@ void CIngameLobby::OnChatMessage(CChatMessage* message)
   CStandardlistbox* log = List("chatlog");
   if (log == nullptr || message == nullptr || m_pIdler == nullptr)
     return;
-  CGui& gui = m_pIdler->GetGui();
-  CGraphicsSet& set = m_pIdler->GetSet();
-  CString const text = message->GetMsg();
-  CString wrapped = text;
-  {
-    CStandardlistboxItem probe(gui, set, CString("ingame_lobby_chat_text"));
-    CInstantTextBox* box =
-        probe.GetWindow() != nullptr ? probe.GetWindow()->GetInstantTextBox(CString("messagelogtext")) : nullptr;
-    CFont* font = box != nullptr && m_pIdler->GetGraphics() != nullptr ? m_pIdler->GetGraphics()->GetFont(box->GetFontName())
-                                                                       : nullptr;
-    if (font != nullptr)
-      wrapped = CTextBuffer::WrapWords(*font, text, box->GetMaxWidth() - CHAT_MARGIN);
-  }
-  std::string const all = wrapped.GetStdString();
-  size_t begin = 0;
-  for (;;)
-  {
-    size_t const end = all.find('\n', begin);
-    std::string const line = all.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-    auto* row = new CStandardlistboxItem(gui, set, CString("ingame_lobby_chat_text"));
-    if (CFixedWindow* window = row->GetWindow())
-      if (CInstantTextBox* box = window->GetInstantTextBox(CString("messagelogtext")))
-        box->ChangeString(CString(line.c_str()));
-    log->Add(row, true);
+  for (std::string const& line : AddChatRows(m_pIdler->GetGui(), m_pIdler->GetSet(), m_pIdler->GetGraphics(), *log,
+                                             CString("ingame_lobby_chat_text"), message->GetMsg()))
     std::printf("ingamelobby: chat %s\n", CChatMessage::PlainText(CString(line.c_str())).GetCharPtr());
-    if (end == std::string::npos)
-      break;
-    begin = end + 1;
-  }
   if (IsShown())
     log->Show();
   log->SetScrollbarToMax();

@@ -141,12 +141,22 @@ void CGameState::AddHuman(CHuman const& human)
 
 void CGameState::RemoveHuman(CHuman const& human)
 {
+  // Humans who never arrived share the id -1 (and a setup-time id may be stale): the one of
+  // the same name goes first; only without one does the id alone choose.
+  CList<CHuman>::Iterator byId;
   for (CList<CHuman>::Iterator it = m_Humans.GetHead(); it; ++it)
     if (*it == human)
     {
-      m_Humans.Remove(it);
-      break;
+      if (it->GetName() == human.GetName())
+      {
+        byId = it;
+        break;
+      }
+      if (!byId)
+        byId = it;
     }
+  if (byId)
+    m_Humans.Remove(byId);
   m_bHumansChanged = true;
 }
 

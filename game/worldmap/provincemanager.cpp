@@ -262,7 +262,7 @@ void CProvinceManager::Load(CFont*, CQRVMapCache* cache)
 
   ShowLoadText("MAP_PROPERLY_INIT");
   _Map.CreateTimeFile();
-  _pMapCache->FreeData();
+  _pMapCache->FreeRiverStarts();
   Log(__FILE__, __LINE__, LOG_MEMORY) << "Used RAM after World is created [" << UsedRamKB() << " KB]" << std::endl;
 }
 
@@ -389,11 +389,14 @@ bool CProvinceManager::UpdateQuadVisibility(CQRVCamera const& camera, CDisplayWi
   for (int q : _VisibleQuads)
   {
     SProvincesQuad& quad = _pQuads[static_cast<std::size_t>(q)];
+    BuildQuadTerrain(q);
+    quad.lastInView = _nVisibilityPasses;
     ++_nQuadsRendered;
     quad.worldViewProjection = window != nullptr ? quad.world * window->GetCamera().GetViewMatrix() *
                                                        window->GetCamera().GetProjectionMatrix()
                                                  : quad.world;
   }
+  DropStaleTerrain();
   _LastCameraPosition = position;
   _vLastCameraHeight = camera.GetHeight();
   return true;

@@ -1,6 +1,7 @@
 #pragma once
-// CProvinceManager builds the drawn world map's geometry once, while the map loads, and holds
-// it for the render passes. The map is cut into quads of 50 x 50 pixels; every quad keeps its
+// CProvinceManager builds the drawn world map's geometry while the map loads, and holds it
+// for the render passes; a quad's terrain meshes, the bulk of it, wait until the quad first
+// comes into view and go again when it has long been out of view. The map is cut into quads of 50 x 50 pixels; every quad keeps its
 // geometry relative to its centre, so the map can be drawn around the camera and wrap east to
 // west. A quad holds the terrain vertices of the land provinces whose origin lies in it (four
 // a pixel, corners at the map cache's heights), one index list per terrain type, one per
@@ -24,6 +25,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -95,13 +97,16 @@ struct SProvinceWaterVertex
 static_assert(sizeof(SProvinceWaterVertex) == 28);
 constexpr unsigned int PROVINCE_WATER_VERTEX_FORMAT = 0x202;
 
+// A tree's corner: its place, its texture coordinates (which layer and season: its colour), and
+// its offset from the tree's middle, along which the tree shrinks as it fades out.
 struct SProvinceTreeVertex
 {
   float x, y, z;
   float u, v;
+  float dx, dz;
 };
-static_assert(sizeof(SProvinceTreeVertex) == 20);
-constexpr unsigned int PROVINCE_TREE_VERTEX_FORMAT = 0x102;
+static_assert(sizeof(SProvinceTreeVertex) == 28);
+constexpr unsigned int PROVINCE_TREE_VERTEX_FORMAT = 0x202;
 
 // Shore strips and decoration models: position, normal, one coordinate pair.
 struct SShoreVertex
@@ -238,9 +243,18 @@ struct SProvincesQuad
   bool inFrustum = false;
   CMatrix4<float> absoluteWorld;  // translation to the quad centre
   CMatrix4<float> world, inverseWorld, worldViewProjection;
-  std::vector<std::unique_ptr<CPrimitivesContainer>> terrainIndices;  // one per terrain type, 32-bit
+  // The terrain meshes: built when the quad first comes into view, dropped when it has been out
+  // of view longest (CProvinceManager::BuildQuadTerrain). Indices are 16-bit while the quad's
+  // vertices allow.
+  std::vector<std::unique_ptr<CPrimitivesContainer>> terrainIndices;  // one per terrain type
   CPrimitivesContainer vertices;       // SProvinceVertex
   CPrimitivesContainer borderIndices;  // the pixels on a border between two provinces of one kind
+  bool terrainBuilt = false;
+  int lastInView = 0;  // the visibility pass that last had the quad in view
+  // Per entry of provinces: a land province's pixels relative to its mean pixel, kept for the
+  // terrain build (the map drops its own lists after the load) where its picking object does
+  // not hold them all (pixels left off the map); empty for the others.
+  std::vector<std::vector<CPixel>> landPixels;
   CPrimitivesContainer beach;          // shore strips
   CPrimitivesContainer spare;          // made managed, never filled
   CPrimitivesContainer pti;            // the surface over pixels left off the map
@@ -272,14 +286,23 @@ int TakeProvinceTextSlot(SProvincesQuad* quads, std::deque<int> const& visibleQu
 // Frees the slot a name holds, if it holds one.
 void FreeProvinceTextSlot(SProvinceText& text, std::vector<SProvinceTextSlot>& slots);
 
-// Trees: 16 buffers in turn for the quads in view; a template of 100 turned trees of stacked
-// squares, four vertices a square, that every buffer repeats.
+// Trees: 16 buffers in turn for the quads in view; a template of 100 turned trees that every
+// buffer repeats, each a low six-sided cone: the crown's tip over the foot's rim.
 constexpr int TREE_BUFFERS = 16;
 constexpr int TREE_TEMPLATE_TREES = 100;
-constexpr int TREE_LAYERS = 2;
-constexpr int TREE_VERTICES = 4 * TREE_LAYERS;
-// The tree pass's opacity at a camera height: 255 up to 30, falling to 31 at 100; 0 above 100
-// (nothing is drawn).
+constexpr int TREE_SIDES = 6;
+constexpr int TREE_VERTICES = 1 + TREE_SIDES;
+// The tip and the rim each take a colour a season: the mean of the opaque texels of the crown's
+// and the foot's slice of the tree type's texture (rows of `pitch` bytes, B G R A), in the order summer foot, summer crown,
+// winter foot, winter crown; rgb in 0..1, a = 1. A slice with no opaque texel keeps the mean
+// of the whole half, and a half with none a plain green.
+struct STreeColours
+{
+  float rgba[4][4];
+};
+STreeColours TreeColours(unsigned char const* bgra, int width, int height, int pitch);
+// The tree pass's fade at a camera height: 255 up to 30, falling to 31 at 100; 0 above 100
+// (nothing is drawn). The trees are opaque; a faded tree covers this share of its ground.
 int TreeAlpha(float cameraHeight);
 // The template's trees, each turned by one draw of the generator.
 std::vector<SProvinceTreeVertex> MakeTreeTemplate(CSimpleRandom& random);
@@ -314,7 +337,8 @@ public:
   // Builds the world on the loading screen: the map data cache (the given one, else one of
   // its own in the map cache folder), the border textures, the shore manager, the province
   // objects and the terrain; then stamps the map's caches as current and drops the cache's
-  // load-time data. The font is the loading screen's and not needed here.
+  // river starts. The cache must outlive the manager (quads build their terrain from it as
+  // they come into view). The font is the loading screen's and not needed here.
   void Load(CFont* font, CQRVMapCache* cache = nullptr);
   CQRVMapCache* GetMapCache() const { return _pMapCache; }
 
@@ -325,8 +349,19 @@ public:
   // One province object and interface per id. Throws CFileException for a map with more ids
   // than the colour texture holds; an exception while making an object is logged and passed on.
   void CreateProvinces();
-  // The whole terrain build. Throws CFileException when a decoration model cannot be read.
+  // The terrain build of every quad but its terrain meshes (shore strips, the surface off the
+  // map, decorations, coastal flags, waves). Throws CFileException when a decoration model
+  // cannot be read.
   void CreateMeshes();
+  // A quad's terrain meshes, from the map and the map data cache (which must outlive the
+  // manager): built on first view, the same every time. Nothing when already built.
+  void BuildQuadTerrain(int quad);
+  // Gives back a quad's terrain meshes and its provinces' picking meshes.
+  void ReleaseQuadTerrain(int quad);
+  int GetBuiltTerrainQuads() const { return _nBuiltTerrainQuads; }
+  // Built terrain meshes kept beyond those in view; past it the quads out of view longest go.
+  static constexpr int KEPT_TERRAIN_QUADS = 256;
+  void SetKeptTerrainQuads(int kept) { _nKeptTerrainQuads = kept; }
 
   CProvinceInterface* GetProvince(int id) const;
   // The province under a window point: the first land mesh of the visible quads the point's
@@ -525,9 +560,15 @@ private:
   void LoadMapObjectModels(SFolders const& folders);
   void CreatePTI(int quad);
   void CreateMapObjects(int quad);
-  // The terrain lists of one land province and its shore pieces.
-  void AddLandProvince(int quad, CProvinceTemplate& province, std::vector<CArray<STerrainPoint>>& points,
-                       SBeachPieces& shore);
+  // The terrain lists of one land province (with points) and, with shore, its shore pieces,
+  // waves, coastal flag and the count of its pixels without terrain: the load's share.
+  void AddLandProvince(int quad, CProvinceTemplate& province, std::span<CPixel const> pixels,
+                       std::vector<CArray<STerrainPoint>>* points, SBeachPieces* shore);
+  // The pixels of the j-th province of a quad, relative to its mean pixel (see landPixels).
+  std::span<CPixel const> LandPixels(SProvincesQuad const& quad, std::size_t j) const;
+  // Drops the terrain meshes of the quads out of view longest while more than the kept number
+  // are built besides the visible ones.
+  void DropStaleTerrain();
   void WriteTerrainBuffers(int quad, std::vector<CArray<STerrainPoint>> const& points);
   void ClearCreatePrimitivesFromPoint(int provinces);
   void CreatePrimitivesFromPoint(uint32_t* terrainIndices, int& terrainIndexCount, SProvinceVertex* vertices,
@@ -560,6 +601,7 @@ private:
       _nTerrainAlphaTexture = -1;
   int _nNumTreeTypes = 0;
   CArray<int> _TreeTextures;
+  std::vector<STreeColours> _TreeColours;
   std::map<CString, int> _TreeIndexByName;
   int _nNumMapObjectKinds = 0;
   int _nMapObjectTexture = -1;
@@ -654,4 +696,6 @@ private:
   std::vector<std::vector<uint32_t>> _PointBuffers;
   std::vector<int> _PointBufferProvince;
   int _nPixelsWithoutTerrain = 0;
+  int _nBuiltTerrainQuads = 0;
+  int _nKeptTerrainQuads = KEPT_TERRAIN_QUADS;
 };

@@ -68,9 +68,21 @@ int CProvinceWaterObject::_nNumber = 0;
 
 CProvinceObject::CProvinceObject(C3dObjectType* type, CQRVGraphics* graphics, CArray<CPixel> const& pixels,
                                  CPixel const& position, CQRVMapCache const& cache, int id)
-    : CProvinceCollisionObject(type, graphics, position, id)
+    : CProvinceCollisionObject(type, graphics, position, id), m_pCache(&cache),
+      m_MeshPixels(ProvinceMeshPixels(pixels, position, cache)),
+      m_nRimPixels(m_MeshPixels.size() - static_cast<std::size_t>(pixels.GetSize()))
 {
-  CreateMesh(pixels, position, cache);
+  if (m_MeshPixels.empty())
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Province " << m_nProvinceID << ": its picking mesh has no pixels"
+                                       << std::endl;
+  else
+  {
+    std::vector<D3DXVECTOR3> const points = MeshPoints();
+    D3DXVECTOR3 centre;
+    D3DXComputeBoundingSphere(points.data(), static_cast<DWORD>(points.size()), sizeof(D3DXVECTOR3), &centre,
+                              &m_fSphereRadius);
+    m_SphereCentre = CVector3<float>(centre.x, centre.y, centre.z);
+  }
   Move(CVector3<float>(static_cast<float>(position.x), 0.0f, static_cast<float>(position.y)));
   ++_nNumber;
 }
@@ -82,27 +94,14 @@ CProvinceObject::~CProvinceObject()
   --_nNumber;
 }
 
-void CProvinceObject::CreateMesh(CArray<CPixel> const& pixels, CPixel const& position, CQRVMapCache const& cache)
+std::vector<D3DXVECTOR3> CProvinceObject::MeshPoints() const
 {
-  std::vector<CPixel> const quads = ProvinceMeshPixels(pixels, position, cache);
-  DWORD const count = static_cast<DWORD>(quads.size());
-  DWORD const vertices = 6 * count;
-  // Past 65,535 vertices 16-bit indices would wrap.
-  bool const wide = vertices > MAX_16BIT_VERTICES;
-  IDirect3DDevice9* device = m_pGraphics ? m_pGraphics->GetDevice() : nullptr;
-  if (count == 0 ||
-      D3DXCreateMeshFVF(2 * count, vertices, wide ? D3DXMESH_32BIT : 0, D3DFVF_XYZ, device, &m_pMesh) < 0 ||
-      m_pMesh == nullptr) {
-    m_pMesh = nullptr;
-    Log(__FILE__, __LINE__, LOG_ERROR) << "Province " << m_nProvinceID << ": its picking mesh of " << count
-                                       << " pixels could not be made" << std::endl;
-    return;
-  }
-
+  CQRVMapCache const& cache = *m_pCache;
+  CPixel const position = m_Position;
   auto h = [&cache, &position](int x, int y) { return cache.GetHeight(position.x + x, position.y + y); };
   std::vector<D3DXVECTOR3> points;
-  points.reserve(vertices);
-  for (CPixel const& q : quads) {
+  points.reserve(6 * m_MeshPixels.size());
+  for (CPixel const& q : m_MeshPixels) {
     float const x0 = static_cast<float>(q.x), x1 = static_cast<float>(q.x + 1);
     float const z0 = static_cast<float>(q.y), z1 = static_cast<float>(q.y + 1);
     points.emplace_back(x0, h(q.x, q.y), z0);
@@ -112,14 +111,50 @@ void CProvinceObject::CreateMesh(CArray<CPixel> const& pixels, CPixel const& pos
     points.emplace_back(x1, h(q.x + 1, q.y + 1), z1);
     points.emplace_back(x0, h(q.x, q.y + 1), z1);
   }
+  return points;
+}
+
+ID3DXMesh* CProvinceObject::GetMesh() const
+{
+  if (!m_bMeshTried)
+  {
+    m_bMeshTried = true;
+    CreateMesh();
+  }
+  return m_pMesh;
+}
+
+void CProvinceObject::ReleaseMesh()
+{
+  if (m_pMesh)
+    m_pMesh->Release();
+  m_pMesh = nullptr;
+  m_bMeshTried = false;
+  m_Index = CProvinceMeshIndex();
+}
+
+void CProvinceObject::CreateMesh() const
+{
+  DWORD const count = static_cast<DWORD>(m_MeshPixels.size());
+  DWORD const vertices = 6 * count;
+  // Past 65,535 vertices 16-bit indices would wrap.
+  bool const wide = vertices > MAX_16BIT_VERTICES;
+  IDirect3DDevice9* device = m_pGraphics ? m_pGraphics->GetDevice() : nullptr;
+  if (count == 0)
+    return;
+  if (D3DXCreateMeshFVF(2 * count, vertices, wide ? D3DXMESH_32BIT : 0, D3DFVF_XYZ, device, &m_pMesh) < 0 ||
+      m_pMesh == nullptr) {
+    m_pMesh = nullptr;
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Province " << m_nProvinceID << ": its picking mesh of " << count
+                                       << " pixels could not be made" << std::endl;
+    return;
+  }
+  std::vector<D3DXVECTOR3> const points = MeshPoints();
   void* data = nullptr;
   if (m_pMesh->LockVertexBuffer(0, &data) >= 0 && data) {
     std::memcpy(data, points.data(), points.size() * sizeof(D3DXVECTOR3));
     m_pMesh->UnlockVertexBuffer();
   }
-  D3DXVECTOR3 centre;
-  D3DXComputeBoundingSphere(points.data(), vertices, sizeof(D3DXVECTOR3), &centre, &m_fSphereRadius);
-  m_SphereCentre = CVector3<float>(centre.x, centre.y, centre.z);
   m_Index.Build(points.data(), count);
   if (m_pMesh->LockIndexBuffer(0, &data) >= 0 && data) {
     if (wide) {
@@ -163,7 +198,8 @@ float CProvinceObject::IntersectDistance(CVector2<float>, CMatrix4<float> const&
 
 float CProvinceObject::LineIntersect(CVector3<float> origin, CVector3<float> direction, CVector3<float>& hit, bool)
 {
-  if (m_pMesh == nullptr || !RayMeetsSphere(origin, direction, m_SphereCentre, m_fSphereRadius))
+  if (m_MeshPixels.empty() || !RayMeetsSphere(origin, direction, m_SphereCentre, m_fSphereRadius) ||
+      GetMesh() == nullptr)
     return -1.0f;
   D3DXVECTOR3 const from(origin.x, origin.y, origin.z);
   D3DXVECTOR3 const ray(direction.x, direction.y, direction.z);
@@ -203,8 +239,8 @@ float CProvinceObject::LineIntersect(CVector3<float> origin, CVector3<float> dir
 
 bool CProvinceObject::IsInFrustum(CDisplayWindow* window)
 {
-  if (window == nullptr || m_pMesh == nullptr) {
-    m_bInFrustum = m_pMesh != nullptr;
+  if (window == nullptr || m_MeshPixels.empty()) {
+    m_bInFrustum = !m_MeshPixels.empty();
     return m_bInFrustum;
   }
   D3DXVECTOR3 const centre(m_SphereCentre.x, m_SphereCentre.y, m_SphereCentre.z);
@@ -218,8 +254,8 @@ bool CProvinceObject::IsInFrustum(CDisplayWindow* window)
 
 void CProvinceObject::RenderPlain()
 {
-  if (m_pMesh)
-    m_pMesh->DrawSubset(0);
+  if (ID3DXMesh* mesh = GetMesh())
+    mesh->DrawSubset(0);
 }
 
 CProvinceWaterObject::CProvinceWaterObject(C3dObjectType* type, CQRVGraphics* graphics, CPixel const& position,

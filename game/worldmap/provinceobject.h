@@ -7,12 +7,14 @@
 //
 // A land object carries a mesh of two triangles per pixel over the map's corner heights: its
 // own pixels plus a one-pixel rim into the adjoining water, so that a click on the coastline
-// finds the land. The rim wraps across the seam in x; beyond the top or bottom row there is
+// finds the land. Its bounding sphere is made with the object; the mesh itself only when a ray
+// first meets the sphere or the object is drawn plainly, from the pixels the object keeps. The rim wraps across the seam in x; beyond the top or bottom row there is
 // none. Sea objects have no mesh and are never hit.
 //
 // The type records read no keys of their own; the terrain build asks for the land type
 // "Provinces" and the sea type "ProvinceWater".
 
+#include <span>
 #include <vector>
 
 #include "engine/foundation/array.h"
@@ -56,7 +58,8 @@ protected:
 class CProvinceObject : public CProvinceCollisionObject
 {
 public:
-  // Pixels are relative to the position pixel; heights come from the cache.
+  // Pixels are relative to the position pixel; heights come from the cache, which must outlive
+  // the object.
   CProvinceObject(C3dObjectType* type, CQRVGraphics* graphics, CArray<CPixel> const& pixels,
                   CPixel const& position, CQRVMapCache const& cache, int id);
   ~CProvinceObject() override;
@@ -80,20 +83,39 @@ public:
   bool IsLand() const override { return true; }
 
   CPixel const& GetOrigo() const { return m_Position; }
-  Windows::ID3DXMesh* GetMesh() const { return m_pMesh; }
+  // The mesh, made on first call; null when it has no pixels or could not be made.
+  Windows::ID3DXMesh* GetMesh() const;
+  bool IsMeshMade() const { return m_pMesh != nullptr; }
+  // The pixels the object was made with (relative to its position): its mesh pixels after the rim.
+  std::span<CPixel const> GetOwnPixels() const
+  {
+    return {m_MeshPixels.data() + m_nRimPixels, m_MeshPixels.size() - m_nRimPixels};
+  }
+  // Gives the mesh back; the next need makes it again, the same.
+  void ReleaseMesh();
   CVector3<float> const& GetSphereCentre() const { return m_SphereCentre; }
   float GetSphereRadius() const { return m_fSphereRadius; }
-  CProvinceMeshIndex const& GetMeshIndex() const { return m_Index; }
+  CProvinceMeshIndex const& GetMeshIndex() const
+  {
+    GetMesh();
+    return m_Index;
+  }
 
   static int _nNumber;  // live land objects
 
 private:
-  void CreateMesh(CArray<CPixel> const& pixels, CPixel const& position, CQRVMapCache const& cache);
+  // The two triangles of every mesh pixel, six corners each.
+  std::vector<Windows::D3DXVECTOR3> MeshPoints() const;
+  void CreateMesh() const;
 
-  Windows::ID3DXMesh* m_pMesh = nullptr;  // owned; null when it could not be made
+  CQRVMapCache const* m_pCache;   // not owned
+  std::vector<CPixel> m_MeshPixels;  // ProvinceMeshPixels of the object's pixels
+  std::size_t m_nRimPixels = 0;      // how many of them lead as the rim
+  mutable Windows::ID3DXMesh* m_pMesh = nullptr;  // owned; made on first need
+  mutable bool m_bMeshTried = false;
   CVector3<float> m_SphereCentre;         // object space
   float m_fSphereRadius = 0.0f;
-  CProvinceMeshIndex m_Index;  // the mesh's pixels by tile, made with the mesh
+  mutable CProvinceMeshIndex m_Index;  // the mesh's pixels by tile, made with the mesh
 };
 
 class CProvinceWaterObject : public CProvinceCollisionObject

@@ -81,6 +81,8 @@ public:
   // Drops the normals and the river starts once the geometry is built; heights, flags and the
   // water mask stay for the game.
   void FreeData();
+  // Drops the river starts only: the normals stay for terrain built while the game runs.
+  void FreeRiverStarts() { std::vector<CPixel>().swap(m_RiverStarts); }
 
   // The three fillers. ReadFile is true when the whole file was read and fits this map; on
   // false nothing of the file is kept. WriteFile is true when the file and its key were written.

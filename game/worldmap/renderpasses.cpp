@@ -1,6 +1,6 @@
-// The passes that draw the visible quads of the world map, in the frame's order: terrain,
-// shore strips, the surface off the map, decoration models, water, and the highlight of one
-// province drawn again over the rest.
+// The passes that draw the visible quads of the world map, in the frame's order: the trees near
+// the ground, terrain, shore strips, the surface off the map, decoration models, water, and the
+// highlight of one province drawn again over the rest.
 #include <cmath>
 #include <cstring>
 
@@ -385,8 +385,10 @@ void CProvinceManager::RenderWater()
     int const c = q % _nQuadsX, r = q / _nQuadsX;
     float const dx = c == _nQuadsX - 1 ? static_cast<float>(_Map.GetWidth()) - w * static_cast<float>(_nQuadsX) : 0.0f;
     float const dz = r == _nQuadsY - 1 ? static_cast<float>(_Map.GetHeight()) - h * static_cast<float>(_nQuadsY) : 0.0f;
-    float const left = static_cast<float>(c) * w / 2048.0f, right = (static_cast<float>(c) * w + w + dx) / 2048.0f;
-    float const top = static_cast<float>(r) * h / 1024.0f, bottom = (static_cast<float>(r) * h + h + dz) / 1024.0f;
+    // The water colour map spans the whole map.
+    float const mapW = static_cast<float>(_Map.GetWidth()), mapH = static_cast<float>(_Map.GetHeight());
+    float const left = static_cast<float>(c) * w / mapW, right = (static_cast<float>(c) * w + w + dx) / mapW;
+    float const top = static_cast<float>(r) * h / mapH, bottom = (static_cast<float>(r) * h + h + dz) / mapH;
     SProvinceWaterVertex const fan[4] = {
         {-w / 2, WATER_LEVEL, -h / 2, 0.0f, 0.0f, left, top},
         {-w / 2, WATER_LEVEL, h / 2 + dz, 0.0f, 4.0f, left, bottom},
@@ -578,6 +580,11 @@ void CProvinceManager::Render(CQRVCamera const& camera, CDisplayWindow* window, 
   device->SetRenderState(D3DRS_ZENABLE, 1);
   device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
   device->SetRenderState(D3DRS_LIGHTING, 0);
+  // The trees first: the ground they cover then fails the depth test before it is shaded.
+  _nTreesDrawn = -1;
+  _nTreeAlphaDrawn = 0;
+  if (camera.GetHeight() < 100.0f && (options & TREES_OPTION) != 0)
+    RenderTree();
   RenderProvince();
   RenderBeach();
   RenderPTI();
@@ -624,14 +631,6 @@ void CProvinceManager::RenderOverlays(CQRVCamera const& camera, CDisplayWindow* 
     device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
     _pBeachManager->Render(this, &camera, window, time);
     _nDrawCalls += _pBeachManager->GetDrawCalls();
-  }
-  _nTreesDrawn = -1;
-  _nTreeAlphaDrawn = 0;
-  if (near && (options & TREES_OPTION) != 0)
-  {
-    device->SetRenderState(D3DRS_ZENABLE, 1);
-    device->SetRenderState(D3DRS_ZWRITEENABLE, 1);
-    RenderTree();
   }
   if ((options & WATER_BORDERS_OPTION) != 0 && _pBorderManager != nullptr)
   {

@@ -275,10 +275,10 @@ void CProvinceManager::CreateMeshes()
     for (std::size_t j = 0; j < bucket.size(); ++j)
       quad.provinceIndices.push_back(std::make_unique<CPrimitivesContainer>(false, CPrimitivesContainer::TRIANGLE_LIST));
     quad.provinceIds.assign(bucket.size(), 0);
-    std::vector<CArray<STerrainPoint>> points(static_cast<std::size_t>(_nNumTerrains));
-    for (CProvinceInterface* province : bucket)
+    quad.landPixels.resize(bucket.size());
+    for (std::size_t j = 0; j < bucket.size(); ++j)
     {
-      CProvinceTemplate* provinceTemplate = province->GetTemplate();
+      CProvinceTemplate* provinceTemplate = bucket[j]->GetTemplate();
       if (!provinceTemplate->IsLand())
       {
         for (int n = 0; n < provinceTemplate->GetNumberOfAdjacencies(); ++n)
@@ -289,21 +289,88 @@ void CProvinceManager::CreateMeshes()
         }
       }
       else
-        AddLandProvince(q, *provinceTemplate, points, shore);
+      {
+        auto const* object = dynamic_cast<CProvinceObject const*>(bucket[j]->GetProvinceObject());
+        if (object == nullptr ||
+            object->GetOwnPixels().size() != static_cast<std::size_t>(provinceTemplate->GetPixels().GetSize()))
+          quad.landPixels[j] = provinceTemplate->GetPixels().GetVector();
+        AddLandProvince(q, *provinceTemplate, provinceTemplate->GetPixels().GetVector(), nullptr, &shore);
+      }
     }
-    WriteTerrainBuffers(q, points);
     WriteShoreGeometry(device, *_pMapCache, shore, _nQuadWidth * (q % _nQuadsX) + _nQuadWidth / 2,
                        _nQuadHeight * (q / _nQuadsX) + _nQuadHeight / 2, quad.beach);
   }
   if (_nPixelsWithoutTerrain > 0)
     Log(__FILE__, __LINE__, LOG_ERROR) << "Terrain build: " << _nPixelsWithoutTerrain
                                        << " land pixels have no terrain and are left out of the map" << std::endl;
-  std::vector<std::vector<uint32_t>>().swap(_PointBuffers);
-  std::vector<int>().swap(_PointBufferProvince);
 }
 
-void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province,
-                                       std::vector<CArray<STerrainPoint>>& points, SBeachPieces& shore)
+void CProvinceManager::BuildQuadTerrain(int quad)
+{
+  if (_pQuads == nullptr || quad < 0 || quad >= GetNumQuads())
+    return;
+  SProvincesQuad& q = _pQuads[static_cast<std::size_t>(quad)];
+  if (q.terrainBuilt)
+    return;
+  q.terrainBuilt = true;
+  ++_nBuiltTerrainQuads;
+  std::vector<CArray<STerrainPoint>> points(static_cast<std::size_t>(_nNumTerrains));
+  for (std::size_t j = 0; j < q.provinces.size() && j < q.landPixels.size(); ++j)
+    if (CProvinceTemplate* provinceTemplate = q.provinces[j]->GetTemplate(); provinceTemplate->IsLand())
+      AddLandProvince(quad, *provinceTemplate, LandPixels(q, j), &points, nullptr);
+  WriteTerrainBuffers(quad, points);
+}
+
+std::span<CPixel const> CProvinceManager::LandPixels(SProvincesQuad const& quad, std::size_t j) const
+{
+  if (!quad.landPixels[j].empty())
+    return quad.landPixels[j];
+  if (auto const* object = dynamic_cast<CProvinceObject const*>(quad.provinces[j]->GetProvinceObject()))
+    return object->GetOwnPixels();
+  return {};
+}
+
+void CProvinceManager::ReleaseQuadTerrain(int quad)
+{
+  if (_pQuads == nullptr || quad < 0 || quad >= GetNumQuads())
+    return;
+  SProvincesQuad& q = _pQuads[static_cast<std::size_t>(quad)];
+  if (!q.terrainBuilt)
+    return;
+  q.terrainBuilt = false;
+  --_nBuiltTerrainQuads;
+  q.vertices.Release();
+  q.borderIndices.Release();
+  for (std::unique_ptr<CPrimitivesContainer>& indices : q.terrainIndices)
+    indices->Release();
+  for (std::unique_ptr<CPrimitivesContainer>& indices : q.provinceIndices)
+    indices->Release();
+  std::fill(q.provinceIds.begin(), q.provinceIds.end(), 0);
+  // The picking meshes of its provinces go with it.
+  for (CProvinceInterface* province : q.provinces)
+    if (auto* object = dynamic_cast<CProvinceObject*>(province->GetProvinceObject()))
+      object->ReleaseMesh();
+}
+
+void CProvinceManager::DropStaleTerrain()
+{
+  int const limit = _nKeptTerrainQuads + static_cast<int>(_VisibleQuads.size());
+  if (_nBuiltTerrainQuads <= limit)
+    return;
+  std::vector<std::pair<int, int>> stale;  // (last pass in view, quad)
+  for (int q = 0; q < GetNumQuads(); ++q)
+  {
+    SProvincesQuad const& quad = _pQuads[static_cast<std::size_t>(q)];
+    if (quad.terrainBuilt && quad.lastInView != _nVisibilityPasses)
+      stale.emplace_back(quad.lastInView, q);
+  }
+  std::sort(stale.begin(), stale.end());
+  for (std::size_t i = 0; i < stale.size() && _nBuiltTerrainQuads > limit; ++i)
+    ReleaseQuadTerrain(stale[i].second);
+}
+
+void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province, std::span<CPixel const> pixels,
+                                       std::vector<CArray<STerrainPoint>>* points, SBeachPieces* shore)
 {
   CPixel const mean = province.GetMeanPixel();
   int const id = province.GetID();
@@ -318,18 +385,22 @@ void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province,
     list.edgeMasks.Add(mask);
     list.pixelTypes.Add(type);
   };
-  for (CPixel const& stored : province.GetPixels().GetVector())
+  for (CPixel const& stored : pixels)
   {
     CPixel const p = stored + mean;
     CTerrain const* terrain = _Map.GetTerrain(p);
     auto found = _TerrainIndex.find(terrain);
     if (terrain == nullptr || found == _TerrainIndex.end())
     {
-      if (_nPixelsWithoutTerrain++ < LOGGED_PIXELS_WITHOUT_TERRAIN)
+      if (shore != nullptr && _nPixelsWithoutTerrain++ < LOGGED_PIXELS_WITHOUT_TERRAIN)
         Log(__FILE__, __LINE__, LOG_ERROR) << "Land pixel <" << p.x << ", " << p.y << "> of province " << id
                                            << " has no terrain; it is not drawn" << std::endl;
       continue;
     }
+    if (shore != nullptr && AddCoastPieces(*_pMapCache, p.x, p.y, id, *shore, waves) > 0)
+      province.SetCoastal();
+    if (points == nullptr)
+      continue;
     STerrainPoint& list = lists[static_cast<std::size_t>(found->second)];
     unsigned int const flags = _pMapCache->GetFlags(p.x, p.y);
     append(list, stored, p, EdgeMask(p.x, p.y, terrain), PixelTypeOf(flags));
@@ -348,11 +419,11 @@ void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province,
         append(list, stored - CPixel(1, 0), p - CPixel(1, 0), EdgeMask(p.x - 1, p.y, terrain),
                (g & CQRVMapCache::CUT_UPPER_RIGHT) ? STerrainPoint::NO_LOWER_LEFT : STerrainPoint::NO_UPPER_LEFT);
     }
-    if (AddCoastPieces(*_pMapCache, p.x, p.y, id, shore, waves) > 0)
-      province.SetCoastal();
   }
   for (SWavePiece const& wave : waves)
     _pBeachManager->AddWave(quad, wave);
+  if (points == nullptr)
+    return;
   for (std::size_t t = 0; t < lists.size(); ++t)
   {
     STerrainPoint& list = lists[t];
@@ -360,7 +431,7 @@ void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province,
       continue;
     list.offset = CVector3<float>(static_cast<float>(mean.x - cx), 0.0f, static_cast<float>(mean.y - cy));
     list.provinceId = static_cast<unsigned int>(id);
-    points[t].Add(std::move(list));
+    (*points)[t].Add(std::move(list));
   }
 }
 
@@ -385,7 +456,9 @@ void CProvinceManager::WriteTerrainBuffers(int quad, std::vector<CArray<STerrain
     return;
   }
   int vertexCount = 0;
+  bool const sixteenBit = 4 * total <= MAX_16BIT_VERTICES;
   ClearCreatePrimitivesFromPoint(static_cast<int>(q.provinces.size()));
+  std::vector<uint32_t> scratch;
   for (std::size_t t = 0; t < points.size(); ++t)
   {
     CArray<STerrainPoint> const& list = points[t];
@@ -394,24 +467,14 @@ void CProvinceManager::WriteTerrainBuffers(int quad, std::vector<CArray<STerrain
     int pixels = 0;
     for (STerrainPoint const& point : list.GetVector())
       pixels += point.pixels.GetSize();
-    CPrimitivesContainer& indices = *q.terrainIndices[t];
-    indices.CreateIndices(device, 6 * pixels, false);
-    auto* data = static_cast<uint32_t*>(indices.LockIndices());
-    std::vector<uint32_t> scratch;
-    if (data == nullptr)
-    {
-      scratch.resize(static_cast<std::size_t>(6 * pixels));
-      data = scratch.data();
-    }
+    scratch.resize(static_cast<std::size_t>(6 * pixels));
     int indexCount = 0;
     for (STerrainPoint const& point : list.GetVector())
-      CreatePrimitivesFromPoint(data, indexCount, vertices, vertexCount, point, border);
-    if (scratch.empty())
-      indices.UnlockIndices();
+      CreatePrimitivesFromPoint(scratch.data(), indexCount, vertices, vertexCount, point, border);
+    WriteIndices(device, *q.terrainIndices[t], scratch.data(), indexCount, sixteenBit);
   }
   q.vertices.UnlockVertices();
 
-  bool const sixteenBit = 4 * total <= MAX_16BIT_VERTICES;
   std::fill(q.provinceIds.begin(), q.provinceIds.end(), 0);
   for (std::size_t k = 0; k < _PointBufferProvince.size() && k < q.provinces.size(); ++k)
   {

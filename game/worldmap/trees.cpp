@@ -27,16 +27,23 @@ namespace
 {
 constexpr float TREE_FULL_HEIGHT = 30.0f, TREE_LAST_HEIGHT = 100.0f, TREE_FADE_DIVISOR = -80.0f;
 constexpr float TREE_RADIUS = 1.2f;
+constexpr int TREE_INDICES = 3 * TREE_SIDES;
 
-// The layers of a tree, top to bottom: height, the u of its texture slice at C0 and C1, and how
-// far from the slice's middle its texels of any cover reach (a share of the half width). Each
-// layer's square stops there: the fragments beyond it would all be discarded, and they were most
-// of the tree pass's cost.
+// A tree is a cone of six triangles: its tip at the crown's height and its rim at the foot's,
+// a hexagon of the same area as the foot's disc of opaque texels in the shipped textures (7.6
+// texels of a cell's 8). The colour runs from the crown's at the tip to the foot's in shade at
+// the rim (STreeColours): no texture read and no discarded fragment, so the rasteriser's work a
+// tree is little more than its cover, and the trees can be drawn before the ground.
 struct SLayer
 {
-  float y, u0, u1, reach;
+  float y, u;
 };
-constexpr SLayer LAYERS[TREE_LAYERS] = {{0.5f, 0.5f, 0.375f, 0.58f}, {0.05f, 0.125f, 0.0f, 1.0f}};
+constexpr SLayer CROWN = {0.5f, 0.4375f}, FOOT = {0.05f, 0.0625f};
+constexpr float HEXAGON_OF_DISC = 1.0996f;  // sqrt(2 pi / (3 sqrt 3))
+constexpr float TREE_RIM = TREE_RADIUS * 0.95f * HEXAGON_OF_DISC;
+// The slice of a season's half (of four) that each layer's colour is read from, in the order of
+// STreeColours: the foot's, then the crown's.
+constexpr int COLOUR_SLICES[2] = {0, 3};
 }
 
 int TreeAlpha(float cameraHeight)
@@ -56,20 +63,53 @@ std::vector<SProvinceTreeVertex> MakeTreeTemplate(CSimpleRandom& random)
   for (int tree = 0; tree < TREE_TEMPLATE_TREES; ++tree)
   {
     float const a = random.GetNumber() * 2.0f * 3.1415927f;
-    float const s = std::sin(a), c = std::cos(a);
-    for (SLayer const& layer : LAYERS)
+    vertices.push_back(SProvinceTreeVertex{0.0f, CROWN.y, 0.0f, CROWN.u, 0.125f, 0.0f, 0.0f});
+    for (int k = 0; k < TREE_SIDES; ++k)
     {
-      float const r = TREE_RADIUS * layer.reach;
-      float const corners[4][2] = {{r * s, -r * c}, {-r * c, -r * s}, {-r * s, r * c}, {r * c, r * s}};
-      float const middle = 0.5f * (layer.u0 + layer.u1), half = 0.5f * (layer.u0 - layer.u1) * layer.reach;
-      float const u[4] = {middle + half, middle - half, middle - half, middle + half};
-      float const v[4] = {0.125f * (1.0f - layer.reach), 0.125f * (1.0f - layer.reach),
-                          0.125f * (1.0f + layer.reach), 0.125f * (1.0f + layer.reach)};
-      for (int k = 0; k < 4; ++k)
-        vertices.push_back(SProvinceTreeVertex{corners[k][0], layer.y, corners[k][1], u[k], v[k]});
+      float const b = a + static_cast<float>(k) * (2.0f * 3.1415927f / TREE_SIDES);
+      float const dx = TREE_RIM * std::sin(b), dz = -TREE_RIM * std::cos(b);
+      vertices.push_back(SProvinceTreeVertex{dx, FOOT.y, dz, FOOT.u, 0.125f, dx, dz});
     }
   }
   return vertices;
+}
+
+STreeColours TreeColours(unsigned char const* bgra, int width, int height, int pitch)
+{
+  STreeColours colours{};
+  int const slice = width / 8;
+  for (int season = 0; season < 2; ++season)
+  {
+    // Sums of b, g, r and the count: per layer, and over the whole half.
+    double sums[3][4] = {};
+    for (int y = 0; bgra != nullptr && y < height; ++y)
+      for (int x = season * width / 2; x < (season + 1) * width / 2; ++x)
+      {
+        unsigned char const* texel = bgra + static_cast<std::ptrdiff_t>(y) * pitch + 4 * x;
+        if (texel[3] < 128)
+          continue;
+        int const at = slice > 0 ? x % (width / 2) / slice : -1;
+        for (int s = 0; s < 3; ++s)
+          if (s == 2 || at == COLOUR_SLICES[s])
+          {
+            for (int c = 0; c < 3; ++c)
+              sums[s][c] += texel[c];
+            sums[s][3] += 1.0;
+          }
+      }
+    for (int layer = 0; layer < 2; ++layer)
+    {
+      double const* sum = sums[layer][3] > 0 ? sums[layer] : sums[2];
+      float* out = colours.rgba[2 * season + layer];
+      if (sum[3] > 0)
+        for (int c = 0; c < 3; ++c)
+          out[c] = static_cast<float>(sum[2 - c] / sum[3] / 255.0);
+      else
+        out[0] = 0.3f, out[1] = 0.5f, out[2] = 0.2f;
+      out[3] = 1.0f;
+    }
+  }
+  return colours;
 }
 
 int PlaceQuadTrees(CMap const& map, CQRVMapCache const& cache, std::map<CString, int> const& treeIndexByName,
@@ -217,27 +257,43 @@ void CProvinceManager::CreateProvinceTrees()
     _TreeQuads[static_cast<std::size_t>(j)].vertexCount.assign(static_cast<std::size_t>(_nNumTreeTypes), 0);
   }
   CreateProvinceTreesGfxData();
-  // One index list for every quad: each tree's four squares as two triangles each. A quad
-  // holds at most 2,500 trees (40,000 vertices), so 16-bit indices reach them all.
+  // One index list for every quad: each tree's cone as a fan of six triangles about its tip. A
+  // quad holds at most 2,500 trees (17,500 vertices), so 16-bit indices reach them all.
   IDirect3DDevice9* device = _Graphics.GetDevice();
   _TreeIndices.Release();
   _TreeIndices.SetManaged(true);
   if (device != nullptr && _nMaxTreesPerQuad > 0 &&
-      SUCCEEDED(_TreeIndices.CreateIndices(device, _nMaxTreesPerQuad * 6 * TREE_LAYERS, true)))
+      SUCCEEDED(_TreeIndices.CreateIndices(device, _nMaxTreesPerQuad * TREE_INDICES, true)))
     if (auto* indices = static_cast<uint16_t*>(_TreeIndices.LockIndices()))
     {
       for (int k = 0; k < _nMaxTreesPerQuad; ++k)
-        for (int q = 0; q < TREE_LAYERS; ++q)
+        for (int f = 0; f < TREE_SIDES; ++f)
         {
-          int const b = TREE_VERTICES * k + 4 * q;
-          uint16_t const six[6] = {static_cast<uint16_t>(b), static_cast<uint16_t>(b + 1),
-                                   static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 2),
-                                   static_cast<uint16_t>(b + 3), static_cast<uint16_t>(b)};
-          std::memcpy(indices + 6 * TREE_LAYERS * k + 6 * q, six, sizeof six);
+          int const tip = TREE_VERTICES * k;
+          uint16_t const three[3] = {static_cast<uint16_t>(tip), static_cast<uint16_t>(tip + 1 + f),
+                                     static_cast<uint16_t>(tip + 1 + (f + 1) % TREE_SIDES)};
+          std::memcpy(indices + TREE_INDICES * k + 3 * f, three, sizeof three);
         }
       _TreeIndices.UnlockIndices();
     }
   _TreeTemplate = MakeTreeTemplate(_Random);
+  _TreeColours.clear();
+  for (int t = 0; t < _nNumTreeTypes; ++t)
+  {
+    IDirect3DTexture9* texture = t < _TreeTextures.GetSize() ? _Graphics.GetTextureHandler().GetTexture(_TreeTextures[t]) : nullptr;
+    D3DSURFACE_DESC description{};
+    D3DLOCKED_RECT locked{};
+    if (texture != nullptr && SUCCEEDED(texture->GetLevelDesc(0, &description)) &&
+        description.Format == D3DFMT_A8R8G8B8 && SUCCEEDED(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY)) && locked.pBits != nullptr)
+    {
+      _TreeColours.push_back(TreeColours(static_cast<unsigned char const*>(locked.pBits),
+                                         static_cast<int>(description.Width), static_cast<int>(description.Height),
+                                         locked.Pitch));
+      texture->UnlockRect(0);
+    }
+    else
+      _TreeColours.push_back(TreeColours(nullptr, 0, 0, 0));
+  }
 }
 
 void CProvinceManager::CreateProvinceTreesGfxData()
@@ -320,14 +376,13 @@ void CProvinceManager::RenderTree()
   _nTreeAlphaDrawn = alpha;
   _nTreesDrawn = 0;
   IDirect3DDevice9* device = _Graphics.GetDevice();
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
   effect->SetTechnique(_Effects.tree);
   UINT passes = 0;
   effect->Begin(&passes, 0);
   effect->BeginPass(0);
-  effect->SetFloat(effect->GetParameterByName(nullptr, "vAlpha"), static_cast<float>(alpha) / 255.0f);
+  // Opaque trees fade by their cover: a tree's area goes as the fade.
+  effect->SetFloat(effect->GetParameterByName(nullptr, "vScale"), std::sqrt(static_cast<float>(alpha) / 255.0f));
   D3DXMATRIX view, projection;
   std::memcpy(static_cast<void*>(view.m), _pCamera->GetViewMatrix().m, sizeof view.m);
   std::memcpy(static_cast<void*>(projection.m), _pCamera->GetProjectionMatrix().m, sizeof projection.m);
@@ -338,7 +393,15 @@ void CProvinceManager::RenderTree()
     effect->SetTexture(directions, _pBorderManager->GetDirectionsTexture());
   for (int t = 0; t < _nNumTreeTypes; ++t)
   {
-    SetTextureByName(effect, "tex0", _TreeTextures[t]);
+    if (static_cast<std::size_t>(t) < _TreeColours.size())
+      for (int c = 0; c < 4; ++c)
+      {
+        static char const* const names[4] = {"vSummerFoot", "vSummerCrown", "vWinterFoot", "vWinterCrown"};
+        float const* rgba = _TreeColours[static_cast<std::size_t>(t)].rgba[c];
+        D3DXVECTOR4 const colour(rgba[0], rgba[1], rgba[2], rgba[3]);
+        if (D3DXHANDLE handle = effect->GetParameterByName(nullptr, names[c]))
+          effect->SetVector(handle, &colour);
+      }
     for (std::size_t j = 0; j < _TreeQuads.size() && j < _TreeBuffers.size(); ++j)
     {
       STreeQuad const& buffer = _TreeQuads[j];
@@ -354,7 +417,8 @@ void CProvinceManager::RenderTree()
       effect->SetMatrix(_Effects.world, &world);
       effect->SetMatrix(effect->GetParameterByName(nullptr, "AbsoluteWorldMatrix"), &absolute);
       effect->CommitChanges();
-      _TreeBuffers[j]->Render(device, buffer.firstVertex[static_cast<std::size_t>(t)], count, _TreeIndices);
+      _TreeBuffers[j]->Render(device, buffer.firstVertex[static_cast<std::size_t>(t)], count, _TreeIndices,
+                              count / TREE_VERTICES * TREE_INDICES / 3);
       _nTreesDrawn += count / TREE_VERTICES;
       ++_nDrawCalls;
     }

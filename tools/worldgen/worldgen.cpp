@@ -47,6 +47,7 @@
 #include <tuple>
 #include <vector>
 #include "tools/flaggen/flaggen.h"
+#include "tools/terraintextures.h"
 #include "engine/foundation/programusage.h"
 
 namespace
@@ -1558,6 +1559,29 @@ bool CopyBaseFolders(std::filesystem::path const& folder, std::filesystem::path 
   return true;
 }
 
+// The world's map art after the copy of the sample's: its water colour map (lighter along its
+// coasts) in place of the sample's, and a texture for every land type the world adds.
+void WriteMapArt(SWorld const& world, std::filesystem::path const& folder)
+{
+  std::filesystem::path const terrain = folder / "map" / "terrain";
+  auto save = [](std::filesystem::path const& path, terraintex::Bytes const& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  for (terraintex::STerrainType const& type :
+       terraintex::TerrainTypes(world.terrainText.empty() ? std::string(TERRAIN_TEXT) : world.terrainText))
+    if (!type.water && type.textured && !std::filesystem::exists(terrain / (type.tag + ".dds")))
+      save(terrain / (type.tag + ".dds"), terraintex::TerrainDds(type.tag));
+  std::vector<uint8_t> water(world.pixels.size());
+  for (std::size_t i = 0; i < water.size(); ++i)
+  {
+    int const id = world.pixels[i];
+    int const terrain = world.terrain.empty() ? (id > 0 ? world.provinces[id].terrain : OCEAN) : world.terrain[i];
+    water[i] = terrain == OCEAN || terrain == LAKE ? 1 : 0;
+  }
+  save(terrain / "colormap_water.dds", terraintex::CoastWaterDds(water, world.width, world.height));
+}
+
 // The provinces' names as text keys "PROV<id>", one column per language of the text tables.
 void WriteProvinceNames(SWorld const& world, std::filesystem::path const& folder)
 {
@@ -1900,6 +1924,7 @@ int main(int argc, char** argv)
     WriteProvinceNames(world, folder);
     WriteNames(world, folder);
     WriteMinimap(world, folder);
+    WriteMapArt(world, folder);
   }
   else if (kind == "world")
   {
@@ -1919,6 +1944,7 @@ int main(int argc, char** argv)
     CopyEvents(folder, base);
     WriteMinimap(world, folder);
     WriteNames(world, folder);
+    WriteMapArt(world, folder);
   }
   else
   {

@@ -1,7 +1,9 @@
 // The world map's land: terrain, shore strips and the surface over the pixels left off the map.
 // Geometry arrives relative to its quad's centre; "AbsoluteWorldMatrix" places it on the map so
 // textures stay fixed to the map while the camera moves. In the terrain look each terrain's
-// texture (tex1) is tiled over the map and lit by the map light; in the other looks the
+// texture (tex1) is tiled over the map, covered by snow as deep as the province's winter (tex2,
+// the winter texture, at the province texel) and lit by the map light on the slope of the
+// ground (the vertex normals of the height map); in the other looks the
 // province's map-mode colour (tex2 at the province texel) is drawn unlit, so it reads exactly,
 // with its second colour (tex3) in the stripes of tex1.
 // The border technique draws over the pixels on a border: the direction texture (tex7, one
@@ -24,7 +26,7 @@ texture tex2;
 texture tex3;
 texture tex4;
 sampler2D BaseSampler = sampler_state { Texture = <tex0>; MinFilter = Linear; MagFilter = Linear; };
-sampler2D TerrainSampler = sampler_state { Texture = <tex1>; MinFilter = Linear; MagFilter = Linear; };
+sampler2D TerrainSampler = sampler_state { Texture = <tex1>; MinFilter = Linear; MagFilter = Linear; MipFilter = Point; };
 sampler2D ModeSampler = sampler_state { Texture = <tex2>; MinFilter = Point; MagFilter = Point; };
 sampler2D SecondModeSampler = sampler_state { Texture = <tex3>; MinFilter = Point; MagFilter = Point; };
 sampler2D StripesSampler = sampler_state { Texture = <tex1>; MinFilter = Point; MagFilter = Point; };
@@ -100,7 +102,11 @@ float4 PixelTerrainGraphical(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOOR
                              float2 Map : TEXCOORD3) : COLOR
 {
   float3 Ground = tex2D(TerrainSampler, MapCoord).rgb;
-  return float4(Shaded(Ground * (0.75 + 0.25 * Diffuse), tex2D(ShadeSampler, Map / vTextureSize)), 1);
+  // Snow keeps a little of the ground's detail so winter land is not one flat white.
+  float Winter = tex2D(ModeSampler, Texel).r;
+  float Detail = dot(Ground, float3(0.3, 0.59, 0.11));
+  Ground = lerp(Ground, float3(0.8, 0.84, 0.92) * (0.8 + 0.4 * Detail), Winter * 0.75);
+  return float4(Shaded(Ground * (0.6 + 0.4 * Diffuse), tex2D(ShadeSampler, Map / vTextureSize)), 1);
 }
 
 float4 PixelTerrainGeneral(float2 MapCoord : TEXCOORD0, float2 Texel : TEXCOORD1, float Diffuse : TEXCOORD2,
@@ -266,29 +272,40 @@ technique PTIShader
   }
 }
 
-// Trees: four stacked squares a tree, each a slice of the tree type's texture (tex0), faded
-// by the camera height (vAlpha); texels of little cover are left out.
-float vAlpha = 1.0;
-sampler2D TreeSampler = sampler_state { Texture = <tex0>; MinFilter = Linear; MagFilter = Linear; AddressU = Clamp; AddressV = Clamp; };
+// Trees: a low cone a tree, the crown's colour at its tip and the foot's at its rim, a colour a
+// season (u at or above 0.5: winter; within a half, the foot's slice below 0.25). They are drawn
+// opaque before the ground, which then fails the depth test under them before it is shaded;
+// they fade out by shrinking about their middle (vScale, TEXCOORD1 the corner's offset from it).
+// The colour is chosen per vertex; the pixel program only passes it on. The foot lies in the
+// crown's shade (darker), so that each tree stands out of the forest's cover.
+float vScale = 1.0;
+float4 vSummerFoot = { 0.3, 0.5, 0.2, 1 };
+float4 vSummerCrown = { 0.3, 0.5, 0.2, 1 };
+float4 vWinterFoot = { 0.9, 0.9, 0.95, 1 };
+float4 vWinterCrown = { 0.9, 0.9, 0.95, 1 };
 
 struct TREE_OUTPUT
 {
   float4 Position : POSITION;
-  float2 Texel : TEXCOORD0;
+  float4 Colour : COLOR0;
 };
 
-TREE_OUTPUT VertexTree(float3 Position : POSITION, float2 Texel : TEXCOORD0)
+TREE_OUTPUT VertexTree(float3 Position : POSITION, float2 Texel : TEXCOORD0, float2 Offset : TEXCOORD1)
 {
   TREE_OUTPUT Out;
-  Out.Position = mul(mul(mul(float4(Position, 1), WorldMatrix), ViewMatrix), ProjectionMatrix);
-  Out.Texel = Texel;
+  float3 p = Position - float3(Offset.x, 0, Offset.y) * (1.0 - vScale);
+  Out.Position = mul(mul(mul(float4(p, 1), WorldMatrix), ViewMatrix), ProjectionMatrix);
+  float winter = step(0.5, Texel.x);
+  float crown = step(0.25, Texel.x - 0.5 * winter);
+  float3 summer = lerp(vSummerFoot.rgb * 0.75, vSummerCrown.rgb, crown);
+  float3 white = lerp(vWinterFoot.rgb * 0.75, vWinterCrown.rgb, crown);
+  Out.Colour = float4(lerp(summer, white, winter), 1);
   return Out;
 }
 
-float4 PixelTree(float2 Texel : TEXCOORD0) : COLOR
+float4 PixelTree(float4 Colour : COLOR0) : COLOR
 {
-  float4 c = tex2D(TreeSampler, Texel);
-  return float4(c.rgb, c.a * vAlpha);
+  return Colour;
 }
 
 technique TreeShader
@@ -298,12 +315,8 @@ technique TreeShader
     ZEnable = true;
     ZWriteEnable = true;
     CullMode = None;
-    AlphaBlendEnable = true;
-    SrcBlend = SrcAlpha;
-    DestBlend = InvSrcAlpha;
-    AlphaTestEnable = true;
-    AlphaFunc = Greater;
-    AlphaRef = 8;
+    AlphaBlendEnable = false;
+    AlphaTestEnable = false;
     VertexProgram = compile vp40 VertexTree();
     FragmentProgram = compile fp40 PixelTree();
   }

@@ -1,5 +1,6 @@
 // The world map's water: one rectangle a quad at the water level, its colour from the water
-// texture moved by a slow noise, its transparency growing with the camera's height ("vAlpha").
+// colour map (tex3, over the whole map by "Map": deep far out, lighter over the shallows along
+// the coasts) moved by a slow noise, its transparency growing with the camera's height ("vAlpha").
 // The terrain hides it by depth wherever land stands above the water level.
 float4x4 WorldViewProjectionMatrix;
 float3 LightDirection = { 0.4, -1.0, 0.3 };
@@ -8,9 +9,9 @@ float Time = 0;
 float vAlpha = 0.7;
 
 texture tex0;
-texture tex4;
+texture tex3;
 sampler2D NoiseSampler = sampler_state { Texture = <tex0>; MinFilter = Linear; MagFilter = Linear; };
-sampler2D WaterSampler = sampler_state { Texture = <tex4>; MinFilter = Linear; MagFilter = Linear; };
+sampler2D WaterColorSampler = sampler_state { Texture = <tex3>; MinFilter = Linear; MagFilter = Linear; AddressU = Wrap; AddressV = Clamp; };
 
 struct WATER_OUTPUT
 {
@@ -31,13 +32,13 @@ WATER_OUTPUT VertexWater(float3 Position : POSITION, float2 Tile : TEXCOORD0, fl
 float4 PixelWater20(float2 Tile : TEXCOORD0, float2 Map : TEXCOORD1) : COLOR
 {
   float Noise = tex2D(NoiseSampler, Tile + float2(Time * 0.01, 0)).r;
-  float3 Water = tex2D(WaterSampler, Tile).rgb * (0.9 + 0.1 * Noise);
+  float3 Water = tex2D(WaterColorSampler, Map).rgb * (0.9 + 0.1 * Noise);
   return float4(Water, vAlpha);
 }
 
 float4 PixelWater11(float2 Tile : TEXCOORD0, float2 Map : TEXCOORD1) : COLOR
 {
-  return float4(tex2D(WaterSampler, Tile).rgb, vAlpha);
+  return float4(tex2D(WaterColorSampler, Map).rgb, vAlpha);
 }
 
 technique WaterShader_2_0

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <array>
 #include <map>
 #include <sstream>
 #include <string>
@@ -36,9 +38,14 @@ inline std::string const kGame = std::string(TEST_BINARY_DIR) + "/game/app/grand
 // Shell words that put the game window's id in $id and end in "&& ", for the command that
 // follows. A search can come back empty while the desktop is busy, so it is asked again, ten
 // times a second for up to five seconds; without a window the command is not run and fails.
+// The console key (sterling) has no key on the display's keyboard: xdotool would map a spare
+// key code for each press and map it back at once, and a game reading its events late then
+// finds the code mapped to nothing and the press is lost. Once the game is connected (the
+// server keeps no map past its last client) a spare code carries it for good.
 inline std::string const kGameWindowId =
     "id=''; for try in $(seq 50); do id=$(xdotool search --name '^QRV$' 2>/dev/null | head -n1); "
-    "[ -n \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] && ";
+    "[ -n \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] && "
+    "{ xmodmap -pke | grep -q ' sterling' || xmodmap -e 'keycode 248 = sterling sterling'; } && ";
 
 inline std::string ReadAll(fs::path const& path)
 {
@@ -73,6 +80,37 @@ inline std::string Replaced(std::string text, std::string const& from, std::stri
   if (at != std::string::npos)
     text.replace(at, from.size(), to);
   return text;
+}
+
+// A texel of a shipped interface sprite (a 32-bit TGA, top row first), {-1, -1, -1} when it is
+// unreadable. Tests take the colour a panel is drawn in from its file, never from a constant.
+inline std::array<int, 3> SpriteTexel(std::string const& file, int x, int y)
+{
+  std::string const bytes = ReadAll(fs::path(PROJECT_SOURCE_DIR) / "data" / "gfx" / "interface" / file);
+  if (bytes.size() < 18)
+    return {-1, -1, -1};
+  auto byte = [&](size_t at) { return int(uint8_t(bytes[at])); };
+  size_t const at = 18 + byte(0) + (size_t(y) * (byte(12) | byte(13) << 8) + size_t(x)) * size_t(byte(16) / 8);
+  return at + 2 < bytes.size() ? std::array<int, 3>{byte(at + 2), byte(at + 1), byte(at)} : std::array<int, 3>{-1, -1, -1};
+}
+
+// Keeps a screenshot with the tests' output (screenshots/NAME in the build folder), for a person
+// to look at after the run.
+inline void KeepScreenshot(fs::path const& file, std::string const& name)
+{
+  fs::path const kept = fs::path(TEST_BINARY_DIR) / "screenshots";
+  std::error_code error;
+  fs::create_directories(kept, error);
+  fs::copy_file(file, kept / name, fs::copy_options::overwrite_existing, error);
+}
+
+// The ground of a framed panel sprite: its middle texel.
+inline std::array<int, 3> PanelGround(std::string const& file)
+{
+  std::string const bytes = ReadAll(fs::path(PROJECT_SOURCE_DIR) / "data" / "gfx" / "interface" / file);
+  if (bytes.size() < 18)
+    return {-1, -1, -1};
+  return SpriteTexel(file, (uint8_t(bytes[12]) | uint8_t(bytes[13]) << 8) / 2, (uint8_t(bytes[14]) | uint8_t(bytes[15]) << 8) / 2);
 }
 
 // A screenshot of the whole virtual display (xwd's 24- or 32-bit TrueColor form).
@@ -156,6 +194,32 @@ inline fs::path MakeGeneratedWorld(std::string pattern)
   std::string const command =
       std::string("'") + TEST_BINARY_DIR + "/tools/worldgen' world '" + (root / "game").string() + "' 7 > /dev/null";
   return std::system(command.c_str()) == 0 ? root : fs::path();
+}
+
+// The brightest texel of a terrain's ground texture (map/terrain/<tag>.dds of the game folder,
+// 32-bit level 0): every texel is this colour darkened, so CountLit finds the lit ground by it.
+inline std::array<int, 3> TerrainColour(fs::path const& data, std::string const& tag)
+{
+  std::string const bytes = ReadAll(data / "map" / "terrain" / (tag + ".dds"));
+  std::array<int, 3> best{0, 0, 0};
+  if (bytes.size() < 128)
+    return best;
+  auto little = [&bytes](size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+      v = v << 8 | uint8_t(bytes[at + size_t(i)]);
+    return v;
+  };
+  uint32_t const height = little(12), width = little(16);
+  double brightest = -1;
+  for (size_t at = 128; at + 3 < bytes.size() && at < 128 + size_t(width) * height * 4; at += 4)
+  {
+    int const b = static_cast<unsigned char>(bytes[at]), g = static_cast<unsigned char>(bytes[at + 1]),
+              r = static_cast<unsigned char>(bytes[at + 2]);
+    if (double const l = 0.3 * r + 0.59 * g + 0.11 * b; l > brightest)
+      brightest = l, best = {r, g, b};
+  }
+  return best;
 }
 
 inline SScreenshot TakeScreenshot(fs::path const& file)

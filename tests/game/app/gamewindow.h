@@ -21,6 +21,13 @@ struct SPlace
   int x, y;
 };
 
+// A panel's ground as its sprite file draws it (inside the panel's 4-pixel frame).
+inline SColour PanelColour(std::string const& sprite)
+{
+  std::array<int, 3> const c = PanelGround(sprite);
+  return {c[0], c[1], c[2]};
+}
+
 // The share of the rectangle's pixels within 12 of the colour in every channel.
 inline double Share(SScreenshot const& shot, int left, int top, int right, int bottom, SColour c)
 {

@@ -16,7 +16,15 @@ struct SColour
   int r, g, b;
 };
 using CPoint = gamerun::x11::SPoint;
-constexpr SColour kTopBar{150, 30, 120}, kMenuBar{170, 90, 200}, kLog{90, 200, 200}, kConsoleLine{30, 40, 60};
+// The panels' grounds as their sprites draw them (inside their 4-pixel frames).
+SColour Ground(char const* sprite)
+{
+  std::array<int, 3> const c = PanelGround(sprite);
+  return {c[0], c[1], c[2]};
+}
+SColour const kTopBar = Ground("ingame_topbar.tga"), kMenuBar = Ground("ingame_menubar.tga"),
+              kLog = Ground("ingame_log.tga");
+constexpr SColour kConsoleLine{30, 40, 60};
 
 // The share of the rectangle's pixels within 12 of the colour.
 double Share(SScreenshot const& shot, int left, int top, int right, int bottom, SColour c)
@@ -114,9 +122,9 @@ TEST(RunningGame, OpensOnTheMapBetweenItsBarsPausedAndTheSpeedButtonLetsTheDaysG
   ASSERT_GE(display.height, place.y + 768);
   SScreenshot const shown = Window(display, place, 1024, 768);
   // The top bar's texts and icons cover some of its colour.
-  EXPECT_GT(Share(shown, 150, 0, 790, 40, kTopBar), 0.8);
+  EXPECT_GT(Share(shown, 150, 4, 790, 36, kTopBar), 0.8);
   EXPECT_GT(Share(shown, 0, 640, 1024, 768, kMenuBar), 0.35);
-  EXPECT_GT(Share(shown, 10, 650, 330, 750, kLog), 0.75) << "the message log is open, its colour under its lines";
+  EXPECT_GT(Share(shown, 12, 652, 330, 750, kLog), 0.75) << "the message log is open, its colour under its lines";
   EXPECT_LT(Share(shown, 0, 60, 1024, 630, kTopBar) + Share(shown, 0, 60, 1024, 630, kMenuBar), 0.01);
   EXPECT_GT(MapPixels(shown), 50000) << "map colours between the bars";
 
@@ -135,7 +143,7 @@ TEST(RunningGame, OpensOnTheMapBetweenItsBarsPausedAndTheSpeedButtonLetsTheDaysG
   // The two shots come some frames apart: the banners ripple, the water moves and the units'
   // figures play their idle poses in between.
   EXPECT_LT(withoutLog(shown).Differing(withoutLog(frame)), 1024 * 768 / 30) << "the TGA and the xwd shot differ";
-  EXPECT_GT(Share(frame, 150, 0, 790, 40, kTopBar), 0.8);
+  EXPECT_GT(Share(frame, 150, 4, 790, 36, kTopBar), 0.8);
 }
 
 TEST(RunningGame, AtFullSpeedTheAutosaveFollowsItsSchedule)

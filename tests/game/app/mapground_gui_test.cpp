@@ -14,9 +14,9 @@ struct SColour
 {
   int r, g, b;
 };
-// The sample's lit plains and forest, and the leaf trees' winter colour (the forest's
-// province has winter in January).
-constexpr SColour kPlains{117, 175, 68}, kForest{43, 116, 53}, kWinterLeaves{240, 240, 250};
+// The sample's lit plains, and the leaf trees' winter colour (the forest's province has winter
+// in January).
+constexpr SColour kPlains{117, 175, 68}, kWinterLeaves{240, 240, 250};
 // The plains under fog of war: greyed by six tenths and dimmed to six tenths.
 constexpr SColour kFoggedPlains{81, 95, 69};
 
@@ -71,23 +71,6 @@ int NameLetterPixels(SScreenshot const& shot)
   return count;
 }
 
-// Pixels that are the trees' colour laid over the forest at some opacity (every channel the
-// same share of the way from the forest's colour to the trees').
-int TreePixels(SScreenshot const& shot)
-{
-  int count = 0;
-  for (size_t at = 0; at + 2 < shot.rgb.size(); at += 3)
-  {
-    int const* p = &shot.rgb[at];
-    double const a[3] = {double(p[0] - kForest.r) / (kWinterLeaves.r - kForest.r),
-                         double(p[1] - kForest.g) / (kWinterLeaves.g - kForest.g),
-                         double(p[2] - kForest.b) / (kWinterLeaves.b - kForest.b)};
-    bool const same = std::abs(a[0] - a[1]) < 0.06 && std::abs(a[1] - a[2]) < 0.06 && std::abs(a[0] - a[2]) < 0.06;
-    count += same && a[0] > 0.25 && a[0] < 0.95;
-  }
-  return count;
-}
-
 // Pixels of the flag's colour as the banner's cloth shades it (a factor of 0.8 to 1; the lit
 // forest is the Kelvar flag's colour at 0.73).
 bool IsShaded(int const* p, SColour c, double lowest, double highest)
@@ -96,6 +79,22 @@ bool IsShaded(int const* p, SColour c, double lowest, double highest)
   return k >= lowest && k <= highest && std::abs(p[0] - k * c.r) <= 8 && std::abs(p[1] - k * c.g) <= 8 &&
          std::abs(p[2] - k * c.b) <= 8;
 }
+
+// Pixels of the trees' colour in their shading: whole at a crown's tip, down to three quarters
+// at the foot's rim (each channel within 2 of the shade, where greys of the interface are not).
+int TreePixels(SScreenshot const& shot)
+{
+  SColour const c = kWinterLeaves;
+  int count = 0;
+  for (size_t at = 0; at + 2 < shot.rgb.size(); at += 3)
+  {
+    int const* p = &shot.rgb[at];
+    double const k = double(p[2]) / c.b;
+    count += k >= 0.74 && k <= 1.0 && std::abs(p[0] - k * c.r) <= 2 && std::abs(p[1] - k * c.g) <= 2;
+  }
+  return count;
+}
+
 bool IsBanner(int const* p, SColour flag) { return IsShaded(p, flag, 0.8, 1.02); }
 
 // The city models' walls, roofs and landmarks in every graphical culture's colours, read

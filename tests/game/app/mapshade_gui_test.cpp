@@ -28,7 +28,8 @@ TEST(MapShade, TheFirstCountryKnowsItsCapitalAndNeighboursTheFarWorldIsDark)
   ASSERT_GT(start.width, 0);
   // The capital's plains fill much of the frame; the unknown ground's colour at most at its edges.
   int const unknownAtStart = start.Count(61, 56, 48);
-  EXPECT_GT(start.Count(195, 175, 78), 20000) << "the capital's plains";
+  std::array<int, 3> const farmlands = TerrainColour(game.data, "farmlands");
+  EXPECT_GT(start.CountLit(farmlands[0], farmlands[1], farmlands[2]), 20000) << "the capital's plains";
   EXPECT_LT(unknownAtStart, 1024 * 768 / 10) << "the land about the capital is known";
 
   // Half the map's width (1536 pixels, 128 on the minimap) away from the capital.

@@ -86,7 +86,8 @@ TEST(NudgeTool, APickedCityMovesEastAndIsSavedAndEscapeEndsTheTool)
   std::this_thread::sleep_for(std::chrono::seconds(2));
   // The tool's window, in the dialog panel's colour, shows only once a province is picked.
   SScreenshot const before = TakeScreenshot(game.root / "before.xwd");
-  int const panelBefore = before.Count(110, 70, 40);
+  std::array<int, 3> const panel = PanelGround("ingame_dialog.tga");
+  int const panelBefore = before.Count(panel[0], panel[1], panel[2]);
 
   ASSERT_NO_FATAL_FAILURE(Click(wx + 512, wy + 400));
   ASSERT_TRUE(game.WaitFor("nudge: widget nudge_save ", 60)) << game.Output();
@@ -99,7 +100,7 @@ TEST(NudgeTool, APickedCityMovesEastAndIsSavedAndEscapeEndsTheTool)
   std::this_thread::sleep_for(std::chrono::seconds(1));
   SScreenshot const shown = TakeScreenshot(game.root / "shown.xwd");
   EXPECT_EQ(panelBefore, 0);
-  EXPECT_GT(shown.Count(110, 70, 40), 20000) << "the tool's window, 280 x 272, in the panel's colour";
+  EXPECT_GT(shown.Count(panel[0], panel[1], panel[2]), 20000) << "the tool's window, 280 x 272, in the panel's colour";
 
   auto widget = [&](std::string const& name) {
     int bx = -1, by = -1, bw = 0, bh = 0;

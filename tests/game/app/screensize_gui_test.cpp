@@ -24,7 +24,8 @@ namespace
 using namespace gamerun;
 
 // The sample textures' flat colours of the running game's top bar and menu bar.
-constexpr SColour kTopBar{150, 30, 120}, kMenuBar{170, 90, 200};
+// The bars' grounds; the rows checked lie inside their frames.
+SColour const kTopBar = PanelColour("ingame_topbar.tga"), kMenuBar = PanelColour("ingame_menubar.tga");
 
 // A click at a point of the display (press and release apart, so that a slow frame sees both),
 // again until the output past the mark holds the text; false after three tries.
@@ -196,11 +197,11 @@ TEST(ScreenSizes, AClickOnThePlayersArmySelectsItAtEverySize)
     // The top bar and the menu bar reach across the window.
     int const right = window.x + window.width;
     SScreenshot const shot = ScreenshotWhen(game.root / "game.xwd", [&](SScreenshot const& taken) {
-      return Share(taken, window.x, window.y + 2, window.x + 60, window.y + 6, kTopBar) > 0.5;
+      return Share(taken, window.x, window.y + 4, window.x + 60, window.y + 8, kTopBar) > 0.5;
     }, 30);
-    EXPECT_GT(Share(shot, window.x, window.y + 2, window.x + 60, window.y + 6, kTopBar), 0.5);
-    EXPECT_GT(Share(shot, right - 40, window.y + 2, right - 2, window.y + 6, kTopBar), 0.5) << "the top bar's right end";
-    EXPECT_GT(Share(shot, right - 40, window.y + window.height - 4, right - 2, window.y + window.height - 1, kMenuBar),
+    EXPECT_GT(Share(shot, window.x, window.y + 4, window.x + 60, window.y + 8, kTopBar), 0.5);
+    EXPECT_GT(Share(shot, right - 40, window.y + 4, right - 6, window.y + 8, kTopBar), 0.5) << "the top bar's right end";
+    EXPECT_GT(Share(shot, right - 40, window.y + window.height - 8, right - 6, window.y + window.height - 5, kMenuBar),
               0.5)
         << "the menu bar's right end";
     ASSERT_TRUE(ClickDisplayUntil(game, window.x + army.x, window.y + army.y, "\nselect unit ")) << game.Output();
@@ -243,11 +244,11 @@ TEST(ScreenSizes, AResizedWindowIsLaidOutAgainAndClicksLandWhereThingsAreDrawn)
     EXPECT_EQ(window.y, 0);
     int const right = window.width, bottom = window.height;
     SScreenshot const shot = ScreenshotWhen(game.root / "resized.xwd", [&](SScreenshot const& taken) {
-      return Share(taken, right - 30, bottom - 3, right - 2, bottom - 1, kMenuBar) > 0.5;
+      return Share(taken, right - 30, bottom - 8, right - 6, bottom - 5, kMenuBar) > 0.5;
     }, 30);
-    EXPECT_GT(Share(shot, 0, 2, 40, 5, kTopBar), 0.5);
-    EXPECT_GT(Share(shot, right - 30, 2, right - 2, 5, kTopBar), 0.5) << "the top bar's right end";
-    EXPECT_GT(Share(shot, right - 30, bottom - 3, right - 2, bottom - 1, kMenuBar), 0.5) << "the menu bar's right end";
+    EXPECT_GT(Share(shot, 0, 4, 40, 8, kTopBar), 0.5);
+    EXPECT_GT(Share(shot, right - 30, 4, right - 6, 8, kTopBar), 0.5) << "the top bar's right end";
+    EXPECT_GT(Share(shot, right - 30, bottom - 8, right - 6, bottom - 5, kMenuBar), 0.5) << "the menu bar's right end";
     std::string const system = game.Log("system.log");
     EXPECT_NE(system.find("to " + name + ": laying the interface out again."), std::string::npos) << system;
 
@@ -367,10 +368,10 @@ TEST(ScreenSizes, AWindowLargerThanTheScreenIsShrunkToIt)
             std::string::npos)
       << game.Log("system.log");
   SScreenshot const shot = ScreenshotWhen(game.root / "game.xwd", [&](SScreenshot const& taken) {
-    return Share(taken, 0, 2, 60, 6, kTopBar) > 0.5;
+    return Share(taken, 0, 4, 60, 8, kTopBar) > 0.5;
   }, 30);
-  EXPECT_GT(Share(shot, 1240, 2, 1278, 6, kTopBar), 0.5) << "the top bar's right end";
-  EXPECT_GT(Share(shot, 1240, 1020, 1278, 1023, kMenuBar), 0.5) << "the menu bar's right end";
+  EXPECT_GT(Share(shot, 1240, 4, 1274, 8, kTopBar), 0.5) << "the top bar's right end";
+  EXPECT_GT(Share(shot, 1240, 1016, 1274, 1019, kMenuBar), 0.5) << "the menu bar's right end";
 }
 
 // The settings screen's resolution list holds the screen's own size, and at a size the screen

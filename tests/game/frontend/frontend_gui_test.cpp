@@ -17,7 +17,8 @@ namespace
 using namespace gamerun;
 
 // The sample textures' flat colours: the menu's buttons (up), its panel and the pages' panel.
-constexpr SColour kButton{200, 150, 40}, kMenuPanel{60, 30, 70}, kPage{30, 90, 60};
+constexpr SColour kButton{200, 150, 40};
+SColour const kMenuPanel = PanelColour("frontend_menu.tga"), kPage = PanelColour("frontend_page.tga");
 // The main menu's layout: the panel at (412, 180), its buttons 160 x 32 at x = 20.
 constexpr int kMenuX = 412, kMenuY = 180, kButtonX = 20;
 struct SButton
@@ -108,8 +109,13 @@ TEST(FrontEndProgram, OpensOnTheMenuTakesScreenshotsShowsTheCreditsAndExits)
     EXPECT_NEAR(caption.centre.x, left + 80, 6) << button.name;
     EXPECT_NEAR(caption.centre.y, top + 16, 5) << button.name;
   }
-  EXPECT_GT(Share(menu, kMenuX, kMenuY, kMenuX + 18, kMenuY + 336, kMenuPanel), 0.95) << "the panel beside the buttons";
+  EXPECT_GT(Share(menu, kMenuX + 4, kMenuY + 4, kMenuX + 18, kMenuY + 332, kMenuPanel), 0.95) << "the panel beside the buttons";
   EXPECT_LT(Share(menu, 0, 0, 400, 700, kButton) + Share(menu, 0, 0, 400, 700, kMenuPanel), 0.01);
+  // The panel is framed: its left edge draws the sprite's frame, not the ground beside it.
+  std::array<int, 3> const frame = SpriteTexel("frontend_menu.tga", 1, 12);
+  EXPECT_GT(Share(menu, kMenuX + 1, kMenuY + 8, kMenuX + 2, kMenuY + 328, {frame[0], frame[1], frame[2]}), 0.9)
+      << "the frame";
+  EXPECT_LT(Share(menu, kMenuX + 1, kMenuY + 8, kMenuX + 2, kMenuY + 328, kMenuPanel), 0.05) << "the frame";
   // What a player reads: the six captions, and no localisation key drawn raw.
   std::vector<ocr::SWord> const words = ocr::ReadWords(menu, {kMenuX, kMenuY, kMenuX + 200, kMenuY + 336});
   for (char const* caption : {"Single player", "Multiplayer", "Tutorial", "Settings", "Credits", "Exit"})
@@ -131,6 +137,7 @@ TEST(FrontEndProgram, OpensOnTheMenuTakesScreenshotsShowsTheCreditsAndExits)
     EXPECT_EQ(size.y, 768) << file;
   }
   EXPECT_FALSE(fs::exists(game.data / "Screenshots" / "QRV_3.png"));
+  KeepScreenshot(game.data / "Screenshots" / "QRV_1.png", "main_menu.png");
 
   // The credits page and back.
   ASSERT_TRUE(ClickUntil(game, kMenuX + kButtonX + 80, kMenuY + 196 + 16, "frontend: page 7")) << game.Output();

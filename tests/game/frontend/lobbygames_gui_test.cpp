@@ -49,18 +49,24 @@ void Retype(CGameRun& game, SPoint field, std::string const& text)
               keys + " && xdotool type --delay 120 '" + text + "'");
 }
 
+// Both programs started on loopback, alice logged in on the first and bob on the second.
+void StartAndLogIn(CGameRun& a, CGameRun& b)
+{
+  a.Start("", {"--bind", "127.0.0.1", "--trace"});
+  b.Start("", {"--bind", "127.0.0.1", "--trace"});
+  LogIn(a, "alice", "alicepw");
+  if (::testing::Test::HasFatalFailure())
+    return;
+  LogIn(b, "bob", "bobpw");
+}
+
 TEST(LobbyGames, AGameCreatedInTheLobbyIsJoinedFromTheListAndLaunchedOnBothMachines)
 {
   SLobby lobby(SAccounts{{"alice", "alicepw"}, {"bob", "bobpw"}});
   ASSERT_TRUE(lobby.ok) << lobby.Output() << ReadAll(lobby.folder / "admin.txt");
   CGameRun a{LocalLobby};
   CGameRun b{LocalLobby};
-  a.Start("", {"--bind", "127.0.0.1", "--trace"});
-  b.Start("", {"--bind", "127.0.0.1", "--trace"});
-  LogIn(a, "alice", "alicepw");
-  if (HasFatalFailure())
-    return;
-  LogIn(b, "bob", "bobpw");
+  StartAndLogIn(a, b);
   if (HasFatalFailure())
     return;
 
@@ -139,12 +145,7 @@ TEST(LobbyGames, APasswordGameRefusesTheWrongPasswordAndItsHostsBackWithdrawsIt)
   ASSERT_TRUE(lobby.ok) << lobby.Output() << ReadAll(lobby.folder / "admin.txt");
   CGameRun a{LocalLobby};
   CGameRun b{LocalLobby};
-  a.Start("", {"--bind", "127.0.0.1", "--trace"});
-  b.Start("", {"--bind", "127.0.0.1", "--trace"});
-  LogIn(a, "alice", "alicepw");
-  if (HasFatalFailure())
-    return;
-  LogIn(b, "bob", "bobpw");
+  StartAndLogIn(a, b);
   if (HasFatalFailure())
     return;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/game/app/gamerun.h"
+#include "tests/game/frontend/menuwindow.h"
 #include "tests/game/ingame/gamewindow.h"
 
 namespace lobbywindow
@@ -17,7 +18,8 @@ namespace lobbywindow
 using namespace gamerun;
 using namespace gamewindow;
 
-constexpr int kMultiplayerX = 412 + 20 + 80, kMultiplayerY = 180 + 64 + 16;
+using menuwindow::kMultiplayerX;
+using menuwindow::kMultiplayerY;
 inline std::string const kHost = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyhost";
 inline std::string const kAdmin = std::string(TEST_BINARY_DIR) + "/lobbyhost/lobbyadmin";
 inline std::string const kPeer = std::string(TEST_BINARY_DIR) + "/tools/lobbypeer";
@@ -25,14 +27,7 @@ inline std::string const kPeer = std::string(TEST_BINARY_DIR) + "/tools/lobbypee
 // The centre of the last "PREFIX NAME X Y W H" line; -1 until printed.
 inline SPoint CentreOf(CGameRun& game, std::string const& prefix, std::string const& name)
 {
-  SPoint centre;
-  for (std::string const& line : LinesAfter(game.Output(), prefix + name + " "))
-  {
-    int x = 0, y = 0, w = 0, h = 0;
-    if (std::sscanf(line.c_str(), "%d %d %d %d", &x, &y, &w, &h) == 4)
-      centre = {x + w / 2, y + h / 2};
-  }
-  return centre;
+  return menuwindow::Centre(game, prefix, name);
 }
 
 // The lobby page's widget, else the menu's of that name.
@@ -55,18 +50,11 @@ inline SPoint WaitCentre(CGameRun& game, std::string const& name, int seconds = 
   return {};
 }
 
-// Clicks the place until the output past the click holds the text; a click a loaded
-// machine's frame missed is given again.
+// Clicks the place until the output past the click holds the text, clicking again as a loaded
+// machine's frame may miss a click.
 inline bool ClickOn(CGameRun& game, SPoint at, std::string const& text, int seconds = 30)
 {
-  for (int attempt = 0; attempt < 3; ++attempt)
-  {
-    size_t const mark = game.Output().size();
-    XOn(game, "xdotool mousemove --window $id " + At(at) + " && sleep 0.3 && xdotool click 1");
-    if (WaitPast(game, mark, text, seconds))
-      return true;
-  }
-  return false;
+  return menuwindow::ClickOn(game, at, text, seconds);
 }
 
 // The field emptied by keys, then the text typed.

@@ -16,7 +16,8 @@ namespace
 {
 using namespace gamerun;
 
-constexpr SColour kMenuPanel{60, 30, 70}, kYellow{255, 220, 0}, kGreen{40, 220, 40}, kRed{255, 40, 40};
+SColour const kMenuPanel = PanelColour("frontend_menu.tga");
+constexpr SColour kYellow{255, 220, 0}, kGreen{40, 220, 40}, kRed{255, 40, 40};
 // The main menu's settings button.
 constexpr SPlace kSettingsButton{412 + 20 + 80, 180 + 152 + 16};
 // The settings window, 500 x 400 in the middle of the 1024 x 768 window; its panes 64 below its
@@ -163,7 +164,7 @@ TEST(SettingsProgram, TheAutosaveIsSteppedAppliedSavedAndReadByTheNextStart)
   ASSERT_GT(MonthlyShown(game), 0) << "the game pane's interval";
   ASSERT_TRUE(ClickUntilCount(game, kApply, "frontend: page 0", 2)) << game.Output();
   SScreenshot const menu = Shot(game, "menu.xwd");
-  EXPECT_GT(Share(menu, 412, 180, 430, 516, kMenuPanel), 0.95) << "the main menu is back";
+  EXPECT_GT(Share(menu, 416, 184, 430, 512, kMenuPanel), 0.95) << "the main menu is back";
 
   std::string const written = WaitForChange(game.data / "settings.txt", copy);
   std::string const expected = Expected(copy, [](CSettings& s) { s.SetAutosave(CSettings::MONTHLY); });

@@ -20,8 +20,10 @@ namespace
 using namespace gamerun;
 
 constexpr int kWidth = 1024, kHeight = 768;
-// The default pop-up's body and the settings window's background (the in-game dialogs' panel).
-constexpr int kPopup[3] = {220, 140, 40}, kSettings[3] = {110, 70, 40};
+// The default pop-up's body and the settings window's background (the in-game dialogs' panel,
+// as its sprite draws it inside its frame).
+constexpr int kPopup[3] = {220, 140, 40};
+std::array<int, 3> const kSettings = PanelGround("ingame_dialog.tga");
 
 // Every "widget NAME X Y W H" line of the name, in the order printed.
 std::vector<SWidgetPlace> AllPlaces(std::string const& output, std::string const& name)
@@ -179,7 +181,7 @@ TEST(Captions, ARightClickOnAPopupAtTheBackOpensItsSettingsOverEveryPopup)
   SScreenshot const opened = ShotWhen(game, "settings.xwd", [&](SScreenshot const& s) { return settingsAt(s, overFrontX, overY); });
   EXPECT_TRUE(settingsAt(opened, overFrontX, overY)) << "drawn over the front pop-up";
   EXPECT_FALSE(settingsAt(opened, overBackX, overY)) << "the back pop-up left of the settings' corner";
-  EXPECT_TRUE(settingsAt(opened, px + 2, overY)) << "drawn over the back pop-up";
+  EXPECT_TRUE(settingsAt(opened, px + 6, overY)) << "drawn over the back pop-up";
   std::vector<ocr::SWord> const title = ocr::ReadWords(opened, {sx, sy, sx + 240, sy + 30});
   EXPECT_TRUE(ocr::FindPhrase(title, "New ruler")) << ocr::Text(title);
 
@@ -222,9 +224,11 @@ TEST(Captions, AnEventsOptionsReadWholeOnTheirButtonsAndTheSecondIsChosenAfterAS
   for (int i = 0; i < 3; ++i)
   {
     SWidgetPlace const& button = widgets.at("event_option" + std::to_string(i));
-    // Read over the button and a margin: a text past the button's edge reads outside it.
+    // Read over the button and a margin: a text past the button's edge reads outside it. The
+    // margin stays inside the window's frame (12 pixels beside the widest button): tesseract
+    // takes a frame's lines beside a line of text for part of it.
     // Specks of the map beside the button read as lone punctuation; they are left out.
-    std::vector<ocr::SWord> words = ocr::ReadWords(shot, {button.x - 30, button.y, button.x + button.w + 30, button.y + button.h});
+    std::vector<ocr::SWord> words = ocr::ReadWords(shot, {button.x - 8, button.y, button.x + button.w + 8, button.y + button.h});
     std::erase_if(words, [](ocr::SWord const& word) {
       return std::none_of(word.text.begin(), word.text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
     });

@@ -19,7 +19,8 @@ using namespace gamerun;
 constexpr int kWidth = 1024, kHeight = 768;
 // The main menu's panel at (412, 180) and its first button's up colour, as the sample draws them.
 constexpr int kMenuX = 412, kMenuY = 180;
-constexpr SColour kMenuPanel{60, 30, 70}, kMenuButton{200, 150, 40};
+SColour const kMenuPanel = PanelColour("frontend_menu.tga");
+constexpr SColour kMenuButton{200, 150, 40};
 
 // The centre of the last "widget NAME X Y W H" line past the mark.
 SPlace WidgetCentre(std::string const& output, std::string const& name)
@@ -114,8 +115,9 @@ TEST(ChronicleScreen, VardemarkResignedShowsItsReignsAndReturnsToTheMenu)
   EXPECT_FALSE(HasRawKey(header) || HasRawKey(list)) << text;
   // The picture of Vardemark's northern look, and its shields drawn over the panel.
   EXPECT_GT(ColourShare(shot, 670, 130, 900, 300, 50, 110, 190), 0.8);
-  EXPECT_LT(ColourShare(shot, 440, 24, 470, 54, 110, 70, 40), 0.9) << "the left shield";
-  EXPECT_LT(ColourShare(shot, 940, 24, 970, 54, 110, 70, 40), 0.9) << "the right shield";
+  SColour const panel = PanelColour("ingame_dialog.tga");
+  EXPECT_LT(ColourShare(shot, 440, 24, 470, 54, panel.r, panel.g, panel.b), 0.9) << "the left shield";
+  EXPECT_LT(ColourShare(shot, 940, 24, 970, 54, panel.r, panel.g, panel.b), 0.9) << "the right shield";
 
   ASSERT_TRUE(Press(game, "Exit", "frontend: first frame")) << game.Output().substr(mark);
   EXPECT_TRUE(game.WaitPast(mark, "frontend: page 0")) << game.Output().substr(mark);
@@ -125,7 +127,7 @@ TEST(ChronicleScreen, VardemarkResignedShowsItsReignsAndReturnsToTheMenu)
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   SScreenshot const menu = Window(TakeScreenshot(game.root / "menu.xwd"), WindowPlace(), kWidth, kHeight);
   ASSERT_FALSE(menu.rgb.empty());
-  EXPECT_GT(Share(menu, kMenuX, kMenuY, kMenuX + 18, kMenuY + 336, kMenuPanel), 0.95) << "the menu's panel";
+  EXPECT_GT(Share(menu, kMenuX + 4, kMenuY + 4, kMenuX + 18, kMenuY + 332, kMenuPanel), 0.95) << "the menu's panel";
   EXPECT_GT(Share(menu, kMenuX + 22, kMenuY + 22, kMenuX + 178, kMenuY + 50, kMenuButton), 0.7) << "its first button";
   std::vector<ocr::SWord> const captions = ocr::ReadWords(menu, {kMenuX, kMenuY, kMenuX + 200, kMenuY + 336});
   for (char const* caption : {"Single player", "Multiplayer", "Credits", "Exit"})

@@ -105,20 +105,45 @@ TEST(IdlerRules, MergeOnABoxOfArmiesTheMenuTakesTheClickAndTheScreenResetKeepsTh
   std::vector<ocr::SWord> const line = ocr::ReadWords(typed, {window.x + 10, window.y + 728, window.x + 610, window.y + 756});
   EXPECT_TRUE(ocr::FindPhrase(line, "fullscreen")) << ocr::Text(line);
   X("xdotool key --window $id Return");
-  ASSERT_TRUE(WaitPast(game, screenFrom, "device reset", 60)) << game.Output().substr(screenFrom);
-  // The ten frames after a reset take no input: on a loaded machine they last seconds.
-  std::this_thread::sleep_for(std::chrono::milliseconds(5000));
+  // The frames after a reset take no input (on a loaded machine they last seconds): the keys
+  // wait for the game's word that it takes them again.
+  ASSERT_TRUE(WaitPast(game, screenFrom, "input resumed", 60)) << game.Output().substr(screenFrom);
+  // Even then the first line typed back in full screen may go unanswered for a few seconds
+  // (the whole line, never a part): it is typed again until the device goes.
   size_t const backFrom = game.Output().size();
-  X("xdotool type --window $id --delay 80 fullscreen && xdotool key --window $id Return");
-  ASSERT_TRUE(WaitPast(game, backFrom, "device reset", 60)) << game.Output().substr(screenFrom);
+  bool lost = false;
+  for (int attempt = 0; attempt < 5 && !lost; ++attempt)
+  {
+    X("xdotool type --window $id --delay 80 fullscreen && xdotool key --window $id Return");
+    lost = WaitPast(game, backFrom, "device lost", 8);
+  }
+  ASSERT_TRUE(lost) << game.Output().substr(backFrom);
+  ASSERT_TRUE(WaitPast(game, backFrom, "input resumed", 60)) << game.Output().substr(screenFrom);
   std::string const resets = game.Output().substr(screenFrom);
   EXPECT_EQ(Count(resets, "device lost"), 2u) << resets;
   EXPECT_EQ(Count(resets, "device reset"), 2u) << resets;
   EXPECT_LT(resets.find("device lost"), resets.find("device reset"));
+  EXPECT_LT(resets.find("device reset"), resets.find("input resumed"));
   X("xdotool key --window $id sterling");
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  ASSERT_TRUE(WaitPast(game, backFrom, "console 0\n", 30)) << game.Output().substr(backFrom);
   std::string clicked;
   for (int attempt = 0; attempt < 3 && clicked.find("select unit") == std::string::npos; ++attempt)
     clicked = ClickArmy(game, army);
   EXPECT_NE(clicked.find("select unit"), std::string::npos) << clicked;
+}
+
+// A click that selects an army opens its unit window (with the name's edit box); the console
+// key pressed right after it is answered all the same, once: the window keeps no key for itself.
+TEST(IdlerRules, TheConsoleKeyRightAfterAClickSelectedAnArmyOpensTheConsole)
+{
+  CGameRun game([](fs::path const&) {});
+  game.Start("", {"--load", "save games/mapinput.qrv", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::map<int, SPoint> const units = Positions(game.Output(), "unit");
+  ASSERT_TRUE(units.count(24)) << game.Output();
+  std::string const selected = ClickArmy(game, units.at(24));
+  ASSERT_NE(selected.find("select unit 24"), std::string::npos) << selected;
+  size_t const mark = game.Output().size();
+  X("xdotool key --window $id sterling");
+  EXPECT_TRUE(WaitPast(game, mark, "console 1\n", 20)) << game.Output().substr(mark);
 }

@@ -81,11 +81,19 @@ TEST(Ledger, OpensOverThePausedGameShowsTheBudgetSortsScrollsAndKeepsItsOrder)
            std::abs(p[2] - kBackground[2]) <= 6;
   };
   SScreenshot const open = ScreenshotWhen(game.root / "open.xwd", [&](SScreenshot const& shot) {
-    return background(Pixel(shot, window, kLeft + 3, kTop + 3));
+    return background(Pixel(shot, window, kLeft + 6, kTop + 6));
   });
-  for (SPoint corner : {SPoint{kLeft + 3, kTop + 3}, SPoint{kLeft + kWidth - 4, kTop + 3},
-                        SPoint{kLeft + 3, kTop + kHeight - 4}, SPoint{kLeft + kWidth - 4, kTop + kHeight - 4}})
+  // The ground inside the frame at the top corners; the frame along the bottom edge (the
+  // buttons stand just above it).
+  for (SPoint corner : {SPoint{kLeft + 6, kTop + 6}, SPoint{kLeft + kWidth - 7, kTop + 6}})
     EXPECT_TRUE(background(Pixel(open, window, corner.x, corner.y))) << corner.x << " " << corner.y;
+  std::array<int, 3> const frame = SpriteTexel("ledger_window.tga", 1, 22);
+  for (SPoint corner : {SPoint{kLeft + 6, kTop + kHeight - 2}, SPoint{kLeft + kWidth - 7, kTop + kHeight - 2}})
+  {
+    std::array<int, 3> const p = Pixel(open, window, corner.x, corner.y);
+    EXPECT_TRUE(std::abs(p[0] - frame[0]) <= 6 && std::abs(p[1] - frame[1]) <= 6 && std::abs(p[2] - frame[2]) <= 6)
+        << corner.x << " " << corner.y;
+  }
   int covered = 0;
   for (int y = 0; y < 768; ++y)
     for (int x = kLeft; x < kLeft + kWidth; ++x)

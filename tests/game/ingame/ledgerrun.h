@@ -23,8 +23,9 @@ namespace ledgerrun
 using namespace gamerun;
 using namespace gamewindow;
 
-// The window's background colour and its place at 1024 x 768.
-constexpr int kBackground[3] = {28, 32, 40};
+// The window's background colour (its sprite's ground, inside a 4-pixel frame) and its place at
+// 1024 x 768.
+inline std::array<int, 3> const kBackground = PanelGround("ledger_window.tga");
 constexpr int kLeft = 132, kTop = 49, kWidth = 760, kHeight = 590;
 
 struct SText

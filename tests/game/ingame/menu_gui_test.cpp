@@ -101,9 +101,10 @@ TEST(IngameMenu, ScreenshotLogSaveOverwriteFailureAndQuit)
   SWidget const logWindow = Widget(game.Output(), "messagelog_window_bg");
   ASSERT_GT(logWindow.w, 0);
   int const left = logWindow.x + 4, top = logWindow.y + 4, right = left + 320;
-  std::array<int, 3> const background = PixelOf(start, logWindow.x + 200, logWindow.y + logWindow.h - 4);
-  EXPECT_EQ(Unlike(start, logWindow.x + 200, logWindow.y + logWindow.h - 8, logWindow.x + 300, logWindow.y + logWindow.h - 2,
-                   {90, 200, 200}),
+  // (Inside the log's 4-pixel frame.)
+  std::array<int, 3> const background = PixelOf(start, logWindow.x + 200, logWindow.y + logWindow.h - 6);
+  EXPECT_EQ(Unlike(start, logWindow.x + 200, logWindow.y + logWindow.h - 10, logWindow.x + 300, logWindow.y + logWindow.h - 5,
+                   PanelGround("ingame_log.tga")),
             0)
       << "the log's own colour";
   for (int row = 0; row < 5; ++row)

@@ -95,8 +95,10 @@ std::vector<int> OutlinerKinds(fs::path const& settings)
   return kinds;
 }
 
-// The colours of the layout's sprites: a row's button, a block's title, the list's ground.
-constexpr std::array<int, 3> kRow{40, 80, 160}, kTitle{110, 70, 40}, kGround{90, 200, 200};
+// The colours of the layout's sprites: a row's button, a block's title, the list's ground (the
+// last two the grounds of their framed panel sprites).
+constexpr std::array<int, 3> kRow{40, 80, 160};
+std::array<int, 3> const kTitle = PanelGround("ingame_dialog.tga"), kGround = PanelGround("ingame_log.tga");
 constexpr int kRowHeight = 24;
 } // namespace
 

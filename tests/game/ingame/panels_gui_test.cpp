@@ -23,8 +23,8 @@ constexpr std::array<int, 3> BLUE{40, 80, 160}, RED{200, 60, 40};
 // A page still to come shows its title on a sample button of 64 x 24 at its corner: a page
 // appears or goes where at least that many pixels change.
 constexpr int TITLE_PIXELS = 1000;
-// The sample panels' background (the dialog tile).
-constexpr std::array<int, 3> DIALOG{110, 70, 40};
+// The sample panels' background (the dialog tile's ground, as its sprite draws it).
+std::array<int, 3> const DIALOG = PanelGround("ingame_dialog.tga");
 // The speed indicator's frames: paused dark red, speed 3 green.
 constexpr std::array<int, 3> SPEED_PAUSED{140, 30, 30}, SPEED_3{50, 190, 50};
 
@@ -94,7 +94,7 @@ TEST(Panels, TheShieldTheTabsAnArmyAndTheEmpireOpenTheirPanelsAndTheTopBarFollow
   EXPECT_TRUE(Near(Pixel(overview, window, 162 + 8 + 2, 124 + 8 + 1), RED)) << "overview tab selected";
   EXPECT_TRUE(Near(Pixel(overview, window, 162 + 254 + 2, 124 + 8 + 1), BLUE))
       << "court tab not: " << Describe(Pixel(overview, window, 162 + 254 + 2, 124 + 8 + 1));
-  EXPECT_TRUE(Near(Pixel(overview, window, 212 + 300, 124 + 36), DIALOG)) << "the panel's background";
+  EXPECT_TRUE(Near(Pixel(overview, window, 212 + 300, 124 + 33), DIALOG)) << "the panel's background, inside its frame";
   int const header = Changed(start, overview, window, 162 + 590, 124 + 12, 162 + 690, 124 + 32);
   EXPECT_GT(header, 20) << "the header's text";
   EXPECT_GT(Changed(start, overview, window, 212, 164, 812, 604), TITLE_PIXELS) << "the overview page's window";

@@ -25,7 +25,8 @@ using namespace gamewindow;
 namespace
 {
 // The panel's background, its pages' and the capital mark, as the sample textures paint them.
-constexpr std::array<int, 3> PANEL{55, 40, 30}, PAGE{40, 32, 26}, CAPITAL{240, 200, 40}, BUTTON_UP{40, 80, 160};
+std::array<int, 3> const PANEL = PanelGround("provincepanel.tga"), PAGE = PanelGround("provincepanel_page.tga");
+constexpr std::array<int, 3> CAPITAL{240, 200, 40}, BUTTON_UP{40, 80, 160};
 // The panel stands on the menu bar at the lower left of the 1024 x 768 window.
 constexpr int PANEL_LEFT = 0, PANEL_TOP = 80, PANEL_RIGHT = 520, PANEL_BOTTOM = 640;
 // A confirmation of 320 x 120 in the window's centre.

@@ -107,6 +107,27 @@ TEST(ReadableTexts, TheEventTheBarsTheMenuAndAProvinceReadAsTextsWithNoKeyOnScre
   std::vector<ocr::SWord> const bar = ocr::ReadWords(opened, {wx, wy, wx + 1024, wy + 40});
   EXPECT_TRUE(ocr::FindPhrase(bar, "Vardemark")) << ocr::Text(bar);
   EXPECT_NE(ocr::Text(bar).find("1453"), std::string::npos) << ocr::Text(bar);
+  KeepScreenshot(game.root / "event.xwd", "running_game.xwd");
+  // The bars are framed: one of the top four rows of each draws its sprite's frame along its
+  // length, unlike the ground the texts stand on.
+  auto share = [&](int y, std::array<int, 3> colour) {
+    int near = 0;
+    for (int x = wx + 8; x < wx + 1016; ++x)
+    {
+      int const* p = &opened.rgb[(size_t(y) * opened.width + x) * 3];
+      near += std::abs(p[0] - colour[0]) <= 12 && std::abs(p[1] - colour[1]) <= 12 && std::abs(p[2] - colour[2]) <= 12;
+    }
+    return double(near) / 1008;
+  };
+  for (auto [sprite, top] : {std::pair<char const*, int>{"ingame_topbar.tga", 0}, {"ingame_menubar.tga", 640}})
+  {
+    ASSERT_LT(wy + top + 1, opened.height);
+    double frame = 0;
+    for (int row = 0; row < 4; ++row)
+      if (share(wy + top + row, PanelGround(sprite)) < 0.05)
+        frame = std::max(frame, share(wy + top + row, SpriteTexel(sprite, 32, 1)));
+    EXPECT_GT(frame, 0.9) << sprite << "'s frame";
+  }
   // Each of the top bar's marks its own picture: no two neighbours draw the same pixels.
   char const* const icons[] = {"icon_stability", "icon_gold",       "icon_manpower", "icon_settler",
                                "icon_merchant",  "icon_missionary", "icon_spy",      "icon_diplomat"};

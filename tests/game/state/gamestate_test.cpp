@@ -42,6 +42,11 @@ TEST(GameState, HumansAreLookedUpBySessionId)
   EXPECT_EQ(state.GetHuman(2).GetName(), CString("second"));
   state.ResetHumanId(3);
   EXPECT_EQ(state.GetHuman(3).GetSessionID(), -1);
+  // Two who never arrived share -1: the removal takes the one of the name, not the first.
+  state.AddHuman(CHuman("fourth", -1));
+  state.RemoveHuman(CHuman("fourth", -1));
+  ASSERT_EQ(state.GetHumans().GetSize(), 2);
+  EXPECT_EQ(state.GetHumans().GetTail()->GetName(), CString("third"));
   // The local machine of a local session is machine 1.
   state.AddHuman(CHuman("me", 1));
   EXPECT_EQ(state.GetLocalHuman().GetName(), CString("me"));

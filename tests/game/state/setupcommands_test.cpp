@@ -299,6 +299,14 @@ TEST(SetupCommands, PlayersJoinAndLeave)
   // No second player of a name; a machine may name its own player again.
   EXPECT_FALSE(CAddPlayer(CString("one"), 3, true).IsValid());
   EXPECT_TRUE(CAddPlayer(CString("two"), 2, true).IsValid());
+  // A kick of one who never arrived (id -1, as another awaited player's) removes that one alone.
+  world.State().AddHuman(CHuman(CString("late"), -1));
+  world.State().AddHuman(CHuman(CString("later"), -1));
+  CSetupWorld::Run(CAddPlayer(CString("later"), -1, false));
+  ASSERT_EQ(world.State().GetHumans().GetSize(), 3);
+  EXPECT_EQ(world.State().GetHumans().GetTail()->GetName(), CString("late"));
+  CSetupWorld::Run(CAddPlayer(CString("late"), -1, false));
+  ASSERT_EQ(world.State().GetHumans().GetSize(), 2);
   world.Take(2, "BBB");
   CSetupWorld::Run(CAddPlayer(CString("two"), 2, false));
   ASSERT_EQ(world.State().GetHumans().GetSize(), 1);

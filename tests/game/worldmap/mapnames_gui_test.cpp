@@ -48,18 +48,6 @@ constexpr unsigned int TREES = CProvinceManager::TREES_OPTION, TEXTS = CProvince
                        ARROWS = CProvinceManager::ARROWS_OPTION;
 
 int Channel(unsigned int colour, int shift) { return static_cast<int>(colour >> shift & 0xFF); }
-// The colour a tree of colour (r, g, b) shows over the ground at the tree pass's opacity.
-bool NearBlend(unsigned int colour, int const (&tree)[3], unsigned int ground, int alpha, int tolerance)
-{
-  for (int c = 0; c < 3; ++c)
-  {
-    int const g = Channel(ground, 16 - 8 * c);
-    int const expected = (tree[c] * alpha + g * (255 - alpha)) / 255;
-    if (std::abs(Channel(colour, 16 - 8 * c) - expected) > tolerance)
-      return false;
-  }
-  return true;
-}
 bool Near(unsigned int colour, int r, int g, int b, int tolerance)
 {
   return std::abs(Channel(colour, 16) - r) <= tolerance && std::abs(Channel(colour, 8) - g) <= tolerance &&
@@ -305,7 +293,8 @@ TEST_F(MapNamesOnScreen, TreesStandNearTheGroundFollowWinterAndDiscovery)
   Screenshot("mapnames-trees.xwd");
   EXPECT_GT(Manager().GetTreesDrawn(), 0);
   EXPECT_EQ(Manager().GetTreeAlphaDrawn(), 223);  // height 40
-  EXPECT_TRUE(NearBlend(standing, summer[type], ground, 223, 10)) << std::hex << standing << " " << ground;
+  // The trees are opaque: the crown shows its colour whole, however far the fade has gone.
+  EXPECT_TRUE(Near(standing, summer[type][0], summer[type][1], summer[type][2], 10)) << std::hex << standing;
   EXPECT_FALSE(Near(ground, summer[type][0], summer[type][1], summer[type][2], 16)) << std::hex << ground;
 
   // At height 101 the tree pass draws nothing.
@@ -325,7 +314,7 @@ TEST_F(MapNamesOnScreen, TreesStandNearTheGroundFollowWinterAndDiscovery)
   Draw(camera, TREES);
   Draw(camera, TREES);
   Screenshot("mapnames-winter.xwd");
-  EXPECT_TRUE(NearBlend(Pixel(top), winter[type], ground, 223, 10)) << std::hex << Pixel(top);
+  EXPECT_TRUE(Near(Pixel(top), winter[type][0], winter[type][1], winter[type][2], 10)) << std::hex << Pixel(top);
   province->SetWinterLevel(0);
 
   // Undiscovered: the province's trees are neither counted nor drawn; after discovery they
@@ -347,7 +336,7 @@ TEST_F(MapNamesOnScreen, TreesStandNearTheGroundFollowWinterAndDiscovery)
   Draw(camera, TREES);
   Draw(camera, TREES);
   EXPECT_EQ(Manager().GetTreesDrawn(), before);
-  EXPECT_TRUE(NearBlend(Pixel(top), summer[type], ground, 223, 10));
+  EXPECT_TRUE(Near(Pixel(top), summer[type][0], summer[type][1], summer[type][2], 10));
 }
 
 // A name laid over forest in winter, where the trees are nearly white: a dark outline round its

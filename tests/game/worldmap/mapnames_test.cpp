@@ -270,8 +270,8 @@ TEST(TreeBuffers, CountsCopiesAndShiftsTheTreesOfAQuad)
             135 * TREE_VERTICES);
 }
 
-// The shipped tree textures' alpha (uncompressed 32-bit, 128 x 64 after the 128-byte header).
-std::vector<unsigned char> TreeAlphas(char const* name, int& width, int& height)
+// A shipped tree texture's texels, B G R A (uncompressed 32-bit, after the 128-byte header).
+std::vector<unsigned char> TreeTexels(char const* name, int& width, int& height)
 {
   std::ifstream in(std::filesystem::path(PROJECT_SOURCE_DIR) / "data/map/terrain" / name, std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -279,73 +279,104 @@ std::vector<unsigned char> TreeAlphas(char const* name, int& width, int& height)
     return {};
   height = bytes[12] | bytes[13] << 8;
   width = bytes[16] | bytes[17] << 8;
-  std::vector<unsigned char> alphas;
-  for (std::size_t at = 128 + 3; at < bytes.size(); at += 4)
-    alphas.push_back(bytes[at]);
-  return alphas;
+  return std::vector<unsigned char>(bytes.begin() + 128, bytes.end());
 }
 
-TEST(TreeBuffers, TemplateTreesAreStackedSquaresCutToTheirSlicesCover)
+TEST(TreeBuffers, TemplateTreesAreConesAsWideAsTheirTexturesFoot)
 {
   CSimpleRandom random;
   random.Seed(42);
   std::vector<SProvinceTreeVertex> const trees = MakeTreeTemplate(random);
-  ASSERT_EQ(TREE_LAYERS, 2);
-  // The crown's slice above, the widest slice at the foot.
-  struct
+  ASSERT_EQ(TREE_VERTICES, 7);
+  ASSERT_EQ(trees.size(), static_cast<std::size_t>(TREE_TEMPLATE_TREES * TREE_VERTICES));
+  for (int n : {0, 99})
   {
-    float y, u0, u1, radius;
-  } const layers[TREE_LAYERS] = {{0.5f, 0.5f, 0.375f, 1.2f * 0.58f}, {0.05f, 0.125f, 0.0f, 1.2f}};
-  for (int layer = 0; layer < TREE_LAYERS; ++layer)
-  {
-    SProvinceTreeVertex const* corner = &trees[static_cast<std::size_t>(4 * layer)];
-    for (int k = 0; k < 4; ++k)
+    // The tip: the crown's height and slice, in the middle (it does not move as the tree shrinks).
+    SProvinceTreeVertex const& tip = trees[static_cast<std::size_t>(n * TREE_VERTICES)];
+    EXPECT_FLOAT_EQ(tip.x, 0.0f);
+    EXPECT_FLOAT_EQ(tip.z, 0.0f);
+    EXPECT_FLOAT_EQ(tip.y, 0.5f);
+    EXPECT_FLOAT_EQ(tip.u, 0.4375f);
+    EXPECT_FLOAT_EQ(tip.dx, 0.0f);
+    EXPECT_FLOAT_EQ(tip.dz, 0.0f);
+    // The rim: a hexagon at the foot's height and slice, its offsets where its corners lie.
+    SProvinceTreeVertex const* rim = &tip + 1;
+    float const radius2 = rim[0].x * rim[0].x + rim[0].z * rim[0].z;
+    for (int k = 0; k < TREE_SIDES; ++k)
     {
-      EXPECT_FLOAT_EQ(corner[k].y, layers[layer].y);
-      EXPECT_NEAR(corner[k].x * corner[k].x + corner[k].z * corner[k].z,
-                  layers[layer].radius * layers[layer].radius, 1e-5f);
+      EXPECT_FLOAT_EQ(rim[k].y, 0.05f);
+      EXPECT_FLOAT_EQ(rim[k].u, 0.0625f);
+      EXPECT_FLOAT_EQ(rim[k].v, 0.125f);
+      EXPECT_FLOAT_EQ(rim[k].dx, rim[k].x);
+      EXPECT_FLOAT_EQ(rim[k].dz, rim[k].z);
+      SProvinceTreeVertex const& next = rim[(k + 1) % TREE_SIDES];
+      EXPECT_NEAR(next.x * next.x + next.z * next.z, radius2, 1e-5f);
+      EXPECT_NEAR(rim[k].x * next.x + rim[k].z * next.z, 0.5f * radius2, 1e-5f) << "a sixth of a turn";
     }
-    // The texture is cut by the same share as the square, about the slice's middle.
-    float const share = layers[layer].radius / 1.2f;
-    float const middle = 0.5f * (layers[layer].u0 + layers[layer].u1);
-    EXPECT_NEAR(corner[0].u, middle + share * (layers[layer].u0 - middle), 1e-6f);
-    EXPECT_NEAR(corner[1].u, middle + share * (layers[layer].u1 - middle), 1e-6f);
-    EXPECT_NEAR(corner[0].v, 0.125f - share * 0.125f, 1e-6f);
-    EXPECT_NEAR(corner[2].v, 0.125f + share * 0.125f, 1e-6f);
   }
-  // The first draw from 42 turns the first tree: C0 = r (sin a, -cos a).
+  // The first draw from 42 turns the first tree: corner 0 = r (sin a, -cos a).
   float const a = 0.0053642117f * 2.0f * 3.1415927f;
-  EXPECT_NEAR(trees[0].x, layers[0].radius * std::sin(a), 1e-5f);
-  EXPECT_NEAR(trees[0].z, -layers[0].radius * std::cos(a), 1e-5f);
+  float const radius = std::sqrt(trees[1].x * trees[1].x + trees[1].z * trees[1].z);
+  EXPECT_NEAR(trees[1].x, radius * std::sin(a), 1e-5f);
+  EXPECT_NEAR(trees[1].z, -radius * std::cos(a), 1e-5f);
 
-  // What the cut leaves out of each slice is bare in the shipped textures (every class row and
-  // the winter half): the trees look as they did with whole squares.
+  // The rim covers as much ground as the foot slice's disc of opaque texels in the shipped
+  // textures (every class row and the winter half), a cell of 16 texels being the tree's 2.4.
   for (char const* name : {"leaftree.dds", "pinetree.dds"})
   {
     int width = 0, height = 0;
-    std::vector<unsigned char> const alphas = TreeAlphas(name, width, height);
-    ASSERT_EQ(alphas.size(), static_cast<std::size_t>(width) * height) << name;
-    int covered = 0;
-    for (int layer = 0; layer < TREE_LAYERS; ++layer)
-    {
-      SProvinceTreeVertex const* corner = &trees[static_cast<std::size_t>(4 * layer)];
-      float const uLow = std::min(corner[0].u, corner[1].u), uHigh = std::max(corner[0].u, corner[1].u);
-      float const sliceLow = std::min(layers[layer].u0, layers[layer].u1);
-      for (float const half : {0.0f, 0.5f})
-        for (int row = 0; row < 4; ++row)
-          for (int y = 0; y < height / 4; ++y)
-            for (int x = 0; x < width / 8; ++x)
-            {
-              float const u = sliceLow + (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-              float const v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-              bool const kept = u >= uLow && u <= uHigh && v >= corner[0].v && v <= corner[2].v;
-              int const tx = static_cast<int>((half + sliceLow) * static_cast<float>(width)) + x;
-              unsigned char const alpha = alphas[static_cast<std::size_t>((row * height / 4 + y) * width + tx)];
-              covered += alpha > 8;
-              EXPECT_TRUE(kept || alpha <= 8) << name << " layer " << layer << " texel " << tx << "," << y;
-            }
-    }
-    EXPECT_GT(covered, 100) << name;
+    std::vector<unsigned char> const texels = TreeTexels(name, width, height);
+    ASSERT_EQ(texels.size(), 4u * static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) << name;
+    int opaque = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        opaque += x % (width / 2) < width / 8 && texels[4u * static_cast<std::size_t>(y * width + x) + 3] > 8;
+    float const texel = 2.4f / static_cast<float>(width / 8);
+    float const disc = static_cast<float>(opaque) / 8.0f * texel * texel;  // 4 rows x 2 halves
+    EXPECT_NEAR(1.5f * std::sqrt(3.0f) * radius * radius / disc, 1.0f, 0.1f) << name;
   }
+}
+
+TEST(TreeBuffers, EachLayerTakesTheMeanColourOfItsSlicesOpaqueTexels)
+{
+  // The shipped textures: one colour a season.
+  struct
+  {
+    char const* name;
+    float summer[3], winter[3];
+  } const shipped[] = {{"leaftree.dds", {110, 200, 30}, {240, 240, 250}},
+                       {"pinetree.dds", {20, 90, 70}, {225, 235, 245}}};
+  for (auto const& expected : shipped)
+  {
+    int width = 0, height = 0;
+    std::vector<unsigned char> const texels = TreeTexels(expected.name, width, height);
+    ASSERT_FALSE(texels.empty()) << expected.name;
+    STreeColours const colours = TreeColours(texels.data(), width, height, 4 * width);
+    for (int c = 0; c < 4; ++c)
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(colours.rgba[c][k] * 255.0f, (c < 2 ? expected.summer : expected.winter)[k], 0.01f)
+            << expected.name << " " << c << " " << k;
+  }
+  // 16 x 2: the summer crown's slice (x 6, 7) has a red texel and a half-clear blue one; the
+  // summer foot (x 0, 1) nothing opaque, so it takes the half's mean; the winter half is clear.
+  std::vector<unsigned char> small(16 * 2 * 4, 0);
+  auto set = [&small](int x, int y, unsigned char b, unsigned char g, unsigned char r, unsigned char a) {
+    unsigned char* texel = &small[static_cast<std::size_t>(4 * (16 * y + x))];
+    texel[0] = b, texel[1] = g, texel[2] = r, texel[3] = a;
+  };
+  set(7, 1, 0, 0, 255, 255);
+  set(6, 0, 255, 0, 0, 100);
+  set(3, 0, 0, 255, 0, 200);  // a middle slice no layer reads
+  STreeColours const colours = TreeColours(small.data(), 16, 2, 64);
+  struct
+  {
+    int layer;
+    float rgba[4];
+  } const cases[] = {{1, {1, 0, 0, 1}}, {0, {0.5f, 0.5f, 0, 1}}, {2, {0.3f, 0.5f, 0.2f, 1}}, {3, {0.3f, 0.5f, 0.2f, 1}}};
+  for (auto const& expected : cases)
+    for (int k = 0; k < 4; ++k)
+      EXPECT_FLOAT_EQ(colours.rgba[expected.layer][k], expected.rgba[k]) << expected.layer << " " << k;
+  // No texture at all: the plain green everywhere.
+  EXPECT_FLOAT_EQ(TreeColours(nullptr, 0, 0, 0).rgba[1][1], 0.5f);
 }
 }  // namespace

@@ -214,7 +214,11 @@ protected:
     build->manager->PrepareBuild(*build->cache);
     build->manager->CreateProvinces();
     if (meshes)
+    {
       build->manager->CreateMeshes();
+      for (int q = 0; q < build->manager->GetNumQuads(); ++q)
+        build->manager->BuildQuadTerrain(q);
+    }
     return build;
   }
 
@@ -277,7 +281,7 @@ TEST_F(TerrainBuild, LandPixelsGiveFourVerticesAndSixIndicesInTheirListsWithEdge
   EXPECT_EQ(IndicesOf(*quad.terrainIndices[0]).size(), 6u * 29u) << "plains";
   bool wide = true;
   EXPECT_EQ(IndicesOf(*quad.terrainIndices[1], &wide).size(), 6u) << "hills";
-  EXPECT_TRUE(wide) << "terrain lists are 32-bit";
+  EXPECT_FALSE(wide) << "a small quad's terrain lists are 16-bit";
   ASSERT_EQ(quad.provinces.size(), 3u) << "A, B and the sea have their origin here";
   EXPECT_EQ(quad.provinceIds, (std::vector<int>{1, 2, 0}));
   for (int j = 0; j < 2; ++j)
@@ -528,7 +532,7 @@ TEST_F(TerrainBuild, ProvinceTableKeepsIdsAndRefusesIdsPastTheColourTexture)
   EXPECT_THROW(big->manager->CreateProvinces(), CFileException);
 }
 
-TEST_F(TerrainBuild, LargeQuadsGetWideProvinceAndBorderIndices)
+TEST_F(TerrainBuild, LargeQuadsGetWideTerrainProvinceAndBorderIndices)
 {
   // 134 x 134 pixels of A around a block of B: past 65,536 vertices in one quad.
   CMapFolder folder("terrainbuild-large", 140, 140, 4, 3, 3);
@@ -555,6 +559,11 @@ TEST_F(TerrainBuild, LargeQuadsGetWideProvinceAndBorderIndices)
   }
   EXPECT_EQ(total, 6u * vertexCount / 4u);
   bool wide = false;
+  std::vector<uint32_t> const plains = IndicesOf(*quad.terrainIndices[0], &wide);
+  EXPECT_TRUE(wide);
+  EXPECT_EQ(plains.size(), 6u * vertexCount / 4u);
+  EXPECT_GT(*std::max_element(plains.begin(), plains.end()), 65535u);
+  wide = false;
   std::vector<uint32_t> const border = IndicesOf(quad.borderIndices, &wide);
   EXPECT_TRUE(wide);
   EXPECT_GE(border.size(), 6u * (20u + 12u)) << "the ring of A around B and B's outer pixels";
@@ -643,7 +652,116 @@ TEST_F(QuadVisibility, WrapsAtTheSeamDrawsSpilledQuadsOnceAndRunsOnlyWhenTheCame
   EXPECT_EQ(manager.GetProvince(4), nullptr) << "past the table";
 }
 
-TEST_F(TerrainBuild, LoadBuildsTheWorldStampsTheCachesAndDropsTheLoadTimeData)
+TEST_F(QuadVisibility, TerrainIsBuiltOnFirstViewAsAtLoadAndTheQuadsOutOfViewLongestGo)
+{
+  CMapFolder folder("terrainbuild-ondemand", 200, 60, 4, 3, 3);
+  folder.Fill(1, 29, 5, 121, 15);
+  folder.Fill(2, 80, 20, 170, 31);
+  folder.SetTerrain(40, 10, CMapFolder::LEFT_OUT);  // one pixel of A left off the map
+  folder.Write();
+  std::unique_ptr<SBuild> whole = Build(folder);
+  std::unique_ptr<SBuild> build = Build(folder, false);
+  CProvinceManager& manager = *build->manager;
+  manager.CreateMeshes();
+  EXPECT_EQ(manager.GetBuiltTerrainQuads(), 0);
+  EXPECT_TRUE(manager.GetQuad(0).vertices.IsEmpty());
+  // B, wholly on the map, keeps no copy of its pixels: its picking object holds them. A's
+  // object lacks the pixel left off the map, so A's quad keeps a copy.
+  std::vector<int> copied;
+  for (int q = 0; q < manager.GetNumQuads(); ++q)
+  {
+    SProvincesQuad const& quad = manager.GetQuad(q);
+    for (std::size_t j = 0; j < quad.provinces.size(); ++j)
+    {
+      CProvinceTemplate const* province = quad.provinces[j]->GetTemplate();
+      std::vector<CPixel> const& pixels = province->GetPixels().GetVector();
+      if (!quad.landPixels[j].empty())
+      {
+        copied.push_back(province->GetID());
+        EXPECT_EQ(quad.landPixels[j], pixels);
+      }
+      else if (province->IsLand())
+      {
+        auto const* object = dynamic_cast<CProvinceObject const*>(quad.provinces[j]->GetProvinceObject());
+        ASSERT_NE(object, nullptr);
+        std::span<CPixel const> const own = object->GetOwnPixels();
+        ASSERT_EQ(own.size(), pixels.size()) << province->GetID();
+        EXPECT_TRUE(std::equal(own.begin(), own.end(), pixels.begin())) << province->GetID();
+      }
+    }
+  }
+  EXPECT_EQ(copied, std::vector<int>{1});
+  auto waveCount = [&] {
+    std::size_t n = 0;
+    for (int q = 0; q < manager.GetNumQuads(); ++q)
+      n += manager.GetBeachManager()->GetWaves(q).size();
+    return n;
+  };
+  std::size_t const waves = waveCount();
+  manager.SetKeptTerrainQuads(1);
+
+  // Every quad in view has exactly the meshes a build of the whole map gives.
+  auto sameAsWhole = [&](char const* when) {
+    for (int q : manager.GetVisibleQuads())
+    {
+      SProvincesQuad& a = manager.AccessQuad(q);
+      SProvincesQuad& b = whole->manager->AccessQuad(q);
+      ASSERT_TRUE(a.terrainBuilt) << when << " quad " << q;
+      std::vector<SProvinceVertex> const va = VerticesOf<SProvinceVertex>(a.vertices),
+                                         vb = VerticesOf<SProvinceVertex>(b.vertices);
+      ASSERT_EQ(va.size(), vb.size()) << when << " quad " << q;
+      if (!va.empty())
+      {
+        EXPECT_EQ(std::memcmp(va.data(), vb.data(), va.size() * sizeof(SProvinceVertex)), 0) << when << " quad " << q;
+      }
+      for (std::size_t t = 0; t < a.terrainIndices.size(); ++t)
+        EXPECT_EQ(IndicesOf(*a.terrainIndices[t]), IndicesOf(*b.terrainIndices[t])) << when << " quad " << q;
+      for (std::size_t j = 0; j < a.provinceIndices.size(); ++j)
+        EXPECT_EQ(IndicesOf(*a.provinceIndices[j]), IndicesOf(*b.provinceIndices[j])) << when << " quad " << q;
+      EXPECT_EQ(IndicesOf(a.borderIndices), IndicesOf(b.borderIndices)) << when << " quad " << q;
+      EXPECT_EQ(a.provinceIds, b.provinceIds) << when << " quad " << q;
+    }
+  };
+  auto builtOutOfView = [&] {
+    int n = 0;
+    for (int q = 0; q < manager.GetNumQuads(); ++q)
+      if (manager.GetQuad(q).terrainBuilt && !manager.GetQuad(q).inFrustum)
+        ++n;
+    return n;
+  };
+  CQRVCamera camera(CPoint<int>(1024, 768));
+  camera.SetHeight(20.0f);
+  camera.Set2dPosition(CVector2<float>(10.0f, 10.0f));
+  ASSERT_TRUE(manager.UpdateQuadVisibility(camera, nullptr));
+  std::deque<int> const west = manager.GetVisibleQuads();
+  EXPECT_EQ(manager.GetBuiltTerrainQuads(), static_cast<int>(west.size())) << "only the quads in view";
+  sameAsWhole("first view");
+
+  // East of the first view: one quad of the old view stays beside the new one, the rest go.
+  camera.Set2dPosition(CVector2<float>(100.0f, 10.0f));
+  ASSERT_TRUE(manager.UpdateQuadVisibility(camera, nullptr));
+  std::deque<int> const east = manager.GetVisibleQuads();
+  ASSERT_NE(east, west);
+  EXPECT_EQ(manager.GetBuiltTerrainQuads(), static_cast<int>(east.size()) + 1);
+  EXPECT_EQ(builtOutOfView(), 1);
+  for (int q : west)
+    if (!manager.GetQuad(q).terrainBuilt)
+    {
+      EXPECT_TRUE(manager.GetQuad(q).vertices.IsEmpty()) << "quad " << q;
+      EXPECT_TRUE(manager.GetQuad(q).borderIndices.IsEmpty()) << "quad " << q;
+    }
+  sameAsWhole("second view");
+
+  // Back west: the dropped quads are built again, the same as before.
+  camera.Set2dPosition(CVector2<float>(10.0f, 10.0f));
+  ASSERT_TRUE(manager.UpdateQuadVisibility(camera, nullptr));
+  sameAsWhole("back west");
+  EXPECT_EQ(builtOutOfView(), 1);
+  EXPECT_EQ(waveCount(), waves) << "a rebuild adds no waves";
+  EXPECT_EQ(manager.GetPixelsWithoutTerrain(), whole->manager->GetPixelsWithoutTerrain());
+}
+
+TEST_F(TerrainBuild, LoadBuildsTheWorldStampsTheCachesAndDropsTheRiverStarts)
 {
   CMapFolder folder("terrainbuild-load", TwoProvinces, " AB~", 3);
   folder.Write();
@@ -660,8 +778,11 @@ TEST_F(TerrainBuild, LoadBuildsTheWorldStampsTheCachesAndDropsTheLoadTimeData)
   CProvinceManager& manager = *build->manager;
   EXPECT_EQ(manager.GetMapCache(), build->cache.get());
   EXPECT_EQ(manager.GetProvinces().size(), 4u);
+  EXPECT_EQ(manager.GetBuiltTerrainQuads(), 0) << "terrain waits for the view";
+  manager.BuildQuadTerrain(0);
   EXPECT_EQ(VerticesOf<SProvinceVertex>(manager.AccessQuad(0).vertices).size(), 4u * 30u);
   EXPECT_TRUE(fs::exists(build->map->GetTimeFile().GetStdString())) << "the caches are stamped as current";
-  EXPECT_EQ(build->cache->GetLowerRightNormal(3, 3), CVector3<float>(0.0f, 1.0f, 0.0f)) << "normals dropped";
+  EXPECT_TRUE(build->cache->GetRiverStarts().empty());
+  EXPECT_NE(build->cache->GetLowerRightNormal(3, 3), CVector3<float>(0.0f, 1.0f, 0.0f)) << "normals kept";
   EXPECT_EQ(sGraphics->GetLastLoadText(), CString("MAP_PROPERLY_INIT"));
 }
