@@ -1,14 +1,19 @@
 #include "engine/graphics/allocatehierarchy.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/system.h"
 #include "engine/graphics/texturehandler.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
 #include "platform/d3dxmath/d3dxmath.h"
 #include "platform/d3dxmesh/d3dxmesh.h"
+#include "platform/d3dxmesh/skininfo.h"
 
 using namespace Windows;
 
@@ -68,7 +73,7 @@ HRESULT CAllocateHierarchy::CreateFrame(char const* name, D3DXFRAME** out)
 
 HRESULT CAllocateHierarchy::CreateMeshContainer(char const* name, D3DXMESHDATA const* meshData,
                                                 D3DXMATERIAL const* materials, D3DXEFFECTINSTANCE const*,
-                                                DWORD materialCount, DWORD const* adjacency, ID3DXSkinInfo*,
+                                                DWORD materialCount, DWORD const* adjacency, ID3DXSkinInfo* skinInfo,
                                                 D3DXMESHCONTAINER** out)
 {
   *out = nullptr;
@@ -129,8 +134,100 @@ HRESULT CAllocateHierarchy::CreateMeshContainer(char const* name, D3DXMESHDATA c
   }
   if (device != nullptr)
     device->Release();
+  if (skinInfo != nullptr)
+  {
+    container->pSkinInfo = skinInfo;
+    skinInfo->AddRef();
+    GenerateSkinnedMesh(container);
+  }
   *out = container;
   return 0;
+}
+
+namespace
+{
+// The most blend matrices one of the combinations needs.
+DWORD MatricesNeeded(D3DXMESHCONTAINER_DERIVED const* container)
+{
+  auto const* combinations =
+    static_cast<D3DXBONECOMBINATION const*>(container->pBoneCombinationBuf->GetBufferPointer());
+  DWORD most = 0;
+  for (DWORD i = 0; i < container->NumAttributeGroups; ++i)
+    for (DWORD k = 0; k < container->NumInfl; ++k)
+      if (combinations[i].BoneId[k] != UINT32_MAX)
+        most = std::max(most, k + 1);
+  return most;
+}
+
+void LogInfluencesOnce()
+{
+  static bool s_bLogged = false;
+  if (s_bLogged)
+    return;
+  s_bLogged = true;
+  Log(__FILE__, __LINE__, LogCategory::KERNEL_RELEASE) << "To many influences!! Using software skinning instead!";
+}
+} // namespace
+
+void CAllocateHierarchy::GenerateSkinnedMesh(D3DXMESHCONTAINER_DERIVED* container)
+{
+  ID3DXSkinInfo* skin = container->pSkinInfo;
+  // The loaded mesh becomes the source; the container draws a mesh made from it.
+  container->pOrigMesh = container->MeshData.pMesh;
+  container->MeshData.pMesh = nullptr;
+  ID3DXMesh* source = container->pOrigMesh;
+  DWORD const bones = skin->GetNumBones();
+  container->pBoneOffsetMatrices = new D3DXMATRIX[bones > 0 ? bones : 1];
+  for (DWORD i = 0; i < bones; ++i)
+    container->pBoneOffsetMatrices[i] = *skin->GetBoneOffsetMatrix(i);
+  container->NumPaletteEntries = bones;
+
+  D3DCAPS9 caps{};
+  if (m_pDevice != nullptr)
+    m_pDevice->GetDeviceCaps(&caps);
+  caps.MaxVertexBlendMatrices = std::min(caps.MaxVertexBlendMatrices, m_nBlendMatrixLimit);
+  // No adjacency goes in: the loader's meshes come without one (the container's table is zeros).
+  HRESULT converted = skin->ConvertToBlendedMesh(source, D3DXMESH_MANAGED, nullptr, nullptr, nullptr, nullptr,
+                                                 &container->NumInfl, &container->NumAttributeGroups,
+                                                 &container->pBoneCombinationBuf, &container->MeshData.pMesh);
+  if (SUCCEEDED(converted) && container->MeshData.pMesh != nullptr && container->pBoneCombinationBuf != nullptr &&
+      MatricesNeeded(container) <= caps.MaxVertexBlendMatrices)
+  {
+    container->UseSoftwareVP = false;
+    return;
+  }
+  // Faces the device cannot blend (more bones than it takes): the whole container is skinned
+  // in software, over a copy of the source whose vertices each draw rewrites.
+  if (converted == D3DXERR_TOOMANYINFLUENCES || SUCCEEDED(converted))
+    LogInfluencesOnce();
+  if (container->MeshData.pMesh != nullptr)
+    container->MeshData.pMesh->Release();
+  container->MeshData.pMesh = nullptr;
+  if (container->pBoneCombinationBuf != nullptr)
+    container->pBoneCombinationBuf->Release();
+  container->pBoneCombinationBuf = nullptr;
+  container->UseSoftwareVP = true;
+  container->iAttributeSW = 0;
+  IDirect3DIndexBuffer9* indices = nullptr;
+  DWORD influences = 0;
+  // The layer's mesh lends its index buffer: no reference comes with it.
+  if (SUCCEEDED(source->GetIndexBuffer(&indices)) && indices != nullptr)
+    skin->GetMaxFaceInfluences(indices, source->GetNumFaces(), &influences);
+  container->NumInfl = influences;
+  if (FAILED(source->CloneMeshFVF(D3DXMESH_MANAGED, source->GetFVF(), nullptr, &container->MeshData.pMesh)) ||
+      container->MeshData.pMesh == nullptr)
+  {
+    // No copy: drawn as loaded.
+    container->MeshData.pMesh = source;
+    source->AddRef();
+    container->bUnskinned = true;
+    return;
+  }
+  DWORD groups = 0;
+  container->MeshData.pMesh->GetAttributeTable(nullptr, &groups);
+  container->NumAttributeGroups = groups;
+  container->pAttributeTable = new D3DXATTRIBUTERANGE[groups > 0 ? groups : 1]{};
+  container->MeshData.pMesh->GetAttributeTable(container->pAttributeTable, &groups);
 }
 
 HRESULT CAllocateHierarchy::DestroyFrame(D3DXFRAME* frame)
@@ -154,6 +251,15 @@ HRESULT CAllocateHierarchy::DestroyMeshContainer(D3DXMESHCONTAINER* base)
   delete[] container->pMaterials;
   delete[] container->pAdjacency;
   delete[] container->ppTextures;
+  delete[] container->pAttributeTable;
+  delete[] container->ppBoneMatrixPtrs;
+  delete[] container->pBoneOffsetMatrices;
+  if (container->pBoneCombinationBuf != nullptr)
+    container->pBoneCombinationBuf->Release();
+  if (container->pOrigMesh != nullptr)
+    container->pOrigMesh->Release();
+  if (container->pSkinInfo != nullptr)
+    container->pSkinInfo->Release();
   if (container->MeshData.pMesh != nullptr)
     container->MeshData.pMesh->Release();
   delete container;

@@ -2,22 +2,27 @@
 // ray test and the controller's animation sets.
 #include "engine/graphics/animatedmeshtype.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "engine/foundation/keywords.h"
+#include "engine/foundation/log.h"
+#include "engine/foundation/logcategories.h"
 #include "engine/foundation/reader.h"
 #include "engine/graphics/allocatehierarchy.h"
 #include "engine/graphics/animatedobject.h"
 #include "engine/graphics/animationsets.h"
 #include "engine/graphics/effecthandler.h"
 #include "engine/graphics/graphics.h"
+#include "engine/graphics/hierarchymesh.h"
 #include "engine/graphics/texturehandler.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
 #include "platform/d3dxfile/framehierarchy.h"
 #include "platform/d3dxmath/d3dxmath.h"
 #include "platform/d3dxmesh/d3dxmesh.h"
+#include "platform/d3dxmesh/skininfo.h"
 
 using namespace Windows;
 
@@ -59,9 +64,15 @@ void Walk(D3DXFRAME* frame, Work& work, D3DXMATRIX const& parent)
 }
 } // namespace
 
+struct alignas(16) CAnimatedMeshType::SBonePalette
+{
+  D3DXMATRIX matrices[kPaletteSize];
+};
+
 CAnimatedMeshType::CAnimatedMeshType(CGraphics* graphics, CEffectHandler* effects, CTextureHandler* textures,
                                      CAnimationHandler* animations)
-    : m_pEffectHandler(effects), m_pAnimationHandler(animations), m_pGraphics(graphics)
+    : m_pEffectHandler(effects), m_pAnimationHandler(animations), m_pGraphics(graphics),
+      m_pBonePalette(std::make_unique<SBonePalette>())
 {
   m_pTextureHandler = textures;
 }
@@ -127,6 +138,8 @@ void CAnimatedMeshType::InitForDevice(CGraphics& graphics)
 bool CAnimatedMeshType::LoadHierarchy(IDirect3DDevice9* device, CAllocateHierarchy& allocator)
 {
   FreeTree();
+  UseHierarchyMeshes();
+  allocator.SetDevice(device);
   D3DXFRAME* root = nullptr;
   ID3DXAnimationController* controller = nullptr;
   HRESULT result =
@@ -135,12 +148,82 @@ bool CAnimatedMeshType::LoadHierarchy(IDirect3DDevice9* device, CAllocateHierarc
     return false;
   m_pRoot = static_cast<D3DXFRAME_DERIVED*>(root);
   m_pController = controller;
+  SetupBoneMatrixPointers();
   ComputeBoundingSphere();
   m_nTextWidth = allocator.GetTextWidth();
   m_nTextHeight = allocator.GetTextHeight();
   if (!m_AnimationFile.IsEmpty())
     SetAnimation(m_AnimationFile);
   return true;
+}
+
+namespace
+{
+bool CombinationsNameKnownBones(D3DXMESHCONTAINER_DERIVED const* container)
+{
+  if (container->pBoneCombinationBuf == nullptr)
+    return false;
+  auto const* combinations =
+    static_cast<D3DXBONECOMBINATION const*>(container->pBoneCombinationBuf->GetBufferPointer());
+  DWORD const bones = container->pSkinInfo->GetNumBones();
+  for (DWORD i = 0; i < container->NumAttributeGroups; ++i)
+    for (DWORD k = 0; k < container->NumInfl; ++k)
+      if (combinations[i].BoneId[k] != UINT32_MAX && combinations[i].BoneId[k] >= bones)
+        return false;
+  return true;
+}
+} // namespace
+
+void CAnimatedMeshType::SetupBoneMatrixPointers()
+{
+  auto setup = [this](D3DXFRAME_DERIVED* frame, D3DXMATRIX const&) {
+    for (D3DXMESHCONTAINER* c = frame->pMeshContainer; c != nullptr; c = c->pNextMeshContainer)
+    {
+      auto* container = static_cast<D3DXMESHCONTAINER_DERIVED*>(c);
+      ID3DXSkinInfo* skin = container->pSkinInfo;
+      if (skin == nullptr || container->bUnskinned)
+        continue;
+      DWORD const bones = skin->GetNumBones();
+      if (bones > kPaletteSize)
+      {
+        container->bUnskinned = true;
+        Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+          << "Model " << m_XFile << ": a mesh of " << static_cast<int>(bones) << " bones, more than "
+          << static_cast<int>(kPaletteSize) << ", is drawn unskinned";
+        continue;
+      }
+      delete[] container->ppBoneMatrixPtrs;
+      container->ppBoneMatrixPtrs = new D3DXMATRIX*[bones > 0 ? bones : 1]{};
+      for (DWORD i = 0; i < bones; ++i)
+      {
+        char const* name = skin->GetBoneName(i);
+        auto* bone = static_cast<D3DXFRAME_DERIVED*>(D3DXFrameFind(m_pRoot, name));
+        if (bone == nullptr)
+        {
+          container->bUnskinned = true;
+          Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+            << "Model " << m_XFile << ": bone '" << (name != nullptr ? name : "")
+            << "' names no frame, its mesh is drawn unskinned";
+          break;
+        }
+        container->ppBoneMatrixPtrs[i] = &bone->CombinedTransformationMatrix;
+      }
+      if (!container->bUnskinned && !container->UseSoftwareVP && !CombinationsNameKnownBones(container))
+      {
+        container->bUnskinned = true;
+        Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
+          << "Model " << m_XFile << ": a bone combination names a bone past the skin's, its mesh is drawn unskinned";
+      }
+      if (container->bUnskinned)
+      {
+        delete[] container->ppBoneMatrixPtrs;
+        container->ppBoneMatrixPtrs = nullptr;
+      }
+    }
+  };
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  Walk(m_pRoot, setup, identity);
 }
 
 int CAnimatedMeshType::ComputeBoundingSphere()
@@ -197,36 +280,119 @@ void CAnimatedMeshType::DrawFrame(IDirect3DDevice9* device, D3DXFRAME_DERIVED* r
 void CAnimatedMeshType::DrawMeshContainer(IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container,
                                           D3DXFRAME_DERIVED* frame)
 {
-  ID3DXMesh* mesh = container->MeshData.pMesh;
-  if (mesh == nullptr)
+  if (container->MeshData.pMesh == nullptr)
     return;
-  device->SetTransform(D3DTS_WORLD, &frame->CombinedTransformationMatrix);
-  ID3DXEffect* effect = m_pEffectHandler != nullptr ? m_pEffectHandler->GetEffect(m_EffectName) : nullptr;
-  char const* firstName = container->pMaterials[0].pTextureFilename;
-  for (DWORD j = 0; j < container->NumMaterials; ++j)
+  bool const skinned =
+    container->pSkinInfo != nullptr && !container->bUnskinned && container->ppBoneMatrixPtrs != nullptr;
+  if (!skinned)
   {
-    D3DXMATERIAL const& material = container->pMaterials[j];
+    // A plain mesh, or a skinned one whose bones could not be placed: the mesh as loaded.
+    ID3DXMesh* mesh = container->pOrigMesh != nullptr ? container->pOrigMesh : container->MeshData.pMesh;
+    DrawSubsets(device, container, mesh, frame->CombinedTransformationMatrix, nullptr, container->NumMaterials);
+  }
+  else if (container->UseSoftwareVP)
+    DrawSkinnedInSoftware(device, container);
+  else
+    DrawBlended(device, container);
+  device->SetRenderState(kVertexBlend, 0);
+}
+
+void CAnimatedMeshType::DrawSkinnedInSoftware(IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container)
+{
+  ID3DXSkinInfo* skin = container->pSkinInfo;
+  DWORD const bones = skin->GetNumBones();
+  D3DXMATRIX* palette = m_pBonePalette->matrices;
+  for (DWORD i = 0; i < bones && i < kPaletteSize; ++i)
+    D3DXMatrixMultiply(&palette[i], &container->pBoneOffsetMatrices[i], container->ppBoneMatrixPtrs[i]);
+  ID3DXMesh* mesh = container->MeshData.pMesh;
+  void* source = nullptr;
+  void* vertices = nullptr;
+  if (FAILED(container->pOrigMesh->LockVertexBuffer(D3DLOCK_READONLY, &source)) || source == nullptr)
+    return;
+  if (SUCCEEDED(mesh->LockVertexBuffer(0, &vertices)) && vertices != nullptr)
+  {
+    skin->UpdateSkinnedMesh(palette, nullptr, source, vertices);
+    mesh->UnlockVertexBuffer();
+  }
+  container->pOrigMesh->UnlockVertexBuffer();
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  DrawSubsets(device, container, mesh, identity, container->pAttributeTable, container->NumAttributeGroups);
+}
+
+void CAnimatedMeshType::DrawBlended(IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container)
+{
+  auto const* combinations =
+    static_cast<D3DXBONECOMBINATION const*>(container->pBoneCombinationBuf->GetBufferPointer());
+  D3DCAPS9 caps{};
+  device->GetDeviceCaps(&caps);
+  D3DXMATRIX* palette = m_pBonePalette->matrices;
+  DWORD lastAttribute = UINT32_MAX;
+  for (DWORD i = 0; i < container->NumAttributeGroups; ++i)
+  {
+    D3DXBONECOMBINATION const& combination = combinations[i];
+    DWORD blend = 0;
+    for (DWORD k = 0; k < container->NumInfl; ++k)
+      if (combination.BoneId[k] != UINT32_MAX)
+        blend = k;
+    if (caps.MaxVertexBlendMatrices < blend + 1)
+      continue;
+    for (DWORD k = 0; k < container->NumInfl && k < kPaletteSize; ++k)
+    {
+      DWORD const bone = combination.BoneId[k];
+      if (bone == UINT32_MAX)
+        continue;
+      D3DXMatrixMultiply(&palette[k], &container->pBoneOffsetMatrices[bone], container->ppBoneMatrixPtrs[bone]);
+      device->SetTransform(D3DTS_WORLDMATRIX(k), &palette[k]);
+    }
+    device->SetRenderState(kVertexBlend, blend);
+    if (combination.AttribId != lastAttribute && combination.AttribId < container->NumMaterials)
+    {
+      device->SetMaterial(&container->pMaterials[combination.AttribId].MatD3D);
+      device->SetTexture(0, TextureOf(container, combination.AttribId));
+      lastAttribute = combination.AttribId;
+    }
+    container->MeshData.pMesh->DrawSubset(i);
+  }
+}
+
+IDirect3DTexture9* CAnimatedMeshType::TextureOf(D3DXMESHCONTAINER_DERIVED* container, DWORD material)
+{
+  char const* name = container->pMaterials[material].pTextureFilename;
+  if (name != nullptr && CAllocateHierarchy::GetFileName(name) == "text.tga" && m_pTextTexture != nullptr)
+    return m_pTextTexture;
+  char const* firstName = container->pMaterials[0].pTextureFilename;
+  if (firstName != nullptr && m_pTextureHandler != nullptr)
+    return m_pTextureHandler->GetTexture(CString(firstName));
+  return nullptr;
+}
+
+void CAnimatedMeshType::DrawSubsets(IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container, ID3DXMesh* mesh,
+                                    D3DXMATRIX const& world, D3DXATTRIBUTERANGE const* groups, DWORD count)
+{
+  device->SetTransform(D3DTS_WORLD, &world);
+  ID3DXEffect* effect = m_pEffectHandler != nullptr ? m_pEffectHandler->GetEffect(m_EffectName) : nullptr;
+  for (DWORD j = 0; j < count; ++j)
+  {
+    DWORD const materialIndex = groups != nullptr ? groups[j].AttribId : j;
+    if (materialIndex >= container->NumMaterials)
+      continue;
+    D3DXMATERIAL const& material = container->pMaterials[materialIndex];
     bool text = material.pTextureFilename != nullptr &&
                 CAllocateHierarchy::GetFileName(material.pTextureFilename) == "text.tga";
     device->SetMaterial(&material.MatD3D);
     if (effect == nullptr || text)
     {
-      IDirect3DTexture9* texture = nullptr;
-      if (text && m_pTextTexture != nullptr)
-        texture = m_pTextTexture;
-      else if (firstName != nullptr && m_pTextureHandler != nullptr)
-        texture = m_pTextureHandler->GetTexture(CString(firstName));
-      device->SetTexture(0, texture);
+      device->SetTexture(0, TextureOf(container, materialIndex));
       mesh->DrawSubset(j);
     }
     else
-      DrawWithEffect(device, effect, frame, j, container);
+      DrawWithEffect(device, effect, world, mesh, j);
   }
-  device->SetRenderState(kVertexBlend, 0);
 }
 
-void CAnimatedMeshType::DrawWithEffect(IDirect3DDevice9* device, ID3DXEffect* effect, D3DXFRAME_DERIVED* frame,
-                                       unsigned int subset, D3DXMESHCONTAINER_DERIVED* container)
+void CAnimatedMeshType::DrawWithEffect(IDirect3DDevice9* device, ID3DXEffect* effect, D3DXMATRIX const& world,
+                                       ID3DXMesh* mesh, unsigned int subset)
 {
   if (effect->GetParameterByName(nullptr, "LightDirection") != nullptr)
   {
@@ -243,19 +409,19 @@ void CAnimatedMeshType::DrawWithEffect(IDirect3DDevice9* device, ID3DXEffect* ef
   D3DXMATRIX viewMatrix, projectionMatrix, worldView, worldViewProjection;
   std::memcpy(viewMatrix.m, view.m, sizeof view.m);
   std::memcpy(projectionMatrix.m, projection.m, sizeof projection.m);
-  D3DXMatrixMultiply(&worldView, &frame->CombinedTransformationMatrix, &viewMatrix);
+  D3DXMatrixMultiply(&worldView, &world, &viewMatrix);
   D3DXMatrixMultiply(&worldViewProjection, &worldView, &projectionMatrix);
   if (effect->GetParameterByName(nullptr, "WorldViewProjectionMatrix") != nullptr)
     effect->SetMatrix("WorldViewProjectionMatrix", &worldViewProjection);
   if (effect->GetParameterByName(nullptr, "WorldMatrix") != nullptr)
-    effect->SetMatrix("WorldMatrix", &frame->CombinedTransformationMatrix);
+    effect->SetMatrix("WorldMatrix", &world);
   UINT passes = 0;
   effect->Begin(&passes, 0);
   for (UINT pass = 0; pass < passes; ++pass)
   {
     effect->BeginPass(pass);
     effect->CommitChanges();
-    container->MeshData.pMesh->DrawSubset(subset);
+    mesh->DrawSubset(subset);
     effect->EndPass();
   }
   effect->End();
@@ -287,8 +453,10 @@ float CAnimatedMeshType::LineIntersect(CMatrix4<float> const& view, CVector3<flo
     }
     BOOL hit = 0;
     float found = 0.0f;
-    D3DXIntersect(frame->pMeshContainer->MeshData.pMesh, &origin, &ray, &hit, nullptr, nullptr, nullptr, &found,
-                  nullptr, nullptr);
+    // A skinned container is tested in its source mesh's rest pose at the frame.
+    auto* container = static_cast<D3DXMESHCONTAINER_DERIVED*>(frame->pMeshContainer);
+    ID3DXMesh* mesh = container->pOrigMesh != nullptr ? container->pOrigMesh : container->MeshData.pMesh;
+    D3DXIntersect(mesh, &origin, &ray, &hit, nullptr, nullptr, nullptr, &found, nullptr, nullptr);
     if (hit)
       distance = found;
   };

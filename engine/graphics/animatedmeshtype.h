@@ -7,15 +7,23 @@
 //
 // The tree is drawn frame by frame, each mesh container material by material: a text material
 // or a model without effect through the fixed pipeline, every other material through the
-// effect's first valid technique. Skinned containers are not drawn: the layer's loader makes
-// none.
+// effect's first valid technique. A skinned container is drawn through the bone palette (each
+// bone's offset times its frame's combined matrix): blended by the device combination by
+// combination, or skinned in software into its copy of the mesh. One whose bones cannot all
+// be placed (a bone names no frame, more bones than the palette holds, a combination naming a
+// bone past the skin's) is drawn as a plain mesh at its frame, logged once.
+
+#include <cstdint>
+#include <memory>
 
 #include "engine/foundation/string.h"
 #include "engine/graphics/objecttype.h"
 
 namespace Windows {
+struct D3DXATTRIBUTERANGE;
 struct D3DXFRAME;
 struct D3DXMATRIX;
+struct ID3DXMesh;
 struct ID3DXAnimationController;
 struct ID3DXEffect;
 struct IDirect3DDevice9;
@@ -62,6 +70,10 @@ public:
   // Loads the tree through the allocator: the step of InitForDevice after the effect is made.
   // False when the loader fails; the type then has neither tree nor controller.
   bool LoadHierarchy(Windows::IDirect3DDevice9* device, CAllocateHierarchy& allocator);
+  // Points every skinned container's bones at their frames' combined matrices; every
+  // container is visited, one that cannot be placed is marked to be drawn unskinned.
+  void SetupBoneMatrixPointers();
+  static constexpr unsigned int kPaletteSize = 256;
   // Every frame's combined matrix: its own transformation times its parent's combined matrix,
   // the root's parent being the given matrix.
   void UpdateFrameMatrices(CMatrix4<float> const& parent);
@@ -95,9 +107,22 @@ private:
   void DrawFrame(Windows::IDirect3DDevice9* device, D3DXFRAME_DERIVED* frame);
   void DrawMeshContainer(Windows::IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container,
                          D3DXFRAME_DERIVED* frame);
+  // The software branch: the bones' matrices into the palette, the source's vertices skinned
+  // into the copy, then its groups at the identity (the bones' matrices hold the world).
+  void DrawSkinnedInSoftware(Windows::IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container);
+  // The blended branch: per bone combination the blend state and the world matrices 256 + i
+  // (the bone's offset times its frame's combined matrix), the material and texture when the
+  // attribute changes, then the combination's subset.
+  void DrawBlended(Windows::IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container);
+  // Subset j of the mesh for each of count groups (the material of group j: its attribute id,
+  // or j without groups) at the given world matrix.
+  void DrawSubsets(Windows::IDirect3DDevice9* device, D3DXMESHCONTAINER_DERIVED* container, Windows::ID3DXMesh* mesh,
+                   Windows::D3DXMATRIX const& world, Windows::D3DXATTRIBUTERANGE const* groups, uint32_t count);
+  // The text texture for the text material, else the first material's texture.
+  Windows::IDirect3DTexture9* TextureOf(D3DXMESHCONTAINER_DERIVED* container, uint32_t material);
   // The subset through the effect's first valid technique, every pass.
-  void DrawWithEffect(Windows::IDirect3DDevice9* device, Windows::ID3DXEffect* effect, D3DXFRAME_DERIVED* frame,
-                      unsigned int subset, D3DXMESHCONTAINER_DERIVED* container);
+  void DrawWithEffect(Windows::IDirect3DDevice9* device, Windows::ID3DXEffect* effect, Windows::D3DXMATRIX const& world,
+                      Windows::ID3DXMesh* mesh, unsigned int subset);
   void FreeTree();
 
   CString m_XFile;
@@ -116,4 +141,6 @@ private:
   Windows::ID3DXAnimationController* m_pLastAdded = nullptr;  // not held
   CGraphics* m_pGraphics;
   int m_nInstances = 0;
+  struct SBonePalette;
+  std::unique_ptr<SBonePalette> m_pBonePalette;  // 16-byte aligned for the blending
 };

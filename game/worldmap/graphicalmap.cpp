@@ -210,10 +210,10 @@ void CQRVGraphicalMap::AttachToProvince(CProvinceInterface* province, CGraphical
       province->GetTemplate() == nullptr)
     return;
   CGraphicalObject* parent = province->GetProvinceObject();
-  CPixel const& mean = province->GetTemplate()->GetMeanPixel();
+  CVector3<float> const origin = parent->GetRelativeMatrix().GetTranslation();
   CMatrix4<float> world = object->GetRelativeMatrix();
-  int const x = static_cast<int>(static_cast<float>(mean.x) + world.m[3][0]);
-  int const y = static_cast<int>(static_cast<float>(mean.y) + world.m[3][2]);
+  int const x = static_cast<int>(origin.x + world.m[3][0]);
+  int const y = static_cast<int>(origin.z + world.m[3][2]);
   float const height = GetTopology(static_cast<float>(x), static_cast<float>(y));
   if (placeOnGround)
   {
@@ -224,6 +224,14 @@ void CQRVGraphicalMap::AttachToProvince(CProvinceInterface* province, CGraphical
   object->Detach();
   object->AttachTo(parent);
   _bForceUpdate = true;
+}
+
+CVector3<float> CQRVGraphicalMap::OffsetInProvince(CProvinceInterface const& province, CVector3<float> const& place)
+{
+  // The object stands at its origin in map pixels: a land province's mean pixel, a sea's centre.
+  CGraphicalObject const* object = province.GetProvinceObject();
+  CVector3<float> const origin = object != nullptr ? object->GetRelativeMatrix().GetTranslation() : CVector3<float>();
+  return CVector3<float>(place.x - origin.x, 0.0f, place.z - origin.z);
 }
 
 void CQRVGraphicalMap::AttachToProvince(int id, CGraphicalObject* object, bool placeOnGround)

@@ -100,10 +100,14 @@ public:
   void ForceUpdate() { _bForceUpdate = true; }
 
   // Hangs the object under the province's object: its world matrix holds its offset in map
-  // pixels from the province's mean pixel; with placeOnGround its height becomes the ground's
-  // there. The next Update redoes the object pass. Nothing for a province without an object.
+  // pixels from that object's origin (a land province's mean pixel, a sea's centre); with
+  // placeOnGround its height becomes the ground's there. The next Update redoes the object
+  // pass. Nothing for a province without an object.
   void AttachToProvince(CProvinceInterface* province, CGraphicalObject* object, bool placeOnGround);
   void AttachToProvince(int id, CGraphicalObject* object, bool placeOnGround);
+  // The map place (x, z in map pixels) as an offset from the province object's origin, at
+  // height 0; the place itself for a province without an object.
+  static CVector3<float> OffsetInProvince(CProvinceInterface const& province, CVector3<float> const& place);
 
   // The mean height of the 3 x 3 pixels around (x, y); the exact height of the nearest pixel.
   float GetTopology(float x, float y) const;

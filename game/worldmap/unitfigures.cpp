@@ -166,10 +166,7 @@ void CMapUnitGraphics::Place(CGraphicalObject* figure, CProvince const& province
   CProvinceTemplate const* shape = province.GetTemplate();
   if (avatar == nullptr || shown == nullptr || shape == nullptr)
     return;
-  // The province's object stands at its mean pixel.
-  CPixel const& mean = shape->GetMeanPixel();
-  avatar->SetTranslation(CVector3<float>(position.x - static_cast<float>(mean.x), 0.0f,
-                                         position.z - static_cast<float>(mean.y)));
+  avatar->SetTranslation(CQRVGraphicalMap::OffsetInProvince(*shown, position));
   m_Map.AttachToProvince(shown, avatar, true);
 }
 

@@ -16,15 +16,6 @@
 #include "game/worldmap/qrvmultipartarrow.h"
 #include "game/worldmap/unitfigures.h"
 
-namespace
-{
-// An object hung on a province stands at its offset from the province's mean pixel.
-CVector3<float> OffsetInProvince(CProvinceTemplate const& shape, CVector3<float> const& position)
-{
-  CPixel const& mean = shape.GetMeanPixel();
-  return CVector3<float>(position.x - static_cast<float>(mean.x), 0.0f, position.z - static_cast<float>(mean.y));
-}
-} // namespace
 
 CMultipartArrow* CMapUnitGraphics::CreateArrow(CUnit& unit, SArrowLegs const& legs)
 {
@@ -51,7 +42,7 @@ CMultipartArrow* CMapUnitGraphics::CreateArrow(CUnit& unit, SArrowLegs const& le
     CProvinceInterface* shown = province != nullptr ? m_Map.GetProvince(province->GetID()) : nullptr;
     if (shown != nullptr && province->GetTemplate() != nullptr)
     {
-      part->SetTranslation(OffsetInProvince(*province->GetTemplate(), *start));
+      part->SetTranslation(CQRVGraphicalMap::OffsetInProvince(*shown, *start));
       m_Map.AttachToProvince(shown, part, false);
     }
     ++start;
@@ -111,7 +102,7 @@ CGraphicalObject* CMapUnitGraphics::CreateProjection(CUnit* owner, CProvince con
   if (projection == nullptr)
     return nullptr;
   projection->Activate();
-  projection->SetTranslation(OffsetInProvince(*province.GetTemplate(), position));
+  projection->SetTranslation(CQRVGraphicalMap::OffsetInProvince(*shown, position));
   m_Map.AttachToProvince(shown, projection, false);
   if (owner != nullptr)
     m_Markers[owner] = projection;
@@ -126,7 +117,7 @@ void CMapUnitGraphics::PlaceMarker(CGraphicalObject* marker, CProvince const& pr
       province.GetTemplate() == nullptr)
     return;
   projection->SetCollisionObject(shown->GetProvinceObject());
-  projection->SetTranslation(OffsetInProvince(*province.GetTemplate(), position));
+  projection->SetTranslation(CQRVGraphicalMap::OffsetInProvince(*shown, position));
   m_Map.AttachToProvince(shown, projection, false);
 }
 

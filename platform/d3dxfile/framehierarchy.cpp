@@ -5,7 +5,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/d3dxfile/intermediatemesh.h"
 #include "platform/d3dxfile/storage.h"
+#include "platform/d3dxfile/xfilereader.h"
 #include "platform/d3dxfile/xfiletoken.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/stricmp.h"
@@ -22,6 +24,8 @@ namespace {
 
 using Windows::HRESULT;
 constexpr int kMaxFrameDepth = 64;
+
+HierarchyMeshBuilder gMeshBuilder = nullptr;
 
 // Reads one token and passes over its payload; false when no code is left. Names come back
 // through name; the depth follows the brackets.
@@ -71,7 +75,73 @@ Windows::D3DXFRAME* MakeFrame(Windows::ID3DXAllocateHierarchy* allocator, const 
   return frame;
 }
 
+// The frame's Mesh made into a container by the builder and put after the frame's others.
+void AddMeshContainer(Windows::D3DXFRAME* frame, const std::string& name, const ParseChunk& group,
+                      Windows::ID3DXAllocateHierarchy* allocator, const HierarchyLoad& load) {
+  if (!gMeshBuilder || !allocator) return;
+  IntermediateMeshData record;
+  if (!ReadHierarchyMesh(name, group, load.path, record)) return;
+  Windows::D3DXMESHCONTAINER* container = nullptr;
+  if (gMeshBuilder(name.c_str(), record, load.device, allocator, &container) < 0 || !container) {
+    QLDX_Log(15, "Mesh '%s' of '%s' could not be made", name.c_str(), load.path);
+    return;
+  }
+  container->pNextMeshContainer = nullptr;
+  Windows::D3DXMESHCONTAINER** end = &frame->pMeshContainer;
+  while (*end) end = &(*end)->pNextMeshContainer;
+  *end = container;
+}
+
+void AppendWord(std::string& out, uint32_t v) {
+  out += char(v & 255);
+  out += char(v >> 8 & 255);
+}
+
+void AppendName(std::string& out, const std::string& name) {
+  AppendWord(out, TOKEN_NAME);
+  AppendWord(out, uint32_t(name.size()) & 0xFFFF);
+  AppendWord(out, uint32_t(name.size()) >> 16);
+  out += name;
+}
+
 }  // namespace
+
+void SetHierarchyMeshBuilder(HierarchyMeshBuilder builder) { gMeshBuilder = builder; }
+
+bool ReadHierarchyMesh(const std::string& name, const ParseChunk& group, const char* path, IntermediateMeshData& out) {
+  // The record alone as a file of its own (the header, the Mesh and its name, its body in
+  // braces), so the reader that the mesh loader uses reads it with its bounds and checks.
+  std::string file = "xof 0303bin 0032";
+  AppendName(file, "Mesh");
+  if (!name.empty()) AppendName(file, name);
+  AppendWord(file, TOKEN_OBRACE);
+  file.append(reinterpret_cast<const char*>(group.cursor), size_t(std::max<int64_t>(group.left, 0)));
+  AppendWord(file, TOKEN_CBRACE);
+  auto* reader = new IDirectXFileImp();
+  bool ok = false;
+  Windows::DXFILELOADMEMORY source{file.data(), Windows::DWORD(file.size())};
+  Windows::IDirectXFileEnumObject* e = nullptr;
+  if (reader->RegisterDefaultTemplates() == 0 && reader->RegisterMeshTemplates() == 0 &&
+      reader->CreateEnumObject(&source, Windows::DXFILELOAD_FROMMEMORY, &e) == 0 && e) {
+    Windows::IDirectXFileData* object = nullptr;
+    if (e->GetNextDataObject(&object) == 0 && object) {
+      try {
+        out.readSkin = true;
+        out.ReadMeshIn(*static_cast<IDirectXFileDataImp*>(object));
+        out.PreprocessAndTriangulizeFaces();
+        out.MergeIdenticalMaterials();
+        out.CreateMeshSubsets();
+        out.RemoveUnusedMaterials();
+        ok = true;
+      } catch (const std::exception&) {
+      }
+    }
+    e->Release();
+  }
+  reader->Release();
+  if (!ok) QLDX_Log(15, "Mesh '%s' of '%s' is damaged: it gets no container", name.c_str(), path ? path : "");
+  return ok;
+}
 
 uint16_t ParseChunk::wordval() {
   if (left < 2) {
@@ -215,7 +285,8 @@ void ParseUntilIndentDone(int depth, ParseChunk& chunk) {
 }
 
 void ParseFrameHierarchyFromX_Binary(ParseChunk chunk, Windows::ID3DXAllocateHierarchy* allocator,
-                                     Windows::D3DXFRAME* parent, Windows::D3DXFRAME** first, int level) {
+                                     Windows::D3DXFRAME* parent, Windows::D3DXFRAME** first, int level,
+                                     const HierarchyLoad* load) {
   *first = nullptr;
   if (level > kMaxFrameDepth) {
     QLDX_Log(15, "Frames nested deeper than %d levels in binary mesh are not read", kMaxFrameDepth);
@@ -253,16 +324,25 @@ void ParseFrameHierarchyFromX_Binary(ParseChunk chunk, Windows::ID3DXAllocateHie
           GetNextRealValues(16, walk, &frame->TransformationMatrix.m[0][0]);
           break;
         case 2: {
-          ParseChunk meshName, group, past;
-          if (!GetNextNameStartingAtBin(walk, nullptr, &meshName)) meshName = walk;
-          if (GetNextGroupStartingAtBin(meshName, &group, &past)) walk = past;
+          // An optional name, then the body in braces.
+          ParseChunk at = walk;
+          std::string meshName;
+          if (at.left >= 2 && (at.cursor[0] | at.cursor[1] << 8) == TOKEN_NAME) {
+            at.wordval();
+            meshName = at.strval();
+          }
+          ParseChunk group, past;
+          if (GetNextGroupStartingAtBin(at, &group, &past)) {
+            walk = past;
+            if (load) AddMeshContainer(frame, meshName, group, allocator, *load);
+          }
           break;
         }
         default: break;
       }
     }
     Windows::D3DXFRAME* firstChild = nullptr;
-    ParseFrameHierarchyFromX_Binary(body, allocator, frame, &firstChild, level + 1);
+    ParseFrameHierarchyFromX_Binary(body, allocator, frame, &firstChild, level + 1, load);
     if (!parent) return;
     window = Rest(chunk, afterBody);
     if (window.left <= 0) return;
@@ -273,10 +353,11 @@ void ParseFrameHierarchyFromX_Binary(ParseChunk chunk, Windows::ID3DXAllocateHie
 
 using Windows::HRESULT;
 
-HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* block, Windows::DWORD size, Windows::DWORD,
-                                           Windows::IDirect3DDevice9*, Windows::ID3DXAllocateHierarchy* allocator,
-                                           void*, Windows::D3DXFRAME** root,
-                                           Windows::ID3DXAnimationController** controller) {
+namespace {
+
+HRESULT LoadHierarchy(const void* block, Windows::DWORD size, const Halvik::HierarchyLoad& load,
+                      Windows::ID3DXAllocateHierarchy* allocator, Windows::D3DXFRAME** root,
+                      Windows::ID3DXAnimationController** controller) {
   const auto* bytes = static_cast<const uint8_t*>(block);
   if (!bytes || size < 4 || std::memcmp(bytes, "xof ", 4) != 0) return -2020;
   try {
@@ -284,7 +365,7 @@ HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* block, Windows::DWORD siz
     if (size >= 16 && std::memcmp(bytes + 8, "bin ", 4) == 0 && std::memcmp(bytes + 12, "0032", 4) == 0) {
       Windows::gCurrentXMeshFloatSize = 4;
       Halvik::ParseChunk chunk{bytes + 16, int64_t(size) - 16};
-      Halvik::ParseFrameHierarchyFromX_Binary(chunk, allocator, nullptr, &top);
+      Halvik::ParseFrameHierarchyFromX_Binary(chunk, allocator, nullptr, &top, 0, &load);
     }
     // Text files, 64-bit floats and binary files without a frame: one empty root, made by the
     // caller's allocator so it is the caller's full frame record.
@@ -299,8 +380,17 @@ HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* block, Windows::DWORD siz
   }
 }
 
-HRESULT D3DXLoadMeshHierarchyFromXA(const char* path, Windows::DWORD options, Windows::IDirect3DDevice9* device,
-                                    Windows::ID3DXAllocateHierarchy* allocator, void* userDataLoader,
+}  // namespace
+
+HRESULT D3DXLoadMeshHierarchyFromXInMemory(const void* block, Windows::DWORD size, Windows::DWORD,
+                                           Windows::IDirect3DDevice9* device,
+                                           Windows::ID3DXAllocateHierarchy* allocator, void*, Windows::D3DXFRAME** root,
+                                           Windows::ID3DXAnimationController** controller) {
+  return LoadHierarchy(block, size, Halvik::HierarchyLoad{"memory", device}, allocator, root, controller);
+}
+
+HRESULT D3DXLoadMeshHierarchyFromXA(const char* path, Windows::DWORD, Windows::IDirect3DDevice9* device,
+                                    Windows::ID3DXAllocateHierarchy* allocator, void*,
                                     Windows::D3DXFRAME** root, Windows::ID3DXAnimationController** controller) {
   Halvik::SStream* stream = nullptr;
   void* data = nullptr;
@@ -315,8 +405,8 @@ HRESULT D3DXLoadMeshHierarchyFromXA(const char* path, Windows::DWORD options, Wi
   }
   delete stream;
   HRESULT r = size > 0xFFFFFFFFu ? -2020
-                                  : D3DXLoadMeshHierarchyFromXInMemory(data, Windows::DWORD(size), options, device,
-                                                                       allocator, userDataLoader, root, controller);
+                                  : LoadHierarchy(data, Windows::DWORD(size), Halvik::HierarchyLoad{path, device},
+                                                  allocator, root, controller);
   std::free(data);
   return r;
 }

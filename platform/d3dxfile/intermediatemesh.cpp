@@ -124,6 +124,11 @@ void IntermediateMeshData::ReadMeshIn(IDirectXFileDataImp& object) {
       for (uint32_t m : faceMaterials)
         if (m >= nMaterials) Fail("Material index beyond the material list in .x file");
       ReadMaterialsIn(c, nMaterials);
+    } else if (readSkin && type == "XSkinMeshHeader") {
+      ReadCount(c, "nBones", "GetData() 3 for XSkinMeshHeader failed");
+      skinHeader = true;
+    } else if (readSkin && type == "SkinWeights") {
+      ReadSkinWeights(c, nVertices);
     } else if (type == "DeclData") {
       uint32_t n = ReadCount(c, "nElements", "GetData() 1 for DeclData failed");
       if (n != 0) {
@@ -140,6 +145,25 @@ void IntermediateMeshData::ReadMeshIn(IDirectXFileDataImp& object) {
   }
   if (r == Windows::DXFILEERR_NOMOREOBJECTS && texcoords.empty())
     for (IntermediateMaterial& m : materials) m.texture.reset();
+}
+
+void IntermediateMeshData::ReadSkinWeights(IDirectXFileDataImp& c, uint32_t vertexCount) {
+  SkinWeightsRecord record;
+  DWORD size = 0;
+  const auto* name =
+      reinterpret_cast<const char*>(Member(c, "transformNodeName", size, "GetData() 1 for SkinWeights failed"));
+  record.bone.assign(name ? name : "", name ? strnlen(name, size) : 0);
+  // The count is bounded by the members' bytes: a list shorter than it is refused.
+  const uint32_t n = ReadCount(c, "nWeights", "GetData() 2 for SkinWeights failed");
+  record.vertices = ReadWords(c, "vertexIndices", "GetData() 3 for SkinWeights failed");
+  if (record.vertices.size() < n) Fail("Skin weight list shorter than its count in .x file");
+  record.vertices.resize(n);
+  for (uint32_t v : record.vertices)
+    if (v >= vertexCount) Fail("Skin weight vertex index beyond the vertices in .x file");
+  record.weights = ReadFloats(c, "weights", n, "GetData() 4 for SkinWeights failed");
+  std::vector<float> m = ReadFloats(c, "matrixOffset", 16, "GetData() 5 for SkinWeights failed");
+  std::memcpy(&record.offset.m[0][0], m.data(), sizeof record.offset.m);
+  skinWeights.push_back(std::move(record));
 }
 
 void IntermediateMeshData::ReadMaterialsIn(IDirectXFileDataImp& list, uint32_t count) {

@@ -14,6 +14,15 @@
 
 namespace Halvik {
 
+// One bone's "SkinWeights" record: the frame it names, the vertices it moves (numbers of the
+// file's vertices) with their weights, and the offset from the mesh's space into the bone's.
+struct SkinWeightsRecord {
+  std::string bone;
+  std::vector<uint32_t> vertices;
+  std::vector<float> weights;
+  Windows::D3DXMATRIX offset;
+};
+
 struct IntermediateMaterial {
   Windows::D3DMATERIAL9 material{};
   std::optional<std::string> texture;
@@ -35,11 +44,17 @@ class IntermediateMeshData {
   std::vector<Windows::D3DVERTEXELEMENT9> declElements;
   std::vector<uint32_t> declData;
   std::vector<uint32_t> subsetFaceCounts;  // empty until the subsets are made
+  // The skin records are read only when asked (the frame loader asks; the plain mesh loader
+  // passes them over as before). Each vertex number is checked against the vertices.
+  bool readSkin = false;
+  bool skinHeader = false;
+  std::vector<SkinWeightsRecord> skinWeights;
 
   bool HasFaceNormals() const { return faceNormalCount > 0 || !faceNormals.empty(); }
 
   void ReadMeshIn(IDirectXFileDataImp& object);
   void ReadMaterialsIn(IDirectXFileDataImp& list, uint32_t count);
+  void ReadSkinWeights(IDirectXFileDataImp& record, uint32_t vertexCount);
   void PreprocessAndTriangulizeFaces();
   void TransformVerticesAndNormals(const Windows::D3DXMATRIX& m);
   void MergeFromMeshes(const std::vector<IntermediateMeshData*>& records);

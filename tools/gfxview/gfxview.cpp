@@ -4,9 +4,9 @@
 // count is reached (0: until the window closes). Exit status 1 when no device can be made.
 // A page shows one part of the engine instead of the empty frame: "mesh" (meshpage.h), "2d"
 // (twodpage.h), "text" (textpage.h), "effects" (effectspage.h), "models" (modelspage.h),
-// "shadows" (shadowspage.h).
+// "shadows" (shadowspage.h), "skinned" (skinnedpage.h).
 //
-//   gfxview [--frames N] [--size WIDTHxHEIGHT] [--page mesh|2d|text|effects|models|shadows] [data]
+//   gfxview [--frames N] [--size WIDTHxHEIGHT] [--page mesh|2d|text|effects|models|shadows|skinned] [data]
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -37,6 +37,7 @@
 #include "tools/gfxview/meshpage.h"
 #include "tools/gfxview/modelspage.h"
 #include "tools/gfxview/shadowspage.h"
+#include "tools/gfxview/skinnedpage.h"
 #include "tools/gfxview/textpage.h"
 #include "tools/gfxview/twodpage.h"
 #include "engine/foundation/programusage.h"
@@ -96,10 +97,10 @@ namespace
 {
 SProgramUsage const kUsage{
     "gfxview",
-    {"gfxview [--frames N] [--size WxH] [--page mesh|2d|text|effects|models|shadows] [data folder]"},
+    {"gfxview [--frames N] [--size WxH] [--page mesh|2d|text|effects|models|shadows|skinned] [data folder]"},
     {{"--frames", "N", "frames to run (120 by default; 0: until the window is closed)"},
      {"--size", "WxH", "the window's size (1024x768 by default)"},
-     {"--page", "NAME", "the page shown: mesh, 2d, text, effects, models or shadows"},
+     {"--page", "NAME", "the page shown: mesh, 2d, text, effects, models, shadows or skinned"},
      {"--help", "", "print this and exit"}}};
 } // namespace
 
@@ -174,6 +175,8 @@ int main(int argc, char** argv)
       std::printf("frames drawn: %d\n", RunModelsPage(graphics, frames));
     else if (page == "shadows")
       std::printf("frames drawn: %d\n", RunShadowsPage(graphics, frames));
+    else if (page == "skinned")
+      std::printf("frames drawn: %d\n", RunSkinnedPage(graphics, frames));
     else if (!page.empty())
     {
       std::fprintf(stderr, "gfxview: no page %s\n", page.c_str());

@@ -3,8 +3,8 @@
 // province panel in data/gfx/cityview, and with a third folder the city view tests' towns.
 //   modelgen <data folder> <seed folder> [<city fixture folder>]
 // Models: the cube as text (03.03, 32-bit floats), binary and 64-bit text; the three-level
-// frame tree in binary and an enciphered copy of it. The cities, soldiers and ships of the map
-// (mapfigures), the walking colonist and the siege
+// frame tree in binary and an enciphered copy of it; the skinned arm and the five-bone triangle.
+// The cities, soldiers and ships of the map (mapfigures), the walking colonist and the siege
 // camp seige (walk, idle, fire) in data/gfx/anims, with the figures of constructions. Seeds: those models, and files with a
 // short header, the compressed form, version 03.04, float size 0016, huge counts, and face,
 // normal, material and texture-coordinate indices beyond their arrays.
@@ -83,6 +83,16 @@ int main(int argc, char** argv) {
   const std::string tree = WriteBinary(FrameTree(), false);
   both("frametree_binary.x", tree);
   ok = SaveEnciphered(models + "frametree_crypt.x", tree) && ok;
+  // The skinned models: the two-bone arm and the triangle of five bones; seeds with a skin
+  // weight's vertex number at the vertex count and a weight count beyond the file.
+  both("skinned_arm.x", WriteBinary(SkinnedArm(), false));
+  both("skinned_many.x", WriteBinary(SkinnedMany(), false));
+  Model badSkin = SkinnedArm();
+  badSkin.frames[0].meshes[0].skin[1].vertices.back() = 100;
+  seed("skinweights_index_out_of_range.x", WriteBinary(badSkin, false));
+  Model hugeSkin = SkinnedArm();
+  hugeSkin.frames[0].meshes[0].claimedWeights = 0x40000000u;
+  seed("skinweights_huge_count.x", WriteBinary(hugeSkin, false));
 
   // The cities, soldiers and ships that stand on the map.
   ok = SaveMapFigures(argv[1]) && ok;

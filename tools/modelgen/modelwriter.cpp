@@ -182,7 +182,24 @@ class BinaryOut {
       }
       Close();
     }
+    if (!m.skin.empty()) Skin(m);
     Close();
+  }
+  void Skin(const modelgen::Mesh& m) {
+    Open("XSkinMeshHeader", "");
+    Ints({4, 12, uint32_t(m.skin.size())});
+    Close();
+    for (const SkinWeights& bone : m.skin) {
+      Open("SkinWeights", "");
+      String(bone.bone);
+      std::vector<uint32_t> ints{m.claimedWeights ? m.claimedWeights : uint32_t(bone.vertices.size())};
+      ints.insert(ints.end(), bone.vertices.begin(), bone.vertices.end());
+      Ints(ints);
+      std::vector<float> floats = bone.weights;
+      floats.insert(floats.end(), bone.offset.begin(), bone.offset.end());
+      Floats(floats);
+      Close();
+    }
   }
   void Frame(const modelgen::Frame& f) {
     Open("Frame", f.name);
@@ -329,6 +346,90 @@ Model FrameTree() {
   Frame other;
   other.name = "Other";
   return Model{{root, other}};
+}
+
+}  // namespace modelgen
+
+namespace modelgen {
+
+Model SkinnedArm() {
+  Mesh m;
+  m.name = "ArmMesh";
+  const uint32_t rings = 25;
+  for (uint32_t r = 0; r < rings; ++r)
+    for (uint32_t k = 0; k < 4; ++k) {
+      m.positions.push_back(float(r));
+      m.positions.push_back(k == 1 || k == 2 ? 0.5f : -0.5f);
+      m.positions.push_back(k >= 2 ? 0.5f : -0.5f);
+    }
+  for (uint32_t r = 0; r + 1 < rings; ++r)
+    for (uint32_t k = 0; k < 4; ++k) {
+      const uint32_t a = r * 4 + k, b = r * 4 + (k + 1) % 4;
+      m.faces.push_back({a, b, b + 4, a + 4});
+    }
+  m.faces.push_back({3, 2, 1, 0});
+  const uint32_t last = (rings - 1) * 4;
+  m.faces.push_back({last, last + 1, last + 2, last + 3});
+  Material red;
+  red.colour[0] = 0.9f, red.colour[1] = 0.1f, red.colour[2] = 0.1f;
+  red.emissive[0] = 0.9f, red.emissive[1] = 0.1f, red.emissive[2] = 0.1f;
+  m.materials = {red};
+  m.faceMaterials.assign(m.faces.size(), 0);
+  SkinWeights one{"Bone1", {}, {}, Translation(0, 0, 0)}, two{"Bone2", {}, {}, Translation(-12, 0, 0)};
+  for (uint32_t r = 0; r < rings; ++r) {
+    const float toTwo = r <= 10 ? 0.0f : r >= 14 ? 1.0f : float(r - 10) * 0.25f;
+    for (uint32_t k = 0; k < 4; ++k) {
+      if (toTwo < 1.0f) one.vertices.push_back(r * 4 + k), one.weights.push_back(1.0f - toTwo);
+      if (toTwo > 0.0f) two.vertices.push_back(r * 4 + k), two.weights.push_back(toTwo);
+    }
+  }
+  m.skin = {one, two};
+  Frame bone2;
+  bone2.name = "Bone2";
+  bone2.hasMatrix = true;
+  bone2.matrix = Translation(12, 0, 0);
+  Frame bone1;
+  bone1.name = "Bone1";
+  bone1.hasMatrix = true;
+  bone1.matrix = Translation(0, 0, 0);
+  bone1.children = {bone2};
+  Frame root;
+  root.name = "SkinnedArm";
+  root.hasMatrix = true;  // a frame without a matrix has a zero one
+  root.matrix = Translation(0, 0, 0);
+  root.meshes = {m};
+  root.children = {bone1};
+  Model model;
+  model.frames = {root};
+  return model;
+}
+
+Model SkinnedMany() {
+  Mesh m;
+  m.name = "ManyMesh";
+  m.positions = {0, 0, 0, 4, 0, 0, 0, 4, 0};
+  m.faces = {{0, 1, 2}};
+  Material white;
+  m.materials = {white};
+  m.faceMaterials = {0};
+  Frame root;
+  root.name = "SkinnedMany";
+  root.hasMatrix = true;
+  root.matrix = Translation(0, 0, 0);
+  const uint32_t vertexOf[5] = {0, 0, 1, 1, 2};
+  for (uint32_t b = 0; b < 5; ++b) {
+    const std::string name = "B" + std::to_string(b);
+    m.skin.push_back({name, {vertexOf[b]}, {b == 4 ? 1.0f : 0.5f}, Translation(0, 0, 0)});
+    Frame bone;
+    bone.name = name;
+    bone.hasMatrix = true;
+    bone.matrix = Translation(0, 0, 0);
+    root.children.push_back(bone);
+  }
+  root.meshes = {m};
+  Model model;
+  model.frames = {root};
+  return model;
 }
 
 }  // namespace modelgen

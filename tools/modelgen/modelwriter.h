@@ -16,6 +16,15 @@ struct Material {
   std::string texture;  // empty: no TextureFilename child
 };
 
+// One bone's influences on a mesh: the frame it names, vertex numbers with their weights and
+// the offset matrix (16 values) from the mesh's space into the bone's.
+struct SkinWeights {
+  std::string bone;
+  std::vector<uint32_t> vertices;
+  std::vector<float> weights;
+  std::vector<float> offset;
+};
+
 struct Mesh {
   std::string name;
   std::vector<float> positions;  // three a vertex
@@ -27,6 +36,11 @@ struct Mesh {
   std::vector<Material> materials;  // no material list when empty
   // Writes this count in place of the vertex count (for malformed files); 0: the real one.
   uint64_t claimedVertices = 0;
+  // The binary form writes an XSkinMeshHeader and these after the material list; the text
+  // form leaves them out.
+  std::vector<SkinWeights> skin;
+  // Writes this count in place of a bone's weight count (for malformed files); 0: the real one.
+  uint32_t claimedWeights = 0;
 };
 
 struct Frame {
@@ -59,5 +73,13 @@ Model Grid(uint32_t cells);
 // Root (translated by 1, 2, 3) holding a mesh, then Arm (holding Hand, whose matrix list has
 // 20 values) and Leg (no matrix); a second top-level frame Other after it.
 Model FrameTree();
+// A bar along x from 0 to 24 (24 segments, a ring of four vertices at each whole x, 1 across,
+// capped), one red material, in the root frame "SkinnedArm" whose child "Bone1" holds
+// "Bone2" at x = 12. The rings up to x = 10 follow Bone1 alone, those from x = 14 Bone2 alone;
+// the joint's rings at 11, 12 and 13 are weighted 0.75 / 0.25, 0.5 / 0.5 and 0.25 / 0.75.
+Model SkinnedArm();
+// One triangle whose corners are weighted to five bones together (B0 and B1, B2 and B3, B4),
+// the frames B0 to B4 under the root "SkinnedMany".
+Model SkinnedMany();
 
 }  // namespace modelgen

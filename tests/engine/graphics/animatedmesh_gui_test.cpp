@@ -2,7 +2,9 @@
 // real device under the virtual display: containers made by direct calls over a mesh built in
 // memory, their textures found beside the model (a long folder too), the normal map handed to
 // the effect, the text texture's size; the text material drawn with the text texture also when
-// the type has an effect; rays cast at a quad.
+// the type has an effect; rays cast at a quad; skinned models loaded from their files, the arm
+// bent by its second bone in software and the containers whose bones cannot be placed drawn
+// unskinned.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -27,6 +29,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/graphicsprobe.h"
 #include "forwardingdevice.h"
+#include "tests/engine/foundation/capturelogger.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/d3d9/primitives.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
@@ -35,6 +38,9 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
+#include "platform/d3dxfile/framehierarchy.h"
+#include "platform/d3dxmesh/skininfo.h"
+#include "tools/modelgen/modelwriter.h"
 
 namespace
 {
@@ -259,6 +265,9 @@ TEST_F(AnimatedMeshOnDisplay, RaysMeetTheFirstMeshOfTheTree)
   type.InitForDevice(*sGraphics);
   ASSERT_NE(type.GetRoot(), nullptr);
   CAllocateHierarchy allocator(sSettings, nullptr, &Textures());
+  // The root's own triangle gives way to the quad.
+  ASSERT_NE(type.GetRoot()->pMeshContainer, nullptr);
+  allocator.DestroyMeshContainer(type.GetRoot()->pMeshContainer);
   type.GetRoot()->pMeshContainer = Container(allocator, {nullptr});
   type.GetRoot()->TransformationMatrix = D3DXMATRIX();
   D3DXMatrixIdentity(&type.GetRoot()->TransformationMatrix);
@@ -272,3 +281,214 @@ TEST_F(AnimatedMeshOnDisplay, RaysMeetTheFirstMeshOfTheTree)
   EXPECT_FLOAT_EQ(type.LineIntersect(view, CVector3<float>(0, 0, 1), false), 5.0f);
   EXPECT_EQ(type.LineIntersect(view, CVector3<float>(1, 0, 0), false), -1.0f) << "along the plane";
 }
+
+namespace
+{
+D3DXFRAME_DERIVED* Find(CAnimatedMeshType& type, char const* name)
+{
+  return static_cast<D3DXFRAME_DERIVED*>(D3DXFrameFind(type.GetRoot(), name));
+}
+
+struct Vertex
+{
+  float x, y, z;
+};
+
+// The file's arm posed with its second bone turned 90 degrees about z, where it stands.
+D3DXVECTOR3 Bent(D3DXVECTOR3 p)
+{
+  return D3DXVECTOR3(12.0f - p.y, p.x - 12.0f, p.z);
+}
+} // namespace
+
+TEST_F(AnimatedMeshOnDisplay, FiveInfluencesOnAFaceTakeTheSoftwarePathAndPlainModelsStayPlain)
+{
+  // The first skinned models of the process: the influences line comes once for both.
+  auto* logger = new CCaptureLogger;
+  CLogger::SetInstance(logger);
+  for (char const* name : {"gfx/models/skinned_many.x", "gfx/models/skinned_many.x"})
+  {
+    CAnimatedMeshType type(sGraphics, nullptr, &Textures(), &sGraphics->GetAnimationHandler());
+    ReadType(type, std::string("xFile = \"") + name + "\"\n}\n");
+    type.InitForDevice(*sGraphics);
+    ASSERT_NE(type.GetRoot(), nullptr);
+    auto* c = static_cast<D3DXMESHCONTAINER_DERIVED*>(type.GetRoot()->pMeshContainer);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->NumInfl, 5u);
+    EXPECT_TRUE(c->UseSoftwareVP);
+    EXPECT_FALSE(c->bUnskinned);
+  }
+  int lines = 0;
+  for (auto const& line : logger->m_Lines)
+    lines += line.first == 3 && line.second == "To many influences!! Using software skinning instead!";
+  CLogger::SetInstance(nullptr);
+  EXPECT_EQ(lines, 1);
+  CAnimatedMeshType plain(sGraphics, nullptr, &Textures(), &sGraphics->GetAnimationHandler());
+  ReadType(plain, "xFile = \"gfx/models/frametree_binary.x\"\n}\n");
+  plain.InitForDevice(*sGraphics);
+  ASSERT_NE(plain.GetRoot(), nullptr);
+  auto* c = static_cast<D3DXMESHCONTAINER_DERIVED*>(plain.GetRoot()->pMeshContainer);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->pSkinInfo, nullptr);
+  EXPECT_EQ(c->pOrigMesh, nullptr);
+  EXPECT_EQ(c->MeshData.pMesh->GetNumFaces(), 1u);
+}
+
+// The real device, reporting the given number of blend matrices.
+class CBlendLimitDevice : public CForwardingDevice
+{
+public:
+  CBlendLimitDevice(IDirect3DDevice9* inner, DWORD matrices) : CForwardingDevice(inner), m_nMatrices(matrices) {}
+  HRESULT GetDeviceCaps(D3DCAPS9* out) override
+  {
+    HRESULT result = m_pInner->GetDeviceCaps(out);
+    out->MaxVertexBlendMatrices = m_nMatrices;
+    return result;
+  }
+
+private:
+  DWORD m_nMatrices;
+};
+
+TEST_F(AnimatedMeshOnDisplay, TheArmBendsWithItsSecondBoneBlendedOrInSoftware)
+{
+  for (bool const software : {false, true})
+  {
+    SCOPED_TRACE(software ? "software" : "blended");
+    CBlendLimitDevice device(sGraphics->GetDevice(), software ? 0 : 4);
+    CAnimatedMeshType type(sGraphics, nullptr, &Textures(), &sGraphics->GetAnimationHandler());
+    ReadType(type, "xFile = \"gfx/models/skinned_arm.x\"\n}\n");
+    CAllocateHierarchy allocator(sSettings, nullptr, &Textures());
+    ASSERT_TRUE(type.LoadHierarchy(&device, allocator));
+    ASSERT_NE(type.GetRoot(), nullptr);
+    auto* arm = static_cast<D3DXMESHCONTAINER_DERIVED*>(type.GetRoot()->pMeshContainer);
+    ASSERT_NE(arm, nullptr);
+    ASSERT_NE(arm->pSkinInfo, nullptr);
+    EXPECT_EQ(arm->pSkinInfo->GetNumBones(), 2u);
+    EXPECT_EQ(arm->NumInfl, 2u);
+    EXPECT_EQ(arm->UseSoftwareVP, software);
+    EXPECT_FALSE(arm->bUnskinned);
+    ASSERT_NE(arm->pOrigMesh, nullptr);
+    ASSERT_NE(arm->MeshData.pMesh, nullptr);
+    EXPECT_NE(arm->MeshData.pMesh, arm->pOrigMesh) << "drawn from a mesh made from the source";
+    EXPECT_EQ(arm->pBoneCombinationBuf != nullptr, !software);
+    EXPECT_EQ(arm->pAttributeTable != nullptr, software);
+    ASSERT_NE(arm->ppBoneMatrixPtrs, nullptr);
+    EXPECT_EQ(arm->ppBoneMatrixPtrs[1], &Find(type, "Bone2")->CombinedTransformationMatrix);
+
+    D3DXFRAME_DERIVED* bone2 = Find(type, "Bone2");
+    D3DXMATRIX turn, at;
+    D3DXMatrixRotationZ(&turn, 3.14159265f / 2);
+    D3DXMatrixTranslation(&at, 12, 0, 0);
+    D3DXMatrixMultiply(&bone2->TransformationMatrix, &turn, &at);
+    type.UpdateFrameMatrices(CMatrix4<float>());
+    type.Render(sGraphics, &device, CMatrix4<float>(), 1.0f, 0, nullptr);
+    DWORD blend = 7;
+    sGraphics->GetDevice()->GetRenderState(D3DRENDERSTATETYPE(151), &blend);
+    EXPECT_EQ(blend, 0u) << "the blend state set back after the container";
+    if (!software)
+    {
+      // The last combination's second matrix: Bone2's offset times its combined matrix.
+      D3DMATRIX second{};
+      sGraphics->GetDevice()->GetTransform(D3DTS_WORLDMATRIX(1), &second);
+      D3DXVECTOR3 const end(24, 0, 0);
+      D3DXVECTOR3 moved;
+      D3DXMATRIX m;
+      std::memcpy(m.m, second.m, sizeof m.m);
+      D3DXVec3TransformCoord(&moved, &end, &m);
+      EXPECT_NEAR(moved.x, 12.0f, 1e-4f);
+      EXPECT_NEAR(moved.y, 12.0f, 1e-4f);
+      continue;
+    }
+    ID3DXMesh* mesh = arm->MeshData.pMesh;
+    DWORD const stride = mesh->GetNumBytesPerVertex();
+    void* p = nullptr;
+    void* q = nullptr;
+    ASSERT_EQ(mesh->LockVertexBuffer(0, &p), 0);
+    ASSERT_EQ(arm->pOrigMesh->LockVertexBuffer(D3DLOCK_READONLY, &q), 0);
+    auto const* skinned = static_cast<unsigned char const*>(p);
+    auto const* source = static_cast<unsigned char const*>(q);
+    int near = 0, far = 0, joint = 0;
+    for (DWORD v = 0; v < mesh->GetNumVertices(); ++v)
+    {
+      Vertex rest, now;
+      std::memcpy(&rest, source + v * stride, sizeof rest);
+      std::memcpy(&now, skinned + v * stride, sizeof now);
+      D3DXVECTOR3 const r(rest.x, rest.y, rest.z), b = Bent(r);
+      // Bone2's share: none up to x = 10, a quarter a ring from 11 to 13, all from 14.
+      float const share = rest.x <= 10.5f ? 0.0f : rest.x >= 13.5f ? 1.0f : (rest.x - 10.0f) * 0.25f;
+      D3DXVECTOR3 const expected = r * (1.0f - share) + b * share;
+      EXPECT_NEAR(now.x, expected.x, 1e-4f) << "vertex " << v;
+      EXPECT_NEAR(now.y, expected.y, 1e-4f) << "vertex " << v;
+      EXPECT_NEAR(now.z, expected.z, 1e-4f) << "vertex " << v;
+      (share == 0.0f ? near : share == 1.0f ? far : joint) += 1;
+      if (rest.x == 24.0f)
+      {
+        EXPECT_NEAR(now.y, 12.0f, 1e-4f) << "the far end stands along y";
+      }
+    }
+    arm->pOrigMesh->UnlockVertexBuffer();
+    mesh->UnlockVertexBuffer();
+    EXPECT_GT(near, 0);
+    EXPECT_GT(far, 0);
+    EXPECT_GT(joint, 0);
+  }
+}
+
+TEST_F(AnimatedMeshOnDisplay, ContainersWhoseBonesCannotBePlacedAreDrawnUnskinnedAndTheOthersSkinned)
+{
+  struct Case
+  {
+    char const* what;
+    modelgen::Model model;
+    char const* logged;
+  };
+  modelgen::Model lost = modelgen::SkinnedArm();
+  modelgen::Mesh sound = lost.frames[0].meshes[0];
+  sound.name = "Sound";
+  lost.frames[0].meshes[0].skin[1].bone = "NoSuchFrame";
+  lost.frames[0].meshes.push_back(sound);
+  modelgen::Model many = modelgen::SkinnedArm();
+  many.frames[0].meshes.push_back(sound);
+  modelgen::SkinWeights extra = many.frames[0].meshes[0].skin[0];
+  extra.vertices = {0};
+  extra.weights = {0.0f};
+  for (int b = 2; b < 300; ++b)
+    many.frames[0].meshes[0].skin.push_back(extra);
+  Case cases[] = {{"a bone that names no frame", lost, "bone 'NoSuchFrame' names no frame"},
+                  {"300 bones", many, "a mesh of 300 bones"}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    fs::path const file = fs::path(TEST_BINARY_DIR) / "skinned_case.x";
+    {
+      std::ofstream out(file, std::ios::binary);
+      std::string const bytes = modelgen::WriteBinary(c.model, false);
+      out.write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    CAnimatedMeshType type(sGraphics, nullptr, &Textures(), &sGraphics->GetAnimationHandler());
+    ReadType(type, "xFile = \"" + file.string() + "\"\n}\n");
+    auto* logger = new CCaptureLogger;
+    CLogger::SetInstance(logger);
+    type.InitForDevice(*sGraphics);
+    int lines = 0;
+    for (auto const& line : logger->m_Lines)
+      lines += line.second.find(c.logged) != std::string::npos && line.second.find(file.string()) != std::string::npos;
+    CLogger::SetInstance(nullptr);
+    EXPECT_EQ(lines, 1) << "one line naming the model";
+    ASSERT_NE(type.GetRoot(), nullptr);
+    auto* first = static_cast<D3DXMESHCONTAINER_DERIVED*>(type.GetRoot()->pMeshContainer);
+    ASSERT_NE(first, nullptr);
+    auto* second = static_cast<D3DXMESHCONTAINER_DERIVED*>(first->pNextMeshContainer);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->bUnskinned);
+    EXPECT_EQ(first->ppBoneMatrixPtrs, nullptr);
+    EXPECT_FALSE(second->bUnskinned) << "the other container stays skinned";
+    EXPECT_NE(second->ppBoneMatrixPtrs, nullptr);
+    // Drawn at its frame as loaded: the unskinned arm keeps its straight far end.
+    type.UpdateFrameMatrices(CMatrix4<float>());
+    type.Render(sGraphics, sGraphics->GetDevice(), CMatrix4<float>(), 1.0f, 0, nullptr);
+    fs::remove(file);
+  }
+}
+

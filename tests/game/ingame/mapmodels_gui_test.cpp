@@ -1,7 +1,7 @@
 // The models on the map in the game's program on the sample world, near the ground (reached by
 // real wheel turns): the player's capital with the largest city covers more of the screen than
-// with the smallest, and the player's army stands as a soldier. Colours come from the textures
-// the models are painted with.
+// with the smallest, the player's army stands as a soldier and a fleet at sea shows as a ship
+// at its place. Colours come from the textures the models are painted with.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +40,8 @@ bool Shaded(std::array<int, 3> const& p, std::vector<SColour> const& colours)
 struct SShape
 {
   int count = 0, left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  long sumY = 0;
+  double MeanY() const { return count > 0 ? double(sumY) / count : 0.0; }
   int Width() const { return right - left + 1; }
   int Height() const { return bottom - top + 1; }
   // The share of the bounding box the pixels fill: near 1 for a box seen from any side.
@@ -54,6 +56,7 @@ SShape ShapeIn(SScreenshot const& shot, SPoint window, SPoint from, SPoint to, s
       if (x >= 0 && y >= 0 && x < 1024 && y < 768 && Shaded(Pixel(shot, window, x, y), colours))
       {
         ++shape.count;
+        shape.sumY += y;
         shape.left = std::min(shape.left, x), shape.right = std::max(shape.right, x);
         shape.top = std::min(shape.top, y), shape.bottom = std::max(shape.bottom, y);
       }
@@ -142,4 +145,55 @@ TEST(MapModels, AnArmyStandsAsASoldier)
   EXPECT_GT(double(army.Height()) / army.Width(), 1.5) << army.Width() << " x " << army.Height();
   EXPECT_LT(army.Fill(), 0.7);
   EXPECT_FALSE(run.game.Ended()) << ReadAll(run.game.root / "stderr.txt");
+}
+
+TEST(MapModels, AFleetAtSeaIsDrawnAtItsPlaceAsAShip)
+{
+  std::vector<SColour> const ship = Stripes(fs::path(PROJECT_SOURCE_DIR) / "data/gfx/anims/ships.dds");
+  ASSERT_EQ(ship.size(), 4u);
+  // Shaded, the masts pass for the hull; the sails stand apart.
+  std::vector<SColour> const hull = {ship[0], ship[2], ship[3]}, sails = {ship[1]};
+  // The same view twice, the player's squadron first in Eastmarch's harbour (where the port's
+  // model stands for it), then on the sea off Ossgard's coast, which the player is shown.
+  std::map<std::string, SScreenshot> shots;
+  SPoint at, window;
+  for (std::string const where : {"port", "sea"})
+  {
+    SCOPED_TRACE(where);
+    SNearCapital run([&](fs::path const& data) {
+      if (where == "sea")
+        Change(data / "save games" / "mapinput.qrv", "path={\n        }\n        location=6\n        ship={",
+               "path={\n        }\n        location=7\n        ship={");
+    }, {"--console", "discover 7", "--load", "save games/mapinput.qrv"});
+    ASSERT_TRUE(run.Start()) << run.game.Output() << ReadAll(run.game.root / "stderr.txt");
+    shots[where] = TakeScreenshot(run.game.root / (where + ".xwd"));
+    window = run.window;
+    if (where == "sea")
+    {
+      std::map<int, SPoint> const figures = Positions(run.game.Output(), "figure");
+      ASSERT_TRUE(figures.count(27)) << run.game.Output();
+      at = figures.at(27);
+    }
+    EXPECT_FALSE(run.game.Ended()) << ReadAll(run.game.root / "stderr.txt");
+  }
+  // What the ship adds to the view around its place (the coast's name and the ground stay).
+  SScreenshot added = shots["sea"];
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x)
+    {
+      std::array<int, 3> const a = Pixel(shots["sea"], window, x, y), b = Pixel(shots["port"], window, x, y);
+      if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 24)
+        for (int c = 0; c < 3; ++c)
+          added.rgb[3 * (size_t(y + window.y) * added.width + size_t(x + window.x)) + c] = 0;
+    }
+  SPoint const from{at.x - 45, at.y - 70}, to{at.x + 45, at.y + 15};
+  SShape const lower = ShapeIn(added, window, from, to, hull), upper = ShapeIn(added, window, from, to, sails),
+               whole = ShapeIn(added, window, from, to, ship);
+  // The hull's bottom band: as wide as a hull, not a soldier's column.
+  SShape const keel = ShapeIn(added, window, {from.x, whole.bottom - whole.Height() / 4}, {to.x, whole.bottom}, hull);
+  EXPECT_GT(lower.count, 40) << "a hull at the fleet's place";
+  EXPECT_GT(upper.count, 40) << "sails at the fleet's place";
+  EXPECT_GT(lower.bottom, upper.bottom + 2) << "the hull under the sails";
+  EXPECT_GE(keel.Width(), 20) << whole.Width() << " x " << whole.Height();
+  EXPECT_LT(whole.Height(), 100) << "one ship, not the coast";
 }

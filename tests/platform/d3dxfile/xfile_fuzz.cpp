@@ -1,6 +1,6 @@
 // Model files from mods through the .x reader, the mesh building over it and the frame
-// hierarchy scanner: every object, member and child is walked and nothing may read outside
-// its buffers.
+// hierarchy scanner with its mesh and skin records: every object, member and child is walked
+// and nothing may read outside its buffers.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,6 +28,13 @@ struct Allocator : Windows::ID3DXAllocateHierarchy {
   Windows::HRESULT DestroyFrame(Windows::D3DXFRAME*) override { return 0; }
   Windows::HRESULT DestroyMeshContainer(Windows::D3DXMESHCONTAINER*) override { return 0; }
 };
+
+// Every mesh of a frame is read with its skin records and then refused, so the frame loader's
+// mesh reading is walked too.
+Windows::HRESULT RefusingBuilder(const char*, Halvik::IntermediateMeshData&, Windows::IDirect3DDevice9*,
+                                 Windows::ID3DXAllocateHierarchy*, Windows::D3DXMESHCONTAINER**) {
+  return -2020;
+}
 
 void Walk(const uint8_t* data, size_t size, bool build) {
   auto* file = new Halvik::IDirectXFileImp();
@@ -65,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Walk(data, size, false);
   Walk(data, size, true);
   Allocator allocator;
+  Halvik::SetHierarchyMeshBuilder(&RefusingBuilder);
   Windows::D3DXFRAME* root = nullptr;
   Windows::ID3DXAnimationController* controller = nullptr;
   if (D3DXLoadMeshHierarchyFromXInMemory(data, Windows::DWORD(size), 0, nullptr, &allocator, nullptr, &root,
