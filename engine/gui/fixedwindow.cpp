@@ -624,6 +624,21 @@ void CFixedWindow::DeAttachedObjects()
   m_Attached.clear();
 }
 
+void CFixedWindow::DetachObject(CGuiObject* object)
+{
+  auto const at = std::find(m_Attached.begin(), m_Attached.end(), object);
+  if (object == nullptr || at == m_Attached.end())
+    return;
+  size_t const index = static_cast<size_t>(at - m_Attached.begin());
+  m_Attached.erase(at);
+  if (index < m_AttachedNames.size())
+    m_AttachedNames.erase(m_AttachedNames.begin() + static_cast<std::ptrdiff_t>(index));
+  // The name table rebuilt in attaching order answers for a shared name as it did before.
+  m_AttachedByName.RemoveAll();
+  for (size_t i = 0; i < m_AttachedNames.size() && i < m_Attached.size(); ++i)
+    m_AttachedByName.Add(m_AttachedNames[i], m_Attached[i]);
+}
+
 void CFixedWindow::RemoveAttachedObjects()
 {
   std::vector<CGuiObject*> const attached = m_Attached;

@@ -101,6 +101,8 @@ public:
   void SetHideSound(int id) override { m_nHideSound = id; }
   void RemoveAttachedObjects() override;
   void DeAttachedObjects() override;
+  // Forgets one attached object (its owner deletes it); the others keep their names and order.
+  void DetachObject(CGuiObject* object);
   void MoveToAlternate(CPoint<int> position) override;
   // A top-level window on a screen of a new size: it moves by what the anchor of its
   // orientation moved (an upper-right window keeps its distance from the right edge, a centred

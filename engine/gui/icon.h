@@ -73,6 +73,8 @@ public:
   void SetScale(float scale);
   float GetScale() const { return m_fScale; }
   CGraphicalObject* GetSprite() const { return m_pSprite; }
+  // The set a 3D object of the icon lives in.
+  CGraphicsSet* GetGraphicsSet() const { return m_pSet; }
   // Hides the icon; Show never shows it again.
   void StayHidden();
   // The drawing object of that name in place of the present one.

@@ -212,9 +212,10 @@ void CDiplomacyView::CreateIdeaIcons()
   CPoint<int> const step = point("foreign_idea_offset");
   for (int i = 0; i < IDEA_ICONS; ++i)
   {
-    CQRIcon* icon = gui.CreateIcon(CString("ideas_small"), m_pIdler->GetSet());
+    CQRIcon* icon = gui.CreateIcon(CString("ideas_small"), m_IdeaSet);
     if (icon == nullptr)
       return;
+    m_IdeaIcons.push_back(icon);
     icon->Show();
     icon->MoveTo(CVector2<short>(static_cast<short>(at.x), static_cast<short>(at.y)));
     m_pWindow->AttachObject(CString("idea_icon") + CString(i), icon);
@@ -257,12 +258,11 @@ void CDiplomacyView::FillCourtAndIdeas(CCountry& target)
   }
   CGraphics* graphics = m_pIdler->GetGraphics();
   CArray<CIdea const*> const& ideas = target.GetIdeas();
-  for (int i = 0; i < ideas.GetSize() && i < IDEA_ICONS; ++i)
+  // Icons past the country's slots show as empty ones.
+  for (int i = 0; i < static_cast<int>(m_IdeaIcons.size()); ++i)
   {
-    CQRIcon* icon = m_pWindow->GetIcon(CString("idea_icon") + CString(i));
-    if (icon == nullptr)
-      continue;
-    bool const real = ideas[i] != nullptr && ideas[i]->IsValid();
+    CQRIcon* icon = m_IdeaIcons[static_cast<size_t>(i)];
+    bool const real = i < ideas.GetSize() && ideas[i] != nullptr && ideas[i]->IsValid();
     CString const sprite = real ? CString("GFX_idea_") + ideas[i]->GetKey() : CString("GFX_idea_empty");
     if (graphics != nullptr && graphics->GetSpriteType(sprite) != nullptr)
     {
@@ -309,6 +309,12 @@ CDiplomacyView::~CDiplomacyView()
   for (CStandardlistbox* list : {ActionList(), RelationList()})
     if (list != nullptr)
       list->DeleteAndRemoveAll();
+  // Gone before their set: a killed icon would wait for the interface's sweep.
+  for (CQRIcon* icon : m_IdeaIcons)
+  {
+    m_pWindow->DetachObject(icon);
+    delete icon;
+  }
 }
 
 CStandardlistbox* CDiplomacyView::RelationList() const

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/graphics/graphicsset.h"
 #include "engine/gui/buttonobserver.h"
 #include "engine/gui/standardlistbox.h"
 #include "game/country/countrytag.h"
@@ -23,6 +24,7 @@ class CFixedWindow;
 class CGuiObject;
 class CInGameIdler;
 class CProvinceView;
+class CQRIcon;
 class CDiplomacyView;
 
 // The text key of the chance of acceptance in percent: impossible at 0 or below, then very
@@ -95,6 +97,8 @@ public:
   void Update();
   CToolTip GetToolTip(CGuiObject* widget) const;
   CFixedWindow* GetWindow() const { return m_pWindow; }
+  // The idea icons, made on the view's own graphics set and deleted with it.
+  std::vector<CQRIcon*> const& GetIdeaIcons() const { return m_IdeaIcons; }
 
   // A row's click: the peace window for a peace offer, else the action's confirmation.
   void ActionSelected(CDiplomaticAction const& action);
@@ -135,4 +139,7 @@ private:
   bool m_bRelations = false;
   bool m_bHighestFirst = true;  // flipped as the list opens
   std::vector<int> m_RowKinds;  // the keyword and form of each row, to tell when they change
+  // The icons hang on the window but are the view's: the set they were made on outlives them.
+  CGraphicsSet m_IdeaSet;
+  std::vector<CQRIcon*> m_IdeaIcons;
 };

@@ -23,13 +23,60 @@ using namespace provincepanelrun;
 
 namespace
 {
-// The diplomacy sub-window on the panel (panel top 80, the sub-window 370 below it): the
-// owner's values with the action list at their right, then a band of 110 with its ties,
-// court, technology and ideas; a confirmation of 320 x 160 in the window's centre.
-constexpr int DIPLO_LEFT = 0, DIPLO_TOP = 450, DIPLO_RIGHT = 520, DIPLO_BOTTOM = 640, BAND_TOP = DIPLO_TOP + 166;
-constexpr int LIST_LEFT = 198, SEND_X = LIST_LEFT + 236 + 32;
+// The diplomacy sub-window on the panel: the owner's values at the left, the action list at
+// their right with the ties, the technology and the court below it, the ideas in a row along
+// the bottom; a confirmation of 320 x 160 in the window's centre.
+constexpr int DIPLO_LEFT = 0, DIPLO_RIGHT = 520;
+constexpr int LIST_LEFT = DIPLO_LIST_LEFT, SEND_X = DIPLO_SEND_X;
 constexpr int TOGGLE_X = LIST_LEFT + 60, SORT_X = LIST_LEFT + 124 + 60, BUTTONS_Y = DIPLO_TOP + 2 + 12;
 constexpr int DIALOG_LEFT = 352, DIALOG_TOP = 304, DIALOG_RIGHT = 672, DIALOG_BOTTOM = 464;
+// Where the pictures are read: the middle of each advisor seat, of each idea icon.
+constexpr int SEAT_X = 418, SEAT_STEP = 40, SEAT_Y = DIPLO_TOP + 164;
+// An empty idea slot shows the empty picture's disabled frame, grey.
+constexpr int IDEA_X = 30, IDEA_STEP = 42, IDEA_Y = DIPLO_TOP + 199;
+constexpr std::array<int, 3> EMPTY_SEAT{144, 168, 200}, EMPTY_IDEA{70, 70, 70};
+
+bool Near(std::array<int, 3> p, std::array<int, 3> want)
+{
+  return std::abs(p[0] - want[0]) < 16 && std::abs(p[1] - want[1]) < 16 && std::abs(p[2] - want[2]) < 16;
+}
+
+std::string Rgb(std::array<int, 3> p)
+{
+  return std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]);
+}
+
+// Ossmeria with two advisors at court (a treasurer and a theologian of Ossgard) and fourteen
+// ideas: nine more ideas in a group of the test's own, each drawn with a picture of the
+// sample's, and fourteen allowed from the first level on.
+void WithCourtAndIdeas(fs::path const& data)
+{
+  std::string group = "\nfixture = {\n", pictures, names = "historical_ideas = { divine_mandate bureaucracy tolerant_crown sea_charts liberators";
+  for (int i = 1; i <= 9; ++i)
+  {
+    std::string const key = "court_idea_" + std::to_string(i);
+    group += "\t" + key + " = {\n\t\tglobal_tax_modifier = 0.01\n\t}\n";
+    pictures += "\tspriteType = { name = \"GFX_idea_" + key + "\" textureFile = \"gfx/interface/idea_bureaucracy.tga\" noOfFrames = 4 }\n";
+    names += " " + key;
+  }
+  WriteAll(data / "common" / "ideas.txt", ReadAll(data / "common" / "ideas.txt") + group + "}\n");
+  std::string realm = ReadAll(data / "interface" / "realm.gfx");
+  size_t const line = realm.find('\n', realm.find("GFX_idea_liberators"));
+  WriteAll(data / "interface" / "realm.gfx", realm.insert(line + 1, pictures));
+  fs::path const technology = data / "common" / "technologies" / "government.txt";
+  std::string levels = ReadAll(technology);
+  for (char const* allowed : {"allowed_ideas = 1\n", "allowed_ideas = 2\n", "allowed_ideas = 3\n"})
+    levels = Replaced(levels, allowed, "allowed_ideas = 14\n");
+  WriteAll(technology, levels);
+  fs::path const country = data / "common" / "countries" / "Ossmeria.txt";
+  WriteAll(country, Replaced(ReadAll(country), "historical_ideas = { divine_mandate", names));
+  fs::path const advisors = data / "history" / "advisors" / "sample.txt";
+  WriteAll(advisors, ReadAll(advisors) +
+                       "\nadvisor = {\n\tname = \"Corvin Hale\"\n\ttype = treasurer\n\tskill = 5\n\tlocation = 2\n"
+                       "\tdate = 1480.1.1\n\tdeath_date = 1560.1.1\n}\n"
+                       "\nadvisor = {\n\tname = \"Ysolde Marr\"\n\ttype = theologian\n\tskill = 4\n\tlocation = 2\n"
+                       "\tdate = 1481.1.1\n\tdeath_date = 1560.1.1\n}\n");
+}
 
 // OCR of a region, read again on fresh screenshots until the phrase shows (frames come slowly
 // on a loaded machine); the last reading.
@@ -87,23 +134,24 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   // The top band: Ossmeria's ties wrapped a line a row, its land and naval levels, its three
   // empty advisor seats and its twelve empty idea slots, each in its picture's colour.
   SScreenshot const band = TakeScreenshot(game.root / "band.xwd");
-  std::vector<ocr::SWord> const top = ocr::ReadWords(band, InWindow(window, DIPLO_LEFT, BAND_TOP + 22, DIPLO_RIGHT, BAND_TOP + 110));
+  std::vector<ocr::SWord> const top = ocr::ReadWords(band, InWindow(window, LIST_LEFT, DIPLO_TOP + 104, DIPLO_RIGHT, DIPLO_TOP + 164));
   EXPECT_TRUE(ocr::FindPhrase(words, "Diplomacy")) << ocr::Text(words);
   for (char const* line : {"Allied with", "Vardemark.", "Market opened to", "Land: 1", "Naval: 1"})
     EXPECT_TRUE(ocr::FindPhrase(top, line)) << line << " in: " << ocr::Text(top);
   EXPECT_TRUE(ocr::RawKeys(top).empty()) << ocr::Text(top);
-  auto near = [](std::array<int, 3> p, std::array<int, 3> want) {
-    return std::abs(p[0] - want[0]) < 16 && std::abs(p[1] - want[1]) < 16 && std::abs(p[2] - want[2]) < 16;
-  };
   for (int seat = 0; seat < 3; ++seat)
   {
-    std::array<int, 3> const p = Pixel(band, window, 218 + 44 * seat, BAND_TOP + 48);
-    EXPECT_TRUE(near(p, {144, 168, 200})) << "seat " << seat << ": " << p[0] << " " << p[1] << " " << p[2];
+    std::array<int, 3> const p = Pixel(band, window, SEAT_X + SEAT_STEP * seat, SEAT_Y);
+    EXPECT_TRUE(Near(p, EMPTY_SEAT)) << "seat " << seat << ": " << Rgb(p);
   }
-  for (int slot = 0; slot < 12; ++slot)
+  // Ossmeria's historical idea in the first slot; the slots from the third on empty (the second
+  // holds whatever it adopts on the first day).
+  std::array<int, 3> const mandate = Pixel(band, window, IDEA_X, IDEA_Y);
+  EXPECT_FALSE(Near(mandate, EMPTY_IDEA)) << "idea 0: " << Rgb(mandate);
+  for (int slot = 2; slot < 12; ++slot)
   {
-    std::array<int, 3> const p = Pixel(band, window, 30 + 42 * slot, BAND_TOP + 94);
-    EXPECT_TRUE(near(p, {110, 100, 90})) << "idea " << slot << ": " << p[0] << " " << p[1] << " " << p[2];
+    std::array<int, 3> const p = Pixel(band, window, IDEA_X + IDEA_STEP * slot, IDEA_Y);
+    EXPECT_TRUE(Near(p, EMPTY_IDEA)) << "idea " << slot << ": " << Rgb(p);
   }
   EXPECT_TRUE(ocr::FindPhrase(words, "Ossmeria")) << ocr::Text(words);
   EXPECT_TRUE(ocr::FindPhrase(words, "Our ally")) << ocr::Text(words);
@@ -155,37 +203,31 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
     return p[2] > 150 && p[0] < 90 && p[1] < 130;
   });
   EXPECT_GT(blue, 100) << "the shield";
-  std::vector<ocr::SWord> const rows =
-    ocr::ReadWords(TakeScreenshot(game.root / "rows.xwd"), InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM));
+  ocr::SRegion const list = InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_LIST_BOTTOM);
+  std::vector<ocr::SWord> const rows = ocr::ReadWords(TakeScreenshot(game.root / "rows.xwd"), list);
   EXPECT_TRUE(ocr::FindPhrase(rows, "Declare war")) << ocr::Text(rows);
   EXPECT_TRUE(ocr::FindPhrase(rows, "Break the alliance")) << ocr::Text(rows);
   EXPECT_TRUE(ocr::FindPhrase(rows, "Send")) << ocr::Text(rows);
 
   // The toggle: the owner's opinions of the countries it knows, lowest first, then the actions
-  // again, then the opinions highest first.
+  // again, then the opinions highest first (their rows are lower than the actions': all four show).
   ClickAt(TOGGLE_X, BUTTONS_Y);
-  std::vector<ocr::SWord> const lowest = ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT,
-                                                                          DIPLO_BOTTOM), "Vardemark");
+  std::vector<ocr::SWord> const lowest = ReadUntil(game, list, "Vardemark");
   EXPECT_TRUE(ocr::FindPhrase(lowest, "Vardemark")) << ocr::Text(lowest);
   EXPECT_FALSE(ocr::FindPhrase(lowest, "Ossmeria")) << ocr::Text(lowest);
   EXPECT_FALSE(ocr::FindPhrase(lowest, "Declare war")) << ocr::Text(lowest);
   ClickAt(TOGGLE_X, BUTTONS_Y);
-  std::vector<ocr::SWord> const closed = ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT,
-                                                                          DIPLO_BOTTOM), "Declare war");
+  std::vector<ocr::SWord> const closed = ReadUntil(game, list, "Declare war");
   EXPECT_TRUE(ocr::FindPhrase(closed, "Declare war")) << ocr::Text(closed);
   ClickAt(TOGGLE_X, BUTTONS_Y);
-  std::vector<ocr::SWord> const highest = ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT,
-                                                                           DIPLO_BOTTOM), "Vardemark");
-  ASSERT_FALSE(lowest.empty());
-  ASSERT_FALSE(highest.empty());
+  std::vector<ocr::SWord> const highest = ReadUntil(game, list, "Vardemark");
   // The ally stands first among the highest, last among the lowest.
   ocr::SWord ally, allyBefore;
   ASSERT_TRUE(ocr::FindPhrase(highest, "Vardemark", &ally)) << ocr::Text(highest);
   ASSERT_TRUE(ocr::FindPhrase(lowest, "Vardemark", &allyBefore)) << ocr::Text(lowest);
   EXPECT_LT(ally.top, allyBefore.top) << ocr::Text(lowest) << " / " << ocr::Text(highest);
 
-  // By name: Z to A, then A to Z.
-  ocr::SRegion const list = InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM);
+  // By name: Z to A, then A to Z (the first three names).
   for (bool const zToA : {true, false})
   {
     ClickAt(SORT_X, BUTTONS_Y);
@@ -205,11 +247,11 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
       EXPECT_EQ(tops[i] < tops[i - 1], zToA) << ocr::Text(names);
   }
   ClickAt(TOGGLE_X, BUTTONS_Y);
-  ReadUntil(game, InWindow(window, LIST_LEFT, DIPLO_TOP, DIPLO_RIGHT, DIPLO_BOTTOM), "Declare war");
+  ReadUntil(game, list, "Declare war");
 
   // A confirmation left open goes with the panel, closed, posting nothing.
   ocr::SWord embargo;
-  ASSERT_TRUE(ocr::FindPhrase(rows, "Embargo", &embargo)) << ocr::Text(rows);
+  ASSERT_TRUE(FindActionRow(game, window, "Embargo", embargo));
   mark = game.Output().size();
   ClickAt(SEND_X, embargo.CentreY() - window.y);
   ASSERT_TRUE(WaitPast(game, mark, "widget AgreeButton", 10)) << game.Output().substr(mark);
@@ -229,7 +271,7 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
 
   // A request that asks for acceptance: its confirmation with its title and chance.
   ocr::SWord row;
-  ASSERT_TRUE(ocr::FindPhrase(rows, "Propose a trade agreement", &row)) << ocr::Text(rows);
+  ASSERT_TRUE(FindActionRow(game, window, "Propose a trade agreement", row));
   mark = game.Output().size();
   ClickAt(SEND_X, row.CentreY() - window.y);
   ASSERT_TRUE(WaitPast(game, mark, "widget AgreeButton", 10)) << game.Output().substr(mark);
@@ -259,4 +301,45 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_EQ(game.Output().find("widget AgreeButton", mark), std::string::npos) << game.Output().substr(mark);
 
+}
+
+// A court of two and fourteen ideas: the two filled seats show their types' frames, the third
+// the empty one; the twelve icons show the first twelve ideas' pictures, none the empty one.
+TEST(DiplomacyPanel, ShowsTheCourtAndTheFirstTwelveIdeas)
+{
+  CGameRun game([](fs::path const& data) {
+    WithoutRandomPopUps(data);
+    WithCourtAndIdeas(data);
+  });
+  game.Start("", {"--new-game", "1500.1.1", "VAR", "--positions", "--trace"});
+  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
+  std::map<int, SPoint> const provinces = Positions(game.Output(), "province");
+  ASSERT_TRUE(provinces.count(2)) << game.Output();
+  SPoint const window = WindowPlace();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  size_t const mark = game.Output().size();
+  ASSERT_TRUE(ClickProvince(game, provinces.at(2), 2)) << game.Output().substr(mark);
+  ASSERT_TRUE(WaitPast(game, mark, "provinceview show 2 foreign", 10)) << game.Output().substr(mark);
+  X("xdotool mousemove --window $id 900 300");
+  ReadUntil(game, InWindow(window, DIPLO_LEFT, DIPLO_TOP, LIST_LEFT, DIPLO_BOTTOM), "Ossmeria");
+  SScreenshot const shot = TakeScreenshot(game.root / "court.xwd");
+  std::array<int, 3> seats[3];
+  for (int seat = 0; seat < 3; ++seat)
+    seats[seat] = Pixel(shot, window, SEAT_X + SEAT_STEP * seat, SEAT_Y);
+  EXPECT_FALSE(Near(seats[0], EMPTY_SEAT)) << "the treasurer: " << Rgb(seats[0]);
+  EXPECT_FALSE(Near(seats[1], EMPTY_SEAT)) << "the theologian: " << Rgb(seats[1]);
+  EXPECT_FALSE(Near(seats[0], seats[1])) << "two types, two frames: " << Rgb(seats[0]) << " / " << Rgb(seats[1]);
+  EXPECT_TRUE(Near(seats[2], EMPTY_SEAT)) << "the empty seat: " << Rgb(seats[2]);
+  // Slot 1 holds the bureaucracy, whose picture the nine ideas of the test's own share: the
+  // last seven icons show it; none shows the empty slot's grey.
+  std::array<int, 3> const bureaucracy = Pixel(shot, window, IDEA_X + IDEA_STEP, IDEA_Y);
+  for (int slot = 0; slot < 12; ++slot)
+  {
+    std::array<int, 3> const p = Pixel(shot, window, IDEA_X + IDEA_STEP * slot, IDEA_Y);
+    EXPECT_FALSE(Near(p, EMPTY_IDEA)) << "idea " << slot << ": " << Rgb(p);
+    if (slot >= 5)
+    {
+      EXPECT_TRUE(Near(p, bureaucracy)) << "idea " << slot << ": " << Rgb(p) << ", the bureaucracy's " << Rgb(bureaucracy);
+    }
+  }
 }

@@ -25,7 +25,7 @@ using namespace provincepanelrun;
 namespace
 {
 // The diplomacy panel's action list and its send buttons (see the diplomacy panel's test).
-constexpr int DIPLO_TOP = 450, DIPLO_BOTTOM = 640, LIST_LEFT = 198, LIST_RIGHT = 520;
+constexpr int LIST_LEFT = DIPLO_LIST_LEFT, LIST_RIGHT = 520;
 
 std::vector<ocr::SWord> ReadUntil(CGameRun& game, ocr::SRegion region, std::string const& phrase)
 {

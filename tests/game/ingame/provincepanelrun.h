@@ -80,6 +80,29 @@ inline std::string TracedTooltip(CGameRun& game, size_t mark)
   return tips.empty() ? std::string() : tips.back();
 }
 
+// The diplomacy sub-window on the panel (panel top 80, the sub-window 350 below it, 210 high)
+// and its action list: three rows from 26 below the sub-window's top, the Send buttons 236 into
+// a row.
+constexpr int DIPLO_TOP = 430, DIPLO_BOTTOM = 640;
+constexpr int DIPLO_LIST_LEFT = 198, DIPLO_LIST_TOP = DIPLO_TOP + 26, DIPLO_LIST_RIGHT = 498,
+              DIPLO_LIST_BOTTOM = DIPLO_TOP + 101, DIPLO_SEND_X = DIPLO_LIST_LEFT + 236 + 32;
+
+// The action row of the title, scrolled into the list by the wheel first when it lies below it.
+inline bool FindActionRow(CGameRun& game, SPoint window, std::string const& title, ocr::SWord& row)
+{
+  ocr::SRegion const list = InWindow(window, DIPLO_LIST_LEFT, DIPLO_LIST_TOP, DIPLO_LIST_RIGHT, DIPLO_LIST_BOTTOM);
+  for (int turn = 0; turn < 10; ++turn)
+  {
+    std::vector<ocr::SWord> const words = ocr::ReadWords(TakeScreenshot(game.root / "rows.xwd"), list);
+    if (ocr::FindPhrase(words, title, &row))
+      return true;
+    X("xdotool mousemove --window $id " + std::to_string(DIPLO_LIST_LEFT + 100) + " " +
+      std::to_string(DIPLO_LIST_TOP + 36) + " && xdotool click 5");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  return false;
+}
+
 // A word read that holds the text (OCR joins signs such as the currency's to numbers).
 inline bool HasWord(std::vector<ocr::SWord> const& words, std::string const& text)
 {

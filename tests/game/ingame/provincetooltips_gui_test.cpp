@@ -169,7 +169,11 @@ TEST(ProvinceTooltips, RestingOnThePanelsWidgetsReadsTheirExplanations)
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   std::map<std::string, SWidgetPlace> const later = WidgetPlaces(game.Output());
   ASSERT_TRUE(later.count("strait_indicator")) << game.Output().substr(at);
-  SRest const strait = RestOn(game, window, later.at("strait_indicator"), "strait.xwd");
+  SRest strait = RestOn(game, window, later.at("strait_indicator"), "strait.xwd");
+  // Read again enlarged while the box stays: the plain reading takes the name's capital for a sign.
+  if (strait.right > strait.left)
+    strait.words = ocr::ReadWords(TakeScreenshot(game.root / "strait.xwd"),
+                                  InWindow(window, strait.left, strait.top, strait.right, strait.bottom), ocr::Scaled(4));
   for (char const* phrase : {"Tirena", "Western Sea"})
     EXPECT_TRUE(ocr::FindPhrase(strait.words, phrase)) << phrase << " in: " << ocr::Text(strait.words);
   EXPECT_TRUE(ocr::RawKeys(strait.words).empty()) << ocr::Text(strait.words);

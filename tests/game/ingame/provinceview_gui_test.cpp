@@ -333,7 +333,8 @@ TEST(ProvinceView, AForeignOwnersUnknownCapitalIsDiscoveredOnce)
   X("xdotool mousemove --window $id 900 300");
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   EXPECT_EQ(game.Output().find("post discovercommand", mark), std::string::npos) << game.Output().substr(mark);
+  // The diplomacy sub-window stands 350 below the panel's top.
   SScreenshot const again = ShotWhen(game, "again.xwd", readable);
-  std::vector<ocr::SWord> const later = ocr::ReadWords(again, InWindow(window, PANEL_LEFT, 440, PANEL_RIGHT, PANEL_BOTTOM));
+  std::vector<ocr::SWord> const later = ocr::ReadWords(again, InWindow(window, PANEL_LEFT, PANEL_TOP + 346, PANEL_RIGHT, PANEL_BOTTOM));
   EXPECT_TRUE(ocr::FindPhrase(later, english.at("PV_DIPLOMACY_TITLE"))) << ocr::Text(later);
 }

@@ -24,9 +24,8 @@ using namespace provincepanelrun;
 
 namespace
 {
-// The diplomacy sub-window's action list (panel top 80, the sub-window 370 below it), and the
-// dialogs laid over the province panel from its top left corner.
-constexpr int LIST_LEFT = 198, LIST_TOP = 480, LIST_RIGHT = 498, LIST_BOTTOM = 636, SEND_X = LIST_LEFT + 236 + 32;
+// The dialogs laid over the province panel from its top left corner.
+constexpr int SEND_X = DIPLO_SEND_X;
 constexpr int DIALOG_LEFT = 0, DIALOG_TOP = 80, DIALOG_RIGHT = 420;
 
 // OCR of a region, read again on fresh screenshots until the phrase shows; the last reading.
@@ -49,22 +48,6 @@ bool AnyBand(std::vector<ocr::SWord> const& words)
                            "Likely to accept", "Very likely"})
     if (ocr::FindPhrase(words, band))
       return true;
-  return false;
-}
-
-// The action row's Send button, scrolled into the list first when it lies below it.
-bool FindRow(CGameRun& game, SPoint window, std::string const& title, ocr::SWord& row)
-{
-  ocr::SRegion const list = InWindow(window, LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM);
-  for (int turn = 0; turn < 8; ++turn)
-  {
-    std::vector<ocr::SWord> const words = ocr::ReadWords(TakeScreenshot(game.root / "rows.xwd"), list);
-    if (ocr::FindPhrase(words, title, &row))
-      return true;
-    X("xdotool mousemove --window $id " + std::to_string(LIST_LEFT + 100) + " " + std::to_string(LIST_TOP + 60) +
-      " && xdotool click 5 click 5");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  }
   return false;
 }
 
@@ -102,7 +85,7 @@ TEST(SalesAndLoans, TheSaleAndTheLoanAreOfferedFromTheDiplomacyPanel)
   ASSERT_TRUE(WaitPast(game, mark, "provinceview show 2 foreign", 10)) << Debug(game, mark);
   away();
   ocr::SWord row;
-  ASSERT_TRUE(FindRow(game, window, "Sell a province", row));
+  ASSERT_TRUE(FindActionRow(game, window, "Sell a province", row));
   mark = game.Output().size();
   ClickAt(SEND_X, row.CentreY() - window.y);
   ASSERT_TRUE(WaitPast(game, mark, "widget sellslider_SliderButton", 10)) << Debug(game, mark);
@@ -175,7 +158,7 @@ TEST(SalesAndLoans, TheSaleAndTheLoanAreOfferedFromTheDiplomacyPanel)
   // 4. The loan's row, once the diplomat is back: ten percent for six months; one percent
   // more and six months less make eleven percent for 25 months, and Agree sends them.
   mark = game.Output().size();
-  ASSERT_TRUE(FindRow(game, window, "Offer a loan", row));
+  ASSERT_TRUE(FindActionRow(game, window, "Offer a loan", row));
   for (int i = 0; i < 30 && game.Output().find("widget increase_intrest_button", mark) == std::string::npos; ++i)
   {
     ClickAt(SEND_X, row.CentreY() - window.y);

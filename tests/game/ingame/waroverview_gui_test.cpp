@@ -151,11 +151,8 @@ TEST(WarOverview, OverviewSubsidiesAndSpiesInTheRunningGame)
   mark = game.Output().size();
   ASSERT_TRUE(ClickProvince(game, provinces.at(2), 2)) << game.Output().substr(mark);
   ASSERT_TRUE(game.WaitPast(mark, "provinceview show 2 foreign", 20)) << game.Output().substr(mark);
-  ocr::SRegion const list{wx + 198, wy + 480, wx + 520, wy + 640};
-  gamewindow::X("xdotool mousemove --window $id 300 560 && sleep 0.3 && xdotool click --repeat 20 --delay 60 5");
-  std::vector<ocr::SWord> const rows = ReadUntil(game, list, "Grant war subsidies");
   ocr::SWord row;
-  ASSERT_TRUE(ocr::FindPhrase(rows, "Grant war subsidies", &row)) << ocr::Text(rows);
+  ASSERT_TRUE(provincepanelrun::FindActionRow(game, gamewindow::SPoint{wx, wy}, "Grant war subsidies", row));
   mark = game.Output().size();
   ASSERT_NO_FATAL_FAILURE(ClickAt(SPlace{198 + 252, row.CentreY() - wy - 12, 64, 24}, 1));
   ASSERT_TRUE(game.WaitPast(mark, "widget decrease_duration_button ", 20)) << game.Output().substr(mark);

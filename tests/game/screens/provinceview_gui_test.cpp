@@ -56,6 +56,7 @@
 #include "game/map/provincetemplate.h"
 #include "game/rules/building.h"
 #include "game/rules/defines.h"
+#include "game/rules/ideas.h"
 #include "game/rules/religion.h"
 #include "game/rules/staticmodifier.h"
 #include "game/rules/culture.h"
@@ -164,9 +165,9 @@ protected:
                 std::ofstream(data / "common" / "cultures.txt", std::ios::app) << "\nisland = {\n\tislander\n}\n";
               },
               {"interface/bitmapfonts.gfx", "interface/gallery.gfx", "interface/ingame.gfx", "interface/map.gfx",
-               "interface/messages.gfx", "interface/provinceview.gfx", "interface/cityview.gfx"},
+               "interface/messages.gfx", "interface/provinceview.gfx", "interface/cityview.gfx", "interface/realm.gfx"},
               {"interface/gallery.gui", "interface/dialogs.gui", "interface/ingame.gui", "interface/messages.gui",
-               "interface/provinceview.gui"});
+               "interface/military.gui", "interface/provinceview.gui"});
     sWin.application->ResetGame(true);
     CSound::AddNameIdRelation(CString("build_building"), BUILD_BUILDING_SOUND);
     CSound::AddNameIdRelation(CString("click_enemyprovince"), ENEMY_PROVINCE_SOUND);
@@ -349,6 +350,43 @@ TEST_F(ProvincePanel, TheOwnerDecidesWhatThePanelShows)
   EXPECT_EQ(InfoButton("Center_of_trade_button")->GetString(), CString());
   EXPECT_FALSE(Shown(Info()->GetTextBox(CString("provincetext_capital_value"))));
   EXPECT_EQ(Text("provincetext_tax_value"), CString(free.GetBaseTax(), 2));
+}
+
+// The diplomacy view's idea icons are made on a set of the view's own and go with the view:
+// views made and destroyed on the panel's sub-window leave no icon behind, attached or listed.
+TEST_F(ProvincePanel, TheIdeaIconsGoWithTheirDiplomacyView)
+{
+  CFixedWindow* diplomacy = Panel()->GetSubWindow(CString("diplomacy"));
+  ASSERT_NE(diplomacy, nullptr);
+  size_t const attached = diplomacy->GetAttachedNames().size();
+  int const widgets = sWin.gui->GetObjectCount();
+  for (int round = 0; round < 2; ++round)
+  {
+    auto view = std::make_unique<CDiplomacyView>(m_pIdler.get(), m_pView.get(), diplomacy);
+    ASSERT_EQ(view->GetIdeaIcons().size(), 12u);
+    CGraphicsSet* const own = view->GetIdeaIcons().front()->GetGraphicsSet();
+    EXPECT_NE(own, &m_pIdler->GetSet());
+    for (CQRIcon* icon : view->GetIdeaIcons())
+      EXPECT_EQ(icon->GetGraphicsSet(), own);
+    EXPECT_EQ(diplomacy->GetAttachedNames().size(), attached + 12);
+    view.reset();
+    EXPECT_EQ(diplomacy->GetAttachedNames().size(), attached) << round;
+    EXPECT_EQ(sWin.gui->GetObjectCount(), widgets) << round;
+  }
+  // The panel's own view keeps its icons and fills them: Ossmeria's one idea, then empty slots
+  // (disabled), the icons past its slots among them.
+  Open(2);
+  ASSERT_TRUE(m_pView->GetDiplomacyView()->IsShown());
+  std::vector<CQRIcon*> const& icons = m_pView->GetDiplomacyView()->GetIdeaIcons();
+  ASSERT_EQ(icons.size(), 12u);
+  CArray<CIdea const*> const& ideas = Tag("OSS").GetCountry()->GetIdeas();
+  for (size_t i = 0; i < icons.size(); ++i)
+  {
+    bool const real = static_cast<int>(i) < ideas.GetSize() && ideas[static_cast<int>(i)]->IsValid();
+    EXPECT_EQ(icons[i]->GetState() != BUTTON_DISABLED, real) << i;
+    EXPECT_NE(icons[i]->GetSprite(), nullptr) << i;
+  }
+  EXPECT_NE(icons[0]->GetState(), BUTTON_DISABLED) << "the historical idea";
 }
 
 TEST_F(ProvincePanel, PagesAreKeptOnlyForAnotherOwnCoreProvince)
@@ -1356,7 +1394,7 @@ TEST_F(CentreOfTradePage, TheRowsAndEnrouteIconsFollowTheDefines)
       CQRIcon* icon = page.GetEnrouteIcons()[j];
       EXPECT_EQ(Icon("enroute_" + std::to_string(j)), icon);
       EXPECT_EQ(icon->GetPosition().x, 394 + 20 * static_cast<int>(j));
-      EXPECT_EQ(icon->GetPosition().y, 290);
+      EXPECT_EQ(icon->GetPosition().y, 268);
       EXPECT_FALSE(Shown(icon));
     }
   }
