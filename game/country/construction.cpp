@@ -153,17 +153,18 @@ void CConstruction::SetAnimation(CString const& name)
     y = static_cast<int>(static_cast<float>(y) + 0.1f);
   }
   CVector3<float> const figure(static_cast<float>(x), 0.0f, static_cast<float>(y));
+  // The bar floats above the height of a town's houses, which may stand around the unit point.
   CVector3<float> bar = figure;
   if (IsMilitary())
   {
     bar.x += IsNavalMilitary() ? 4.0f : 1.5f;
-    bar.y += 0.5f;
+    bar.y += 1.0f;
     bar.z -= 1.5f;
   }
   else
   {
     bar.x += 2.0f;
-    bar.y += 0.5f;
+    bar.y += 1.0f;
     bar.z -= 1.0f;
   }
   m_pFigure = s_pFigures->Create(name, m_pLocation->GetID(), figure, bar);

@@ -203,9 +203,14 @@ TEST_F(CountryScreen, TheOverviewSortsReleasesAVassalAndTheLeadersPageRecruits)
   SScreenshot const leaders = Shot("countryoverview-leaders.xwd");
   std::vector<ocr::SWord> const roster = Read(leaders, whole);
   std::string const rosterText = ocr::Text(roster);
-  for (char const* phrase : {"Eirik Stone", "---", "Navy", "Army tradition", "Discipline", "Recruit general",
+  for (char const* phrase : {"Eirik Stone", "---", "Navy", "Army", "Discipline", "Recruit general",
                              "Recruit admiral", "Recruit explorer", "Recruit conquistador", "Ruler to general"})
     EXPECT_TRUE(ocr::FindPhrase(roster, phrase)) << phrase << " in: " << rosterText;
+  // Over the whole page tesseract may read a label's two words apart; the label on its own reads whole.
+  SPlace const army = Widget("landtradition_label");
+  std::vector<ocr::SWord> const armyLabel =
+      ocr::ReadWords(leaders, {wx + army.x, wy + army.y - 2, wx + army.x + 170, wy + army.y + 22}, ocr::Line());
+  EXPECT_TRUE(ocr::FindPhrase(armyLabel, "Army tradition")) << ocr::Text(armyLabel);
   // The two traditions and the discipline, as shares.
   int const shares = static_cast<int>(std::count_if(roster.begin(), roster.end(), [](ocr::SWord const& word) {
     return std::regex_match(word.text, std::regex("[0-9]+%"));
