@@ -20,6 +20,7 @@
 #include <functional>
 #include <array>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -402,6 +403,22 @@ public:
   bool exited = false;
   int status = -1;
 };
+
+// The game started with the options on a world generated for the test (MakeGeneratedWorld,
+// its folder named from `name`, removed once the game has its copy), past its first frame
+// and a moment more for the map to settle.
+inline void StartOnGeneratedWorld(std::unique_ptr<CGameRun>& game, std::string const& name,
+                                  std::vector<std::string> const& options)
+{
+  fs::path const world = MakeGeneratedWorld("/tmp/" + name + "XXXXXX");
+  ASSERT_FALSE(world.empty());
+  game = std::make_unique<CGameRun>([](fs::path const&) {}, world / "game");
+  std::error_code error;
+  fs::remove_all(world, error);
+  game->Start("", options);
+  ASSERT_TRUE(game->WaitFor("ingame: first frame")) << game->Output() << ReadAll(game->root / "stderr.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+}
 
 // A widget's place on the game window and its size.
 struct SWidgetPlace
