@@ -48,6 +48,14 @@ inline std::string const kGameWindowId =
     "[ -n \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] && "
     "{ xmodmap -pke | grep -q ' sterling' || xmodmap -e 'keycode 248 = sterling sterling'; } && ";
 
+// Return on the game window where the key switches the screen (a console line). The switch
+// hides the window while the key is down, and xdotool sends a key through the display's test
+// extension only while the window has the focus, as an event to the window otherwise: the press
+// goes the first way, the release the second, and the display keeps the key down, repeats it
+// into the frames without input and takes the next Return typed for no more than its release.
+// A release through the test extension lets the display's key go (a key already up ignores it).
+inline std::string const kSwitchingReturn = "xdotool key --window $id Return && xdotool keyup Return";
+
 inline std::string ReadAll(fs::path const& path)
 {
   std::ifstream file(path, std::ios::binary);

@@ -24,14 +24,6 @@ bool Near(std::array<int, 3> const& a, std::array<int, 3> const& b)
   return std::abs(a[0] - b[0]) <= 12 && std::abs(a[1] - b[1]) <= 12 && std::abs(a[2] - b[2]) <= 12;
 }
 
-// A Return that switches the screen hides the window while the key is down. xdotool sends a
-// key through the display's test extension only while the window has the focus, and as an event
-// to the window otherwise: the press then goes the first way and the release the second, the
-// display keeps the key down and repeats it into the frames without input, and the next Return
-// typed becomes no more than its release (the line's Return lost). The release through the test
-// extension lets the display's key go; a key already up takes no notice.
-std::string const kReleaseReturn = "xdotool keyup Return";
-
 // A click on the army, then the output past the mark after a moment.
 std::string ClickArmy(CGameRun& game, SPoint army)
 {
@@ -112,12 +104,12 @@ TEST(IdlerRules, MergeOnABoxOfArmiesTheMenuTakesTheClickAndTheScreenResetKeepsTh
   SScreenshot const typed = TakeScreenshot(game.root / "typed.xwd");
   std::vector<ocr::SWord> const line = ocr::ReadWords(typed, {window.x + 10, window.y + 728, window.x + 610, window.y + 756});
   EXPECT_TRUE(ocr::FindPhrase(line, "fullscreen")) << ocr::Text(line);
-  X("xdotool key --window $id Return && " + kReleaseReturn);
+  X(kSwitchingReturn);
   // The frames after a reset take no input (on a loaded machine they last seconds): the keys
   // wait for the game's word that it takes them again.
   ASSERT_TRUE(WaitPast(game, screenFrom, "input resumed", 60)) << game.Output().substr(screenFrom);
   size_t const backFrom = game.Output().size();
-  X("xdotool type --window $id --delay 80 fullscreen && xdotool key --window $id Return && " + kReleaseReturn);
+  X("xdotool type --window $id --delay 80 fullscreen && " + kSwitchingReturn);
   ASSERT_TRUE(WaitPast(game, backFrom, "device lost", 30)) << game.Output().substr(backFrom);
   ASSERT_TRUE(WaitPast(game, backFrom, "input resumed", 60)) << game.Output().substr(screenFrom);
   std::string const resets = game.Output().substr(screenFrom);
