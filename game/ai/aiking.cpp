@@ -31,17 +31,6 @@ CCountry* CountryOfTag(CCountryTag const& tag)
   return tag.GetIndex() > 0 ? tag.GetCountry() : nullptr;
 }
 
-// The letters are padded with NULs to four bytes: comparing all four compares the text, read
-// as one word each (a call to the library's compare for each tag cost more than the list).
-bool SameLetters(CCountryTag const& a, CCountryTag const& b)
-{
-  std::uint32_t first = 0;
-  std::uint32_t second = 0;
-  std::memcpy(&first, a.GetTag(), sizeof(first));
-  std::memcpy(&second, b.GetTag(), sizeof(second));
-  return first == second;
-}
-
 // The list becomes the fresh one; left as it is when it already lists the same. `listed` holds
 // what the list holds, in order (the list is written here only), so the daily comparison reads
 // contiguous tags rather than the list's nodes; the fresh tags then become `listed`.
@@ -49,7 +38,8 @@ void KeepOrReplace(CCountryList& list, std::vector<CCountryTag>& listed, std::ve
 {
   bool same = listed.size() == fresh.size();
   for (std::size_t at = 0; same && at < fresh.size(); ++at)
-    same = listed[at] == fresh[at] && SameLetters(listed[at], fresh[at]);
+    // The letters are padded with NULs to four bytes: comparing all four compares the text.
+    same = listed[at] == fresh[at] && std::memcmp(listed[at].GetTag(), fresh[at].GetTag(), 4) == 0;
   if (same)
     return;
   list.RemoveAll();
