@@ -813,11 +813,20 @@ void CAIGarrisonMinister::DeployArmies()
         ahead->PrefetchRecord();
       }
     };
+    // Then, a province ahead, once its record has come: the owners and controllers of its
+    // neighbours, which its priority reads one by one.
+    auto const fetchNeighbours = [&](std::size_t at) {
+      if (at < walked.size())
+        for (CProvince const* neighbour : frontmap::Neighbours(*walked[at]))
+          neighbour->PrefetchAreaController();
+    };
     for (std::size_t at = 0; at < PROVINCES_AHEAD; ++at)
       fetchAhead(at);
+    fetchNeighbours(0);
     for (std::size_t at = 0; at < walked.size(); ++at)
     {
       fetchAhead(at + PROVINCES_AHEAD);
+      fetchNeighbours(at + 1);
       CProvince* province = walked[at];
       float const priority = Prioritise(province, true);
       province->SetGarrisonRegiments(0);
