@@ -4,7 +4,9 @@
 // its own (the settings dialog off). Cold is the first run on a fresh copy of the data and a new
 // user folder (the map caches are built); warm is the median of the next five (they read them).
 // Run under xvfb-run. The timing lines are the seconds at which each loading step's text
-// appeared, from the last run, and the game's own "Total loadtime was" line.
+// appeared, from the last run, with the game's own timing lines (a step's own seconds between
+// "<" and ">", the front end's steps at their seconds since the program started) and its
+// "Total loadtime was" line.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -113,7 +115,8 @@ SStart RunOnce(fs::path const& folder, fs::path const& user)
     for (size_t end; (end = text.find('\n', seen)) != std::string::npos; seen = end + 1)
     {
       std::string const line = text.substr(seen, end - seen);
-      if (line.rfind("load text: ", 0) == 0 || line.rfind("frontend: first frame", 0) == 0)
+      if (line.rfind("load text: ", 0) == 0 || line.rfind("timing: ", 0) == 0 ||
+          line.rfind("frontend: first frame", 0) == 0)
         result.timing.push_back(std::to_string(now) + " " + line);
       if (line.rfind("frontend: first frame", 0) == 0)
         result.seconds = now;
