@@ -43,7 +43,9 @@ std::string ReadAll(fs::path const& path)
 }
 
 // A game folder beside the large world's: its own or the sample data, with the start's
-// pictures, cursors, texts and interface from the sample data, no movies, windowed.
+// pictures, cursors, texts and interface from the sample data, no movies, windowed. The large
+// world keeps its own flags (the sample's have but a few of its countries, and a missing flag
+// file rebuilds the flag atlas at every start).
 fs::path PrepareFolder(fs::path const& folder, bool largeWorld)
 {
   fs::path const sample = fs::path(PROJECT_SOURCE_DIR) / "data";
@@ -55,10 +57,19 @@ fs::path PrepareFolder(fs::path const& folder, bool largeWorld)
   }
   else
   {
+    fs::path const flags = folder / "gfx" / "flags", keptFlags = folder.parent_path() / "world-flags";
+    fs::remove_all(keptFlags);
+    if (fs::exists(flags))
+      fs::rename(flags, keptFlags);
     for (char const* part : {"localisation", "interface", "gfx", "sound", "music"})
     {
       fs::remove_all(folder / part);
       fs::copy(sample / part, folder / part, fs::copy_options::recursive);
+    }
+    if (fs::exists(keptFlags))
+    {
+      fs::remove_all(flags);
+      fs::rename(keptFlags, flags);
     }
     fs::copy_file(sample / "settings.txt", folder / "settings.txt", fs::copy_options::overwrite_existing);
   }
