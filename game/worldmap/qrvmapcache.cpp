@@ -241,7 +241,54 @@ CVector3<float> CQRVMapCache::GetLowerRightNormal(int x, int y) const
 {
   if (x < 0 || y < 0 || x >= m_nGridWidth || y >= m_nGridHeight || !m_bNormals)
     return CVector3<float>(0.0f, 1.0f, 0.0f);
-  return VertexNormal(x, y);
+  return MemoVertex(x, y);
+}
+
+namespace
+{
+// The memo entry of an index: its value when the memo holds it, else the value made, kept.
+template <class Entry, class F>
+CVector3<float> Remembered(std::vector<Entry>& memo, std::size_t size, std::size_t index, F const& make)
+{
+  if (memo.empty())
+    memo.resize(size);
+  Entry& entry = memo[index & (size - 1)];
+  uint32_t const key = static_cast<uint32_t>(index + 1);
+  if (entry.key != key)
+  {
+    entry.normal = make();
+    entry.key = key;
+  }
+  return entry.normal;
+}
+}  // namespace
+
+CVector3<float> CQRVMapCache::MemoFace(int i, int j) const
+{
+  if (i < 1 || i > m_nWidth || j < 1 || j > m_nHeight)
+    return CVector3<float>(0.0f, 1.0f, 0.0f);
+  std::size_t const index = static_cast<std::size_t>(j) * (static_cast<std::size_t>(m_nWidth) + 2) +
+                            static_cast<std::size_t>(i);
+  return Remembered(m_FaceMemo, NORMAL_MEMO_SIZE, index, [&] { return FaceNormal(i, j); });
+}
+
+CVector3<float> CQRVMapCache::MemoVertex(int i, int j) const
+{
+  if (i < 1 || i >= m_nWidth || j < 1 || j >= m_nHeight)
+    return CVector3<float>(0.0f, 1.0f, 0.0f);
+  return Remembered(m_VertexMemo, NORMAL_MEMO_SIZE, Vertex(i, j), [&] {
+    CVector3<float> sum;
+    for (int dj = -1; dj <= 1; ++dj)
+      for (int di = -1; di <= 1; ++di)
+        sum = sum + MemoFace(i + di, j + dj);
+    return sum.Normalize();
+  });
+}
+
+void CQRVMapCache::ClearMemos() const
+{
+  std::vector<SNormalMemo>().swap(m_FaceMemo);
+  std::vector<SNormalMemo>().swap(m_VertexMemo);
 }
 
 CVector3<float> CQRVMapCache::FaceNormal(int i, int j) const
@@ -254,17 +301,6 @@ CVector3<float> CQRVMapCache::FaceNormal(int i, int j) const
   v.Normalize();
   CVector3<float> face(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
   return face.Normalize();
-}
-
-CVector3<float> CQRVMapCache::VertexNormal(int i, int j) const
-{
-  if (i < 1 || i >= m_nWidth || j < 1 || j >= m_nHeight)
-    return CVector3<float>(0.0f, 1.0f, 0.0f);
-  CVector3<float> sum;
-  for (int dj = -1; dj <= 1; ++dj)
-    for (int di = -1; di <= 1; ++di)
-      sum = sum + FaceNormal(i + di, j + dj);
-  return sum.Normalize();
 }
 
 uint8_t CQRVMapCache::GetFlags(int x, int y) const
@@ -291,6 +327,7 @@ bool CQRVMapCache::IsWater(int x, int y) const
 void CQRVMapCache::FreeData()
 {
   m_bNormals = false;
+  ClearMemos();
   std::vector<CPixel>().swap(m_RiverStarts);
 }
 
@@ -338,6 +375,7 @@ void CQRVMapCache::CalculateData()
     }
   CalculateHeights(t, counts);
   m_bNormals = true;
+  ClearMemos();
   CalculateFlags(ids);
 }
 
@@ -500,6 +538,7 @@ bool CQRVMapCache::ReadFile()
   }
   m_Heights = std::move(heights);
   m_bNormals = true;
+  ClearMemos();
   m_RiverStarts = std::move(riverStarts);
   m_Flags = std::move(flags);
   return true;
@@ -507,7 +546,7 @@ bool CQRVMapCache::ReadFile()
 
 void CQRVMapCache::PutNormals(std::vector<uint8_t>& bytes) const
 {
-  // Row by row, each vertex the sum of the faces around it as VertexNormal adds them; the
+  // Row by row, each vertex the sum of the faces around it as MemoVertex adds them; the
   // faces of three rows are kept at a time.
   int const W = m_nWidth, H = m_nHeight;
   std::size_t const faceWidth = static_cast<std::size_t>(W) + 2;

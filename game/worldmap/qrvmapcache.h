@@ -120,9 +120,13 @@ private:
   // The face normal of cell (i, j) of the (W + 2) x (H + 2) cells around the grid; the
   // outermost cells point up.
   CVector3<float> FaceNormal(int i, int j) const;
-  // The smoothed normal of vertex (i, j): up on the grid's edge, else the sum of the nine
-  // faces around it, normalised.
-  CVector3<float> VertexNormal(int i, int j) const;
+  // The face normal through the face memo, and the smoothed normal of vertex (i, j) through
+  // the vertex memo: up on the grid's edge, else the sum of the nine faces around it,
+  // normalised. A pixel's four corners, and the faces neighbouring vertices share, are so each
+  // worked out about once per terrain build.
+  CVector3<float> MemoFace(int i, int j) const;
+  CVector3<float> MemoVertex(int i, int j) const;
+  void ClearMemos() const;
   // Appends every vertex's normal, row by row, as map.bin holds them.
   void PutNormals(std::vector<uint8_t>& bytes) const;
   void CalculateFlags(std::vector<int> const& ids);
@@ -136,6 +140,15 @@ private:
   CMap const& m_Map;
   std::vector<float> m_Heights;            // per vertex
   bool m_bNormals = true;                  // false after FreeData
+  // Direct-mapped memos of recent normals (key: index + 1, 0 empty), made on first use. Only
+  // the drawn map's builds ask for normals, all on one thread.
+  struct SNormalMemo
+  {
+    uint32_t key = 0;
+    CVector3<float> normal;
+  };
+  static constexpr std::size_t NORMAL_MEMO_SIZE = 1u << 16;
+  mutable std::vector<SNormalMemo> m_FaceMemo, m_VertexMemo;
   std::vector<uint64_t> m_WaterMask;       // bit y * W + x
   std::vector<uint8_t> m_Flags;            // per vertex index; pixel (x, y) at Vertex(x, y)
   std::vector<CPixel> m_RiverStarts;
