@@ -62,12 +62,17 @@ CPersistent* CWindowType::Create(CReader& reader, int token)
   return CFactory::Create(reader, token);
 }
 
+namespace
+{
+// A name that begins with a zero byte is empty to the name tree, which would not keep it.
+bool IsTreeName(CString const& name) { return !name.IsEmpty() && *name.GetCharPtr() != '\0'; }
+}  // namespace
+
 void CWindowType::AddChild(CGuiType* child, std::vector<CString>* kind, bool listed, CReader& reader)
 {
   reader.Read(*child);
   CString const name = child->GetName();
-  // A name that begins with a zero byte is empty to the name tree, which would not keep it.
-  if (name.IsEmpty() || *name.GetCharPtr() == '\0')
+  if (!IsTreeName(name))
   {
     Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
         << "Window record \"" << GetName() << "\": a child without a name in " << reader.GetFileName()
@@ -93,7 +98,7 @@ void CWindowType::AddChild(CGuiType* child, std::vector<CString>* kind, bool lis
 bool CWindowType::AdoptChildRecord(CGuiType* child)
 {
   CString const name = child->GetName();
-  if (name.IsEmpty() || *name.GetCharPtr() == '\0' || m_Children.Get(name) != nullptr)
+  if (!IsTreeName(name) || m_Children.Get(name) != nullptr)
     return false;
   m_Children.Add(name, child);
   return true;
@@ -152,9 +157,8 @@ void CWindowType::ReadMember(CReader& reader, int token)
     auto* button = new CButtonType(*m_pGraphics, *m_pGui);
     // Read first: whether it is the drag bar depends on its name.
     reader.Read(*button);
-    bool const bar = !button->GetName().IsEmpty() && button->GetName() == m_Background;
     CString const name = button->GetName();
-    if (name.IsEmpty())
+    if (!IsTreeName(name))
     {
       Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
           << "Window record \"" << GetName() << "\": a child without a name in " << reader.GetFileName()
@@ -162,6 +166,7 @@ void CWindowType::ReadMember(CReader& reader, int token)
       delete button;
       break;
     }
+    bool const bar = name == m_Background;
     if (CGuiType* held = m_Children.Get(name))
     {
       delete held;

@@ -29,6 +29,7 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
+#include "tests/fuzzsystemleaks.h"
 
 namespace
 {

@@ -44,6 +44,15 @@ protected:
     }
     return found;
   }
+  // The text as a layout file of its own.
+  std::string WriteText(std::string const& text, char const* tag)
+  {
+    std::string const path =
+        (std::filesystem::temp_directory_path() / (std::string(tag) + "-" + std::to_string(getpid()) + ".gui")).string();
+    std::ofstream(path, std::ios::binary) << text;
+    written.push_back(path);
+    return path;
+  }
   // Windows nested depth deep, one a line from line 2, then a record after them.
   std::string WriteNested(int depth)
   {
@@ -54,12 +63,7 @@ protected:
               "\" position = { x = 1 y = 1 } size = { x = 10 y = 10 }\n";
     text += std::string(static_cast<size_t>(depth), '}') + "\n";
     text += "positionType = { name = \"after_deep\" position = { x = 1 y = 2 } }\n}\n";
-    std::string const path = (std::filesystem::temp_directory_path() /
-                              ("nested-" + std::to_string(getpid()) + "-" + std::to_string(depth) + ".gui"))
-                                 .string();
-    std::ofstream(path, std::ios::binary) << text;
-    written.push_back(path);
-    return path;
+    return WriteText(text, ("nested-" + std::to_string(depth)).c_str());
   }
   void TearDown() override
   {
@@ -163,5 +167,22 @@ TEST_F(DamagedLayouts, TheShippedLayoutsReadWithoutAWarning)
   EXPECT_GT(files, 3);
   for (std::string const& line : logger->lines)
     EXPECT_EQ(line.find("Warning:"), std::string::npos) << line;
+}
+// A child whose name begins with a zero byte has no name to look it up by: each kind is
+// dropped with its line (the sanitizer build finds one kept nowhere), its siblings are kept.
+TEST_F(DamagedLayouts, ChildrenNamedFromAZeroByteAreDroppedWithALine)
+{
+  std::string const nul(1, '\0');
+  std::string text = "guitypes = {\n windowType = { name = \"holder\" size = { x = 10 y = 10 }\n";
+  for (char const* kind : {"guiButtonType", "multiSpriteButtonType", "textBoxType", "checkboxType"})
+    text += std::string("  ") + kind + " = { name = \"" + nul + "x\" }\n";
+  text += "  guiButtonType = { name = \"kept\" }\n }\n}\n";
+  ReadPath(WriteText(text, "zero-names"));
+  EXPECT_EQ(LinesWith({"a child without a name"}).size(), 4u);
+  auto* holder = dynamic_cast<CWindowType*>(gui->GetGuiType("holder"));
+  ASSERT_NE(holder, nullptr);
+  EXPECT_NE(holder->GetGuiType(CString("kept")), nullptr);
+  EXPECT_EQ(holder->GetChildren().buttons.size(), 1u);
+  EXPECT_TRUE(holder->GetChildren().multiSpriteButtons.empty());
 }
 } // namespace

@@ -28,6 +28,7 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
+#include "tests/fuzzsystemleaks.h"
 
 namespace
 {
@@ -92,13 +93,6 @@ void ReadAndMake(CReader& reader)
       gui->CreateFixedWindow(type->GetName());
 }
 }  // namespace
-
-// Leaks inside system libraries we do not own (Mesa's drivers, fontconfig, X11), as
-// tests/lsan.supp has them for the test programs; a leak of ours is still found.
-extern "C" char const* __lsan_default_suppressions()
-{
-  return "leak:libX11\nleak:libGLX\nleak:libdbus\nleak:dri\nleak:libfontconfig\nleak:<unknown module>\n";
-}
 
 // The device, its drivers and what they make once on first use (the shipped layouts made
 // once) come before the first input, so what the drivers keep for good is not taken for a leak
