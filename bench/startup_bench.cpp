@@ -4,7 +4,9 @@
 // its own (the settings dialog off). Cold is the first run on a fresh copy of the data and a new
 // user folder (the map caches are built); warm is the median of the next five (they read them).
 // Run under xvfb-run. The timing lines are the seconds at which each loading step's text
-// appeared, from the last run, and the game's own "Total loadtime was" line.
+// appeared, from the last run, with the game's own timing lines (a step's own seconds between
+// "<" and ">", the front end's steps at their seconds since the program started) and its
+// "Total loadtime was" line.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -41,7 +43,9 @@ std::string ReadAll(fs::path const& path)
 }
 
 // A game folder beside the large world's: its own or the sample data, with the start's
-// pictures, cursors, texts and interface from the sample data, no movies, windowed.
+// pictures, cursors, texts and interface from the sample data, no movies, windowed. The large
+// world keeps its own flags (the sample's have but a few of its countries, and a missing flag
+// file rebuilds the flag atlas at every start).
 fs::path PrepareFolder(fs::path const& folder, bool largeWorld)
 {
   fs::path const sample = fs::path(PROJECT_SOURCE_DIR) / "data";
@@ -53,10 +57,19 @@ fs::path PrepareFolder(fs::path const& folder, bool largeWorld)
   }
   else
   {
+    fs::path const flags = folder / "gfx" / "flags", keptFlags = folder.parent_path() / "world-flags";
+    fs::remove_all(keptFlags);
+    if (fs::exists(flags))
+      fs::rename(flags, keptFlags);
     for (char const* part : {"localisation", "interface", "gfx", "sound", "music"})
     {
       fs::remove_all(folder / part);
       fs::copy(sample / part, folder / part, fs::copy_options::recursive);
+    }
+    if (fs::exists(keptFlags))
+    {
+      fs::remove_all(flags);
+      fs::rename(keptFlags, flags);
     }
     fs::copy_file(sample / "settings.txt", folder / "settings.txt", fs::copy_options::overwrite_existing);
   }
@@ -113,7 +126,8 @@ SStart RunOnce(fs::path const& folder, fs::path const& user)
     for (size_t end; (end = text.find('\n', seen)) != std::string::npos; seen = end + 1)
     {
       std::string const line = text.substr(seen, end - seen);
-      if (line.rfind("load text: ", 0) == 0 || line.rfind("frontend: first frame", 0) == 0)
+      if (line.rfind("load text: ", 0) == 0 || line.rfind("timing: ", 0) == 0 ||
+          line.rfind("frontend: first frame", 0) == 0)
         result.timing.push_back(std::to_string(now) + " " + line);
       if (line.rfind("frontend: first frame", 0) == 0)
         result.seconds = now;

@@ -80,6 +80,10 @@ public:
   bool IsLocked() const { return m_bLocked; }
   int GetQueuedCount() const { return m_Queue.GetSize(); }
 
+  // Whether a name can be stored: Add ignores one that is empty or begins with a zero byte, so
+  // an owner that gives the tree its values drops those itself.
+  static bool CanHold(CString const& name) { return !name.IsEmpty() && *name.GetCharPtr() != '\0'; }
+
   // The comparison key of a character: A to Z folded, taken as a signed byte.
   static int Fold(char c)
   {

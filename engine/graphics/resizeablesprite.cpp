@@ -172,6 +172,13 @@ int CResizeableSpriteType::LayTiles(unsigned int frame, CSpriteVertex* vertices)
     return true;
   };
 
+  // A box narrower than a frame holds one cut column, no wider than the box.
+  if (sizeX < W)
+  {
+    if (sizeX > 0)
+      column(0, sizeX, L + fu * static_cast<float>(sizeX) / static_cast<float>(W));
+    return count;
+  }
   for (int64_t c = 0;; ++c)
   {
     if (!column(c * W, c * W + W + 1, R))

@@ -93,8 +93,7 @@ void CGui::ReadMember(CReader& reader, int token)
   std::vector<CGuiType*> kept;
   for (CGuiType* type : read)
   {
-    // A name that begins with a zero byte is empty to the name tree, which would not keep it.
-    if (type->GetName().IsEmpty() || *type->GetName().GetCharPtr() == '\0')
+    if (!CTernary<CGuiType*>::CanHold(type->GetName()))
     {
       Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
           << "A layout record without a name in " << reader.GetFileName() << " is dropped." << std::endl;

@@ -27,7 +27,7 @@ void CLayoutType::ReadMember(CReader& reader, int token)
   }
   CPositionType* position = new CPositionType;
   reader.Read(*position);
-  if (position->GetName().IsEmpty())
+  if (!CTernary<CPositionType*>::CanHold(position->GetName()))
   {
     Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
         << "Layout \"" << GetName() << "\": a position without a name in " << reader.GetFileName() << "." << std::endl;

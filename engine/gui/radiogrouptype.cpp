@@ -37,7 +37,7 @@ void CRadioButtonGroupType::ReadMember(CReader& reader, int token)
   {
     auto* button = new CButtonType(m_Graphics, m_Gui);
     reader.Read(*button);
-    if (button->GetName().IsEmpty())
+    if (!CTernary<CGuiType*>::CanHold(button->GetName()))
     {
       Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
           << "Radio group record \"" << GetName() << "\": a button record without a name in " << reader.GetFileName()

@@ -123,7 +123,7 @@ void CRadioScrollbarGroupType::ReadMember(CReader& reader, int token)
   {
     auto* bar = new CScrollbarType(*m_pGraphics, *m_pGui);
     reader.Read(*bar);
-    if (bar->GetName().IsEmpty())
+    if (!CTernary<CGuiType*>::CanHold(bar->GetName()))
     {
       Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
           << "Slider group record \"" << GetName() << "\": a scroll bar record without a name in "

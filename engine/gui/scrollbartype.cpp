@@ -101,7 +101,7 @@ void CScrollbarType::ReadMember(CReader& reader, int token)
   {
     auto* button = new CButtonType(*m_pGraphics, *m_pGui);
     reader.Read(*button);
-    if (button->GetName().IsEmpty())
+    if (!CTernary<CGuiType*>::CanHold(button->GetName()))
     {
       Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
           << "Scroll bar record \"" << GetName() << "\": a button record without a name in " << reader.GetFileName()

@@ -62,17 +62,11 @@ CPersistent* CWindowType::Create(CReader& reader, int token)
   return CFactory::Create(reader, token);
 }
 
-namespace
-{
-// A name that begins with a zero byte is empty to the name tree, which would not keep it.
-bool IsTreeName(CString const& name) { return !name.IsEmpty() && *name.GetCharPtr() != '\0'; }
-}  // namespace
-
 void CWindowType::AddChild(CGuiType* child, std::vector<CString>* kind, bool listed, CReader& reader)
 {
   reader.Read(*child);
   CString const name = child->GetName();
-  if (!IsTreeName(name))
+  if (!CTernary<CGuiType*>::CanHold(name))
   {
     Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
         << "Window record \"" << GetName() << "\": a child without a name in " << reader.GetFileName()
@@ -98,7 +92,7 @@ void CWindowType::AddChild(CGuiType* child, std::vector<CString>* kind, bool lis
 bool CWindowType::AdoptChildRecord(CGuiType* child)
 {
   CString const name = child->GetName();
-  if (!IsTreeName(name) || m_Children.Get(name) != nullptr)
+  if (!CTernary<CGuiType*>::CanHold(name) || m_Children.Get(name) != nullptr)
     return false;
   m_Children.Add(name, child);
   return true;
@@ -158,7 +152,7 @@ void CWindowType::ReadMember(CReader& reader, int token)
     // Read first: whether it is the drag bar depends on its name.
     reader.Read(*button);
     CString const name = button->GetName();
-    if (!IsTreeName(name))
+    if (!CTernary<CGuiType*>::CanHold(name))
     {
       Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR)
           << "Window record \"" << GetName() << "\": a child without a name in " << reader.GetFileName()

@@ -6,6 +6,7 @@
 
 #include "engine/foundation/referenceobject.h"
 #include "engine/foundation/sparenodes.h"
+#include "engine/foundation/stackedcopy.h"
 #include "game/ai/aiking.h"
 #include "game/ai/aiministers.h"
 #include "game/ai/aiwarzone.h"
@@ -34,6 +35,9 @@ using frontmap::Province;
 
 namespace
 {
+// How many provinces ahead of a deployment's walk their lines are asked for.
+constexpr std::size_t PROVINCES_AHEAD = 2;
+
 bool HasOwner(CCountryTag const& tag)
 {
   return tag.IsCountry();  // the letters compared in place, no text made
@@ -797,8 +801,33 @@ void CAIGarrisonMinister::DeployArmies()
     SAreaPriorities list{m_Defended};
     m_KeptPriorities.clear();
     m_KeptThreats.clear();
-    for (CProvince* province : provinces)
+    // The walk waits on each province's record: the lines its priority and garrison read are
+    // asked a few provinces ahead (hints only: they change nothing the walk reads).
+    CStackedCopy<CProvince*> const walked(provinces);
+    auto const fetchAhead = [&](std::size_t at) {
+      if (at < walked.size())
+      {
+        CProvince const* ahead = walked[at];
+        ahead->PrefetchFrontLook();
+        ahead->PrefetchStandingLook();
+        ahead->PrefetchRecord();
+      }
+    };
+    // Then, a province ahead, once its record has come: the owners and controllers of its
+    // neighbours, which its priority reads one by one.
+    auto const fetchNeighbours = [&](std::size_t at) {
+      if (at < walked.size())
+        for (CProvince const* neighbour : frontmap::Neighbours(*walked[at]))
+          neighbour->PrefetchAreaController();
+    };
+    for (std::size_t at = 0; at < PROVINCES_AHEAD; ++at)
+      fetchAhead(at);
+    fetchNeighbours(0);
+    for (std::size_t at = 0; at < walked.size(); ++at)
     {
+      fetchAhead(at + PROVINCES_AHEAD);
+      fetchNeighbours(at + 1);
+      CProvince* province = walked[at];
       float const priority = Prioritise(province, true);
       province->SetGarrisonRegiments(0);
       if (static_cast<int>(priority) <= 0)

@@ -17,6 +17,7 @@
 #include "game/country/mercenarypool.h"
 #include "game/country/monarch.h"
 #include "game/diplomacy/diplomacystatus.h"
+#include "game/diplomacy/relationrow.h"
 #include "game/map/landoffer.h"
 #include "game/map/ownerarea.h"
 #include "game/map/province.h"
@@ -57,6 +58,16 @@ int Truncate(float value)
 int LandSubUnits(CCountry& country)
 {
   return country.GetForces().LandSubUnits();
+}
+
+// Whether the country's status towards the tag holds a war: the war bit of its row's cell, side
+// by side with the other countries' cells, or the status itself past the row's end.
+bool AtWarWith(CCountry const& country, CCountryTag const& tag)
+{
+  if (SRelationCell const* cell = country.GetRelationCell(tag))
+    return cell->Holds(SRelationCell::WAR);
+  CDiplomacyStatus const* status = country.GetRelation(tag);
+  return status != nullptr && status->GetWar() != nullptr;
 }
 
 // The sub-units of the kind among the country's units, kept as above.
@@ -411,16 +422,18 @@ void CAIRecruitMinister::MaintainTrooplevels()
   int tries = country->GetOwnedProvinces().GetSize() / 5 + 1;
   // Whoever we fight or mean to fight sets the floor. Each pass below raises one regiment at
   // most: once the floor lies `tries` above what we have, a higher one changes nothing.
+  // A war is held by both statuses of a pair (a war joins and leaves both sides at once), so
+  // our own row's war bits stand for the others' statuses towards us, each a scattered read:
+  // a country with no war, no war target and no enemy walks nothing.
   CCountryDataBase* countries = CCountryDataBase::AccessInstance();
-  for (int index = 1; index < countries->GetNumberOfCountries() && desired - current < tries; ++index)
+  bool const anyFoe = country->IsAtWar() || king->IsPreparingWar() || !king->GetEnemyList().IsEmpty();
+  for (int index = 1; anyFoe && index < countries->GetNumberOfCountries() && desired - current < tries; ++index)
   {
     CCountryTag const tag = countries->IDToTag(index);
     CCountry* other = CountryOfTag(tag);
     if (other == nullptr || other == country)
       continue;
-    CDiplomacyStatus const* status = other->GetRelation(GetCountry());
-    if ((status != nullptr && status->GetWar() != nullptr) || king->IsPreparingWarWith(tag) ||
-        king->GetEnemyList().Contains(tag))
+    if (AtWarWith(*country, tag) || king->IsPreparingWarWith(tag) || king->GetEnemyList().Contains(tag))
     {
       int n = LandSubUnits(*other);
       n += n / 10;

@@ -90,8 +90,40 @@ bool CAreaGraph::Build()
   }
   m_Marks.assign(count, SMarks{0, 0});
   m_nSearch = 0;
+  FindParts();
   ReadHeldSlots();
   return true;
+}
+
+void CAreaGraph::FindParts()
+{
+  // Joined along every neighbour entry (a list naming an area that does not name it back joins
+  // them too), each part named by its least index.
+  std::size_t const count = m_Areas.size();
+  m_Parts.resize(count);
+  for (std::size_t i = 0; i < count; ++i)
+    m_Parts[i] = static_cast<std::uint32_t>(i);
+  auto const root = [this](std::uint32_t index) {
+    while (m_Parts[index] != index)
+    {
+      m_Parts[index] = m_Parts[m_Parts[index]];
+      index = m_Parts[index];
+    }
+    return index;
+  };
+  for (std::size_t i = 0; i < count; ++i)
+  {
+    SArea const& area = m_Areas[i];
+    for (std::uint32_t n = area.begin; n < area.begin + area.count; ++n)
+    {
+      std::uint32_t const a = root(static_cast<std::uint32_t>(i));
+      std::uint32_t const b = root(m_Neighbours[n]);
+      if (a != b)
+        m_Parts[std::max(a, b)] = std::min(a, b);
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i)
+    m_Parts[i] = root(static_cast<std::uint32_t>(i));
 }
 
 void CAreaGraph::ReadHeldSlots()

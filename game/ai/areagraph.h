@@ -75,6 +75,9 @@ public:
   SArea const& At(std::uint32_t index) const { return m_Areas[index]; }
   // The area's first province; null for an empty area.
   CProvince const* FirstAt(std::uint32_t index) const { return m_Firsts[index]; }
+  // The part of the world's areas the area lies in: two areas in different parts are joined by
+  // no chain of neighbours, so no search from one meets the other.
+  std::uint32_t PartAt(std::uint32_t index) const { return m_Parts[index]; }
   SArea const* Areas() const { return m_Areas.data(); }
   std::uint32_t const* Neighbours() const { return m_Neighbours.data(); }
   // Fresh marks for a search: no area settled nor wanted by it.
@@ -88,6 +91,8 @@ private:
   bool Build();
   // The first provinces' slots read again.
   void ReadHeldSlots();
+  // Each area's part: the areas joined to it by neighbours either way.
+  void FindParts();
   static void Forget();
 
   unsigned long long m_nLayout = 0;
@@ -99,6 +104,7 @@ private:
   std::vector<CProvince const*> m_Firsts;  // by index: apart, since a search reads them rarely
   std::vector<COwnerArea*> m_Pointers;
   std::vector<std::uint32_t> m_Neighbours;
+  std::vector<std::uint32_t> m_Parts;  // by index: the least index of the part
   std::vector<SMarks> m_Marks;
   std::uint32_t m_nSearch = 0;
   SAreaSearchRoom<std::uint32_t> m_Room;

@@ -204,6 +204,8 @@ struct SAreaWalk
       visit(neighbour.pArea);
   }
   static std::size_t CountNeighbours(Node node) { return node->GetNeighbours().size(); }
+  // The live lists are not split into parts: every target is waited for.
+  static bool MayReach(Node, Node) { return true; }
   bool Settle(Node node) { return settled.Insert(node); }
   void Want(Node node) { wanted.Insert(node); }
   bool IsWanted(Node node) const { return wanted.Contains(node); }
@@ -289,6 +291,7 @@ struct SGraphWalk
   // weighed as soon as it is settled. Every node is an area of the copy, settled once.
   static constexpr bool FLAT = true;
   std::size_t CountAreas() const { return graph.GetSize(); }
+  bool MayReach(Node from, Node to) const { return graph.PartAt(from) == graph.PartAt(to); }
   static void FetchHead(Node) {}
   static void FetchNeighbours(Node) {}
   static void ReadAhead(Node) {}
@@ -338,10 +341,13 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
   if constexpr (!Walk::FLAT)
     nodes.clear();
   STargetChains<Walk> chains{walk, targets, paths, found, nodes};
+  // A target no chain of neighbours joins to the start is never met: it is not waited for, so
+  // the search ends once the others are met rather than after every area it can reach.
+  Node const origin = walk.NodeOf(&start);
   for (std::size_t i = 0; i < targets.size(); ++i)
     if (targets[i] == &start)
       found[i] = true;
-    else
+    else if (walk.MayReach(origin, walk.NodeOf(targets[i])))
     {
       walk.Want(walk.NodeOf(targets[i]));
       ++chains.remaining;
@@ -383,7 +389,7 @@ void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> con
   std::vector<Node>& fresh = room.fresh;
   if (fresh.size() < 64)
     fresh.resize(64);
-  Node const from = walk.NodeOf(&start);
+  Node const from = origin;
   walk.Settle(from);
   walk.ForEachNeighbour(from, [&](Node neighbour) {
     float const c = walk.Cost(neighbour);

@@ -25,6 +25,7 @@
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/graphicsprobe.h"
 #include "engine/session/commandfactory.h"
+#include "game/app/loadpages.h"
 #include "game/app/qrvapplication.h"
 #include "game/app/startupsettings.h"
 #include "game/rules/gamelog.h"
@@ -280,7 +281,12 @@ int gameMainEntryPoint()
 
 bool gameMainTick()
 {
-  return _pApplication != nullptr && _pApplication->MidRun();
+  bool const running = _pApplication != nullptr && _pApplication->MidRun();
+  // The first pass installs the first idler, the second draws its first frame: the load is over.
+  static int s_nPasses = 0;
+  if (++s_nPasses == 2)
+    LoadPages::End();
+  return running;
 }
 
 void gameMainShutdown()
@@ -339,6 +345,7 @@ int GameMain(int argc, char** argv)
   if (!g_LaunchOptions.script.empty())
     g_LaunchOptions.script = std::filesystem::absolute(g_LaunchOptions.script).string();
   Halvik::setDataFolderPath(g_DataFolder.c_str());
+  LoadPages::Begin();
   if (GAME_PREFERENCES[0] != 0)
     Halvik::Prefs::me().setDefaultsFilename(GAME_PREFERENCES);
   return ShellMain(argc, argv);

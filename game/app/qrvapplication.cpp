@@ -32,6 +32,7 @@
 #include "game/ingame/qrvgui.h"
 #include "engine/session/session.h"
 #include "game/app/launchgame.h"
+#include "game/app/loadpages.h"
 #include "game/app/nudgeidler.h"
 #include "game/frontend/frontend.h"
 #include "game/app/ordertrace.h"
@@ -146,6 +147,9 @@ void CQRVApplication::TimingLine(char const* label)
 {
   double const now = m_pClock->GetTime();
   Log(__FILE__, __LINE__, LOG_TIMING) << label << (now - m_fTimingPoint) << ">" << std::endl;
+  // The timing category has no log file: the start-up benchmark reads the steps here.
+  std::printf("timing: %s%.3f>\n", label, now - m_fTimingPoint);
+  std::fflush(stdout);
   m_fTimingPoint = m_pClock->GetTime();
 }
 
@@ -266,6 +270,9 @@ void CQRVApplication::Init()
   // and its idler; either is installed in the first main-loop pass. The drawn map comes first:
   // the idler's camera and display window are the map's.
   InitMap();
+  // The game launched now makes the state its days read: on the allocator's large pages.
+  if (m_LaunchOptions.nudge || m_LaunchOptions.SkipsMenu())
+    LoadPages::End();
   if (m_LaunchOptions.nudge)
     SetIdler(std::unique_ptr<CIdler>(CreateNudgeIdler(*this, CString(m_LaunchOptions.nudgeCountry.c_str()))));
   else if (m_LaunchOptions.SkipsMenu())
@@ -440,8 +447,9 @@ void CQRVApplication::CalculateChecksum()
   ShowLoadText("CREATING_CHKSUM", true);
   double const start = m_pSystem->GetTime();
   AddGameDataChecksum(m_Version);
-  Log(__FILE__, __LINE__, LOG_TIMING) << "Creating checksum for all files took " << (m_pSystem->GetTime() - start)
-                                      << " seconds." << std::endl;
+  double const took = m_pSystem->GetTime() - start;
+  Log(__FILE__, __LINE__, LOG_TIMING) << "Creating checksum for all files took " << took << " seconds." << std::endl;
+  std::printf("timing: Checksum <%.3f>\n", took);
   Log(__FILE__, __LINE__, LOG_SETUP) << "Checksum is " << m_Version.GetDisplay() << "    " << m_Version.GetData()
                                      << std::endl;
 }

@@ -64,9 +64,13 @@ CString Localised(CString const& key)
   return text;
 }
 
+// A step of the front end's start, with the seconds since the program started (printed too:
+// the timing category has no log file, and the start-up benchmark reads the steps).
 void Timing(char const* line)
 {
-  Log(__FILE__, __LINE__, LOG_TIMING) << line << std::endl;
+  double const since = CSystem::AccessInstance()->GetTime() - CQRVApplication::GetProgramStart();
+  Log(__FILE__, __LINE__, LOG_TIMING) << line << " " << since << std::endl;
+  std::printf("timing: frontend %s at %.3f\n", line, since);
 }
 } // namespace
 

@@ -269,11 +269,18 @@ std::unique_ptr<CBitmap> CMap::ReadBitmap(CString const& path, int depth) const
 
 void CMap::CheckTerrainBitmap() const
 {
+  // An 8-bit bitmap has 256 colours: each is looked up once, not once a pixel.
+  bool known[256];
+  for (int colour = 0; colour < 256; ++colour)
+    known[colour] = m_Terrains.GetTerrain(colour) != nullptr;
   for (int y = 0; y < m_nHeight; ++y)
+  {
+    unsigned char const* row = m_pTerrain->GetBuffer(0, y);
     for (int x = 0; x < m_nWidth; ++x)
-      if (m_Terrains.GetTerrain(*m_pTerrain->GetBuffer(x, y)) == nullptr)
+      if (!known[row[x]])
         Log(__FILE__, __LINE__, LOG_ERROR) << "Terrain bitmap has invalid color at <" << x << ", " << y << ">."
                                            << std::endl;
+  }
 }
 
 void CMap::ReadDefinitions()

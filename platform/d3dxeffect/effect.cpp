@@ -12,6 +12,7 @@
 #include "platform/d3d9/texture.h"
 #include "platform/d3dxeffect/effectpool.h"
 #include "platform/d3dxeffect/effectsource.h"
+#include "platform/d3dxeffect/effectstore.h"
 #include "platform/d3dxfont/buffer.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/path.h"
@@ -179,7 +180,7 @@ void ID3DXEffectImp::Build(const char* text, size_t length) {
     for (const std::string& e : source.errors) listing += std::string(mName) + ": " + e + "\n";
     names = source.programs;
     for (const auto& [key, name] : source.programs) {
-      SEffectStageCode stage = CompileEffectStage(source.text, name, key.stage, GlslVersion());
+      SEffectStageCode stage = CompileEffectStageStored(source.text, name, key.stage, GlslVersion());
       if (!stage.ok) listing += stage.listing;
       code.emplace(key, std::move(stage));
     }

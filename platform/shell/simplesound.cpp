@@ -52,6 +52,24 @@ int MixerVolume(int volume)
   return std::clamp(volume, 0, CSimpleSound::FULL_VOLUME) * MIX_MAX_VOLUME / CSimpleSound::FULL_VOLUME;
 }
 
+// A copy of a decoded sound that owns its own samples, so that each slot frees its own.
+Mix_Chunk* CopyChunk(Mix_Chunk const& chunk)
+{
+  auto* samples = static_cast<Uint8*>(SDL_malloc(chunk.alen));
+  if (samples == nullptr)
+    return nullptr;
+  std::copy(chunk.abuf, chunk.abuf + chunk.alen, samples);
+  Mix_Chunk* copy = Mix_QuickLoad_RAW(samples, chunk.alen);
+  if (copy == nullptr)
+  {
+    SDL_free(samples);
+    return nullptr;
+  }
+  copy->allocated = 1;
+  copy->volume = chunk.volume;
+  return copy;
+}
+
 CSound* MakeSimpleSound() { return new CSimpleSound; }
 CSound* MakeQRVDirectSound() { return new CQRVDirectSound; }
 }  // namespace
@@ -205,7 +223,16 @@ bool CSimpleSound::AddSound(int slot, CString file, EVoices)
     Mix_FreeChunk(entry.m_pChunk);
     entry = SSlot();
   }
-  entry.m_pChunk = m_bAudioOpen ? Mix_LoadWAV_RW(stream, 1) : (SDL_RWclose(stream), nullptr);
+  // Many sounds share a file: one decoded in another slot is copied, not decoded again.
+  Mix_Chunk const* decoded = nullptr;
+  for (SSlot const& other : m_Slots)
+    if (other.m_pChunk != nullptr && other.m_File == name)
+      decoded = other.m_pChunk;
+  if (decoded != nullptr && (entry.m_pChunk = CopyChunk(*decoded)) != nullptr)
+    SDL_RWclose(stream);
+  else
+    entry.m_pChunk = m_bAudioOpen ? Mix_LoadWAV_RW(stream, 1) : (SDL_RWclose(stream), nullptr);
+  entry.m_File = entry.m_pChunk != nullptr ? name : CString();
   if (entry.m_pChunk == nullptr)
     Log(__FILE__, __LINE__, LogCategory::KELDANE_ERROR) << "Cannot load sound \"" << name << "\": "
                                                << (m_bAudioOpen ? Mix_GetError() : "no audio device") << std::endl;

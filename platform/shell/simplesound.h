@@ -106,6 +106,7 @@ private:
   struct SSlot
   {
     Mix_Chunk* m_pChunk = nullptr; // the decoded sound; null when empty
+    CString m_File;                // the file it was decoded from
     int m_nVolume = FULL_VOLUME;   // 0 to 256
     int m_nBalance = 0;            // -128 to 128
     bool m_bStarted = false;       // its channel holds it, playing or stopped

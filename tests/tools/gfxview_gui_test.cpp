@@ -29,11 +29,11 @@ TEST(Gfxview, TheMeshPagePicksTheNearerCubeUnderTheRealMouse)
   CGfxview view({"--page", "mesh", "--frames", "0", "--size", "320x240", PROJECT_SOURCE_DIR "/data"});
   ASSERT_TRUE(view.spawned);
   ASSERT_TRUE(view.WaitFor("mesh page ready")) << view.Output() << view.Errors();
-  std::string id = Shell("xdotool search --sync --name gfxview | head -n1");
+  std::string id = CommandOutput("xdotool search --sync --name gfxview | head -n1");
   while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
     id.pop_back();
   ASSERT_FALSE(id.empty());
-  std::string geometry = Shell("xdotool getwindowgeometry --shell " + id);
+  std::string geometry = CommandOutput("xdotool getwindowgeometry --shell " + id);
   int x = 0, y = 0;
   std::sscanf(geometry.c_str() + geometry.find("X="), "X=%d", &x);
   std::sscanf(geometry.c_str() + geometry.find("Y="), "Y=%d", &y);

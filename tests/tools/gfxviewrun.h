@@ -17,24 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "tools/commandoutput.h"
+
 extern char** environ;
 
 namespace gfxviewrun
 {
 inline std::string const kGfxview = std::string(TEST_BINARY_DIR) + "/tools/gfxview";
-
-inline std::string Shell(std::string const& command)
-{
-  std::string out;
-  if (std::FILE* pipe = popen(command.c_str(), "r"))
-  {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-      out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
 
 inline std::string ReadAll(std::string const& path)
 {

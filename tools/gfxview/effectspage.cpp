@@ -1,7 +1,5 @@
 #include "tools/gfxview/effectspage.h"
 
-#include <SDL2/SDL.h>
-
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +11,7 @@
 #include "engine/graphics/panelobject.h"
 #include "engine/graphics/particleobject.h"
 #include "platform/d3d9/d3d9.h"
+#include "tools/gfxview/frameloop.h"
 #include "tools/gfxview/framepixels.h"
 
 using namespace Windows;
@@ -42,12 +41,7 @@ public:
 int RunEffectsPage(CGraphics& graphics, int frames)
 {
   CPoint<int> size = graphics.GetResolution();
-  CDisplayWindow* window = graphics.CreateDisplayWindow(
-    CRect<unsigned short>(0, 0, static_cast<unsigned short>(size.x), static_cast<unsigned short>(size.y)),
-    CVector3<float>(4, 9, -6), CVector3<float>(4, 0, 1), CVector3<float>(0, 1, 0), false, 0.8f,
-    float(size.x) / float(size.y), 0.1f, 100.0f, false);
-  window->GetCamera().Activate();
-  window->GetCamera().CalculateViewMatrix();
+  CDisplayWindow* window = OpenPageWindow(graphics, CVector3<float>(4, 9, -6), CVector3<float>(4, 0, 1), false);
   CGraphicsSet set;
 
   // Three legs from x 0 to 9, wavering in z; each part placed at its origin.
@@ -96,16 +90,8 @@ int RunEffectsPage(CGraphics& graphics, int frames)
   CMatrix4<float> panelPlace;
   panelPlace.SetTranslation(CVector3<float>(9, 1, 3));
 
-  int drawn = 0;
   bool announced = false;
-  for (int frame = 0; frames <= 0 || frame < frames; ++frame)
-  {
-    SDL_Event event;
-    bool quit = false;
-    while (SDL_PollEvent(&event))
-      quit = quit || event.type == SDL_QUIT;
-    if (quit)
-      break;
+  auto update = [&](int) {
     // Half of the first part walked when the page is announced, then on around the route.
     if (!announced)
       arrow.Advance(50);
@@ -118,26 +104,24 @@ int RunEffectsPage(CGraphics& graphics, int frames)
       panel->SetAbsoluteWorldMatrix(panelPlace);
     set.AddAllToVisibleList();
     window->UpdateFrustum();
-    if (graphics.CheckDevice())
+  };
+  auto draw = [&](int) {
+    graphics.BeginScene(false);
+    graphics.ClearScene();
+    graphics.Render(window, set, false);
+    graphics.EndScene();
+    if (!announced)
     {
-      graphics.BeginScene(false);
-      graphics.ClearScene();
-      graphics.Render(window, set, false);
-      graphics.EndScene();
-      if (!announced)
-      {
-        CPoint<int> walked = ScreenOf(*window, size, CVector3<float>(1.5f, Ground(1.5f, 0) + 0.6f, 0.8f * std::sin(0.75f)));
-        CPoint<int> ahead = ScreenOf(*window, size, CVector3<float>(7.5f, Ground(7.5f, 0) + 0.6f, 0.8f * std::sin(3.75f)));
-        std::printf("effects page ready: walked %06X ahead %06X\n", PixelAt(graphics.GetDevice(), size, walked),
-                    PixelAt(graphics.GetDevice(), size, ahead));
-        std::fflush(stdout);
-        announced = true;
-      }
-      graphics.PresentScene();
-      ++drawn;
+      CPoint<int> walked = ScreenOf(*window, size, CVector3<float>(1.5f, Ground(1.5f, 0) + 0.6f, 0.8f * std::sin(0.75f)));
+      CPoint<int> ahead = ScreenOf(*window, size, CVector3<float>(7.5f, Ground(7.5f, 0) + 0.6f, 0.8f * std::sin(3.75f)));
+      std::printf("effects page ready: walked %06X ahead %06X\n", PixelAt(graphics.GetDevice(), size, walked),
+                  PixelAt(graphics.GetDevice(), size, ahead));
+      std::fflush(stdout);
+      announced = true;
     }
-    graphics.AdvanceRunOnceAnimations();
-  }
+    graphics.PresentScene();
+  };
+  int const drawn = RunFrames(graphics, frames, {.update = update, .draw = draw});
   graphics.DeleteDisplayWindow(window);
   return drawn;
 }

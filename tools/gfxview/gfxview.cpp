@@ -34,6 +34,7 @@
 #include "platform/win32/debug.h"
 #include "platform/win32/window.h"
 #include "tools/gfxview/effectspage.h"
+#include "tools/gfxview/frameloop.h"
 #include "tools/gfxview/meshpage.h"
 #include "tools/gfxview/modelspage.h"
 #include "tools/gfxview/shadowspage.h"
@@ -70,26 +71,13 @@ void PrintRegistry(char const* title, Registry const& registry)
 int RunEmptyFrames(CGraphics& graphics, int frames)
 {
   CGraphicsSet set;
-  int drawn = 0;
-  for (int frame = 0; frames <= 0 || frame < frames; ++frame)
-  {
-    SDL_Event event;
-    bool quit = false;
-    while (SDL_PollEvent(&event))
-      quit = quit || event.type == SDL_QUIT;
-    if (quit)
-      break;
-    set.MaintainConstraints();
-    if (graphics.CheckDevice())
-    {
-      graphics.BeginScene(false);
-      graphics.ClearScene();
-      graphics.EndScene();
-      graphics.PresentScene();
-      ++drawn;
-    }
-  }
-  return drawn;
+  auto draw = [&](int) {
+    graphics.BeginScene(false);
+    graphics.ClearScene();
+    graphics.EndScene();
+    graphics.PresentScene();
+  };
+  return RunFrames(graphics, frames, {.update = [&](int) { set.MaintainConstraints(); }, .draw = draw, .animations = false});
 }
 } // namespace
 

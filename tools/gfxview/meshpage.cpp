@@ -1,7 +1,5 @@
 #include "tools/gfxview/meshpage.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <string>
 
@@ -13,6 +11,7 @@
 #include "engine/graphics/object2d.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/primitives.h"
+#include "tools/gfxview/frameloop.h"
 #include "tools/gfxview/framepixels.h"
 
 using namespace Windows;
@@ -67,12 +66,7 @@ private:
 int RunMeshPage(CGraphics& graphics, int frames)
 {
   CPoint<int> size = graphics.GetResolution();
-  CDisplayWindow* window = graphics.CreateDisplayWindow(
-    CRect<unsigned short>(0, 0, static_cast<unsigned short>(size.x), static_cast<unsigned short>(size.y)),
-    CVector3<float>(0, 1, -8), CVector3<float>(0, 0, 2), CVector3<float>(0, 1, 0), false, 0.8f,
-    float(size.x) / float(size.y), 0.1f, 100.0f, true);
-  window->GetCamera().Activate();
-  window->GetCamera().CalculateViewMatrix();
+  CDisplayWindow* window = OpenPageWindow(graphics, CVector3<float>(0, 1, -8), CVector3<float>(0, 0, 2), true);
 
   CGraphicsSet set;
   char const* picked = nullptr;
@@ -102,48 +96,37 @@ int RunMeshPage(CGraphics& graphics, int frames)
   CBackdrop backdrop(CVector2<unsigned short>(static_cast<unsigned short>(size.x), static_cast<unsigned short>(size.y)));
   graphics.AppendToOrigo(&backdrop);
 
-  int drawn = 0, mouseX = -1, mouseY = -1;
+  int mouseX = -1, mouseY = -1;
   std::string last;
-  bool announced = false;
-  for (int frame = 0; frames <= 0 || frame < frames; ++frame)
-  {
-    SDL_Event event;
-    bool quit = false;
-    while (SDL_PollEvent(&event))
-    {
-      quit = quit || event.type == SDL_QUIT;
-      if (event.type == SDL_MOUSEMOTION)
-        mouseX = event.motion.x, mouseY = event.motion.y;
-    }
-    if (quit)
-      break;
+  auto event = [&](SDL_Event const& polled) {
+    if (polled.type == SDL_MOUSEMOTION)
+      mouseX = polled.motion.x, mouseY = polled.motion.y;
+  };
+  auto update = [&](int) {
     picked = nullptr;
     if (mouseX >= 0)
       graphics.CheckMouseOver(CVector2<float>(float(mouseX), float(mouseY)));
     set.MaintainConstraints();
     set.AddAllToVisibleList();
     window->UpdateFrustum();
-    if (graphics.CheckDevice())
-    {
-      graphics.BeginScene(false);
-      graphics.ClearScene();
-      graphics.Render2dObjectsToScreen(false);
-      graphics.ClearScenesZBuffer();
-      graphics.Render(window, set, false);
-      graphics.EndScene();
-      std::string now = picked != nullptr ? picked : "";
-      if (now != last && !now.empty())
-        std::printf("picked %s at %d,%d: %06X\n", picked, mouseX, mouseY, PixelAt(graphics.GetDevice(), size, CPoint<int>(mouseX, mouseY)));
-      last = now;
-      graphics.PresentScene();
-      ++drawn;
-      if (!announced)
-        std::printf("mesh page ready\n");
-      announced = true;
-      std::fflush(stdout);
-    }
-    graphics.AdvanceRunOnceAnimations();
-  }
+  };
+  auto draw = [&](int before) {
+    graphics.BeginScene(false);
+    graphics.ClearScene();
+    graphics.Render2dObjectsToScreen(false);
+    graphics.ClearScenesZBuffer();
+    graphics.Render(window, set, false);
+    graphics.EndScene();
+    std::string now = picked != nullptr ? picked : "";
+    if (now != last && !now.empty())
+      std::printf("picked %s at %d,%d: %06X\n", picked, mouseX, mouseY, PixelAt(graphics.GetDevice(), size, CPoint<int>(mouseX, mouseY)));
+    last = now;
+    graphics.PresentScene();
+    if (before == 0)
+      std::printf("mesh page ready\n");
+    std::fflush(stdout);
+  };
+  int const drawn = RunFrames(graphics, frames, {.update = update, .draw = draw, .event = event});
   graphics.Clear3dCollisionObservers();
   backdrop.Detach();
   set.RemoveLights();

@@ -1,7 +1,5 @@
 #include "tools/gfxview/modelspage.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "engine/graphics/smallavatarrepository.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/primitives.h"
+#include "tools/gfxview/frameloop.h"
 
 using namespace Windows;
 
@@ -66,12 +65,7 @@ int RunModelsPage(CGraphics& graphics, int frames)
     return 0;
   }
   CPoint<int> size = graphics.GetResolution();
-  CDisplayWindow* window = graphics.CreateDisplayWindow(
-    CRect<unsigned short>(0, 0, static_cast<unsigned short>(size.x), static_cast<unsigned short>(size.y)),
-    CVector3<float>(0, 2.5f, -7), CVector3<float>(0, 1.0f, 0), CVector3<float>(0, 1, 0), false, 0.8f,
-    float(size.x) / float(size.y), 0.1f, 100.0f, false);
-  window->GetCamera().Activate();
-  window->GetCamera().CalculateViewMatrix();
+  CDisplayWindow* window = OpenPageWindow(graphics, CVector3<float>(0, 2.5f, -7), CVector3<float>(0, 1.0f, 0), false);
 
   CGraphicsSet set, second;
   struct
@@ -102,33 +96,23 @@ int RunModelsPage(CGraphics& graphics, int frames)
   if (CLight* light = graphics.CreateLight("MapSetLight", set))
     light->Activate();
 
-  int drawn = 0;
-  for (int frame = 0; frames <= 0 || frame < frames; ++frame)
-  {
-    SDL_Event event;
-    bool quit = false;
-    while (SDL_PollEvent(&event))
-      quit = quit || event.type == SDL_QUIT;
-    if (quit)
-      break;
+  auto update = [&](int) {
     set.MaintainConstraints();
     set.AddAllToVisibleList();
     window->UpdateFrustum();
-    if (graphics.CheckDevice())
-    {
-      graphics.BeginScene(false);
-      graphics.GetDevice()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
-      graphics.Render(window, set, false);
-      graphics.EndScene();
-      graphics.PresentScene();
-      ++drawn;
-      if (drawn == 1)
-        std::printf("models page ready: figures %d smoke %d\n", CountPixels(graphics.GetDevice(), size, true),
-                    CountPixels(graphics.GetDevice(), size, false));
-      std::fflush(stdout);
-    }
-    graphics.AdvanceRunOnceAnimations();
-  }
+  };
+  auto draw = [&](int before) {
+    graphics.BeginScene(false);
+    graphics.GetDevice()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
+    graphics.Render(window, set, false);
+    graphics.EndScene();
+    graphics.PresentScene();
+    if (before == 0)
+      std::printf("models page ready: figures %d smoke %d\n", CountPixels(graphics.GetDevice(), size, true),
+                  CountPixels(graphics.GetDevice(), size, false));
+    std::fflush(stdout);
+  };
+  int const drawn = RunFrames(graphics, frames, {.update = update, .draw = draw});
   for (CSmallAvatar* avatar : avatars)
   {
     set.DeleteObject(avatar);

@@ -1,7 +1,5 @@
 #include "tools/gfxview/shadowspage.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +9,7 @@
 #include "engine/graphics/graphicsset.h"
 #include "engine/graphics/light.h"
 #include "platform/d3dxmath/d3dxmath.h"
+#include "tools/gfxview/frameloop.h"
 #include "tools/gfxview/framepixels.h"
 
 using namespace Windows;
@@ -51,12 +50,7 @@ int RunShadowsPage(CGraphics& graphics, int frames)
     return 0;
   }
   CPoint<int> size = graphics.GetResolution();
-  CDisplayWindow* window = graphics.CreateDisplayWindow(
-    CRect<unsigned short>(0, 0, static_cast<unsigned short>(size.x), static_cast<unsigned short>(size.y)),
-    CVector3<float>(0, 14, kCentreZ - 12), CVector3<float>(0, kGround, kCentreZ), CVector3<float>(0, 1, 0), false, 0.8f,
-    float(size.x) / float(size.y), 0.5f, 100.0f, false);
-  window->GetCamera().Activate();
-  window->GetCamera().CalculateViewMatrix();
+  CDisplayWindow* window = OpenPageWindow(graphics, CVector3<float>(0, 14, kCentreZ - 12), CVector3<float>(0, kGround, kCentreZ), false, 0.5f);
 
   // The casters and the receiver in sets of their own: the ground must not shadow itself.
   CGraphicsSet casters, ground;
@@ -98,49 +92,37 @@ int RunShadowsPage(CGraphics& graphics, int frames)
   CVector3<float> shadow(cubes[0].x + d.x * along, kGround, cubes[0].z + d.z * along);
   CVector3<float> beside(cubes[0].x - 3.0f, kGround, cubes[0].z - 3.0f);
 
-  int drawn = 0;
-  bool announced = false;
-  for (int frame = 0; frames <= 0 || frame < frames; ++frame)
-  {
-    SDL_Event event;
-    bool quit = false;
-    while (SDL_PollEvent(&event))
-      quit = quit || event.type == SDL_QUIT;
-    if (quit)
-      break;
+  auto update = [&](int) {
     for (CGraphicsSet* set : {&casters, &ground})
     {
       set->MaintainConstraints();
       set->AddAllToVisibleList();
     }
     window->UpdateFrustum();
-    if (graphics.CheckDevice())
+  };
+  auto draw = [&](int before) {
+    graphics.RenderShadowTexture(window, casters, CVector3<float>(), 0.0f);
+    graphics.BeginScene(false);
+    graphics.ClearScene();
+    graphics.Render(window, ground, false);
+    graphics.Render(window, casters, false);
+    if (graphics.RenderShadowBegin(&window->GetCamera(), light))
     {
-      graphics.RenderShadowTexture(window, casters, CVector3<float>(), 0.0f);
-      graphics.BeginScene(false);
-      graphics.ClearScene();
-      graphics.Render(window, ground, false);
-      graphics.Render(window, casters, false);
-      if (graphics.RenderShadowBegin(&window->GetCamera(), light))
-      {
-        graphics.RenderSet(ground, ToD3dx(window->GetCamera().GetViewMatrix()),
-                           ToD3dx(window->GetCamera().GetProjectionMatrix()), graphics.GetShadowEffect(), false);
-        graphics.RenderShadowEnd();
-      }
-      graphics.EndScene();
-      if (!announced)
-      {
-        std::printf("shadows page ready: shadow %06X beside %06X\n",
-                    PixelAt(graphics.GetDevice(), size, ScreenOf(*window, size, shadow)),
-                    PixelAt(graphics.GetDevice(), size, ScreenOf(*window, size, beside)));
-        std::fflush(stdout);
-        announced = true;
-      }
-      graphics.PresentScene();
-      ++drawn;
+      graphics.RenderSet(ground, ToD3dx(window->GetCamera().GetViewMatrix()),
+                         ToD3dx(window->GetCamera().GetProjectionMatrix()), graphics.GetShadowEffect(), false);
+      graphics.RenderShadowEnd();
     }
-    graphics.AdvanceRunOnceAnimations();
-  }
+    graphics.EndScene();
+    if (before == 0)
+    {
+      std::printf("shadows page ready: shadow %06X beside %06X\n",
+                  PixelAt(graphics.GetDevice(), size, ScreenOf(*window, size, shadow)),
+                  PixelAt(graphics.GetDevice(), size, ScreenOf(*window, size, beside)));
+      std::fflush(stdout);
+    }
+    graphics.PresentScene();
+  };
+  int const drawn = RunFrames(graphics, frames, {.update = update, .draw = draw});
   casters.RemoveLights();
   ground.RemoveLights();
   graphics.DeleteDisplayWindow(window);

@@ -1,7 +1,5 @@
 #include "tools/gfxview/skinnedpage.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3dxfile/framehierarchy.h"
 #include "platform/d3dxmath/d3dxmath.h"
+#include "tools/gfxview/frameloop.h"
 
 using namespace Windows;
 
@@ -112,17 +111,7 @@ int RunSkinnedPage(CGraphics& graphics, int frames)
     return 0;
   }
   CPoint<int> const size = graphics.GetResolution();
-  int drawn = 0;
-  for (int frame = 0; frames <= 0 || frame < frames; ++frame)
-  {
-    SDL_Event event;
-    bool quit = false;
-    while (SDL_PollEvent(&event))
-      quit = quit || event.type == SDL_QUIT;
-    if (quit)
-      break;
-    if (!graphics.CheckDevice())
-      continue;
+  auto draw = [&](int before) {
     graphics.BeginScene(false);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground, 1.0f, 0);
     D3DXMATRIX view, projection;
@@ -142,8 +131,7 @@ int RunSkinnedPage(CGraphics& graphics, int frames)
     software.Render(&graphics, device, CMatrix4<float>(), 1.0f, 0, nullptr);
     graphics.EndScene();
     graphics.PresentScene();
-    ++drawn;
-    if (drawn == 1)
+    if (before == 0)
     {
       std::vector<unsigned int> const pixels = ReadFrame(device, size);
       int const left = ColumnLeft(kBlended, size), shift = ColumnLeft(kSoftware, size) - left;
@@ -162,6 +150,6 @@ int RunSkinnedPage(CGraphics& graphics, int frames)
                   BlendedContainers(blended));
     }
     std::fflush(stdout);
-  }
-  return drawn;
+  };
+  return RunFrames(graphics, frames, {.draw = draw, .animations = false});
 }

@@ -1,7 +1,5 @@
 #include "tools/gfxview/textpage.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "engine/graphics/graphicsset.h"
 #include "engine/graphics/light.h"
 #include "platform/d3d9/d3d9.h"
+#include "tools/gfxview/frameloop.h"
 
 using namespace Windows;
 
@@ -53,12 +52,7 @@ int CountColour(IDirect3DDevice9* device, CPoint<int> size, SRegion region, int 
 int RunTextPage(CGraphics& graphics, int frames)
 {
   CPoint<int> size = graphics.GetResolution();
-  CDisplayWindow* window = graphics.CreateDisplayWindow(
-    CRect<unsigned short>(0, 0, static_cast<unsigned short>(size.x), static_cast<unsigned short>(size.y)),
-    CVector3<float>(0, 1, -8), CVector3<float>(0, 0, 2), CVector3<float>(0, 1, 0), false, 0.8f,
-    float(size.x) / float(size.y), 0.1f, 100.0f, true);
-  window->GetCamera().Activate();
-  window->GetCamera().CalculateViewMatrix();
+  CDisplayWindow* window = OpenPageWindow(graphics, CVector3<float>(0, 1, -8), CVector3<float>(0, 0, 2), true);
   CGraphicsSet set;
   CGraphicalObject* cube = graphics.CreateVisible3dObj("RedCube", set);
   if (cube != nullptr)
@@ -99,15 +93,7 @@ int RunTextPage(CGraphics& graphics, int frames)
       row += 80;
     }
 
-  int drawn = 0;
-  for (int frame = 0; frames <= 0 || frame < frames; ++frame)
-  {
-    SDL_Event event;
-    bool quit = false;
-    while (SDL_PollEvent(&event))
-      quit = quit || event.type == SDL_QUIT;
-    if (quit)
-      break;
+  auto update = [&](int drawn) {
     if (rising != nullptr)
     {
       // Rises over 100 frames, then starts again; held near the middle of its rise for the
@@ -125,26 +111,24 @@ int RunTextPage(CGraphics& graphics, int frames)
     set.MaintainConstraints();
     set.AddAllToVisibleList();
     window->UpdateFrustum();
-    if (graphics.CheckDevice())
+  };
+  auto draw = [&](int before) {
+    graphics.BeginScene(false);
+    graphics.ClearScene();
+    graphics.Render(window, set, false);
+    graphics.Render2dObjectsToScreen(false);
+    graphics.EndScene();
+    graphics.PresentScene();
+    if (before == 0 && label != nullptr)
     {
-      graphics.BeginScene(false);
-      graphics.ClearScene();
-      graphics.Render(window, set, false);
-      graphics.Render2dObjectsToScreen(false);
-      graphics.EndScene();
-      graphics.PresentScene();
-      ++drawn;
-      if (drawn == 1 && label != nullptr)
-      {
-        CVector2<short> labelSize = label->GetSize();
-        int red = CountColour(graphics.GetDevice(), size, {20, 20, 20 + labelSize.x, 20 + labelSize.y}, 255, 40, 40);
-        int yellow = CountColour(graphics.GetDevice(), size, {0, 0, size.x, size.y / 2 + 20}, 255, 220, 0);
-        std::printf("text page ready: label %dx%d red %d yellow %d\n", labelSize.x, labelSize.y, red, yellow);
-      }
-      std::fflush(stdout);
+      CVector2<short> labelSize = label->GetSize();
+      int red = CountColour(graphics.GetDevice(), size, {20, 20, 20 + labelSize.x, 20 + labelSize.y}, 255, 40, 40);
+      int yellow = CountColour(graphics.GetDevice(), size, {0, 0, size.x, size.y / 2 + 20}, 255, 220, 0);
+      std::printf("text page ready: label %dx%d red %d yellow %d\n", labelSize.x, labelSize.y, red, yellow);
     }
-    graphics.AdvanceRunOnceAnimations();
-  }
+    std::fflush(stdout);
+  };
+  int const drawn = RunFrames(graphics, frames, {.update = update, .draw = draw});
   for (CGraphicalObject* sprite : sprites)
     if (sprite != nullptr)
       graphics.Delete2dObject(sprite, false);

@@ -1,13 +1,12 @@
 #include "tools/gfxview/twodpage.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <vector>
 
 #include "engine/graphics/font.h"
 #include "engine/graphics/graphics.h"
 #include "engine/graphics/lineobject.h"
+#include "tools/gfxview/frameloop.h"
 
 int Run2dPage(CGraphics& graphics, int frames)
 {
@@ -40,37 +39,25 @@ int Run2dPage(CGraphics& graphics, int frames)
   CFont* text = graphics.GetFont("Arial18");
   CFont* title = graphics.GetFont("TitleFont");
 
-  int drawn = 0;
-  for (int frame = 0; frames <= 0 || frame < frames; ++frame)
-  {
-    SDL_Event event;
-    bool quit = false;
-    while (SDL_PollEvent(&event))
-      quit = quit || event.type == SDL_QUIT;
-    if (quit)
-      break;
-    if (graphics.CheckDevice())
-    {
-      graphics.BeginScene(false);
-      graphics.ClearScene();
-      graphics.Render2dObjectsToScreen(false);
-      CVector2<int> parent(0, 0);
-      if (title != nullptr)
-        title->RenderToScreen("Interface pieces", FONT_FORMAT_LEFT, GUI_UPPER_LEFT, CRect<int>(240, 36, 400, 40),
-                              CVector2<int>(0, 0), parent);
-      if (text != nullptr)
-        text->RenderToScreen("A tile window keeps its corners at any size; the texts wrap inside their box.",
-                             FONT_FORMAT_CENTRE, GUI_UPPER_LEFT, CRect<int>(250, 120, 280, 160), CVector2<int>(0, 0),
-                             parent);
-      graphics.EndScene();
-      graphics.PresentScene();
-      ++drawn;
-      if (drawn == 1)
-        std::printf("2d page ready\n");
-      std::fflush(stdout);
-    }
-    graphics.AdvanceRunOnceAnimations();
-  }
+  auto draw = [&](int before) {
+    graphics.BeginScene(false);
+    graphics.ClearScene();
+    graphics.Render2dObjectsToScreen(false);
+    CVector2<int> parent(0, 0);
+    if (title != nullptr)
+      title->RenderToScreen("Interface pieces", FONT_FORMAT_LEFT, GUI_UPPER_LEFT, CRect<int>(240, 36, 400, 40),
+                            CVector2<int>(0, 0), parent);
+    if (text != nullptr)
+      text->RenderToScreen("A tile window keeps its corners at any size; the texts wrap inside their box.",
+                           FONT_FORMAT_CENTRE, GUI_UPPER_LEFT, CRect<int>(250, 120, 280, 160), CVector2<int>(0, 0),
+                           parent);
+    graphics.EndScene();
+    graphics.PresentScene();
+    if (before == 0)
+      std::printf("2d page ready\n");
+    std::fflush(stdout);
+  };
+  int const drawn = RunFrames(graphics, frames, {.draw = draw});
   for (CGraphicalObject* object : shown)
     graphics.Delete2dObject(object, false);
   graphics.Delete2dObject(line, false);

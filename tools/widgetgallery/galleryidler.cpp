@@ -21,6 +21,7 @@
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/standardtexture.h"
 #include "platform/win32/messagequeue.h"
+#include "tools/commandoutput.h"
 
 namespace
 {
@@ -30,19 +31,6 @@ std::string NameOf(CGuiObject const* object)
     return "none";
   std::string const name = object->GetName().GetStdString();
   return name.empty() ? "(unnamed)" : name;
-}
-
-std::string Output(std::string const& command)
-{
-  std::string out;
-  if (std::FILE* pipe = popen(command.c_str(), "r"))
-  {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-      out += buffer;
-    pclose(pipe);
-  }
-  return out;
 }
 } // namespace
 
@@ -143,7 +131,7 @@ void CGalleryIdler::PlayScript()
 {
   if (m_WindowId.empty())
   {
-    m_WindowId = Output("xdotool search --name '^" + m_Title + "$' | head -n1");
+    m_WindowId = CommandOutput("xdotool search --name '^" + m_Title + "$' | head -n1");
     while (!m_WindowId.empty() && (m_WindowId.back() == '\n' || m_WindowId.back() == ' '))
       m_WindowId.pop_back();
     if (m_WindowId.empty())
@@ -156,7 +144,7 @@ void CGalleryIdler::PlayScript()
     }
     // No window manager gives the focus: the keys must reach this window.
     std::system(("xdotool windowfocus --sync " + m_WindowId).c_str());
-    std::string const geometry = Output("xdotool getwindowgeometry --shell " + m_WindowId);
+    std::string const geometry = CommandOutput("xdotool getwindowgeometry --shell " + m_WindowId);
     size_t const x = geometry.find("X="), y = geometry.find("Y=");
     if (x != std::string::npos && y != std::string::npos)
     {

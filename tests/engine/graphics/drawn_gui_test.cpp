@@ -609,6 +609,37 @@ TEST_F(DrawnOnDisplay, ResizeableSpritesTileTheirFrame)
   sGraphics->Record(false);
   EXPECT_EQ(type.GetSize().x, 128) << "the sprite's size went into the type";
 
+  // A box narrower than a frame (a scroll bar's track of 16) holds one cut column of its own
+  // width, with that share of the frame; an empty box draws nothing. Drawn at (20, 30), the
+  // 16 x 32 box leaves the grey beside it.
+  struct SNarrow
+  {
+    int width, vertices;
+    float x1, right;
+  } const narrow[] = {{16, 12, 16, 0.25f}, {63, 12, 63, 63.0f / 64}, {0, 0, 0, 0}};
+  CSpriteVertex laid[24];
+  for (SNarrow const& n : narrow)
+  {
+    type.SetSize(CPoint<int>(n.width, 32));
+    ASSERT_EQ(type.LayTiles(0, laid), n.vertices) << n.width;
+    for (int v = 0; v < n.vertices; ++v)
+    {
+      EXPECT_LE(laid[v].x, n.x1) << n.width << " vertex " << v;
+      EXPECT_LE(laid[v].u, n.right) << n.width << " vertex " << v;
+    }
+    if (n.vertices > 0)
+    {
+      EXPECT_FLOAT_EQ(laid[2].x, n.x1) << n.width;
+      EXPECT_FLOAT_EQ(laid[2].u, n.right) << n.width;
+    }
+  }
+  sprite->SetSize(CVector2<short>(16, 32));
+  sprite->MoveTo(CPoint<int>(20, 30));
+  DrawFrame();
+  EXPECT_FALSE(Near(PixelAt(28, 46), {64, 64, 64})) << "inside the box: " << Text(PixelAt(28, 46));
+  for (int x : {37, 50, 84})
+    EXPECT_TRUE(Near(PixelAt(x, 46), {64, 64, 64})) << "beside the box at " << x << ": " << Text(PixelAt(x, 46));
+
   // A size past the vertex buffer lays as many whole tiles as it holds, no more.
   CSpriteVertex buffer[CResizeableSpriteType::MAX_VERTICES];
   type.SetSize(CPoint<int>(30000, 30000));

@@ -168,21 +168,29 @@ TEST_F(DamagedLayouts, TheShippedLayoutsReadWithoutAWarning)
   for (std::string const& line : logger->lines)
     EXPECT_EQ(line.find("Warning:"), std::string::npos) << line;
 }
-// A child whose name begins with a zero byte has no name to look it up by: each kind is
-// dropped with its line (the sanitizer build finds one kept nowhere), its siblings are kept.
-TEST_F(DamagedLayouts, ChildrenNamedFromAZeroByteAreDroppedWithALine)
+// A record whose name begins with a zero byte has no name to look it up by: each kind, at the
+// top, in a window and nested in scroll bars, radio groups and layouts, is dropped with its line
+// (the sanitizer build finds one kept nowhere), its siblings are kept.
+TEST_F(DamagedLayouts, RecordsNamedFromAZeroByteAreDroppedWithALine)
 {
-  std::string const nul(1, '\0');
-  std::string text = "guitypes = {\n windowType = { name = \"holder\" size = { x = 10 y = 10 }\n";
+  std::string const unnamed = "name = \"" + std::string(1, '\0') + "x\"";
+  std::string text = "guitypes = {\n positionType = { " + unnamed + " }\n";
+  text += " windowType = { name = \"holder\" size = { x = 10 y = 10 }\n";
   for (char const* kind : {"guiButtonType", "multiSpriteButtonType", "textBoxType", "checkboxType"})
-    text += std::string("  ") + kind + " = { name = \"" + nul + "x\" }\n";
-  text += "  guiButtonType = { name = \"kept\" }\n }\n}\n";
+    text += std::string("  ") + kind + " = { " + unnamed + " }\n";
+  text += "  guiButtonType = { name = \"kept\" }\n }\n";
+  text += " scrollbarType = { name = \"bar\" guiButtonType = { " + unnamed + " } }\n";
+  text += " radioButtonGroupType = { name = \"radio\" priority = 1 guiButtonType = { " + unnamed + " } }\n";
+  text += " scrollbargroupType = { name = \"bars\" priority = 1 scrollbarType = { " + unnamed + " } }\n";
+  text += " layout = { name = \"places\" positionType = { " + unnamed + " } }\n}\n";
   ReadPath(WriteText(text, "zero-names"));
-  EXPECT_EQ(LinesWith({"a child without a name"}).size(), 4u);
+  EXPECT_EQ(LinesWith({"without a name"}).size(), 9u);
   auto* holder = dynamic_cast<CWindowType*>(gui->GetGuiType("holder"));
   ASSERT_NE(holder, nullptr);
   EXPECT_NE(holder->GetGuiType(CString("kept")), nullptr);
   EXPECT_EQ(holder->GetChildren().buttons.size(), 1u);
   EXPECT_TRUE(holder->GetChildren().multiSpriteButtons.empty());
+  for (char const* name : {"bar", "radio", "bars", "places"})
+    EXPECT_NE(gui->GetGuiType(CString(name)), nullptr) << name;
 }
 } // namespace

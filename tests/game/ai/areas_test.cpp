@@ -178,6 +178,7 @@ TEST_F(Areas, TheKeptLayoutGivesThePlainSearchsChainsAsTheAreasAndTheirProvinces
     char const* what;
     std::function<void()> change;
   };
+  std::vector<SNeighbourArea> cut;  // the borders a step takes away, for the next to give back
   std::vector<SStep> const steps{
       {"the areas built", [&] {
          m_World.Hold("ABACDE");
@@ -219,6 +220,24 @@ TEST_F(Areas, TheKeptLayoutGivesThePlainSearchsChainsAsTheAreasAndTheirProvinces
       {"that border gone again", [&] {
          AreaOf(3)->ModifyNeighbourCount(AreaOf(5), -1);
          AreaOf(5)->ModifyNeighbourCount(AreaOf(3), -1);
+       }},
+      // No chain of borders joins 3 to the rest: a search from either side waits for the others.
+      {"CCC's 3 cut off from every area", [&] {
+         cut.clear();
+         for (SNeighbourArea const& neighbour : AreaOf(3)->GetNeighbours())
+           cut.push_back(neighbour);
+         for (SNeighbourArea const& neighbour : cut)
+         {
+           AreaOf(3)->ModifyNeighbourCount(neighbour.pArea, -neighbour.nBorders);
+           neighbour.pArea->ModifyNeighbourCount(AreaOf(3), -neighbour.nBorders);
+         }
+       }},
+      {"its borders back", [&] {
+         for (SNeighbourArea const& neighbour : cut)
+         {
+           AreaOf(3)->ModifyNeighbourCount(neighbour.pArea, neighbour.nBorders);
+           neighbour.pArea->ModifyNeighbourCount(AreaOf(3), neighbour.nBorders);
+         }
        }},
       // AAA enters BBB's sea for 1, its land for 2: the first province's land flag tells them apart.
       {"BBB's sea 7 heads CCC's area, put there by hand", [&] {

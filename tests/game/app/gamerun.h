@@ -20,6 +20,7 @@
 #include <functional>
 #include <array>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -46,6 +47,14 @@ inline std::string const kGameWindowId =
     "id=''; for try in $(seq 50); do id=$(xdotool search --name '^QRV$' 2>/dev/null | head -n1); "
     "[ -n \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] && "
     "{ xmodmap -pke | grep -q ' sterling' || xmodmap -e 'keycode 248 = sterling sterling'; } && ";
+
+// Return on the game window where the key switches the screen (a console line). The switch
+// hides the window while the key is down, and xdotool sends a key through the display's test
+// extension only while the window has the focus, as an event to the window otherwise: the press
+// goes the first way, the release the second, and the display keeps the key down, repeats it
+// into the frames without input and takes the next Return typed for no more than its release.
+// A release through the test extension lets the display's key go (a key already up ignores it).
+inline std::string const kSwitchingReturn = "xdotool key --window $id Return && xdotool keyup Return";
 
 inline std::string ReadAll(fs::path const& path)
 {
@@ -402,6 +411,22 @@ public:
   bool exited = false;
   int status = -1;
 };
+
+// The game started with the options on a world generated for the test (MakeGeneratedWorld,
+// its folder named from `name`, removed once the game has its copy), past its first frame
+// and a moment more for the map to settle.
+inline void StartOnGeneratedWorld(std::unique_ptr<CGameRun>& game, std::string const& name,
+                                  std::vector<std::string> const& options)
+{
+  fs::path const world = MakeGeneratedWorld("/tmp/" + name + "XXXXXX");
+  ASSERT_FALSE(world.empty());
+  game = std::make_unique<CGameRun>([](fs::path const&) {}, world / "game");
+  std::error_code error;
+  fs::remove_all(world, error);
+  game->Start("", options);
+  ASSERT_TRUE(game->WaitFor("ingame: first frame")) << game->Output() << ReadAll(game->root / "stderr.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+}
 
 // A widget's place on the game window and its size.
 struct SWidgetPlace

@@ -16,14 +16,9 @@ using namespace gamerun;
 
 TEST(MapShade, TheFirstCountryKnowsItsCapitalAndNeighboursTheFarWorldIsDark)
 {
-  fs::path const world = MakeGeneratedWorld("/tmp/mapshadeXXXXXX");
-  ASSERT_FALSE(world.empty());
-  CGameRun game([](fs::path const&) {}, world / "game");
-  std::error_code error;
-  fs::remove_all(world, error);
-  game.Start("", {"--positions", "--frames", "100000"});
-  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::unique_ptr<CGameRun> run;
+  ASSERT_NO_FATAL_FAILURE(StartOnGeneratedWorld(run, "mapshade", {"--positions", "--frames", "100000"}));
+  CGameRun& game = *run;
   SScreenshot const start = TakeScreenshot(fs::path(TEST_BINARY_DIR) / "mapshade-start.xwd");
   ASSERT_GT(start.width, 0);
   // The capital's plains fill much of the frame; the unknown ground's colour at most at its edges.

@@ -78,14 +78,9 @@ double WaterAboveCoast(SScreenshot const& shot, int from, int to, int& count)
 
 TEST(TerrainArt, TheGroundShowsItsTextureAndTheShallowsAreLighterThanTheSea)
 {
-  fs::path const world = MakeGeneratedWorld("/tmp/terrainartXXXXXX");
-  ASSERT_FALSE(world.empty());
-  CGameRun game([](fs::path const&) {}, world / "game");
-  std::error_code error;
-  fs::remove_all(world, error);
-  game.Start("", {"--positions", "--frames", "100000"});
-  ASSERT_TRUE(game.WaitFor("ingame: first frame")) << game.Output() << ReadAll(game.root / "stderr.txt");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::unique_ptr<CGameRun> run;
+  ASSERT_NO_FATAL_FAILURE(StartOnGeneratedWorld(run, "terrainart", {"--positions", "--frames", "100000"}));
+  CGameRun& game = *run;
   x11::SPoint const window = x11::WindowPlace();
   ASSERT_GE(window.x, 0);
   // The pointer rests in the middle of the map's view, over the capital, away from the edges

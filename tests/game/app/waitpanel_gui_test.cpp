@@ -35,7 +35,7 @@ SScreenshot Spinner(SScreenshot const& shot)
 
 bool TypeLine(std::string const& line)
 {
-  return x11::OnWindow("xdotool type --window $id --delay 80 " + line + " && xdotool key --window $id Return") == 0;
+  return x11::OnWindow("xdotool type --window $id --delay 80 " + line + " && " + kSwitchingReturn) == 0;
 }
 } // namespace
 

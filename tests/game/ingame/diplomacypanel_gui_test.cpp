@@ -35,6 +35,9 @@ constexpr int SEAT_X = 418, SEAT_STEP = 40, SEAT_Y = DIPLO_TOP + 164;
 // An empty idea slot shows the empty picture's disabled frame, grey.
 constexpr int IDEA_X = 30, IDEA_STEP = 42, IDEA_Y = DIPLO_TOP + 199;
 constexpr std::array<int, 3> EMPTY_SEAT{144, 168, 200}, EMPTY_IDEA{70, 70, 70};
+// The ties list's scroll bar at the list's right, its end buttons' colour, the panel's ground.
+constexpr int TIES_BAR_X = LIST_LEFT + 172;
+constexpr std::array<int, 3> BAR_BUTTON{70, 80, 110}, PANEL_GROUND{40, 32, 26};
 
 bool Near(std::array<int, 3> p, std::array<int, 3> want)
 {
@@ -135,6 +138,14 @@ TEST(DiplomacyPanel, ShowsTheOwnerAndSendsAConfirmedAction)
   // empty advisor seats and its twelve empty idea slots, each in its picture's colour.
   SScreenshot const band = TakeScreenshot(game.root / "band.xwd");
   std::vector<ocr::SWord> const top = ocr::ReadWords(band, InWindow(window, LIST_LEFT, DIPLO_TOP + 104, DIPLO_RIGHT, DIPLO_TOP + 164));
+  // The ties list's bar (24 wide at 370) stands in its own width: its track, 16 wide, draws
+  // nothing beside it, where the panel's dark ground runs to the levels at 444.
+  EXPECT_TRUE(Near(Pixel(band, window, TIES_BAR_X + 12, DIPLO_TOP + 110), BAR_BUTTON))
+    << "the bar shows: " << Rgb(Pixel(band, window, TIES_BAR_X + 12, DIPLO_TOP + 110));
+  int const beside = CountAround(band, window, {TIES_BAR_X + 48, DIPLO_TOP + 136}, 6, [](std::array<int, 3> p) {
+    return !Near(p, PANEL_GROUND);
+  });
+  EXPECT_EQ(beside, 0) << "pixels beside the bar off the panel's ground";
   EXPECT_TRUE(ocr::FindPhrase(words, "Diplomacy")) << ocr::Text(words);
   for (char const* line : {"Allied with", "Vardemark.", "Market opened to", "Land: 1", "Naval: 1"})
     EXPECT_TRUE(ocr::FindPhrase(top, line)) << line << " in: " << ocr::Text(top);

@@ -104,20 +104,13 @@ TEST(IdlerRules, MergeOnABoxOfArmiesTheMenuTakesTheClickAndTheScreenResetKeepsTh
   SScreenshot const typed = TakeScreenshot(game.root / "typed.xwd");
   std::vector<ocr::SWord> const line = ocr::ReadWords(typed, {window.x + 10, window.y + 728, window.x + 610, window.y + 756});
   EXPECT_TRUE(ocr::FindPhrase(line, "fullscreen")) << ocr::Text(line);
-  X("xdotool key --window $id Return");
+  X(kSwitchingReturn);
   // The frames after a reset take no input (on a loaded machine they last seconds): the keys
   // wait for the game's word that it takes them again.
   ASSERT_TRUE(WaitPast(game, screenFrom, "input resumed", 60)) << game.Output().substr(screenFrom);
-  // Even then the first line typed back in full screen may go unanswered for a few seconds
-  // (the whole line, never a part): it is typed again until the device goes.
   size_t const backFrom = game.Output().size();
-  bool lost = false;
-  for (int attempt = 0; attempt < 5 && !lost; ++attempt)
-  {
-    X("xdotool type --window $id --delay 80 fullscreen && xdotool key --window $id Return");
-    lost = WaitPast(game, backFrom, "device lost", 8);
-  }
-  ASSERT_TRUE(lost) << game.Output().substr(backFrom);
+  X("xdotool type --window $id --delay 80 fullscreen && " + kSwitchingReturn);
+  ASSERT_TRUE(WaitPast(game, backFrom, "device lost", 30)) << game.Output().substr(backFrom);
   ASSERT_TRUE(WaitPast(game, backFrom, "input resumed", 60)) << game.Output().substr(screenFrom);
   std::string const resets = game.Output().substr(screenFrom);
   EXPECT_EQ(Count(resets, "device lost"), 2u) << resets;

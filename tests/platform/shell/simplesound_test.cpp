@@ -357,6 +357,14 @@ TEST_F(SimpleSoundTest, OutputIsHeardWhereSoundPlaysAndSilentAtVolumeZero)
       {"nothing", [](CSimpleSound&) {}, false},
       {"effect", [](CSimpleSound& s) { s.Play(0); }, true},
       {"effect at volume 0", [](CSimpleSound& s) { s.Play(0, CSound::PLAY_ONCE, 0, 128); }, false},
+      // A second slot of the same file keeps its own samples when the first slot's go.
+      {"effect of a slot sharing the file, the first slot's sound replaced",
+       [](CSimpleSound& s) {
+         ASSERT_TRUE(s.AddSound(1, "sound\\chime.wav", CSound::VOICES_MULTIPLE));
+         ASSERT_TRUE(s.AddSound(0, "test/garbage.wav", CSound::VOICES_MULTIPLE));
+         s.Play(1);
+       },
+       true},
       {"effect after the effect volume went to 0",
        [](CSimpleSound& s) {
          s.Volume(0.0f);
