@@ -18,8 +18,6 @@
 #include "game/worldmap/qrvgraphics.h"
 #include "game/worldmap/qrvmapcache.h"
 #include "platform/d3d9/d3d9.h"
-#include "platform/d3d9/standardtexture.h"
-#include "platform/d3d9/surface.h"
 #include "platform/d3dxeffect/d3dx9effect.h"
 #include "platform/d3dxmath/d3dxmath.h"
 
@@ -624,23 +622,12 @@ void CBorderManager::CreateTexture()
     KELDANE_THROW(CD3DException, CString("The map's border texture (") + CString(_nTextureWidth) + " x " +
                                      CString(_nTextureHeight) + ") cannot be created");
   }
-  if (device->CreateTexture(static_cast<UINT>(_nTextureWidth), static_cast<UINT>(_nTextureHeight), 1, 0,
-                            D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &_pDirectionsTextureCopy, nullptr) != 0 ||
-      _pDirectionsTextureCopy == nullptr)
-  {
-    _pDirectionsTextureCopy = nullptr;
-    OnLostDevice();
-    KELDANE_THROW(CD3DException, CString("The copy of the map's border texture cannot be created"));
-  }
 }
 
 void CBorderManager::OnLostDevice()
 {
-  if (_pDirectionsTextureCopy != nullptr)
-    _pDirectionsTextureCopy->Release();
   if (_pDirectionsTexture != nullptr)
     _pDirectionsTexture->Release();
-  _pDirectionsTextureCopy = nullptr;
   _pDirectionsTexture = nullptr;
 }
 
@@ -731,15 +718,6 @@ void CBorderManager::DrawIntoTexture(bool fill, F const& addCells)
   device->EndScene();
   device->SetRenderTarget(0, oldTarget);
   device->SetDepthStencilSurface(_pGraphics->GetDepthStencilSurface());
-  // The copy follows the texture; an update that drew nothing leaves both as they were.
-  if (_pDirectionsTextureCopy != nullptr && (fill || batch.GetDrawCalls() > 0))
-  {
-    IDirect3DSurface9* copy = nullptr;
-    _pDirectionsTextureCopy->GetSurfaceLevel(0, &copy);
-    D3DXLoadSurfaceFromSurface(copy, nullptr, nullptr, target, nullptr, nullptr, D3DX_DEFAULT, 0);
-    if (copy != nullptr)
-      copy->Release();
-  }
   if (target != nullptr)
     target->Release();
   if (oldTarget != nullptr)
@@ -836,7 +814,7 @@ void CBorderManager::Render(CQRVCamera const* camera, CDisplayWindow* window, ch
   auto byId = [&](int id) -> IDirect3DBaseTexture9* { return id >= 0 ? textures.GetTexture(id) : nullptr; };
   texture("tex0", _pDirectionsTexture);
   texture("tex1", byId(textureId));
-  texture("tex2", _pDirectionsTextureCopy);
+  texture("tex2", _pDirectionsTexture);
   texture("tex3", byId(_nDiagBorder));
   texture("tex4", byId(_nWaterColorMap));
   if (D3DXHANDLE handle = effect->GetParameterByName(nullptr, "vTextureSize"))

@@ -3,8 +3,9 @@
 // sides it meets another province (byte 0) or another owner (byte 2), its shade (byte 1: 64
 // plain, above for terra incognita, below for fog, 255 where too few provinces surround it)
 // and its cut-diagonal code (byte 3). It draws the cells into the direction texture every map
-// shader reads (blue = byte 0 x 16, green = shade, red = byte 2 x 16, alpha = byte 3 x 16) and
-// keeps a copy of it; only cells marked changed are redrawn. It also draws the borders on the
+// shader reads (blue = byte 0 x 16, green = shade, red = byte 2 x 16, alpha = byte 3 x 16);
+// only cells marked changed are redrawn. The texture is the only copy of those texels (on
+// the large map a second one would cost well over 100 MB). It also draws the borders on the
 // water as one camera-centred quad wrapped across the seam.
 //
 // The texture is the map's size raised to powers of two; a map larger than the device's
@@ -105,7 +106,6 @@ public:
   CBorderManager& operator=(CBorderManager const&) = delete;
 
   Windows::IDirect3DTexture9* GetDirectionsTexture() const { return _pDirectionsTexture; }
-  Windows::IDirect3DTexture9* GetDirectionsTextureCopy() const { return _pDirectionsTextureCopy; }
   // Per frame: the refill a device reset armed.
   void Update();
   void UpdateBorders(unsigned int flags, std::deque<CRect<int>> const& rects, bool full);
@@ -165,7 +165,6 @@ private:
   CMap const& _Map;
   CQRVMapCache const& _Cache;
   Windows::IDirect3DTexture9* _pDirectionsTexture = nullptr;
-  Windows::IDirect3DTexture9* _pDirectionsTextureCopy = nullptr;
   int _nWidth = 0, _nHeight = 0, _nStride = 0, _nRows = 0;
   int _nTextureWidth = 0, _nTextureHeight = 0;
   std::vector<uint8_t> _Bitmap;      // 4 bytes a cell, rows of _nStride cells

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -238,9 +239,68 @@ float CQRVMapCache::GetTopology(float x, float y) const
 
 CVector3<float> CQRVMapCache::GetLowerRightNormal(int x, int y) const
 {
-  if (x < 0 || y < 0 || x >= m_nGridWidth || y >= m_nGridHeight || m_Normals.empty())
+  if (x < 0 || y < 0 || x >= m_nGridWidth || y >= m_nGridHeight || !m_bNormals)
     return CVector3<float>(0.0f, 1.0f, 0.0f);
-  return m_Normals[Vertex(x, y)];
+  return MemoVertex(x, y);
+}
+
+namespace
+{
+// The memo entry of an index: its value when the memo holds it, else the value made, kept.
+template <class Entry, class F>
+CVector3<float> Remembered(std::vector<Entry>& memo, std::size_t size, std::size_t index, F const& make)
+{
+  if (memo.empty())
+    memo.resize(size);
+  Entry& entry = memo[index & (size - 1)];
+  uint32_t const key = static_cast<uint32_t>(index + 1);
+  if (entry.key != key)
+  {
+    entry.normal = make();
+    entry.key = key;
+  }
+  return entry.normal;
+}
+}  // namespace
+
+CVector3<float> CQRVMapCache::MemoFace(int i, int j) const
+{
+  if (i < 1 || i > m_nWidth || j < 1 || j > m_nHeight)
+    return CVector3<float>(0.0f, 1.0f, 0.0f);
+  std::size_t const index = static_cast<std::size_t>(j) * (static_cast<std::size_t>(m_nWidth) + 2) +
+                            static_cast<std::size_t>(i);
+  return Remembered(m_FaceMemo, NORMAL_MEMO_SIZE, index, [&] { return FaceNormal(i, j); });
+}
+
+CVector3<float> CQRVMapCache::MemoVertex(int i, int j) const
+{
+  if (i < 1 || i >= m_nWidth || j < 1 || j >= m_nHeight)
+    return CVector3<float>(0.0f, 1.0f, 0.0f);
+  return Remembered(m_VertexMemo, NORMAL_MEMO_SIZE, Vertex(i, j), [&] {
+    CVector3<float> sum;
+    for (int dj = -1; dj <= 1; ++dj)
+      for (int di = -1; di <= 1; ++di)
+        sum = sum + MemoFace(i + di, j + dj);
+    return sum.Normalize();
+  });
+}
+
+void CQRVMapCache::ClearMemos() const
+{
+  std::vector<SNormalMemo>().swap(m_FaceMemo);
+  std::vector<SNormalMemo>().swap(m_VertexMemo);
+}
+
+CVector3<float> CQRVMapCache::FaceNormal(int i, int j) const
+{
+  if (i < 1 || i > m_nWidth || j < 1 || j > m_nHeight)
+    return CVector3<float>(0.0f, 1.0f, 0.0f);
+  float const A = m_Heights[Vertex(i - 1, j)], B = m_Heights[Vertex(i, j)], C = m_Heights[Vertex(i - 1, j - 1)];
+  CVector3<float> u(0.0f, C - A, -1.0f), v(-1.0f, A - B, 0.0f);
+  u.Normalize();
+  v.Normalize();
+  CVector3<float> face(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+  return face.Normalize();
 }
 
 uint8_t CQRVMapCache::GetFlags(int x, int y) const
@@ -266,7 +326,8 @@ bool CQRVMapCache::IsWater(int x, int y) const
 
 void CQRVMapCache::FreeData()
 {
-  std::vector<CVector3<float>>().swap(m_Normals);
+  m_bNormals = false;
+  ClearMemos();
   std::vector<CPixel>().swap(m_RiverStarts);
 }
 
@@ -313,7 +374,8 @@ void CQRVMapCache::CalculateData()
         m_RiverStarts.push_back(pixel);
     }
   CalculateHeights(t, counts);
-  CalculateNormals();
+  m_bNormals = true;
+  ClearMemos();
   CalculateFlags(ids);
 }
 
@@ -364,53 +426,6 @@ void CQRVMapCache::CalculateHeights(std::vector<float> const& t, std::vector<uin
       }
       m_Heights[Vertex(i, j)] = count != 0 ? sum / static_cast<float>(count) : 0.0f;
     }
-}
-
-void CQRVMapCache::CalculateNormals()
-{
-  int const W = m_nWidth, H = m_nHeight;
-  m_Normals.assign(static_cast<std::size_t>(m_nGridWidth) * static_cast<std::size_t>(m_nGridHeight),
-                   CVector3<float>(0.0f, 1.0f, 0.0f));
-  if (W <= 0 || H <= 0)
-    return;
-  // Face normals of (W + 2) x (H + 2) cells, the outermost ones pointing up; only three rows
-  // are needed at a time, so a ring of three rows stands for the whole grid.
-  std::size_t const faceWidth = static_cast<std::size_t>(W) + 2;
-  std::vector<CVector3<float>> ring(faceWidth * 3);
-  auto row = [&](int j) { return ring.data() + static_cast<std::size_t>(j % 3) * faceWidth; };
-  auto fill = [&](int j) {
-    CVector3<float>* faces = row(j);
-    for (std::size_t i = 0; i < faceWidth; ++i)
-      faces[i] = CVector3<float>(0.0f, 1.0f, 0.0f);
-    if (j < 1 || j > H)
-      return;
-    for (int i = 1; i <= W; ++i)
-    {
-      float const A = m_Heights[Vertex(i - 1, j)], B = m_Heights[Vertex(i, j)], C = m_Heights[Vertex(i - 1, j - 1)];
-      CVector3<float> u(0.0f, C - A, -1.0f), v(-1.0f, A - B, 0.0f);
-      u.Normalize();
-      v.Normalize();
-      CVector3<float> face(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
-      faces[i] = face.Normalize();
-    }
-  };
-  fill(0);
-  fill(1);
-  for (int j = 1; j < H; ++j)
-  {
-    fill(j + 1);
-    for (int i = 1; i < W; ++i)
-    {
-      CVector3<float> sum;
-      for (int dj = -1; dj <= 1; ++dj)
-      {
-        CVector3<float> const* faces = row(j + dj);
-        for (int di = -1; di <= 1; ++di)
-          sum = sum + faces[i + di];
-      }
-      m_Normals[Vertex(i, j)] = sum.Normalize();
-    }
-  }
 }
 
 void CQRVMapCache::CalculateFlags(std::vector<int> const& ids)
@@ -497,7 +512,6 @@ bool CQRVMapCache::ReadFile()
     return false;
 
   std::vector<float> heights(static_cast<std::size_t>(vertices));
-  std::vector<CVector3<float>> normals(static_cast<std::size_t>(vertices));
   std::vector<uint8_t> starts(static_cast<std::size_t>(rivers) * 8);
   std::vector<uint8_t> flags(static_cast<std::size_t>(vertices));
   static_assert(sizeof(CVector3<float>) == 12);
@@ -505,8 +519,6 @@ bool CQRVMapCache::ReadFile()
   // big-endian.
   if (std::fseek(stream.get(), HEADER_BYTES + 4, SEEK_SET) != 0 ||
       std::fread(heights.data(), 4, heights.size(), stream.get()) != heights.size() ||
-      std::fseek(stream.get(), static_cast<long>(normalsAt + 4), SEEK_SET) != 0 ||
-      std::fread(normals.data(), 12, normals.size(), stream.get()) != normals.size() ||
       std::fseek(stream.get(), static_cast<long>(riversAt + 4), SEEK_SET) != 0 ||
       std::fread(starts.data(), 1, starts.size(), stream.get()) != starts.size() ||
       std::fread(flags.data(), 1, flags.size(), stream.get()) != flags.size())
@@ -514,7 +526,6 @@ bool CQRVMapCache::ReadFile()
   if constexpr (std::endian::native != std::endian::little)
   {
     GetFloats(reinterpret_cast<uint8_t const*>(heights.data()), heights.data(), heights.size());
-    GetFloats(reinterpret_cast<uint8_t const*>(normals.data()), &normals[0].x, normals.size() * 3);
   }
   std::vector<CPixel> riverStarts(static_cast<std::size_t>(rivers));
   for (std::size_t i = 0; i < riverStarts.size(); ++i)
@@ -526,10 +537,48 @@ bool CQRVMapCache::ReadFile()
       return false;
   }
   m_Heights = std::move(heights);
-  m_Normals = std::move(normals);
+  m_bNormals = true;
+  ClearMemos();
   m_RiverStarts = std::move(riverStarts);
   m_Flags = std::move(flags);
   return true;
+}
+
+void CQRVMapCache::PutNormals(std::vector<uint8_t>& bytes) const
+{
+  // Row by row, each vertex the sum of the faces around it as MemoVertex adds them; the
+  // faces of three rows are kept at a time.
+  int const W = m_nWidth, H = m_nHeight;
+  std::size_t const faceWidth = static_cast<std::size_t>(W) + 2;
+  std::vector<CVector3<float>> ring(faceWidth * 3), normals(static_cast<std::size_t>(m_nGridWidth));
+  auto row = [&](int j) { return ring.data() + static_cast<std::size_t>((j + 3) % 3) * faceWidth; };
+  auto fill = [&](int j) {
+    CVector3<float>* faces = row(j);
+    for (std::size_t i = 0; i < faceWidth; ++i)
+      faces[i] = FaceNormal(static_cast<int>(i), j);
+  };
+  fill(0);
+  fill(1);
+  for (int j = 0; j < m_nGridHeight; ++j)
+  {
+    std::fill(normals.begin(), normals.end(), CVector3<float>(0.0f, 1.0f, 0.0f));
+    if (j >= 1 && j < H)
+    {
+      fill(j + 1);
+      for (int i = 1; i < W; ++i)
+      {
+        CVector3<float> sum;
+        for (int dj = -1; dj <= 1; ++dj)
+        {
+          CVector3<float> const* faces = row(j + dj);
+          for (int di = -1; di <= 1; ++di)
+            sum = sum + faces[i + di];
+        }
+        normals[static_cast<std::size_t>(i)] = sum.Normalize();
+      }
+    }
+    PutFloats(bytes, &normals[0].x, normals.size() * 3);
+  }
 }
 
 bool CQRVMapCache::WriteFile() const
@@ -539,14 +588,14 @@ bool CQRVMapCache::WriteFile() const
   // No key vouches for map.bin while it is being replaced.
   std::remove(FileSystemPath(GetKeyFileName()).c_str());
   std::size_t const vertices = m_Heights.size();
-  if (m_Normals.size() != vertices || m_Flags.size() != vertices || vertices * 12 > UINT32_MAX)
+  if (!m_bNormals || m_Flags.size() != vertices || vertices * 12 > UINT32_MAX)
     return false;  // freed, or too large for the format's length fields
   std::vector<uint8_t> bytes = HeaderBytes();
   bytes.reserve(static_cast<std::size_t>(GetFileSize(m_RiverStarts.size())));
   PutU32(bytes, static_cast<uint32_t>(vertices * 4));
   PutFloats(bytes, m_Heights.data(), vertices);
   PutU32(bytes, static_cast<uint32_t>(vertices * 12));
-  PutFloats(bytes, &m_Normals[0].x, vertices * 3);
+  PutNormals(bytes);
   PutU32(bytes, static_cast<uint32_t>(m_RiverStarts.size()));
   for (CPixel const& start : m_RiverStarts)
   {

@@ -4,6 +4,9 @@
 // flags that turn stair-step province borders into diagonals, the river start pixels, and a
 // water mask. Everything but the mask is kept in "map.bin" in the map cache folder of the
 // active mod and read back at the next start; the mask is rebuilt from the map every time.
+// The normals are not held: each is worked out from the heights around it when asked for
+// (the same sums in the same order as the file's, so the same bits), which on the large map
+// saves some 100 MB; the file still carries them, written row by row.
 //
 // The grids have (W + 1) x (H + 1) vertices for a W x H map, row by row; vertex (i, j) is the
 // lower-right corner of pixel (i, j). The flags of pixel (x, y) sit at the same index.
@@ -78,8 +81,8 @@ public:
   int GetGridWidth() const { return m_nGridWidth; }
   int GetGridHeight() const { return m_nGridHeight; }
 
-  // Drops the normals and the river starts once the geometry is built; heights, flags and the
-  // water mask stay for the game.
+  // Drops the normals (every one reads (0, 1, 0) after) and the river starts once the geometry
+  // is built; heights, flags and the water mask stay for the game.
   void FreeData();
   // Drops the river starts only: the normals stay for terrain built while the game runs.
   void FreeRiverStarts() { std::vector<CPixel>().swap(m_RiverStarts); }
@@ -114,7 +117,18 @@ private:
   bool ReadKeyMatches() const;
   void BuildWaterMask();
   void CalculateHeights(std::vector<float> const& t, std::vector<uint8_t> const& counts);
-  void CalculateNormals();
+  // The face normal of cell (i, j) of the (W + 2) x (H + 2) cells around the grid; the
+  // outermost cells point up.
+  CVector3<float> FaceNormal(int i, int j) const;
+  // The face normal through the face memo, and the smoothed normal of vertex (i, j) through
+  // the vertex memo: up on the grid's edge, else the sum of the nine faces around it,
+  // normalised. A pixel's four corners, and the faces neighbouring vertices share, are so each
+  // worked out about once per terrain build.
+  CVector3<float> MemoFace(int i, int j) const;
+  CVector3<float> MemoVertex(int i, int j) const;
+  void ClearMemos() const;
+  // Appends every vertex's normal, row by row, as map.bin holds them.
+  void PutNormals(std::vector<uint8_t>& bytes) const;
   void CalculateFlags(std::vector<int> const& ids);
   std::size_t Vertex(int i, int j) const
   {
@@ -125,7 +139,16 @@ private:
 
   CMap const& m_Map;
   std::vector<float> m_Heights;            // per vertex
-  std::vector<CVector3<float>> m_Normals;  // per vertex; empty after FreeData
+  bool m_bNormals = true;                  // false after FreeData
+  // Direct-mapped memos of recent normals (key: index + 1, 0 empty), made on first use. Only
+  // the drawn map's builds ask for normals, all on one thread.
+  struct SNormalMemo
+  {
+    uint32_t key = 0;
+    CVector3<float> normal;
+  };
+  static constexpr std::size_t NORMAL_MEMO_SIZE = 1u << 16;
+  mutable std::vector<SNormalMemo> m_FaceMemo, m_VertexMemo;
   std::vector<uint64_t> m_WaterMask;       // bit y * W + x
   std::vector<uint8_t> m_Flags;            // per vertex index; pixel (x, y) at Vertex(x, y)
   std::vector<CPixel> m_RiverStarts;

@@ -431,7 +431,7 @@ void CProvinceManager::RenderProvinceBorders()
   for (UINT pass = 0; pass < passes; ++pass)
   {
     effect->BeginPass(pass);
-    setTexture("tex4", _pBorderManager->GetDirectionsTextureCopy());
+    setTexture("tex4", _pBorderManager->GetDirectionsTexture());
     SetTextureByName(effect, "tex6", soft ? _nCountryBorderTexture : _nCountryBorderHardTexture);
     SetTextureByName(effect, "tex5", soft ? _nProvinceBorderTexture : _nProvinceBorderHardTexture);
     SetTextureByName(effect, "tex1", soft ? _nDiagBorderTexture : _nDiagBorderHardTexture);

@@ -81,9 +81,11 @@ void ID3DXRenderTextureImp::Upload(void*) {
   glTexParameteri(mTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(mTarget, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(mTarget, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  mZeroBuffer.assign(size_t(mDesc.Width) * mDesc.Height * 4, 0);
+  // The zeros live only for the upload: on a large render target they would otherwise hold as
+  // much memory as the texture itself for the texture's whole life.
+  std::vector<uint8_t> const zeros(size_t(mDesc.Width) * mDesc.Height * 4, 0);
   glTexImage2D(mTarget, 0, GL_RGBA, GLsizei(mDesc.Width), GLsizei(mDesc.Height), 0, GL_BGRA,
-               GL_UNSIGNED_INT_8_8_8_8_REV, mZeroBuffer.data());
+               GL_UNSIGNED_INT_8_8_8_8_REV, zeros.data());
   glBindFramebuffer(GL_FRAMEBUFFER, previous);
 }
 
@@ -135,8 +137,6 @@ void ID3DXRenderTextureImp::CleanupRenderTexture() {
     glDeleteFramebuffers(1, &mFramebuffer);
   }
   mFramebuffer = 0;
-  mZeroBuffer.clear();
-  mZeroBuffer.shrink_to_fit();
 }
 
 }  // namespace Halvik

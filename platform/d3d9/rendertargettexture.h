@@ -39,7 +39,6 @@ class ID3DXRenderTextureImp : public ID3DXTextureImp {
 
  private:
   GLuint mFramebuffer = 0;
-  std::vector<uint8_t> mZeroBuffer;
   GLContext* mDrawingContext = nullptr;
   bool mRendered = false;
 };

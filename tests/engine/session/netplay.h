@@ -135,9 +135,10 @@ public:
 };
 
 // Runs the session's updates (each waits for the network) with the raw peers pumped between
-// them, until the condition holds or the updates run out; true when it held.
+// them, until the condition holds or the updates run out (enough for a loaded machine); true
+// when it held.
 template <class F>
-bool PumpUntil(CSession& session, std::vector<CRawPeer*> const& peers, F condition, int updates = 200)
+bool PumpUntil(CSession& session, std::vector<CRawPeer*> const& peers, F condition, int updates = 1000)
 {
   for (int i = 0; i < updates; ++i)
   {

@@ -35,6 +35,8 @@
 #include "game/worldmap/qrvmapcache.h"
 #include "game/worldmap/rivers.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/standardtexture.h"
+#include "platform/d3d9/surface.h"
 #include "tools/gfxview/framepixels.h"
 #include "tests/game/worldmap/worldmapwindow.h"
 
@@ -113,20 +115,34 @@ protected:
                                 y - camera.Get2dPosition().y);
     return ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point);
   }
-  // The direction texture's copy read back, ARGB by cell.
+  // The direction texture read back through a lockable copy, ARGB by cell.
   std::vector<uint32_t> ReadDirections()
   {
-    IDirect3DTexture9* copy = Borders().GetDirectionsTextureCopy();
     std::vector<uint32_t> texels;
-    D3DLOCKED_RECT locked{};
-    if (copy == nullptr || copy->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != 0)
-      return texels;
+    IDirect3DTexture9* directions = Borders().GetDirectionsTexture();
     int const w = Borders().GetTextureWidth(), h = Borders().GetTextureHeight();
-    texels.resize(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-      std::memcpy(&texels[static_cast<std::size_t>(y) * w], static_cast<uint8_t const*>(locked.pBits) + y * locked.Pitch,
-                  static_cast<std::size_t>(w) * 4);
-    copy->UnlockRect(0);
+    IDirect3DTexture9* copy = nullptr;
+    if (directions == nullptr ||
+        sGraphics->GetDevice()->CreateTexture(static_cast<UINT>(w), static_cast<UINT>(h), 1, 0, D3DFMT_A8R8G8B8,
+                                              D3DPOOL_DEFAULT, &copy, nullptr) != 0 ||
+        copy == nullptr)
+      return texels;
+    IDirect3DSurface9 *from = nullptr, *to = nullptr;
+    directions->GetSurfaceLevel(0, &from);
+    copy->GetSurfaceLevel(0, &to);
+    D3DXLoadSurfaceFromSurface(to, nullptr, nullptr, from, nullptr, nullptr, D3DX_DEFAULT, 0);
+    to->Release();
+    from->Release();
+    D3DLOCKED_RECT locked{};
+    if (copy->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) == 0)
+    {
+      texels.resize(static_cast<std::size_t>(w) * h);
+      for (int y = 0; y < h; ++y)
+        std::memcpy(&texels[static_cast<std::size_t>(y) * w],
+                    static_cast<uint8_t const*>(locked.pBits) + y * locked.Pitch, static_cast<std::size_t>(w) * 4);
+      copy->UnlockRect(0);
+    }
+    copy->Release();
     return texels;
   }
   // What a cell's texel holds after the fill and an update of every cell.

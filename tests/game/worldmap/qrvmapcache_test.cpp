@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +125,20 @@ TEST_F(MapCache, CalculatedAndWrittenAtTheFirstStartThenRead)
   EXPECT_EQ(written[16], 3);
   EXPECT_TRUE(fs::exists(first->GetKeyFileName().GetStdString()));
   EXPECT_EQ(first->GetFileSize(3), written.size());
+
+  // The normals the terrain asks for are the file's, bit for bit (they are worked out again
+  // from the heights, not read back).
+  int sloped = 0;
+  for (int j = 0; j < 11; ++j)
+    for (int i = 0; i < 17; ++i)
+    {
+      float stored[3];
+      std::memcpy(stored, written.data() + 28 + 4 * Vertices + 12 * static_cast<std::size_t>(j * 17 + i), 12);
+      CVector3<float> const asked = first->GetLowerRightNormal(i, j);
+      EXPECT_TRUE(asked.x == stored[0] && asked.y == stored[1] && asked.z == stored[2]) << i << "," << j;
+      sloped += asked.y < 1.0f ? 1 : 0;
+    }
+  EXPECT_GT(sloped, 0) << "the map has slopes";
 
   std::unique_ptr<CQRVMapCache> second = Open(*map);
   EXPECT_EQ(second->GetSource(), CQRVMapCache::READ);
