@@ -1,6 +1,7 @@
 #include "game/country/trademanagement.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -268,9 +269,13 @@ void CTradeManagement::ReadPlaces() const
   ForgetSeatDistances();
   m_pPlacesMap = CMap::_pMap;
   m_nMapWidth = CMap::_pMap != nullptr ? CMap::_pMap->GetWidth() : 0;
+  m_bAnyPlaceOnMap = false;
   for (int id = 0; id < state->GetMaxNumberOfProvinces(); ++id)
     if (CProvinceTemplate const* shape = CMap::_pMap != nullptr ? CMap::_pMap->GetProvinceTemplate(id) : nullptr)
+    {
       m_Places[static_cast<size_t>(id)] = {shape->GetMeanPixel(), true};
+      m_bAnyPlaceOnMap = true;
+    }
 }
 
 void CTradeManagement::ForgetSeatDistances() const
@@ -280,8 +285,13 @@ void CTradeManagement::ForgetSeatDistances() const
 
 CTradeManagement::SKeptRows CTradeManagement::KeptRows(std::vector<SSeat> const& seats)
 {
-  if (seats.empty())
+  // Without a shape on the map every distance is 0: no seat is nearer than another, and a
+  // table of them would grow with the seats for nothing (a world without a map).
+  if (seats.empty() || !m_bAnyPlaceOnMap)
+  {
+    ForgetSeatDistances();
     return {};
+  }
   m_SeatPlaces.clear();
   for (SSeat const& seat : seats)
   {
@@ -448,7 +458,9 @@ std::span<CTradeManagement::SOwnerSeat const> CTradeManagement::OwnerSeatsOf(CPr
     {
       bool const known = seat.seat->IsDiscoveredBy(owner);
       CFixedPoint const bonus = known ? RelationBonus(owner, provinceOwner, seat) : CFixedPoint();
-      owners.seats.push_back({bonus, known});
+      SOwnerSeat const read{static_cast<int8_t>(bonus.GetRaw() / 1000), known};
+      assert(read.GetBonus() == bonus);
+      owners.seats.push_back(read);
       // An unknown seat weighs its importance at most, a known one adds the relation bonus and
       // the local bonuses (30 at most); far from wrapping, nothing on the way wraps.
       bounded = bounded && seat.farFromWrapping;
@@ -512,7 +524,7 @@ void CTradeManagement::Attach(CProvince* province, std::vector<SSeat> const& sea
       return;
     }
     // The local bonuses add up to 30 at most.
-    CFixedPoint const related = seat.importance + ownerSeat.bonus;
+    CFixedPoint const related = seat.importance + ownerSeat.GetBonus();
     if (seat.farFromWrapping && !beats(Divided(related + CFixedPoint(25 + 5), distance)))
       return;
     if (CFixedPoint const weight = Divided(related + LocalBonus(province, seat), distance); beats(weight))

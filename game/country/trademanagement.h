@@ -131,11 +131,13 @@ private:
   static bool FarFromWrapping(CFixedPoint importance);
 
   // What an owner reads of a seat, the same for all its provinces: whether it has discovered
-  // the seat, and then the relation bonus.
+  // the seat, and then the relation bonus. A pass keeps one for every owner and seat, and the
+  // bonus is a sum of whole numbers between -50 and 39: it is kept in whole units.
   struct SOwnerSeat
   {
-    CFixedPoint bonus;
+    int8_t bonus;
     bool known;
+    CFixedPoint GetBonus() const { return CFixedPoint(static_cast<int>(bonus)); }
   };
   // Each owner's reads of every seat, gathered when a pass meets the owner's first province.
   struct SOwnerSeats
@@ -188,4 +190,5 @@ private:
   SOwnerSeats m_OwnerSeats;
   mutable CMap const* m_pPlacesMap = nullptr;  // the map they were read from
   mutable int m_nMapWidth = 0;
+  mutable bool m_bAnyPlaceOnMap = false;  // some kept place has its shape on the map
 };
