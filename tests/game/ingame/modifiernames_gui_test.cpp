@@ -39,8 +39,9 @@ TEST(ModifierNames, AnAdvisorsEffectsAreNamedInWords)
       ocr::ReadWords(shot, {wx + page.x + 20, wy + page.y + 110, wx + page.x + 580, wy + page.y + 390});
   std::string const text = ocr::Text(words);
 
-  // Every candidate has an effect: a name of words with small letters, a colon and a value.
-  EXPECT_TRUE(std::regex_search(text, std::regex("[A-Z][a-z]+( [a-z]+)* ?: ?[-+]?[0-9]"))) << text;
+  // Every candidate has an effect: a name of words with small letters, a colon and a value (OCR
+  // loses the colon now and then; the signed value still follows the name).
+  EXPECT_TRUE(std::regex_search(text, std::regex("[A-Z][a-z]+( [a-z]+)*( ?: ?[-+]?| [-+])[0-9]"))) << text;
   EXPECT_TRUE(ocr::RawKeys(words).empty()) << text;
   // OCR can lose an underscore; a key also shows as two capital words before the colon.
   EXPECT_FALSE(std::regex_search(text, std::regex("\\b[A-Z]{3,}[ _][A-Z]{3,}\\b"))) << text;
