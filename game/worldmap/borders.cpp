@@ -356,51 +356,51 @@ void CBorderManager::FillBitmap()
 
   // Each cell's bytes from the map alone: bands of rows on the load workers.
   ForRowBands(1, H - 2, W - 3, [&](int, int from, int to) {
-  for (int y = from; y < to; ++y)
-    for (int x = 1; x <= W - 3; ++x)
-    {
-      SetByte(x, y, SHADE, PLAIN_SHADE);
-      CProvinceTemplate const* centre = ProvinceAt(x, y);
-      CProvinceTemplate const* around[4];
-      int empty = centre == nullptr ? 1 : 0;
-      for (int n = 0; n < 4; ++n)
+    for (int y = from; y < to; ++y)
+      for (int x = 1; x <= W - 3; ++x)
       {
-        around[n] = ProvinceAt(x + NEIGHBOURS[n].dx, y + NEIGHBOURS[n].dy);
-        empty += around[n] == nullptr ? 1 : 0;
-      }
-      if (empty >= 3)
-      {
-        SetByte(x, y, SHADE, EMPTY_SHADE);
-        continue;
-      }
-      uint8_t b0 = 0;
-      if (centre != nullptr && centre->GetID() != 0)
+        SetByte(x, y, SHADE, PLAIN_SHADE);
+        CProvinceTemplate const* centre = ProvinceAt(x, y);
+        CProvinceTemplate const* around[4];
+        int empty = centre == nullptr ? 1 : 0;
         for (int n = 0; n < 4; ++n)
         {
-          CProvinceTemplate const* other = around[n];
-          if (other != nullptr && other->GetID() != 0 && other->IsLand() == centre->IsLand() &&
-              other->GetID() != centre->GetID() &&
-              (Flags(x + NEIGHBOURS[n].dx, y + NEIGHBOURS[n].dy) & NEIGHBOURS[n].mask) == 0)
-            b0 |= NEIGHBOURS[n].bit;
+          around[n] = ProvinceAt(x + NEIGHBOURS[n].dx, y + NEIGHBOURS[n].dy);
+          empty += around[n] == nullptr ? 1 : 0;
         }
-      SetByte(x, y, PROVINCE, b0);
-      if (player != 0)
-      {
-        int s = centre != nullptr && centre->IsTerraIncognita() ? 128 : 64;
-        for (CProvinceTemplate const* other : around)
-          if (other != nullptr && other->IsTerraIncognita())
-            s += 32;
-        if (s == 64)
+        if (empty >= 3)
         {
-          s = centre != nullptr && centre->HasFogOfWar() ? 40 : 64;
-          for (CProvinceTemplate const* other : around)
-            if (other != nullptr && other->HasFogOfWar())
-              s -= 10;
+          SetByte(x, y, SHADE, EMPTY_SHADE);
+          continue;
         }
-        SetByte(x, y, SHADE, static_cast<uint8_t>(std::clamp(s, 0, 255)));
+        uint8_t b0 = 0;
+        if (centre != nullptr && centre->GetID() != 0)
+          for (int n = 0; n < 4; ++n)
+          {
+            CProvinceTemplate const* other = around[n];
+            if (other != nullptr && other->GetID() != 0 && other->IsLand() == centre->IsLand() &&
+                other->GetID() != centre->GetID() &&
+                (Flags(x + NEIGHBOURS[n].dx, y + NEIGHBOURS[n].dy) & NEIGHBOURS[n].mask) == 0)
+              b0 |= NEIGHBOURS[n].bit;
+          }
+        SetByte(x, y, PROVINCE, b0);
+        if (player != 0)
+        {
+          int s = centre != nullptr && centre->IsTerraIncognita() ? 128 : 64;
+          for (CProvinceTemplate const* other : around)
+            if (other != nullptr && other->IsTerraIncognita())
+              s += 32;
+          if (s == 64)
+          {
+            s = centre != nullptr && centre->HasFogOfWar() ? 40 : 64;
+            for (CProvinceTemplate const* other : around)
+              if (other != nullptr && other->HasFogOfWar())
+                s -= 10;
+          }
+          SetByte(x, y, SHADE, static_cast<uint8_t>(std::clamp(s, 0, 255)));
+        }
+        SetByte(x, y, COUNTRY, 0);
       }
-      SetByte(x, y, COUNTRY, 0);
-    }
   });
 
   for (int y = 1; y <= H - 3; ++y)
