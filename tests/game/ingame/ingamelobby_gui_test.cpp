@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/game/app/ocr.h"
@@ -214,7 +216,14 @@ TEST_F(InGameLobby, TheHostKicksAPlayerWhoseCountryGoesToTheComputer)
   size_t const fromA = a.Output().size(), fromB = b.Output().size();
   ASSERT_TRUE(ClickOn(a, WaitCentre(a, "ingamelobby: widget ", "button_kick_Bob"), "post ai_will_do")) << a.Output();
   ASSERT_TRUE(WaitPast(b, fromB, "ingamelobby: status BANNED", 60)) << b.Output().substr(fromB);
-  std::vector<ocr::SWord> const banned = ocr::ReadWords(Shot(b, "banned.xwd"), kChat);
+  // The line is drawn a frame after its trace: a loaded machine may take a while to draw it.
+  std::vector<ocr::SWord> banned;
+  for (int read = 0; read < 15 && !Reads(banned, "You are banned from this"); ++read)
+  {
+    if (read > 0)
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    banned = ocr::ReadWords(Shot(b, "banned.xwd"), kChat);
+  }
   EXPECT_TRUE(Reads(banned, "You are banned from this")) << ocr::Text(banned);
   ASSERT_TRUE(WaitPast(a, fromA, "ingamelobby: rows 1", 30)) << a.Output().substr(fromA);
   std::vector<ocr::SWord> const rows = ocr::ReadWords(Shot(a, "kicked.xwd"), kRows);
