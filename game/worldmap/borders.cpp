@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "engine/foundation/exception.h"
 #include "engine/foundation/system.h"
@@ -10,6 +11,7 @@
 #include "engine/graphics/effecthandler.h"
 #include "engine/graphics/texturehandler.h"
 #include "game/country/countrytag.h"
+#include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -32,6 +34,7 @@ constexpr float OFFSET_X = 0.3f;
 constexpr float WATER_BORDER_Y = 0.31f;
 constexpr float V_EXTRA = 0.0293f, U_EXTRA = 0.0f;
 constexpr unsigned int TEXEL_FORMAT = 0x42, SCREEN_FORMAT = 0x102;
+constexpr int UNKNOWN_OWNER = std::numeric_limits<int>::min();
 
 // A neighbour of the border passes: its offset, its bit and the corner-cut flags of its own
 // pixel that forbid a border on that side.
@@ -51,6 +54,26 @@ int PowerOfTwo(int n)
 }
 
 int RoundUp16(int n) { return (n + 15) / 16 * 16; }
+
+// Calls rows(band, from, to) over the rows top .. bottom - 1 in bands: on the load workers when
+// the area is large, else at once on this thread as band 0. Returns the number of bands.
+constexpr int BAND_ROWS = 64, PARALLEL_CELLS = 1 << 18;
+
+template <class F>
+int ForRowBands(int top, int bottom, int width, F const& rows)
+{
+  int const bands = (bottom - top + BAND_ROWS - 1) / BAND_ROWS;
+  if (static_cast<long long>(bottom - top) * width < PARALLEL_CELLS || LoadWorkers::GetWorkers(bands) < 2)
+  {
+    rows(0, top, bottom);
+    return 1;
+  }
+  LoadWorkers::Run(bands, [&](int, int band) {
+    int const from = top + band * BAND_ROWS;
+    rows(band, from, std::min(from + BAND_ROWS, bottom));
+  });
+  return bands;
+}
 
 D3DXMATRIX ToD3D(CMatrix4<float> const& matrix)
 {
@@ -331,51 +354,54 @@ void CBorderManager::FillBitmap()
     }
   }
 
-  for (int y = 1; y <= H - 3; ++y)
-    for (int x = 1; x <= W - 3; ++x)
-    {
-      SetByte(x, y, SHADE, PLAIN_SHADE);
-      CProvinceTemplate const* centre = ProvinceAt(x, y);
-      CProvinceTemplate const* around[4];
-      int empty = centre == nullptr ? 1 : 0;
-      for (int n = 0; n < 4; ++n)
+  // Each cell's bytes from the map alone: bands of rows on the load workers.
+  ForRowBands(1, H - 2, W - 3, [&](int, int from, int to) {
+    for (int y = from; y < to; ++y)
+      for (int x = 1; x <= W - 3; ++x)
       {
-        around[n] = ProvinceAt(x + NEIGHBOURS[n].dx, y + NEIGHBOURS[n].dy);
-        empty += around[n] == nullptr ? 1 : 0;
-      }
-      if (empty >= 3)
-      {
-        SetByte(x, y, SHADE, EMPTY_SHADE);
-        continue;
-      }
-      uint8_t b0 = 0;
-      if (centre != nullptr && centre->GetID() != 0)
+        SetByte(x, y, SHADE, PLAIN_SHADE);
+        CProvinceTemplate const* centre = ProvinceAt(x, y);
+        CProvinceTemplate const* around[4];
+        int empty = centre == nullptr ? 1 : 0;
         for (int n = 0; n < 4; ++n)
         {
-          CProvinceTemplate const* other = around[n];
-          if (other != nullptr && other->GetID() != 0 && other->IsLand() == centre->IsLand() &&
-              other->GetID() != centre->GetID() &&
-              (Flags(x + NEIGHBOURS[n].dx, y + NEIGHBOURS[n].dy) & NEIGHBOURS[n].mask) == 0)
-            b0 |= NEIGHBOURS[n].bit;
+          around[n] = ProvinceAt(x + NEIGHBOURS[n].dx, y + NEIGHBOURS[n].dy);
+          empty += around[n] == nullptr ? 1 : 0;
         }
-      SetByte(x, y, PROVINCE, b0);
-      if (player != 0)
-      {
-        int s = centre != nullptr && centre->IsTerraIncognita() ? 128 : 64;
-        for (CProvinceTemplate const* other : around)
-          if (other != nullptr && other->IsTerraIncognita())
-            s += 32;
-        if (s == 64)
+        if (empty >= 3)
         {
-          s = centre != nullptr && centre->HasFogOfWar() ? 40 : 64;
-          for (CProvinceTemplate const* other : around)
-            if (other != nullptr && other->HasFogOfWar())
-              s -= 10;
+          SetByte(x, y, SHADE, EMPTY_SHADE);
+          continue;
         }
-        SetByte(x, y, SHADE, static_cast<uint8_t>(std::clamp(s, 0, 255)));
+        uint8_t b0 = 0;
+        if (centre != nullptr && centre->GetID() != 0)
+          for (int n = 0; n < 4; ++n)
+          {
+            CProvinceTemplate const* other = around[n];
+            if (other != nullptr && other->GetID() != 0 && other->IsLand() == centre->IsLand() &&
+                other->GetID() != centre->GetID() &&
+                (Flags(x + NEIGHBOURS[n].dx, y + NEIGHBOURS[n].dy) & NEIGHBOURS[n].mask) == 0)
+              b0 |= NEIGHBOURS[n].bit;
+          }
+        SetByte(x, y, PROVINCE, b0);
+        if (player != 0)
+        {
+          int s = centre != nullptr && centre->IsTerraIncognita() ? 128 : 64;
+          for (CProvinceTemplate const* other : around)
+            if (other != nullptr && other->IsTerraIncognita())
+              s += 32;
+          if (s == 64)
+          {
+            s = centre != nullptr && centre->HasFogOfWar() ? 40 : 64;
+            for (CProvinceTemplate const* other : around)
+              if (other != nullptr && other->HasFogOfWar())
+                s -= 10;
+          }
+          SetByte(x, y, SHADE, static_cast<uint8_t>(std::clamp(s, 0, 255)));
+        }
+        SetByte(x, y, COUNTRY, 0);
       }
-      SetByte(x, y, COUNTRY, 0);
-    }
+  });
 
   for (int y = 1; y <= H - 3; ++y)
     for (int x = 1; x <= W - 3; ++x)
@@ -449,6 +475,12 @@ void CBorderManager::ForEachCell(std::deque<CRect<int>> const& rects, F const& v
           body(x, y);
     }
   };
+  if (rects.size() == 1)
+  {
+    // One rectangle visits each cell once: no marks to keep.
+    each(visit);
+    return;
+  }
   each([&](int x, int y) {
     if (_VisitedCells[Index(x, y)])
       return;
@@ -456,6 +488,26 @@ void CBorderManager::ForEachCell(std::deque<CRect<int>> const& rects, F const& v
     visit(x, y);
   });
   each([&](int x, int y) { _VisitedCells[Index(x, y)] = false; });
+}
+
+template <class F>
+void CBorderManager::FirstPassOnRows(CRect<int> const& r, F const& visit)
+{
+  int const top = std::max(r.GetTop(), 1), bottom = std::min(r.GetBottom(), _nHeight - 1);
+  int const left = std::max(r.GetLeft(), 1), right = std::min(r.GetRight(), _nWidth - 1);
+  if (bottom <= top || right <= left)
+    return;
+  // Marks share words of the bit vector: each band lists its own, set after the run.
+  std::vector<std::vector<std::size_t>> marks(static_cast<std::size_t>((bottom - top + BAND_ROWS - 1) / BAND_ROWS));
+  ForRowBands(top, bottom, right - left, [&](int band, int from, int to) {
+    std::vector<std::size_t>& own = marks[static_cast<std::size_t>(band)];
+    for (int y = from; y < to; ++y)
+      for (int x = left; x < right; ++x)
+        visit(x, y, [&](int mx, int my) { own.push_back(Index(mx, my)); });
+  });
+  for (std::vector<std::size_t> const& own : marks)
+    for (std::size_t i : own)
+      _ChangedCells[i] = true;
 }
 
 void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> const& rects, bool full)
@@ -466,8 +518,29 @@ void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> con
   if (W < 5 || H < 4)
     return;
   auto mark = [&](int x, int y) { _ChangedCells[Index(x, y)] = true; };
+  // Owners do not change during the pass: each province's is read once, before it.
+  std::vector<int> owners;
+  bool ownersKnown = true;
+  if (country)
+  {
+    int const provinces = _Map.GetProvinces().GetSize();
+    owners.resize(static_cast<std::size_t>(provinces));
+    for (int id = 0; id < provinces; ++id)
+    {
+      CProvince const* p = _Map.GetProvince(id);
+      owners[static_cast<std::size_t>(id)] = p != nullptr ? p->GetOwner().GetIndex() : 0;
+    }
+    for (int id = 0; CProvinceTemplate const* t = _Map.GetProvinceTemplate(id); ++id)
+      ownersKnown = ownersKnown && t->GetID() >= 0 && t->GetID() < provinces;
+  }
+  auto ownerOf = [&](CProvinceTemplate const* province) {
+    int const id = province->GetID();
+    return id >= 0 && static_cast<std::size_t>(id) < owners.size() ? owners[static_cast<std::size_t>(id)]
+                                                                     : OwnerOf(_Map, province);
+  };
 
-  ForEachCell(rects, [&](int x, int y) {
+  // The first pass reads the map and writes only its own cell's bytes.
+  auto firstPass = [&](int x, int y, auto const& mark) {
     uint8_t const old1 = GetByte(x, y, SHADE), old2 = GetByte(x, y, COUNTRY);
     if (shade)
       SetByte(x, y, SHADE, PLAIN_SHADE);
@@ -516,11 +589,11 @@ void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> con
       uint8_t b2 = 0;
       if (centre != nullptr && centre->GetID() != 0 && centre->IsLand())
       {
-        int const owner = OwnerOf(_Map, centre);
+        int const owner = ownerOf(centre);
         for (int n = 0; n < 4; ++n)
         {
           CProvinceTemplate const* other = around[n];
-          if (other != nullptr && other->GetID() != 0 && other->IsLand() && OwnerOf(_Map, other) != owner &&
+          if (other != nullptr && other->GetID() != 0 && other->IsLand() && ownerOf(other) != owner &&
               (Flags(x + NEIGHBOURS[n].dx, y + NEIGHBOURS[n].dy) & NEIGHBOURS[n].mask) == 0)
             b2 |= NEIGHBOURS[n].bit;
         }
@@ -530,7 +603,11 @@ void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> con
     uint8_t const b1 = GetByte(x, y, SHADE);
     if (b1 != old1 || (b1 != EMPTY_SHADE && GetByte(x, y, COUNTRY) != old2))
       mark(x, y);
-  });
+  };
+  if (rects.size() == 1 && ownersKnown)
+    FirstPassOnRows(rects.front(), firstPass);
+  else
+    ForEachCell(rects, [&](int x, int y) { firstPass(x, y, mark); });
 
   if (country)
   {
@@ -601,9 +678,11 @@ uint32_t CBorderManager::FillColour(int x, int y) const
   return 0x4000u | (GetByte(x, y, PROVINCE) & 15u) << 4 | (GetByte(x, y, DIAGONAL) & 15u) << 28;
 }
 
-uint32_t CBorderManager::UpdateColour(int x, int y) const
+uint32_t CBorderManager::UpdateColour(int x, int y) const { return UpdateColour(x, y, GameStarted()); }
+
+uint32_t CBorderManager::UpdateColour(int x, int y, bool started) const
 {
-  uint32_t const green = GameStarted() ? GetByte(x, y, SHADE) : PLAIN_SHADE;
+  uint32_t const green = started ? GetByte(x, y, SHADE) : PLAIN_SHADE;
   return green << 8 | (GetByte(x, y, COUNTRY) & 15u) << 20 | (GetByte(x, y, DIAGONAL) & 15u) << 28;
 }
 
@@ -751,6 +830,7 @@ void CBorderManager::FillTexture()
 void CBorderManager::UpdateTexture(unsigned int, std::deque<CRect<int>> const& rects)
 {
   _nUpdateCellsDrawn = 0;
+  bool const started = GameStarted();
   DrawIntoTexture(false, [&](CTexelBatch& batch) {
     for (CRect<int> const& r : rects)
     {
@@ -763,7 +843,7 @@ void CBorderManager::UpdateTexture(unsigned int, std::deque<CRect<int>> const& r
           if (!_ChangedCells[i])
             continue;
           _ChangedCells[i] = false;
-          batch.Add(x, y, UpdateColour(x, y));
+          batch.Add(x, y, UpdateColour(x, y, started));
           ++_nUpdateCellsDrawn;
         }
     }

@@ -153,6 +153,7 @@ private:
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(_nStride) + static_cast<std::size_t>(x);
   }
   CProvinceTemplate const* ProvinceAt(int x, int y) const;
+  uint32_t UpdateColour(int x, int y, bool started) const;
   uint8_t Flags(int x, int y) const;
   void ApplyDiagonals(int x, int y, int byte, bool country);
   bool GameStarted() const;
@@ -160,6 +161,9 @@ private:
   template <class F> void DrawIntoTexture(bool fill, F const& addCells);
   void MarkAll(bool value);
   template <class F> void ForEachCell(std::deque<CRect<int>> const& rects, F const& visit);
+  // visit(x, y, mark) over the cells of one rectangle, in bands of rows on the load workers for
+  // a large one; visit writes and marks only its own cell, so the bytes are the same.
+  template <class F> void FirstPassOnRows(CRect<int> const& rect, F const& visit);
 
   CQRVGraphics* _pGraphics;
   CMap const& _Map;

@@ -11,6 +11,7 @@
 
 #include "engine/foundation/lexer.h"
 #include "game/country/countrytag.h"
+#include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
@@ -287,4 +288,53 @@ TEST(WaterBorderQuad, WrapsAcrossTheSeam)
       for (int i = 6; i < 12; ++i)
         EXPECT_EQ(q.vertices[i].x, 0.0f);
   }
+}
+
+// A map large enough for the passes to run in bands of rows on several workers: every byte and
+// every changed mark must be the one a single thread makes.
+TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
+{
+  std::vector<std::string> rows;
+  char const palette[] = "ABCD~=";
+  for (int y = 0; y < 480; ++y)
+  {
+    std::string row;
+    for (int x = 0; x < 640; ++x)
+      row += palette[((x * 7 + y * 13) / 50 + (x / 31) * (y / 29) + (x + y) % 3 / 2) % 6];
+    rows.push_back(row);
+  }
+  auto build = [&](int threads) {
+    LoadWorkers::SetThreadCount(threads);
+    auto f = std::make_unique<SFixture>(rows);
+    f->Own(1, 1), f->Own(2, 2), f->Own(3, 1), f->Own(4, 3);
+    std::vector<uint8_t> bytes;
+    std::vector<bool> changed;
+    CBorderManager& b = *f->borders;
+    auto take = [&] {
+      for (int y = 0; y < b.GetHeight(); ++y)
+        for (int x = 0; x < b.GetWidth(); ++x)
+        {
+          for (int byte = 0; byte < 4; ++byte)
+            bytes.push_back(b.GetByte(x, y, byte));
+          changed.push_back(b.IsChanged(x, y));
+        }
+    };
+    take();
+    b.UpdateTexture(0, {f->Whole()});
+    b.UpdateBitmap(CBorderManager::UPDATE_COUNTRY | CBorderManager::UPDATE_SHADE, {f->Whole()}, false);
+    take();
+    return std::make_pair(bytes, changed);
+  };
+  auto const one = build(1);
+  auto const many = build(8);
+  LoadWorkers::SetThreadCount(0);
+  int countries = 0, marks = 0;
+  for (std::size_t i = one.first.size() / 2 + 2; i < one.first.size(); i += 4)
+    countries += one.first[i] != 0 ? 1 : 0;
+  for (std::size_t i = one.second.size() / 2; i < one.second.size(); ++i)
+    marks += one.second[i] ? 1 : 0;
+  EXPECT_GT(countries, 1000);
+  EXPECT_GT(marks, 1000);
+  EXPECT_TRUE(one.first == many.first);
+  EXPECT_TRUE(one.second == many.second);
 }
