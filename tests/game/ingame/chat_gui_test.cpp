@@ -212,7 +212,9 @@ TEST(NetworkGameWindows, ForgedChatLinesShowTheirRealSenderAndHisShield)
   for (ocr::SWord const& word : words)
   {
     senders += word.text.find("Ossmeria):") != std::string::npos;
-    forged += word.text.find("host(") != std::string::npos || word.text.find("Vardemark") != std::string::npos;
+    // A sender's name closes with its country in brackets; the country's name elsewhere (a
+    // message of its ruler in the log beside the rows) is no sender.
+    forged += word.text.find("host(") != std::string::npos || word.text.find("Vardemark)") != std::string::npos;
   }
   EXPECT_EQ(senders, 2) << ocr::Text(words);
   EXPECT_EQ(forged, 0) << ocr::Text(words);
