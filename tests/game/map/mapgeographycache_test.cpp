@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "game/map/loadworkers.h"
 #include "game/map/mapgeographycache.h"
 #include "game/map/provincetemplate.h"
 #include "tests/game/map/pathworld.h"
@@ -171,6 +174,25 @@ TEST_F(MapGeographyCacheTest, ALoadWithoutPixelListsPlacesTheProvincesAsOneWithT
   EXPECT_EQ(Geography(Map()), cold);
   EXPECT_EQ(Placement(Map()), placed);
   EXPECT_EQ(Bytes(File()), good);
+}
+
+// The pixel scan of the adjacencies runs on the load workers: with one worker or many, every
+// province has the same neighbours in the same order.
+TEST_F(MapGeographyCacheTest, TheAdjacencyScanGivesTheSameOrderOnAnyNumberOfWorkers)
+{
+  std::vector<std::string> geographies;
+  for (int threads : {1, 8, 3})
+  {
+    LoadWorkers::SetThreadCount(threads);
+    fs::remove(File());
+    Reload();
+    EXPECT_FALSE(Map().GeographyWasCached());
+    geographies.push_back(Geography(Map()));
+  }
+  LoadWorkers::SetThreadCount(0);
+  EXPECT_GT(std::count(geographies[0].begin(), geographies[0].end(), '/'), 40);
+  EXPECT_EQ(geographies[1], geographies[0]);
+  EXPECT_EQ(geographies[2], geographies[0]);
 }
 
 TEST(MapGeographyCacheFile, RefusesWhatItCannotVouchFor)
