@@ -857,16 +857,19 @@ void CAIGarrisonMinister::DeployArmies()
 
     // The target.
     int lost = 0;
-    bool isCore = false;
     for (CProvince const* province : provinces)
-    {
       if (province->GetController() != GetCountry() || province->HasSiege())
         ++lost;
-      isCore = isCore || province->IsCore(GetCountry());
-    }
     int const p2 = 2 * lost;
     bool const calm = calmBase && home != nullptr && home->GetGarrisonStrength() > 0;
-    bool const skipArea = !calm && !(isCore && (area == home || areaInWar));
+    // The cores (a list in each province) are read only where they decide.
+    auto const anyCore = [&] {
+      for (CProvince const* province : provinces)
+        if (province->IsCore(GetCountry()))
+          return true;
+      return false;
+    };
+    bool const skipArea = !calm && !((area == home || areaInWar) && anyCore());
     int target = 0;
     if (area == home)
       target = std::max(p2, 1);
