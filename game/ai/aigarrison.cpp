@@ -665,11 +665,13 @@ void CAIGarrisonMinister::DeployArmies()
   bool warTargetBorder = false;
   bool onlyHome = true;
   COwnerArea* home = own->GetHomeArea();
-  auto const areas = Snapshot(own->GetOwnerAreaList());
+  // Copied into a kept buffer (no allocation a deployment): the walk posts orders only.
+  CStackedCopy<COwnerArea*> const areas(own->GetOwnerAreaList());
   CList<COwnerArea*> warZones;
   // Whether each area (by its place in the list) is a war zone, asked once: the deployment
   // only posts orders, it changes no owner and no war.
-  std::vector<char> inWar(areas.size(), 0);
+  std::vector<char>& inWar = m_AreaInWar;
+  inWar.assign(areas.size(), 0);
   bool const anyTarget = !king->GetWarTargets().IsEmpty();
   std::vector<COwnerArea*>& preparedNext = m_PreparedNext;
   preparedNext.assign(areas.size(), nullptr);
