@@ -82,6 +82,23 @@ D3DXMATRIX ToD3D(CMatrix4<float> const& matrix)
   return out;
 }
 
+// The cells an update draws for a rectangle: rows top .. bottom - 1, columns left .. right (the
+// column left of the rectangle too, whose east side it may change).
+struct SDrawnArea
+{
+  int top, bottom, left, right;
+  bool Holds(int x, int y) const { return y >= top && y < bottom && x >= left && x <= right; }
+};
+
+SDrawnArea DrawnArea(CRect<int> const& r, int width, int height)
+{
+  return {std::max(r.GetTop(), 0), std::min(r.GetBottom(), height), std::max(r.GetLeft() - 1, 0),
+          std::min(r.GetRight(), width - 1)};
+}
+
+// The colour the fill clears the texture to.
+constexpr uint32_t CLEAR_COLOUR = 0x4000u;
+
 int OwnerOf(CMap const& map, CProvinceTemplate const* province)
 {
   CProvince const* p = map.GetProvince(province->GetID());
@@ -242,8 +259,9 @@ CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapC
     _pGraphics->RemoveLostDeviceInterface(this);
     throw;
   }
-  FillTexture();
-  UpdateTexture(31, {CRect<int>(1, 1, _nWidth - 2, _nHeight - 2)});
+  // The fill and the first update of every cell are drawn at the texture's first use.
+  _bBuildDrawPending = true;
+  _bBuildStarted = GameStarted();
 
   CEffectHandler& effects = _pGraphics->GetEffectHandler();
   CEffectHandler const& lookup = effects;
@@ -328,8 +346,16 @@ void CBorderManager::ApplyDiagonals(int x, int y, int byte, bool country)
   }
 }
 
+IDirect3DTexture9* CBorderManager::GetDirectionsTexture() const
+{
+  // Whoever reads the texture sees the build in it.
+  const_cast<CBorderManager*>(this)->DrawBuild();
+  return _pDirectionsTexture;
+}
+
 void CBorderManager::FillBitmap()
 {
+  DrawBuild();
   int player = 0;
   if (GameStarted())
     player = CCurrentGameState::GetInstance()->GetPlayer().GetIndex();
@@ -512,6 +538,7 @@ void CBorderManager::FirstPassOnRows(CRect<int> const& r, F const& visit)
 
 void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> const& rects, bool full)
 {
+  DrawBuild();
   // Marks left by an earlier update outside its rectangles stay until a later one draws them.
   bool const shade = (flags & UPDATE_SHADE) != 0, country = (flags & UPDATE_COUNTRY) != 0;
   int const W = _nWidth, H = _nHeight;
@@ -705,6 +732,15 @@ void CBorderManager::CreateTexture()
 
 void CBorderManager::OnLostDevice()
 {
+  if (_bBuildDrawPending)
+  {
+    // The texture goes and the reset refills it: only the marks the build's update would take.
+    _bBuildDrawPending = false;
+    SDrawnArea const build = DrawnArea(CRect<int>(1, 1, _nWidth - 2, _nHeight - 2), _nWidth, _nHeight);
+    for (int y = build.top; y < build.bottom; ++y)
+      for (int x = build.left; x <= build.right; ++x)
+        _ChangedCells[Index(x, y)] = false;
+  }
   if (_pDirectionsTexture != nullptr)
     _pDirectionsTexture->Release();
   _pDirectionsTexture = nullptr;
@@ -731,8 +767,82 @@ void CBorderManager::Update()
 
 void CBorderManager::UpdateBorders(unsigned int flags, std::deque<CRect<int>> const& rects, bool full)
 {
+  if (_bBuildDrawPending && full && rects.size() == 1 && DrawBuildWithUpdate(flags, rects.front()))
+    return;
   UpdateBitmap(flags, rects, full);
   UpdateTexture(flags, rects);
+}
+
+void CBorderManager::DrawBuild()
+{
+  if (!_bBuildDrawPending)
+    return;
+  _bBuildDrawPending = false;
+  FillTexture();
+  DrawUpdate({CRect<int>(1, 1, _nWidth - 2, _nHeight - 2)}, _bBuildStarted);
+}
+
+bool CBorderManager::DrawBuildWithUpdate(unsigned int flags, CRect<int> const& rect)
+{
+  int const W = _nWidth, H = _nHeight;
+  if (W < 5 || H < 4)
+    return false;
+  // What the build's draws leave in a texel: the fill writes every channel of the cells it
+  // draws, the update all but blue (the fill's province bits) of the cells in its area.
+  SDrawnArea const build = DrawnArea(CRect<int>(1, 1, W - 2, H - 2), W, H), update = DrawnArea(rect, W, H);
+  auto blue = [&](int x, int y) { return x <= W - 3 && y <= H - 3 ? FillColour(x, y) & 0xFFu : 0u; };
+  // The update redraws every cell of its area (it marks them all); the others keep the
+  // build's colours, taken before the update changes their bytes. Few unless the update's
+  // area is small: then the draws are made one after the other.
+  std::vector<std::pair<std::size_t, uint32_t>> kept;
+  std::size_t const most = 8 * static_cast<std::size_t>(W + H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+    {
+      if (update.Holds(x, y))
+      {
+        x = update.right;
+        continue;
+      }
+      uint32_t colour = CLEAR_COLOUR;
+      if (build.Holds(x, y))
+        colour = (UpdateColour(x, y, _bBuildStarted) & 0xFFFFFF00u) | blue(x, y);
+      else if (x <= W - 3 && y <= H - 3 && GetByte(x, y, PROVINCE) != 0)
+        colour = FillColour(x, y);
+      if (colour == CLEAR_COLOUR)
+        continue;
+      if (kept.size() == most)
+        return false;
+      kept.emplace_back(Index(x, y), colour);
+    }
+
+  _bBuildDrawPending = false;
+  UpdateBitmap(flags, {rect}, true);
+  bool const started = GameStarted();
+  std::size_t next = 0;
+  DrawIntoTexture(true, [&](CTexelBatch& batch) {
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+      {
+        uint32_t colour = CLEAR_COLOUR;
+        if (update.Holds(x, y))
+          colour = (UpdateColour(x, y, started) & 0xFFFFFF00u) | blue(x, y);
+        else if (next < kept.size() && kept[next].first == Index(x, y))
+          colour = kept[next++].second;
+        if (colour != CLEAR_COLOUR)
+          batch.Add(x, y, colour);
+      }
+  });
+  // The marks as the update's draw leaves them.
+  _nUpdateDrawCalls = 0;
+  _nUpdateCellsDrawn = 0;
+  for (int y = update.top; y < update.bottom; ++y)
+    for (int x = update.left; x <= update.right; ++x)
+    {
+      _ChangedCells[Index(x, y)] = false;
+      ++_nUpdateCellsDrawn;
+    }
+  return true;
 }
 
 template <class F>
@@ -779,7 +889,7 @@ void CBorderManager::DrawIntoTexture(bool fill, F const& addCells)
   device->SetTexture(0, nullptr);
   if (fill)
   {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x4000u, 1.0f, 0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, CLEAR_COLOUR, 1.0f, 0);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
   }
   else
@@ -819,6 +929,7 @@ void CBorderManager::DrawIntoTexture(bool fill, F const& addCells)
 
 void CBorderManager::FillTexture()
 {
+  DrawBuild();
   DrawIntoTexture(true, [&](CTexelBatch& batch) {
     for (int y = 0; y <= _nHeight - 3; ++y)
       for (int x = 0; x <= _nWidth - 3; ++x)
@@ -829,15 +940,19 @@ void CBorderManager::FillTexture()
 
 void CBorderManager::UpdateTexture(unsigned int, std::deque<CRect<int>> const& rects)
 {
+  DrawBuild();
+  DrawUpdate(rects, GameStarted());
+}
+
+void CBorderManager::DrawUpdate(std::deque<CRect<int>> const& rects, bool started)
+{
   _nUpdateCellsDrawn = 0;
-  bool const started = GameStarted();
   DrawIntoTexture(false, [&](CTexelBatch& batch) {
     for (CRect<int> const& r : rects)
     {
-      int const top = std::max(r.GetTop(), 0), bottom = std::min(r.GetBottom(), _nHeight);
-      int const left = std::max(r.GetLeft() - 1, 0), right = std::min(r.GetRight(), _nWidth - 1);
-      for (int y = top; y < bottom; ++y)
-        for (int x = left; x <= right; ++x)
+      SDrawnArea const area = DrawnArea(r, _nWidth, _nHeight);
+      for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x <= area.right; ++x)
         {
           std::size_t const i = Index(x, y);
           if (!_ChangedCells[i])
@@ -860,6 +975,7 @@ void CBorderManager::Render(CQRVCamera const* camera, CDisplayWindow* window, ch
 {
   if (camera == nullptr || window == nullptr)
     return;
+  DrawBuild();
   _LastWaterQuad = MakeWaterBorderQuad(camera->Get2dPosition().x, camera->Get2dPosition().y,
                                        camera->GetCullingWidth(), camera->GetCullingHeight(), _nWidth,
                                        _nTextureWidth, _nTextureHeight);
