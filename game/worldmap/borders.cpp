@@ -117,17 +117,29 @@ void CTexelBatch::Add(int x, int y, uint32_t colour)
   m_nRunX = x, m_nRunEnd = x + 1, m_nRunY = y, m_nRunColour = colour;
 }
 
+void CTexelBatch::AddBlock(int x, int end, int y, int rows, uint32_t colour)
+{
+  CloseRun();
+  Quad(x, end, y, rows, colour);
+}
+
 void CTexelBatch::CloseRun()
 {
   if (m_nRunY < 0)
     return;
-  float const left = static_cast<float>(m_nRunX) + OFFSET_X, right = static_cast<float>(m_nRunEnd) + OFFSET_X;
-  float const top = m_vFlipY - static_cast<float>(m_nRunY), bottom = top + 1.0f;
-  uint32_t const c = m_nRunColour;
+  int const y = m_nRunY;
+  m_nRunY = -1;
+  Quad(m_nRunX, m_nRunEnd, y, 1, m_nRunColour);
+}
+
+void CTexelBatch::Quad(int x, int end, int y, int rows, uint32_t c)
+{
+  // Row y lies between flipY - y and one above; the rows below it go down from there.
+  float const left = static_cast<float>(x) + OFFSET_X, right = static_cast<float>(end) + OFFSET_X;
+  float const top = m_vFlipY - static_cast<float>(y + rows - 1), bottom = m_vFlipY - static_cast<float>(y) + 1.0f;
   STexelVertex const quad[6] = {{left, top, 0, c},  {right, top, 0, c},    {right, bottom, 0, c},
                                 {left, top, 0, c},  {right, bottom, 0, c}, {left, bottom, 0, c}};
   m_Vertices.insert(m_Vertices.end(), std::begin(quad), std::end(quad));
-  m_nRunY = -1;
   if (m_Vertices.size() >= static_cast<std::size_t>(MAX_QUADS) * 6)
     Flush();
 }
@@ -437,44 +449,57 @@ void CBorderManager::FillBitmap()
         ApplyDiagonals(x, y, PROVINCE, false);
       }
 
-  for (int y = 1; y <= H - 3; ++y)
-    for (int x = 1; x <= W - 3; ++x)
+  // A cell without a cut diagonal takes the code its neighbours' corner cuts give: its own
+  // byte alone, so in bands on the load workers. A cut cell carries its province borders on to
+  // its neighbours, which a later cut cell may read: those run after, in the map's order.
+  std::vector<std::vector<std::size_t>> cut(static_cast<std::size_t>((H - 3 + BAND_ROWS - 1) / BAND_ROWS));
+  ForRowBands(1, H - 2, W - 3, [&](int band, int from, int to) {
+    std::vector<std::size_t>& own = cut[static_cast<std::size_t>(band)];
+    for (int y = from; y < to; ++y)
+      for (int x = 1; x <= W - 3; ++x)
+      {
+        uint8_t const b3 = GetByte(x, y, DIAGONAL);
+        if ((b3 & 7) == 1 || (b3 & 7) == 2)
+          own.push_back(Index(x, y));
+        else if (b3 == 0)
+        {
+          uint8_t const above = Flags(x, y - 1), right = Flags(x + 1, y), left = Flags(x - 1, y),
+                        below = Flags(x, y + 1);
+          uint8_t code = 0;
+          if (above & 3)
+            code = 4;
+          else if (above & 12)
+            code = 5;
+          else if (right & 3)
+            code = 6;
+          else if (right & 12)
+            code = 5;
+          else if (left & 3)
+            code = 4;
+          else if (left & 12)
+            code = 3;
+          else if (below & 3)
+            code = 6;
+          else if (below & 12)
+            code = 3;
+          SetByte(x, y, DIAGONAL, code);
+        }
+      }
+  });
+  for (std::vector<std::size_t> const& own : cut)
+    for (std::size_t i : own)
     {
-      uint8_t const b3 = GetByte(x, y, DIAGONAL), b0 = GetByte(x, y, PROVINCE);
-      if ((b3 & 7) == 1 || (b3 & 7) == 2)
-      {
-        if (b0 & 2)
-          SetByte(x - 1, y, PROVINCE, GetByte(x - 1, y, PROVINCE) | 1);
-        if (b0 & 1)
-          SetByte(x + 1, y, PROVINCE, GetByte(x + 1, y, PROVINCE) | 2);
-        if (b0 & 4)
-          SetByte(x, y + 1, PROVINCE, GetByte(x, y + 1, PROVINCE) | 8);
-        if (b0 & 8)
-          SetByte(x, y - 1, PROVINCE, GetByte(x, y - 1, PROVINCE) | 4);
-      }
-      else if (b3 == 0)
-      {
-        uint8_t const above = Flags(x, y - 1), right = Flags(x + 1, y), left = Flags(x - 1, y),
-                      below = Flags(x, y + 1);
-        uint8_t code = 0;
-        if (above & 3)
-          code = 4;
-        else if (above & 12)
-          code = 5;
-        else if (right & 3)
-          code = 6;
-        else if (right & 12)
-          code = 5;
-        else if (left & 3)
-          code = 4;
-        else if (left & 12)
-          code = 3;
-        else if (below & 3)
-          code = 6;
-        else if (below & 12)
-          code = 3;
-        SetByte(x, y, DIAGONAL, code);
-      }
+      int const x = static_cast<int>(i % static_cast<std::size_t>(_nStride)),
+                y = static_cast<int>(i / static_cast<std::size_t>(_nStride));
+      uint8_t const b0 = GetByte(x, y, PROVINCE);
+      if (b0 & 2)
+        SetByte(x - 1, y, PROVINCE, GetByte(x - 1, y, PROVINCE) | 1);
+      if (b0 & 1)
+        SetByte(x + 1, y, PROVINCE, GetByte(x + 1, y, PROVINCE) | 2);
+      if (b0 & 4)
+        SetByte(x, y + 1, PROVINCE, GetByte(x, y + 1, PROVINCE) | 8);
+      if (b0 & 8)
+        SetByte(x, y - 1, PROVINCE, GetByte(x, y - 1, PROVINCE) | 4);
     }
 
   for (int y = 1; y <= H - 2; ++y)
@@ -819,19 +844,75 @@ bool CBorderManager::DrawBuildWithUpdate(unsigned int flags, CRect<int> const& r
   _bBuildDrawPending = false;
   UpdateBitmap(flags, {rect}, true);
   bool const started = GameStarted();
-  std::size_t next = 0;
-  DrawIntoTexture(true, [&](CTexelBatch& batch) {
-    for (int y = 0; y < H; ++y)
+  // The runs of equal cells of each row, in bands of rows on the load workers; drawn in the
+  // map's order, they make the draws one thread would.
+  struct SRun
+  {
+    int x, end, y;
+    uint32_t colour;
+  };
+  std::vector<std::vector<SRun>> runs(static_cast<std::size_t>((H + BAND_ROWS - 1) / BAND_ROWS));
+  ForRowBands(0, H, W, [&](int band, int from, int to) {
+    std::vector<SRun>& own = runs[static_cast<std::size_t>(band)];
+    auto next = std::lower_bound(kept.begin(), kept.end(), Index(0, from),
+                                 [](std::pair<std::size_t, uint32_t> const& k, std::size_t i) { return k.first < i; });
+    for (int y = from; y < to; ++y)
       for (int x = 0; x < W; ++x)
       {
         uint32_t colour = CLEAR_COLOUR;
         if (update.Holds(x, y))
           colour = (UpdateColour(x, y, started) & 0xFFFFFF00u) | blue(x, y);
-        else if (next < kept.size() && kept[next].first == Index(x, y))
-          colour = kept[next++].second;
-        if (colour != CLEAR_COLOUR)
-          batch.Add(x, y, colour);
+        else if (next != kept.end() && next->first == Index(x, y))
+          colour = (next++)->second;
+        if (colour == CLEAR_COLOUR)
+          continue;
+        if (!own.empty() && own.back().y == y && own.back().end == x && own.back().colour == colour)
+          ++own.back().end;
+        else
+          own.push_back({x, x + 1, y, colour});
       }
+  });
+  // A run the next row repeats (a border running north-south) grows into a block of rows:
+  // the fill writes whole texels, so the quads' order does not matter, only what they cover.
+  DrawIntoTexture(true, [&](CTexelBatch& batch) {
+    std::vector<SRun> open, next;  // the blocks reaching the last row, left to right (y: their top)
+    int row = -1, last = -2;
+    std::size_t o = 0;
+    auto emit = [&](SRun const& b) { batch.AddBlock(b.x, b.end, b.y, last - b.y + 1, b.colour); };
+    auto endRow = [&] {
+      while (o < open.size())
+        emit(open[o++]);
+      open.swap(next);
+      next.clear();
+      o = 0;
+      last = row;
+    };
+    for (std::vector<SRun> const& own : runs)
+      for (SRun const& r : own)
+      {
+        if (r.y != row)
+        {
+          if (row >= 0)
+            endRow();
+          if (r.y != last + 1)
+          {
+            for (SRun const& b : open)
+              emit(b);
+            open.clear();
+          }
+          row = r.y;
+        }
+        while (o < open.size() && open[o].x < r.x)
+          emit(open[o++]);
+        if (o < open.size() && open[o].x == r.x && open[o].end == r.end && open[o].colour == r.colour)
+          next.push_back(open[o++]);
+        else
+          next.push_back({r.x, r.end, row, r.colour});
+      }
+    if (row >= 0)
+      endRow();
+    for (SRun const& b : open)
+      emit(b);
   });
   // The marks as the update's draw leaves them.
   _nUpdateDrawCalls = 0;

@@ -58,6 +58,8 @@ public:
 
   CTexelBatch(Windows::IDirect3DDevice9* device, float flipY) : m_pDevice(device), m_vFlipY(flipY) {}
   void Add(int x, int y, uint32_t colour);
+  // A block of cells in one colour: x .. end - 1 of the rows y .. y + rows - 1, as one quad.
+  void AddBlock(int x, int end, int y, int rows, uint32_t colour);
   // Draws what is collected (the open run too).
   void Flush();
   int GetDrawCalls() const { return m_nDrawCalls; }
@@ -65,6 +67,7 @@ public:
 
 private:
   void CloseRun();
+  void Quad(int x, int end, int y, int rows, uint32_t colour);
 
   Windows::IDirect3DDevice9* m_pDevice;
   float m_vFlipY;
