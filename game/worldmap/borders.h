@@ -10,7 +10,8 @@
 //
 // The texture is the map's size raised to powers of two; a map larger than the device's
 // largest texture is refused (CD3DException). Cells are drawn in batches: a run of equal
-// cells of one row is one quad, and up to 10,922 quads make one triangle-list draw.
+// cells of one row is one quad (in the build's draw, one block of the rows repeating it), and
+// up to 10,922 quads make one triangle-list draw.
 //
 // The build's draws (the fill, then an update of every cell) wait for the texture's first
 // use. When that is a whole-map update (the front end's first refresh), the three draws of
