@@ -66,23 +66,59 @@ CProvinceCollisionObject::CProvinceCollisionObject(C3dObjectType* type, CQRVGrap
 int CProvinceObject::_nNumber = 0;
 int CProvinceWaterObject::_nNumber = 0;
 
+namespace
+{
+// The two triangles of every mesh pixel, six corners each, over the cache's corner heights.
+std::vector<D3DXVECTOR3> MeshPointsOf(std::vector<CPixel> const& meshPixels, CPixel const& position,
+                                      CQRVMapCache const& cache)
+{
+  auto h = [&cache, &position](int x, int y) { return cache.GetHeight(position.x + x, position.y + y); };
+  std::vector<D3DXVECTOR3> points;
+  points.reserve(6 * meshPixels.size());
+  for (CPixel const& q : meshPixels) {
+    float const x0 = static_cast<float>(q.x), x1 = static_cast<float>(q.x + 1);
+    float const z0 = static_cast<float>(q.y), z1 = static_cast<float>(q.y + 1);
+    points.emplace_back(x0, h(q.x, q.y), z0);
+    points.emplace_back(x1, h(q.x + 1, q.y), z0);
+    points.emplace_back(x0, h(q.x, q.y + 1), z1);
+    points.emplace_back(x1, h(q.x + 1, q.y), z0);
+    points.emplace_back(x1, h(q.x + 1, q.y + 1), z1);
+    points.emplace_back(x0, h(q.x, q.y + 1), z1);
+  }
+  return points;
+}
+}  // namespace
+
+SProvinceShape MakeProvinceShape(CArray<CPixel> const& pixels, CPixel const& position, CQRVMapCache const& cache)
+{
+  SProvinceShape shape;
+  shape.meshPixels = ProvinceMeshPixels(pixels, position, cache);
+  shape.rimPixels = shape.meshPixels.size() - static_cast<std::size_t>(pixels.GetSize());
+  if (!shape.meshPixels.empty()) {
+    std::vector<D3DXVECTOR3> const points = MeshPointsOf(shape.meshPixels, position, cache);
+    D3DXVECTOR3 centre;
+    D3DXComputeBoundingSphere(points.data(), static_cast<DWORD>(points.size()), sizeof(D3DXVECTOR3), &centre,
+                              &shape.sphereRadius);
+    shape.sphereCentre = CVector3<float>(centre.x, centre.y, centre.z);
+  }
+  return shape;
+}
+
 CProvinceObject::CProvinceObject(C3dObjectType* type, CQRVGraphics* graphics, CArray<CPixel> const& pixels,
                                  CPixel const& position, CQRVMapCache const& cache, int id)
+    : CProvinceObject(type, graphics, MakeProvinceShape(pixels, position, cache), position, cache, id)
+{
+}
+
+CProvinceObject::CProvinceObject(C3dObjectType* type, CQRVGraphics* graphics, SProvinceShape&& shape,
+                                 CPixel const& position, CQRVMapCache const& cache, int id)
     : CProvinceCollisionObject(type, graphics, position, id), m_pCache(&cache),
-      m_MeshPixels(ProvinceMeshPixels(pixels, position, cache)),
-      m_nRimPixels(m_MeshPixels.size() - static_cast<std::size_t>(pixels.GetSize()))
+      m_MeshPixels(std::move(shape.meshPixels)), m_nRimPixels(shape.rimPixels), m_SphereCentre(shape.sphereCentre),
+      m_fSphereRadius(shape.sphereRadius)
 {
   if (m_MeshPixels.empty())
     Log(__FILE__, __LINE__, LOG_ERROR) << "Province " << m_nProvinceID << ": its picking mesh has no pixels"
                                        << std::endl;
-  else
-  {
-    std::vector<D3DXVECTOR3> const points = MeshPoints();
-    D3DXVECTOR3 centre;
-    D3DXComputeBoundingSphere(points.data(), static_cast<DWORD>(points.size()), sizeof(D3DXVECTOR3), &centre,
-                              &m_fSphereRadius);
-    m_SphereCentre = CVector3<float>(centre.x, centre.y, centre.z);
-  }
   Move(CVector3<float>(static_cast<float>(position.x), 0.0f, static_cast<float>(position.y)));
   ++_nNumber;
 }
@@ -96,22 +132,7 @@ CProvinceObject::~CProvinceObject()
 
 std::vector<D3DXVECTOR3> CProvinceObject::MeshPoints() const
 {
-  CQRVMapCache const& cache = *m_pCache;
-  CPixel const position = m_Position;
-  auto h = [&cache, &position](int x, int y) { return cache.GetHeight(position.x + x, position.y + y); };
-  std::vector<D3DXVECTOR3> points;
-  points.reserve(6 * m_MeshPixels.size());
-  for (CPixel const& q : m_MeshPixels) {
-    float const x0 = static_cast<float>(q.x), x1 = static_cast<float>(q.x + 1);
-    float const z0 = static_cast<float>(q.y), z1 = static_cast<float>(q.y + 1);
-    points.emplace_back(x0, h(q.x, q.y), z0);
-    points.emplace_back(x1, h(q.x + 1, q.y), z0);
-    points.emplace_back(x0, h(q.x, q.y + 1), z1);
-    points.emplace_back(x1, h(q.x + 1, q.y), z0);
-    points.emplace_back(x1, h(q.x + 1, q.y + 1), z1);
-    points.emplace_back(x0, h(q.x, q.y + 1), z1);
-  }
-  return points;
+  return MeshPointsOf(m_MeshPixels, m_Position, *m_pCache);
 }
 
 ID3DXMesh* CProvinceObject::GetMesh() const
@@ -281,6 +302,12 @@ CProvinceObject* CProvinceType::Instantiate(CArray<CPixel> const& pixels, CPixel
                                             CQRVMapCache const& cache, int id, bool)
 {
   return new CProvinceObject(this, m_pGraphics, pixels, position, cache, id);
+}
+
+CProvinceObject* CProvinceType::Instantiate(SProvinceShape&& shape, CPixel const& position, CQRVMapCache const& cache,
+                                            int id)
+{
+  return new CProvinceObject(this, m_pGraphics, std::move(shape), position, cache, id);
 }
 
 CProvinceWaterType::CProvinceWaterType(CQRVGraphics& graphics)
