@@ -1,5 +1,7 @@
 #include "game/worldmap/provinceobject.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -68,24 +70,54 @@ int CProvinceWaterObject::_nNumber = 0;
 
 namespace
 {
-// The two triangles of every mesh pixel, six corners each, over the cache's corner heights.
-std::vector<D3DXVECTOR3> MeshPointsOf(std::vector<CPixel> const& meshPixels, CPixel const& position,
-                                      CQRVMapCache const& cache)
+// Calls f with the corners of the two triangles of every mesh pixel, six a pixel, over the
+// cache's corner heights.
+template <class F>
+void ForEachMeshPoint(std::vector<CPixel> const& meshPixels, CPixel const& position, CQRVMapCache const& cache,
+                      F const& f)
 {
   auto h = [&cache, &position](int x, int y) { return cache.GetHeight(position.x + x, position.y + y); };
-  std::vector<D3DXVECTOR3> points;
-  points.reserve(6 * meshPixels.size());
   for (CPixel const& q : meshPixels) {
     float const x0 = static_cast<float>(q.x), x1 = static_cast<float>(q.x + 1);
     float const z0 = static_cast<float>(q.y), z1 = static_cast<float>(q.y + 1);
-    points.emplace_back(x0, h(q.x, q.y), z0);
-    points.emplace_back(x1, h(q.x + 1, q.y), z0);
-    points.emplace_back(x0, h(q.x, q.y + 1), z1);
-    points.emplace_back(x1, h(q.x + 1, q.y), z0);
-    points.emplace_back(x1, h(q.x + 1, q.y + 1), z1);
-    points.emplace_back(x0, h(q.x, q.y + 1), z1);
+    f(D3DXVECTOR3(x0, h(q.x, q.y), z0));
+    f(D3DXVECTOR3(x1, h(q.x + 1, q.y), z0));
+    f(D3DXVECTOR3(x0, h(q.x, q.y + 1), z1));
+    f(D3DXVECTOR3(x1, h(q.x + 1, q.y), z0));
+    f(D3DXVECTOR3(x1, h(q.x + 1, q.y + 1), z1));
+    f(D3DXVECTOR3(x0, h(q.x, q.y + 1), z1));
   }
+}
+
+std::vector<D3DXVECTOR3> MeshPointsOf(std::vector<CPixel> const& meshPixels, CPixel const& position,
+                                      CQRVMapCache const& cache)
+{
+  std::vector<D3DXVECTOR3> points;
+  points.reserve(6 * meshPixels.size());
+  ForEachMeshPoint(meshPixels, position, cache, [&points](D3DXVECTOR3 const& p) { points.push_back(p); });
   return points;
+}
+
+// What D3DXComputeBoundingSphere gives for MeshPointsOf's points, without keeping them: the
+// mean from the same sums in the same order, and the radius as the root of the largest squared
+// distance (the root never falls as its argument rises, so that is the largest root).
+void MeshSphere(std::vector<CPixel> const& meshPixels, CPixel const& position, CQRVMapCache const& cache,
+                D3DXVECTOR3& centre, float& radius)
+{
+  D3DXVECTOR3 sum;
+  std::size_t count = 0;
+  ForEachMeshPoint(meshPixels, position, cache, [&](D3DXVECTOR3 const& p) {
+    sum += p;
+    ++count;
+  });
+  D3DXVECTOR3 const mean = count ? sum / float(count) : D3DXVECTOR3();
+  float largest = 0;
+  ForEachMeshPoint(meshPixels, position, cache, [&](D3DXVECTOR3 const& p) {
+    D3DXVECTOR3 const d = p - mean;
+    largest = std::max(largest, D3DXVec3LengthSq(&d));
+  });
+  centre = mean;
+  radius = std::sqrt(largest);
 }
 }  // namespace
 
@@ -95,10 +127,8 @@ SProvinceShape MakeProvinceShape(CArray<CPixel> const& pixels, CPixel const& pos
   shape.meshPixels = ProvinceMeshPixels(pixels, position, cache);
   shape.rimPixels = shape.meshPixels.size() - static_cast<std::size_t>(pixels.GetSize());
   if (!shape.meshPixels.empty()) {
-    std::vector<D3DXVECTOR3> const points = MeshPointsOf(shape.meshPixels, position, cache);
     D3DXVECTOR3 centre;
-    D3DXComputeBoundingSphere(points.data(), static_cast<DWORD>(points.size()), sizeof(D3DXVECTOR3), &centre,
-                              &shape.sphereRadius);
+    MeshSphere(shape.meshPixels, position, cache, centre, shape.sphereRadius);
     shape.sphereCentre = CVector3<float>(centre.x, centre.y, centre.z);
   }
   return shape;

@@ -197,18 +197,6 @@ uint64_t CQRVMapCache::GetFileSize(uint64_t riverStarts) const
   return HEADER_BYTES + 12 + vertices * (4 + 12 + 1) + 8 * riverStarts;
 }
 
-float CQRVMapCache::GetHeight(int i, int j) const
-{
-  if (m_Heights.empty() || m_nWidth <= 0 || m_nHeight <= 0)
-    return 0.0f;
-  // Column W repeats column 0 of its row: wrapping over W columns keeps the seam continuous.
-  i %= m_nWidth;
-  if (i < 0)
-    i += m_nWidth;
-  j = j < 0 ? 0 : (j >= m_nGridHeight ? m_nGridHeight - 1 : j);
-  return m_Heights[Vertex(i, j)];
-}
-
 float CQRVMapCache::GetTopology(float x, float y) const
 {
   if (m_Heights.empty() || m_nWidth <= 0 || m_nHeight <= 0 || !std::isfinite(x) || !std::isfinite(y))
@@ -301,27 +289,6 @@ CVector3<float> CQRVMapCache::FaceNormal(int i, int j) const
   v.Normalize();
   CVector3<float> face(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
   return face.Normalize();
-}
-
-uint8_t CQRVMapCache::GetFlags(int x, int y) const
-{
-  if (y < 0 || y >= m_nHeight || m_nWidth <= 0 || m_Flags.empty())
-    return 0;
-  x %= m_nWidth;
-  if (x < 0)
-    x += m_nWidth;
-  return m_Flags[Vertex(x, y)];
-}
-
-bool CQRVMapCache::IsWater(int x, int y) const
-{
-  if (y < 0 || y >= m_nHeight || m_nWidth <= 0)
-    return true;
-  x %= m_nWidth;
-  if (x < 0)
-    x += m_nWidth;
-  std::size_t const bit = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x);
-  return (m_WaterMask[bit / 64] >> (bit % 64) & 1u) != 0;
 }
 
 void CQRVMapCache::FreeData()
