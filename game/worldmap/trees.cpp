@@ -164,18 +164,15 @@ std::vector<SForestPixel> QuadForestPixels(CMap const& map, std::map<CString, in
   return forest;
 }
 
-// Plants a quad's trees from its forest pixels, one draw of the generator for each pixel of a
-// known tree type.
-int PlantQuadTrees(CQRVMapCache const& cache, std::vector<SForestPixel> const& forest, std::size_t types, int quad,
-                   int quadsX, CSimpleRandom& random, SProvincesQuad& into, std::set<CTerrain const*>& logged)
+// Which forest pixels of a quad keep a tree: one draw of the generator for each pixel of a known
+// tree type, in order. A terrain naming a type the definitions lack is logged once.
+std::vector<char> DrawQuadTrees(std::vector<SForestPixel> const& forest, CSimpleRandom& random,
+                                std::set<CTerrain const*>& logged)
 {
-  int const size = CProvinceManager::QUAD_SIZE;
-  int const cx = size * (quad % quadsX) + size / 2, cy = size * (quad / quadsX) + size / 2;
-  // Per tree type, per local province: the kept pixels.
-  std::vector<std::vector<std::vector<SForestPixel const*>>> pixels(types);
-  std::map<int, int> localOf;  // province id -> local number
-  for (SForestPixel const& f : forest)
+  std::vector<char> kept(forest.size(), 0);
+  for (std::size_t n = 0; n < forest.size(); ++n)
   {
+    SForestPixel const& f = forest[n];
     if (f.tree == nullptr)
     {
       // The terrain names a tree type the definitions lack: its forest stays bare.
@@ -185,8 +182,25 @@ int PlantQuadTrees(CQRVMapCache const& cache, std::vector<SForestPixel> const& f
                                            << std::endl;
       continue;
     }
-    if (!(f.tree->GetDensity() >= random.GetNumber()))
+    kept[n] = f.tree->GetDensity() >= random.GetNumber() ? 1 : 0;
+  }
+  return kept;
+}
+
+// Puts the kept forest pixels' trees into the quad's lists, per type and local province.
+int PlantQuadTrees(CQRVMapCache const& cache, std::vector<SForestPixel> const& forest, std::vector<char> const& kept,
+                   std::size_t types, int quad, int quadsX, SProvincesQuad& into)
+{
+  int const size = CProvinceManager::QUAD_SIZE;
+  int const cx = size * (quad % quadsX) + size / 2, cy = size * (quad / quadsX) + size / 2;
+  // Per tree type, per local province: the kept pixels.
+  std::vector<std::vector<std::vector<SForestPixel const*>>> pixels(types);
+  std::map<int, int> localOf;  // province id -> local number
+  for (std::size_t n = 0; n < forest.size(); ++n)
+  {
+    if (!kept[n])
       continue;
+    SForestPixel const& f = forest[n];
     auto const found = localOf.find(f.province);
     int local = 0;
     if (found == localOf.end())
@@ -231,8 +245,9 @@ std::size_t TreeTypes(std::map<CString, int> const& treeIndexByName)
 int PlaceQuadTrees(CMap const& map, CQRVMapCache const& cache, std::map<CString, int> const& treeIndexByName,
                    int quad, int quadsX, CSimpleRandom& random, SProvincesQuad& into, std::set<CTerrain const*>& logged)
 {
-  return PlantQuadTrees(cache, QuadForestPixels(map, treeIndexByName, quad, quadsX), TreeTypes(treeIndexByName), quad,
-                        quadsX, random, into, logged);
+  std::vector<SForestPixel> const forest = QuadForestPixels(map, treeIndexByName, quad, quadsX);
+  return PlantQuadTrees(cache, forest, DrawQuadTrees(forest, random, logged), TreeTypes(treeIndexByName), quad, quadsX,
+                        into);
 }
 
 int FillTreeBuffer(SProvincesQuad const& quad, int numTreeTypes, std::vector<SProvinceTreeVertex> const& treeTemplate,
@@ -293,8 +308,8 @@ int FillTreeBuffer(SProvincesQuad const& quad, int numTreeTypes, std::vector<SPr
 
 void CProvinceManager::CreateProvinceTrees()
 {
-  // The quads' forests are read on the load workers, a batch at a time; the trees are planted
-  // in quad order, so the generator's draws fall as with one thread.
+  // A batch of quads at a time: their forests are read and their trees put in place on the load
+  // workers; only the generator's draws run in quad order, so they fall as with one thread.
   if (_pQuads != nullptr && _pMapCache != nullptr)
   {
     constexpr int BATCH = 256;
@@ -302,6 +317,7 @@ void CProvinceManager::CreateProvinceTrees()
     std::size_t const types = TreeTypes(_TreeIndexByName);
     LoadWorkers::CPool pool(LoadWorkers::GetWorkers(quads));
     std::vector<std::vector<SForestPixel>> forests(static_cast<std::size_t>(std::min(quads, BATCH)));
+    std::vector<std::vector<char>> kept(forests.size());
     for (int first = 0; first < quads; first += BATCH)
     {
       int const batch = std::min(BATCH, quads - first);
@@ -309,12 +325,13 @@ void CProvinceManager::CreateProvinceTrees()
         forests[static_cast<std::size_t>(i)] = QuadForestPixels(_Map, _TreeIndexByName, first + i, _nQuadsX);
       });
       for (int i = 0; i < batch; ++i)
-      {
-        int const q = first + i;
-        int const count = PlantQuadTrees(*_pMapCache, forests[static_cast<std::size_t>(i)], types, q, _nQuadsX, _Random,
-                                         _pQuads[static_cast<std::size_t>(q)], _LoggedTreeTerrains);
-        _nMaxTreesPerQuad = std::max(_nMaxTreesPerQuad, count);
-      }
+        kept[static_cast<std::size_t>(i)] = DrawQuadTrees(forests[static_cast<std::size_t>(i)], _Random, _LoggedTreeTerrains);
+      pool.Run(batch, [&](int, int i) {
+        PlantQuadTrees(*_pMapCache, forests[static_cast<std::size_t>(i)], kept[static_cast<std::size_t>(i)], types,
+                       first + i, _nQuadsX, _pQuads[static_cast<std::size_t>(first + i)]);
+      });
+      for (int i = 0; i < batch; ++i)
+        _nMaxTreesPerQuad = std::max(_nMaxTreesPerQuad, _pQuads[static_cast<std::size_t>(first + i)].treeCount);
     }
   }
   _TreeBuffers.clear();
