@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,29 +22,30 @@ namespace
 // neighbours in order.
 std::string Geography(CMap const& map)
 {
-  std::string text;
+  std::ostringstream text;
   for (int id = 0; id < map.GetMaxNumberOfProvinces(); ++id)
   {
     CProvinceTemplate const& province = *map.GetProvinceTemplate(id);
-    text += std::to_string(id) + ": " + std::to_string(province.GetPixels().GetSize()) + " (" +
-            std::to_string(province.GetBoundingBoxTopLeft().x) + "," +
-            std::to_string(province.GetBoundingBoxTopLeft().y) + ")-(" +
-            std::to_string(province.GetBoundingBoxBottomRight().x) + "," +
-            std::to_string(province.GetBoundingBoxBottomRight().y) + ")";
+    text << id << ": " << province.GetPixels().GetSize() << " (" << province.GetBoundingBoxTopLeft().x << ","
+         << province.GetBoundingBoxTopLeft().y << ")-(" << province.GetBoundingBoxBottomRight().x << ","
+         << province.GetBoundingBoxBottomRight().y << ")";
     for (int n = 0; n < province.GetNumberOfAdjacencies(); ++n)
-      text += " " + std::to_string(province.GetNeighbour(n)) + "/" +
-              std::to_string(static_cast<int>(province.GetAdjacency(n).type)) + "/" +
-              std::to_string(province.GetAdjacency(n).through);
-    text += "\n";
+      text << " " << province.GetNeighbour(n) << "/" << static_cast<int>(province.GetAdjacency(n).type) << "/"
+           << province.GetAdjacency(n).through;
+    text << "\n";
   }
-  return text;
+  return text.str();
 }
 
 // Where the load places each province: mean, centre and the anchors that start there, then
 // its geography without the pixel count.
 std::string Placement(CMap const& map)
 {
-  auto point = [](CPixel const& pixel) { return "(" + std::to_string(pixel.x) + "," + std::to_string(pixel.y) + ")"; };
+  auto point = [](CPixel const& pixel) {
+    std::ostringstream text;
+    text << "(" << pixel.x << "," << pixel.y << ")";
+    return text.str();
+  };
   std::string text;
   for (int id = 0; id < map.GetMaxNumberOfProvinces(); ++id)
   {
