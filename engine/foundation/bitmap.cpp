@@ -327,6 +327,7 @@ bool CBitmap::CreateBitmap(CFile* file)
   {
     // Uncompressed rows are read straight into their place, with no copy of the file between.
     Allocate(bufferBytes);
+    _pPixels.Populate(); // every row is read in
     _bLoaded = ReadRows(file, layout.info, layout.fileRowSize, layout.dataOffset - HEADERS_SIZE);
     if (_bLoaded)
       SetFormat(layout.info, layout.bytesPerPixel, layout.fileRowSize);

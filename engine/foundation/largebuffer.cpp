@@ -2,14 +2,36 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace
 {
 // A huge page, and the least block worth mapping for itself; an ordinary page.
 std::size_t const HugePage = std::size_t(2) << 20;
 std::size_t const SmallPage = 4096;
+// Each thread of Populate takes at least this much; at most this many threads.
+std::size_t const PopulateShare = std::size_t(4) << 20;
+unsigned const PopulateThreads = 4;
+
+// Takes in the pages of [bytes, bytes + size): in one call where the system has it, else a
+// write to every page (of the byte it holds, so the contents stay).
+void PopulateRange(unsigned char* bytes, std::size_t size)
+{
+#ifdef MADV_POPULATE_WRITE
+  if (::madvise(bytes, size, MADV_POPULATE_WRITE) == 0)
+    return;
+#endif
+  for (std::size_t at = 0; at < size; at += SmallPage)
+  {
+    volatile unsigned char* page = bytes + at;
+    *page = *page;
+  }
+}
 }
 
 CLargeBuffer::CLargeBuffer(std::size_t bytes) : m_nSize(bytes)
@@ -64,6 +86,38 @@ CLargeBuffer& CLargeBuffer::operator=(CLargeBuffer&& other) noexcept
     m_nMapped = std::exchange(other.m_nMapped, 0);
   }
   return *this;
+}
+
+void CLargeBuffer::Populate()
+{
+  if (m_nMapped == 0)
+    return;
+  unsigned const hardware = std::max(1u, std::thread::hardware_concurrency());
+  std::size_t const shares = std::min<std::size_t>({m_nMapped / PopulateShare, PopulateThreads, hardware});
+  if (shares < 2)
+  {
+    PopulateRange(m_pBytes, m_nMapped);
+    return;
+  }
+  // Shares of whole huge pages; the caller's thread takes the last one.
+  std::size_t const pages = (m_nMapped + HugePage - 1) / HugePage;
+  std::size_t const share = (pages + shares - 1) / shares * HugePage;
+  std::vector<std::thread> threads;
+  std::size_t at = 0;
+  for (; at + share < m_nMapped; at += share)
+  {
+    try
+    {
+      threads.emplace_back(PopulateRange, m_pBytes + at, share);
+    }
+    catch (std::system_error const&)
+    {
+      break; // no thread: the rest is done here
+    }
+  }
+  PopulateRange(m_pBytes + at, m_nMapped - at);
+  for (std::thread& thread : threads)
+    thread.join();
 }
 
 void CLargeBuffer::Reset()

@@ -24,6 +24,11 @@ public:
   explicit operator bool() const { return m_pBytes != nullptr; }
   // Frees the bytes.
   void Reset();
+  // For a block the caller is about to fill whole: its pages are taken from the system now, by
+  // a few threads at once. A first touch of fresh memory is the system clearing it (and, in a
+  // virtual machine, the host handing it over), which one thread does at a fraction of the
+  // speed of several. Nothing changes in the bytes; a block from the allocator is left alone.
+  void Populate();
 
 private:
   unsigned char* m_pBytes = nullptr;

@@ -1,10 +1,10 @@
 #pragma once
 // The worker threads of the world map's load. The load's searches (the neighbour pixel paths
-// of every province, the sea routes behind the naval distances) read only the loaded map and
-// are independent of each other, so they run on a few threads; every result is put in place
-// by the load itself, in province order, so what the load builds and writes does not depend on
-// the number of threads or on which thread ran what. Nothing else of the simulation runs on
-// these threads.
+// of every province, the sea routes behind the naval distances) and its pixel scans (the pixel
+// table's owners, the adjacencies) read only the loaded map and are independent of each other,
+// so they run on a few threads; every result is put in place by the load itself, in province
+// order, so what the load builds and writes does not depend on the number of threads or on
+// which thread ran what. Nothing else of the simulation runs on these threads.
 
 #include <condition_variable>
 #include <exception>

@@ -2,6 +2,7 @@
 // template and one province per id, and the pixel map with the bounding boxes.
 #include "game/map/map.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "engine/foundation/textlexer.h"
 #include "engine/foundation/token.h"
 #include "engine/frame/directorysettings.h"
+#include "game/map/loadworkers.h"
 #include "game/map/mapcells.h"
 #include "game/map/mapgeographycache.h"
 #include "game/map/maptree.h"
@@ -325,31 +327,43 @@ bool CMap::GenerateBoundingBoxes(SMapGeography const* cached)
   // First pass: each pixel's owner into the pixel table and the pixels of each province
   // counted, so that the second pass stores every province's pixels without growing its list.
   // Pixels of one colour come in runs along a row: a run looks its colour up once.
-  std::vector<int> counts(m_Templates.size(), 0);
   std::size_t const width = static_cast<std::size_t>(m_nWidth);
   uint32_t* const cells = m_PixelTable.GetCellsToFill();
-  for (int y = 0; y < m_nHeight; ++y)
-  {
-    unsigned char const* bgr = m_pProvinces->GetBuffer(0, y);
-    unsigned char const* terrain = m_pTerrain->GetBuffer(0, y);
-    uint32_t* row = cells + static_cast<std::size_t>(y) * width;
-    int runColour = -1;
-    int id = -1;
-    uint32_t owner = CPixelTable::Cell(-1, false, 0); // the run's cell without its terrain
-    for (int x = 0; x < m_nWidth; ++x, bgr += 3)
+  // Bands of rows on the load workers: each writes only its own rows and counts into its own
+  // table (the colour lookups only read the map); the counts are summed after.
+  int const bandRows = 64;
+  int const bands = (m_nHeight + bandRows - 1) / bandRows;
+  std::vector<std::vector<int>> bandCounts(static_cast<std::size_t>(bands));
+  LoadWorkers::Run(bands, [&](int, int band) {
+    std::vector<int>& counted = bandCounts[static_cast<std::size_t>(band)];
+    counted.assign(m_Templates.size(), 0);
+    for (int y = band * bandRows; y < std::min(m_nHeight, (band + 1) * bandRows); ++y)
     {
-      int const colour = (bgr[2] << 16) + (bgr[1] << 8) + bgr[0];
-      if (colour != runColour)
+      unsigned char const* bgr = m_pProvinces->GetBuffer(0, y);
+      unsigned char const* terrain = m_pTerrain->GetBuffer(0, y);
+      uint32_t* row = cells + static_cast<std::size_t>(y) * width;
+      int runColour = -1;
+      int id = -1;
+      uint32_t owner = CPixelTable::Cell(-1, false, 0); // the run's cell without its terrain
+      for (int x = 0; x < m_nWidth; ++x, bgr += 3)
       {
-        runColour = colour;
-        id = colour == 0 || colour == 0xffffff ? -1 : GetProvinceFromColor(bgr[2], bgr[1], bgr[0]);
-        owner = CPixelTable::Cell(id, id >= 0 && m_Templates[static_cast<std::size_t>(id)]->IsLand(), 0);
+        int const colour = (bgr[2] << 16) + (bgr[1] << 8) + bgr[0];
+        if (colour != runColour)
+        {
+          runColour = colour;
+          id = colour == 0 || colour == 0xffffff ? -1 : GetProvinceFromColor(bgr[2], bgr[1], bgr[0]);
+          owner = CPixelTable::Cell(id, id >= 0 && m_Templates[static_cast<std::size_t>(id)]->IsLand(), 0);
+        }
+        row[x] = owner | CPixelTable::Cell(-1, false, terrain[x]);
+        if (id >= 0)
+          ++counted[static_cast<std::size_t>(id)];
       }
-      row[x] = owner | CPixelTable::Cell(-1, false, terrain[x]);
-      if (id >= 0)
-        ++counts[static_cast<std::size_t>(id)];
     }
-  }
+  });
+  std::vector<int> counts(m_Templates.size(), 0);
+  for (std::vector<int> const& counted : bandCounts)
+    for (std::size_t id = 0; id < counts.size(); ++id)
+      counts[id] += counted[id];
   // A cached geography needs no pixel list but ReAlignPixels' sums, unless the lists are kept
   // or the cache proves not to be of this bitmap (the adjacencies are then computed from them).
   bool const listed = m_bKeepPixelLists || cached == nullptr;

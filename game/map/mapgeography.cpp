@@ -14,6 +14,7 @@
 #include "engine/foundation/textlexer.h"
 #include "engine/foundation/token.h"
 #include "engine/foundation/writer.h"
+#include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "game/map/mapcachefolder.h"
 #include "game/map/mapcells.h"
@@ -151,14 +152,25 @@ private:
 void CMap::CalculateAdjacencies()
 {
   static int const edges[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-  std::vector<int> metStamp(m_Templates.size(), -1);
   // The owners straight from the pixel table, as GetTemplateAt gives them: x wraps round, a
   // row off the map has none.
   uint32_t const* cells = m_PixelTable.IsEmpty() ? nullptr : m_PixelTable.GetCells();
-  for (int i = 0; i < m_nMaxProvinces && cells != nullptr; ++i)
+  if (cells == nullptr)
   {
-    CProvinceTemplate& province = *m_Templates[i];
-    for (CPixel const& pixel : province.GetPixels())
+    LogAdjacencies();
+    return;
+  }
+  // First, on the load workers, each province's pixel scan: the other provinces it meets, each
+  // once, in the order met. The scan only reads the pixel lists and the table.
+  int const provinces = m_nMaxProvinces;
+  std::vector<std::vector<int>> met(static_cast<std::size_t>(provinces));
+  std::vector<std::vector<int>> stamps(static_cast<std::size_t>(LoadWorkers::GetWorkers(provinces)));
+  LoadWorkers::Run(provinces, [&](int worker, int i) {
+    std::vector<int>& metStamp = stamps[static_cast<std::size_t>(worker)];
+    if (metStamp.empty())
+      metStamp.assign(m_Templates.size(), -1);
+    std::vector<int>& list = met[static_cast<std::size_t>(i)];
+    for (CPixel const& pixel : m_Templates[static_cast<std::size_t>(i)]->GetPixels())
       for (auto const& edge : edges)
       {
         int x = pixel.x + edge[0];
@@ -171,18 +183,26 @@ void CMap::CalculateAdjacencies()
           x -= m_nWidth;
         int const d = CPixelTable::Owner(cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) +
                                               static_cast<std::size_t>(x)]);
-        if (d < 0)
+        if (d <= 0 || d == i || metStamp[static_cast<std::size_t>(d)] == i)
           continue;
-        CProvinceTemplate* other = m_Templates[static_cast<std::size_t>(d)].get();
-        if (d == 0 || d == i || metStamp[d] == i)
-          continue;
-        if (!other->IsAdjacent(i))
-        {
-          other->AddAdjacency(SAdjacency{ADJACENCY_PLAIN, i, 0});
-          province.AddAdjacency(SAdjacency{ADJACENCY_PLAIN, d, 0});
-        }
-        metStamp[d] = i;
+        metStamp[static_cast<std::size_t>(d)] = i;
+        list.push_back(d);
       }
+  });
+  // Then in province order, as one scan after another would add them: a pair met from both
+  // sides is added once, when the first of the two meets the other.
+  for (int i = 0; i < provinces; ++i)
+  {
+    CProvinceTemplate& province = *m_Templates[static_cast<std::size_t>(i)];
+    for (int const d : met[static_cast<std::size_t>(i)])
+    {
+      CProvinceTemplate* other = m_Templates[static_cast<std::size_t>(d)].get();
+      if (!other->IsAdjacent(i))
+      {
+        other->AddAdjacency(SAdjacency{ADJACENCY_PLAIN, i, 0});
+        province.AddAdjacency(SAdjacency{ADJACENCY_PLAIN, d, 0});
+      }
+    }
   }
   LogAdjacencies();
 }

@@ -15,6 +15,7 @@ void CPixelTable::Reshape(int width, int height)
   if (cells != m_nCells)
   {
     m_Cells = CLargeBuffer(cells * sizeof(uint32_t));
+    m_Cells.Populate(); // every cell is set next
     m_nCells = cells;
   }
   m_Palette.fill(nullptr);

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "game/map/loadworkers.h"
 #include "game/map/mapgeographycache.h"
 #include "game/map/provincetemplate.h"
 #include "tests/game/map/pathworld.h"
@@ -18,29 +22,30 @@ namespace
 // neighbours in order.
 std::string Geography(CMap const& map)
 {
-  std::string text;
+  std::ostringstream text;
   for (int id = 0; id < map.GetMaxNumberOfProvinces(); ++id)
   {
     CProvinceTemplate const& province = *map.GetProvinceTemplate(id);
-    text += std::to_string(id) + ": " + std::to_string(province.GetPixels().GetSize()) + " (" +
-            std::to_string(province.GetBoundingBoxTopLeft().x) + "," +
-            std::to_string(province.GetBoundingBoxTopLeft().y) + ")-(" +
-            std::to_string(province.GetBoundingBoxBottomRight().x) + "," +
-            std::to_string(province.GetBoundingBoxBottomRight().y) + ")";
+    text << id << ": " << province.GetPixels().GetSize() << " (" << province.GetBoundingBoxTopLeft().x << ","
+         << province.GetBoundingBoxTopLeft().y << ")-(" << province.GetBoundingBoxBottomRight().x << ","
+         << province.GetBoundingBoxBottomRight().y << ")";
     for (int n = 0; n < province.GetNumberOfAdjacencies(); ++n)
-      text += " " + std::to_string(province.GetNeighbour(n)) + "/" +
-              std::to_string(static_cast<int>(province.GetAdjacency(n).type)) + "/" +
-              std::to_string(province.GetAdjacency(n).through);
-    text += "\n";
+      text << " " << province.GetNeighbour(n) << "/" << static_cast<int>(province.GetAdjacency(n).type) << "/"
+           << province.GetAdjacency(n).through;
+    text << "\n";
   }
-  return text;
+  return text.str();
 }
 
 // Where the load places each province: mean, centre and the anchors that start there, then
 // its geography without the pixel count.
 std::string Placement(CMap const& map)
 {
-  auto point = [](CPixel const& pixel) { return "(" + std::to_string(pixel.x) + "," + std::to_string(pixel.y) + ")"; };
+  auto point = [](CPixel const& pixel) {
+    std::ostringstream text;
+    text << "(" << pixel.x << "," << pixel.y << ")";
+    return text.str();
+  };
   std::string text;
   for (int id = 0; id < map.GetMaxNumberOfProvinces(); ++id)
   {
@@ -173,6 +178,25 @@ TEST_F(MapGeographyCacheTest, ALoadWithoutPixelListsPlacesTheProvincesAsOneWithT
   EXPECT_EQ(Bytes(File()), good);
 }
 
+// The pixel scan of the adjacencies runs on the load workers: with one worker or many, every
+// province has the same neighbours in the same order.
+TEST_F(MapGeographyCacheTest, TheAdjacencyScanGivesTheSameOrderOnAnyNumberOfWorkers)
+{
+  std::vector<std::string> geographies;
+  for (int threads : {1, 8, 3})
+  {
+    LoadWorkers::SetThreadCount(threads);
+    fs::remove(File());
+    Reload();
+    EXPECT_FALSE(Map().GeographyWasCached());
+    geographies.push_back(Geography(Map()));
+  }
+  LoadWorkers::SetThreadCount(0);
+  EXPECT_GT(std::count(geographies[0].begin(), geographies[0].end(), '/'), 40);
+  EXPECT_EQ(geographies[1], geographies[0]);
+  EXPECT_EQ(geographies[2], geographies[0]);
+}
+
 TEST(MapGeographyCacheFile, RefusesWhatItCannotVouchFor)
 {
   fs::path const path = PathWorld::UserFolder() / "geography-file.bin";
@@ -229,5 +253,77 @@ TEST(MapGeographySeam, AProvinceAcrossTheSeamIsPlacedAlikeWithAndWithoutPixelLis
     EXPECT_TRUE(world.m_pMap->GeographyWasCached());
     EXPECT_EQ(Placement(*world.m_pMap), listed);
   }
+  fs::remove_all(folder);
+}
+
+namespace
+{
+// The bitmap with each row repeated: the same map, that many times as tall.
+std::string Stretched(std::string const& bitmap, int times)
+{
+  auto get = [&](std::size_t at) {
+    return uint32_t(uint8_t(bitmap[at])) | uint32_t(uint8_t(bitmap[at + 1])) << 8 |
+           uint32_t(uint8_t(bitmap[at + 2])) << 16 | uint32_t(uint8_t(bitmap[at + 3])) << 24;
+  };
+  auto put = [](std::string& bytes, std::size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+      bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+  };
+  uint32_t const offset = get(10), height = get(22);
+  std::size_t const rowBytes = (bitmap.size() - offset) / height;
+  std::string out = bitmap.substr(0, offset);
+  for (uint32_t row = 0; row < height; ++row)
+    for (int i = 0; i < times; ++i)
+      out += bitmap.substr(offset + row * rowBytes, rowBytes);
+  put(out, 22, height * static_cast<uint32_t>(times));
+  put(out, 34, static_cast<uint32_t>(out.size() - offset));
+  put(out, 2, static_cast<uint32_t>(out.size()));
+  return out;
+}
+}
+
+// A map taller than one band of rows: the pixel table's owners are set in bands on the load
+// workers, and every band counts: each province of the sample map stretched eight times as
+// tall has eight times its pixels, in a box eight times as tall, on one worker or several.
+TEST(MapGeographyBands, ATallMapCountsEveryRowOnAnyNumberOfWorkers)
+{
+  fs::remove_all(PathWorld::CacheFolder());
+  fs::path const folder = PathWorld::UserFolder() / "tallmap";
+  fs::remove_all(folder);
+  fs::copy(PROJECT_SOURCE_DIR "/data/map", folder, fs::copy_options::recursive);
+  std::vector<int> pixels;
+  std::vector<int> tops;
+  {
+    CPathWorld world(folder.string());
+    for (int id = 0; id < world.m_pMap->GetMaxNumberOfProvinces(); ++id)
+    {
+      pixels.push_back(world.m_pMap->GetProvinceTemplate(id)->GetPixels().GetSize());
+      tops.push_back(world.m_pMap->GetProvinceTemplate(id)->GetBoundingBoxTopLeft().y);
+    }
+  }
+  int const times = 8;
+  for (char const* name : {"provinces.bmp", "rivers.bmp", "terrain.bmp", "topology.bmp"})
+    SetBytes(folder / name, Stretched(Bytes(folder / name), times));
+  std::vector<std::string> geographies;
+  for (int threads : {1, 6})
+  {
+    LoadWorkers::SetThreadCount(threads);
+    fs::remove_all(PathWorld::CacheFolder());
+    CPathWorld world(folder.string());
+    ASSERT_EQ(world.m_pMap->GetHeight(), 32 * times);
+    ASSERT_EQ(world.m_pMap->GetMaxNumberOfProvinces(), static_cast<int>(pixels.size()));
+    for (int id = 0; id < world.m_pMap->GetMaxNumberOfProvinces(); ++id)
+    {
+      CProvinceTemplate const& province = *world.m_pMap->GetProvinceTemplate(id);
+      EXPECT_EQ(province.GetPixels().GetSize(), pixels[static_cast<std::size_t>(id)] * times) << id;
+      if (pixels[static_cast<std::size_t>(id)] > 0)
+      {
+        EXPECT_EQ(province.GetBoundingBoxTopLeft().y, tops[static_cast<std::size_t>(id)] * times) << id;
+      }
+    }
+    geographies.push_back(Geography(*world.m_pMap));
+  }
+  LoadWorkers::SetThreadCount(0);
+  EXPECT_EQ(geographies[1], geographies[0]);
   fs::remove_all(folder);
 }
