@@ -6,16 +6,20 @@
 // - border updates as the map refresh makes them (country borders and shade) after a change
 //   of owner of one province, of 100 provinces and of every land province (the whole map),
 //   with the cells redrawn and the draw calls;
+// - the border manager's share of the start: its build and the front end's first refresh of
+//   the whole map (country borders and shade), until the device has drawn it all;
 // - river tracing and the ribbons' vertices (no device), with the rivers and vertices made.
 // Targets: the large world's first builds together under 1.5 s (reported: Mesa's software
 // rasteriser) in at most 600 draw calls (pass/fail); one province's update under 1 ms.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +84,7 @@ void FirstBuild(benchmark::State& state, std::string const& folder, char const* 
   CBorderManager& borders = *manager.GetBorderManager();
   CViewsTextureManager& views = *manager.GetViewsTextureManager();
   std::deque<CRect<int>> const whole{CRect<int>(1, 1, borders.GetWidth() - 2, borders.GetHeight() - 2)};
+  borders.GetDirectionsTexture();  // the load's own draws, before the timing
   int borderDraws = 0, viewDraws = 0;
   for (auto _ : state)
   {
@@ -124,6 +129,7 @@ void BorderUpdate(benchmark::State& state, std::string const& folder, char const
   // Each refresh follows a change of owner of the listed provinces, between two countries.
   std::deque<int> const changed = count == 0 ? std::deque<int>(land.begin(), land.end()) : provinces;
   CCountryTag const owners[2] = {CCountryTag("BAA", 1), CCountryTag("BAB", 2)};
+  borders.GetDirectionsTexture();  // the load's own draws, before the timing
   int draws = 0, cells = 0, round = 0;
   for (auto _ : state)
   {
@@ -141,6 +147,46 @@ void BorderUpdate(benchmark::State& state, std::string const& folder, char const
               cells, draws, CSystem::_nRandomCount, BorderDigest(borders));
   state.counters["draw_calls"] = draws;
   state.counters["cells"] = cells;
+}
+
+// A border manager built as the load builds it, then refreshed as the front end's first frame
+// refreshes the whole map; glFinish waits for the device, which draws on its own threads.
+void BorderStart(benchmark::State& state, std::string const& folder, char const* name)
+{
+  SWorld* world = World(state, folder);
+  if (world == nullptr)
+    return;
+  int const width = world->map->GetWidth(), height = world->map->GetHeight();
+  std::deque<CRect<int>> const whole{CRect<int>(1, 1, width - 2, height - 2)};
+  int draws = 0, cells = 0;
+  uint32_t digest = 0;
+  double buildMs = 0.0, refreshMs = 0.0;
+  std::optional<CBorderManager> borders;
+  for (auto _ : state)
+  {
+    // The last round's manager and its texture go outside the timing.
+    state.PauseTiming();
+    borders.reset();
+    glFinish();
+    state.ResumeTiming();
+    auto const start = std::chrono::steady_clock::now();
+    borders.emplace(Graphics().graphics, *world->map, *world->cache);
+    glFinish();
+    auto const built = std::chrono::steady_clock::now();
+    borders->UpdateBorders(CBorderManager::UPDATE_COUNTRY | 2u, whole, true);
+    glFinish();
+    buildMs += std::chrono::duration<double, std::milli>(built - start).count();
+    refreshMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - built).count();
+    draws = borders->GetFillDrawCalls() + borders->GetUpdateDrawCalls();
+    cells = borders->GetUpdateCellsDrawn();
+  }
+  if (borders)
+    digest = BorderDigest(*borders);
+  std::printf("%s: border build and first refresh, %d cells redrawn, %d draw calls; draws %d digest %08x\n", name,
+              cells, draws, CSystem::_nRandomCount, digest);
+  state.counters["draw_calls"] = draws;
+  state.counters["build_ms"] = buildMs / static_cast<double>(state.iterations());
+  state.counters["refresh_ms"] = refreshMs / static_cast<double>(state.iterations());
 }
 
 void Rivers(benchmark::State& state, std::string const& folder, char const* name)
@@ -188,6 +234,9 @@ BENCHMARK(BM_GeneratedWorldBorderUpdate)->Arg(1)->Arg(100)->Arg(0)->Unit(benchma
 // Target: one province under 1 ms.
 void BM_LargeWorldBorderUpdate(benchmark::State& state) { BorderUpdate(state, LargeWorld::MapFolder(), "large world"); }
 BENCHMARK(BM_LargeWorldBorderUpdate)->Arg(1)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_LargeWorldBorderStart(benchmark::State& state) { BorderStart(state, LargeWorld::MapFolder(), "large world"); }
+BENCHMARK(BM_LargeWorldBorderStart)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GeneratedWorldRivers(benchmark::State& state) { Rivers(state, GeneratedMapFolder(), "generated world"); }
 BENCHMARK(BM_GeneratedWorldRivers)->Unit(benchmark::kMillisecond)->Iterations(5);

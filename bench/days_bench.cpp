@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "bench/rulesworld.h"
 
@@ -194,18 +195,34 @@ void BM_LargeMapMonthlyPass(benchmark::State& state)
               static_cast<long long>(state.iterations()));
 }
 
-// The monthly spread of discoveries over every province of the large map.
-void BM_LargeMapSpreadDiscoveries(benchmark::State& state)
+// The monthly spread of discoveries over every province of the large map: alone, and in a
+// pass that reads the countries once, as the monthly pass runs it.
+void SpreadDiscoveriesOverLargeMap(benchmark::State& state, bool inPass)
 {
   CHeadlessGame* game = LargeMap(state);
   if (game == nullptr)
     return;
   CCurrentGameState& gameState = CCurrentGameState::AccessInstance();
   for (auto _ : state)
+  {
+    std::optional<CProvince::CSpreadPass> pass;
+    if (inPass)
+      pass.emplace();
     for (int id = 0; id < gameState.GetMaxNumberOfProvinces(); ++id)
       gameState.GetProvince(id)->SpreadDiscoveries(false);
-  std::printf("large map spread of discoveries: %s after %lld passes\n", game->Summary().c_str(),
-              static_cast<long long>(state.iterations()));
+  }
+  std::printf("large map spread of discoveries%s: %s after %lld passes\n", inPass ? " in a pass" : "",
+              game->Summary().c_str(), static_cast<long long>(state.iterations()));
+}
+
+void BM_LargeMapSpreadDiscoveries(benchmark::State& state)
+{
+  SpreadDiscoveriesOverLargeMap(state, false);
+}
+
+void BM_LargeMapSpreadDiscoveriesInPass(benchmark::State& state)
+{
+  SpreadDiscoveriesOverLargeMap(state, true);
 }
 
 // The provinces' daily pass over the large map: constructions, control handed back, looting.
@@ -254,6 +271,7 @@ BENCHMARK(BM_LargeMapDays)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LargeMapDaysIdleOpponents)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LargeMapMonthlyPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeMapSpreadDiscoveries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LargeMapSpreadDiscoveriesInPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeMapProvinceDays)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LargeMapProvinceMonthsAndRevolts)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)

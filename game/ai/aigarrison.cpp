@@ -665,11 +665,13 @@ void CAIGarrisonMinister::DeployArmies()
   bool warTargetBorder = false;
   bool onlyHome = true;
   COwnerArea* home = own->GetHomeArea();
-  auto const areas = Snapshot(own->GetOwnerAreaList());
+  // Copied into a kept buffer (no allocation a deployment): the walk posts orders only.
+  CStackedCopy<COwnerArea*> const areas(own->GetOwnerAreaList());
   CList<COwnerArea*> warZones;
   // Whether each area (by its place in the list) is a war zone, asked once: the deployment
   // only posts orders, it changes no owner and no war.
-  std::vector<char> inWar(areas.size(), 0);
+  std::vector<char>& inWar = m_AreaInWar;
+  inWar.assign(areas.size(), 0);
   bool const anyTarget = !king->GetWarTargets().IsEmpty();
   std::vector<COwnerArea*>& preparedNext = m_PreparedNext;
   preparedNext.assign(areas.size(), nullptr);
@@ -857,16 +859,19 @@ void CAIGarrisonMinister::DeployArmies()
 
     // The target.
     int lost = 0;
-    bool isCore = false;
     for (CProvince const* province : provinces)
-    {
       if (province->GetController() != GetCountry() || province->HasSiege())
         ++lost;
-      isCore = isCore || province->IsCore(GetCountry());
-    }
     int const p2 = 2 * lost;
     bool const calm = calmBase && home != nullptr && home->GetGarrisonStrength() > 0;
-    bool const skipArea = !calm && !(isCore && (area == home || areaInWar));
+    // The cores (a list in each province) are read only where they decide.
+    auto const anyCore = [&] {
+      for (CProvince const* province : provinces)
+        if (province->IsCore(GetCountry()))
+          return true;
+      return false;
+    };
+    bool const skipArea = !calm && !((area == home || areaInWar) && anyCore());
     int target = 0;
     if (area == home)
       target = std::max(p2, 1);

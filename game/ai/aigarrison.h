@@ -178,6 +178,7 @@ private:
   std::vector<std::pair<COwnerArea const*, CUnit*>> m_ShippedArmies;
   // By the place of the area in our list, its first bordering area owned by a war target.
   std::vector<COwnerArea*> m_PreparedNext;
+  std::vector<char> m_AreaInWar;  // a deployment's scratch: each area's war-zone answer
   // The area's armies not to offer as surplus, and the surplus offered to an area in need.
   std::vector<CUnit*> m_Excluded;
   std::vector<CUnit*> m_Offered;

@@ -78,6 +78,11 @@ void ResearchSpread::Touch()
   ++Count().touches;
 }
 
+unsigned long long ResearchSpread::Touches()
+{
+  return Count().touches;
+}
+
 uint32_t ResearchSpread::LevelsAhead(CTechnologyGroup const* group, int table, int level)
 {
   SCount& count = Count();

@@ -12,6 +12,8 @@ class CTechnologyGroup;
 namespace ResearchSpread
 {
 void Touch();
+// How many times Touch was called: unchanged while no group, land or country changed.
+unsigned long long Touches();
 // The sum of (L - level) over the land owners of the group whose level L in the table (by
 // its position in the table list) is above `level`, wrapping in 32 bits.
 uint32_t LevelsAhead(CTechnologyGroup const* group, int table, int level);

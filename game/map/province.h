@@ -552,6 +552,18 @@ public:
   // Countries whose technology group or religion has known the province long enough get it:
   // monthly with false, and at the start of play with true (nothing is announced then).
   void SpreadDiscoveries(bool atStart);
+  // While one lives, the spreads read each country's technology group, religion and whether
+  // it owns land from a table made once: the month's pass over the provinces changes no
+  // religion, and the table is made again after a group or land changed hands (a country
+  // whose record is no longer the one listed is read afresh).
+  class CSpreadPass
+  {
+  public:
+    CSpreadPass();
+    ~CSpreadPass();
+    CSpreadPass(CSpreadPass const&) = delete;
+    CSpreadPass& operator=(CSpreadPass const&) = delete;
+  };
   // The player's map shows the province as terra incognita while he has not discovered it.
   void UpdateTerraIncognita();
   void FOW(bool fog);

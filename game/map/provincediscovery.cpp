@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "game/country/country.h"
+#include "game/country/researchspread.h"
 #include "game/messages/message.h"
 #include "game/messages/messagehandler.h"
 #include "game/map/provincetemplate.h"
@@ -31,14 +32,44 @@ bool YearsPassed(CQRVDate const& since, long long years, CQRVDate const& today)
   return since.GetCount() + years * 365 * DAY <= today.GetCount();
 }
 
-// The first index from `index` on, below `end`, whose mark is 0; `end` when none is. Most
-// countries know most provinces: the marks are searched as bytes, many at a time.
+// The first index from `index` on, below `end`, whose mark is 0; `end` when none is. The
+// marks come in runs: a run of known ones is searched as bytes, many at a time, and a mark
+// of a run of unknown ones is read in place.
 int NextUnknown(std::vector<uint8_t> const& marks, int index, int end)
 {
   if (index >= end)
     return end;
+  if (marks[static_cast<size_t>(index)] == 0)
+    return index;
   void const* found = std::memchr(marks.data() + index, 0, static_cast<size_t>(end - index));
   return found != nullptr ? static_cast<int>(static_cast<uint8_t const*>(found) - marks.data()) : end;
+}
+
+// A country as the spread weighs it: the indices of its technology group and of a religion
+// that carries discoveries (-1 for none, and both -1 for a country without land), with the
+// record they were read from.
+struct SSpreadCountry
+{
+  CCountry* country = nullptr;
+  int group = -1;
+  int religion = -1;
+};
+
+// The table of the pass under way, the state it was read from (null without a pass) and the
+// land and groups' touch count it was read at.
+std::vector<SSpreadCountry> g_SpreadCountries;
+CCurrentGameState const* g_pSpreadState = nullptr;
+unsigned long long g_nSpreadTouches = 0;
+std::vector<char> g_SpreadPassing;  // a spread's scratch: see SpreadDiscoveries
+
+int GroupIndexOf(CTechnologyGroup const* group)
+{
+  return group != nullptr ? group->GetIndex() : -1;
+}
+
+int CarryingReligionOf(CReligion const* religion)
+{
+  return religion != nullptr && !religion->CanBeAnnexed() ? religion->GetIndex() : -1;
 }
 
 template <class Dates>
@@ -118,6 +149,40 @@ void CProvince::UnDiscover(CCountryTag const& tag)
     m_pGraphicsOwner->SetNeedsUpdate(REFRESH_DISCOVERY, m_nID);
 }
 
+namespace
+{
+void ReadSpreadCountries(CCurrentGameState const& state)
+{
+  int const countries = state.GetMaxNumberOfCountries();
+  g_SpreadCountries.assign(static_cast<std::size_t>(std::max(countries, 0)), SSpreadCountry{});
+  for (int index = 0; index < countries; ++index)
+  {
+    SSpreadCountry& entry = g_SpreadCountries[static_cast<std::size_t>(index)];
+    entry.country = state.GetCountryAt(index);
+    if (entry.country != nullptr && entry.country->GetOwnedProvinces().GetSize() != 0)
+    {
+      entry.group = GroupIndexOf(entry.country->GetTechnologyGroup());
+      entry.religion = CarryingReligionOf(entry.country->GetReligion());
+    }
+  }
+  g_nSpreadTouches = ResearchSpread::Touches();
+}
+} // namespace
+
+CProvince::CSpreadPass::CSpreadPass()
+{
+  g_SpreadCountries.clear();
+  g_pSpreadState = CCurrentGameState::GetInstance();
+  if (g_pSpreadState != nullptr)
+    ReadSpreadCountries(*g_pSpreadState);
+}
+
+CProvince::CSpreadPass::~CSpreadPass()
+{
+  g_SpreadCountries.clear();
+  g_pSpreadState = nullptr;
+}
+
 int CProvince::GetSpreadYears(int option)
 {
   switch (option)
@@ -158,22 +223,57 @@ void CProvince::SpreadDiscoveries(bool atStart)
   if (!anyOldEnough(m_DiscoveryDates, groupSpread) && !anyOldEnough(m_ReligionDiscoveryDates, religionSpread))
     return;
   int const countries = std::min(static_cast<int>(m_DiscoveredBy.size()), state->GetMaxNumberOfCountries());
+  // Whether a country of that group and carrying religion could pass: the steps below change
+  // nothing for one that cannot.
+  auto couldPass = [&](int groupIndex, int religionIndex) {
+    return countOf(m_DiscoveryDates, groupIndex) + groupSpread <= today.GetCount() ||
+           (religionIndex >= 0 && countOf(m_ReligionDiscoveryDates, religionIndex) + religionSpread <= today.GetCount());
+  };
+  // The pass's table, when it was read from this state: most countries are turned away by it
+  // alone, with no record of theirs read.
+  std::vector<SSpreadCountry> const* table = nullptr;
+  if (g_pSpreadState == state)
+  {
+    if (g_nSpreadTouches != ResearchSpread::Touches())
+      ReadSpreadCountries(*state);
+    table = &g_SpreadCountries;
+  }
+  // With a table, whether each group and then each religion could pass, asked once and again
+  // after each discovery (which moves dates).
+  int const groups = m_DiscoveryDates.GetSize();
+  std::vector<char>& passing = g_SpreadPassing;
+  auto notePassing = [&] {
+    passing.resize(static_cast<std::size_t>(groups + m_ReligionDiscoveryDates.GetSize()));
+    for (int at = 0; at < groups; ++at)
+      passing[static_cast<std::size_t>(at)] = couldPass(at, -1) ? 1 : 0;
+    for (int at = 0; at < m_ReligionDiscoveryDates.GetSize(); ++at)
+      passing[static_cast<std::size_t>(groups + at)] = couldPass(-1, at) ? 1 : 0;
+  };
+  auto listedCouldPass = [&](SSpreadCountry const& listed) {
+    return (listed.group >= 0 && listed.group < groups && passing[static_cast<std::size_t>(listed.group)] != 0) ||
+           (listed.religion >= 0 && listed.religion < m_ReligionDiscoveryDates.GetSize() &&
+            passing[static_cast<std::size_t>(groups + listed.religion)] != 0);
+  };
+  if (table != nullptr)
+    notePassing();
   // Each search starts after the country just handled, so a mark its discovery set is seen
   // as a look at every mark in turn would see it.
   for (int index = NextUnknown(m_DiscoveredBy, 1, countries); index < countries;
        index = NextUnknown(m_DiscoveredBy, index + 1, countries))
   {
     CCountry* country = state->GetCountryAt(index);
+    if (table != nullptr && static_cast<std::size_t>(index) < table->size())
+    {
+      SSpreadCountry const& listed = (*table)[static_cast<std::size_t>(index)];
+      if (listed.country == country && !listedCouldPass(listed))
+        continue;
+    }
     if (country == nullptr || country->GetOwnedProvinces().GetSize() == 0)
       continue;
     CTechnologyGroup const* group = country->GetTechnologyGroup();
     CReligion const* religion = country->GetReligion();
-    bool const byGroup =
-        countOf(m_DiscoveryDates, group != nullptr ? group->GetIndex() : -1) + groupSpread <= today.GetCount();
-    bool const byReligion = religion != nullptr && !religion->CanBeAnnexed() &&
-                            countOf(m_ReligionDiscoveryDates, religion->GetIndex()) + religionSpread <= today.GetCount();
-    if (!byGroup && !byReligion)
-      continue; // neither step below could pass: they would change nothing
+    if (!couldPass(GroupIndexOf(group), CarryingReligionOf(religion)))
+      continue;
     bool gets = false;
     CQRVDate known = GetDiscoverDate(group);
     if (YearsPassed(known, years, today))
@@ -196,6 +296,8 @@ void CProvince::SpreadDiscoveries(bool atStart)
     if (!gets)
       continue;
     Discover(country->GetTag(), today, false, false);
+    if (table != nullptr)
+      notePassing();
     if (!atStart && IsPlayer(country->GetTag()) && m_pGraphicsOwner != nullptr)
       m_pGraphicsOwner->AddDiscoveredProvince(this);
   }

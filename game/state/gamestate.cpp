@@ -425,9 +425,12 @@ void CGameState::MonthlyUpdate()
     LogPrices();
   }
   TradeMonthlyUpdate();
-  for (size_t id = 1; id < m_Provinces.size(); ++id)
-    if (m_Provinces[id] != nullptr)
-      m_Provinces[id]->MonthlyUpdate();
+  {
+    CProvince::CSpreadPass const spread;
+    for (size_t id = 1; id < m_Provinces.size(); ++id)
+      if (m_Provinces[id] != nullptr)
+        m_Provinces[id]->MonthlyUpdate();
+  }
   MaintainNatives();
   for (size_t index = 1; index < m_Countries.size(); ++index)
     if (m_Countries[index] != nullptr)

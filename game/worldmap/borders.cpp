@@ -82,6 +82,23 @@ D3DXMATRIX ToD3D(CMatrix4<float> const& matrix)
   return out;
 }
 
+// The cells an update draws for a rectangle: rows top .. bottom - 1, columns left .. right (the
+// column left of the rectangle too, whose east side it may change).
+struct SDrawnArea
+{
+  int top, bottom, left, right;
+  bool Holds(int x, int y) const { return y >= top && y < bottom && x >= left && x <= right; }
+};
+
+SDrawnArea DrawnArea(CRect<int> const& r, int width, int height)
+{
+  return {std::max(r.GetTop(), 0), std::min(r.GetBottom(), height), std::max(r.GetLeft() - 1, 0),
+          std::min(r.GetRight(), width - 1)};
+}
+
+// The colour the fill clears the texture to.
+constexpr uint32_t CLEAR_COLOUR = 0x4000u;
+
 int OwnerOf(CMap const& map, CProvinceTemplate const* province)
 {
   CProvince const* p = map.GetProvince(province->GetID());
@@ -100,17 +117,29 @@ void CTexelBatch::Add(int x, int y, uint32_t colour)
   m_nRunX = x, m_nRunEnd = x + 1, m_nRunY = y, m_nRunColour = colour;
 }
 
+void CTexelBatch::AddBlock(int x, int end, int y, int rows, uint32_t colour)
+{
+  CloseRun();
+  Quad(x, end, y, rows, colour);
+}
+
 void CTexelBatch::CloseRun()
 {
   if (m_nRunY < 0)
     return;
-  float const left = static_cast<float>(m_nRunX) + OFFSET_X, right = static_cast<float>(m_nRunEnd) + OFFSET_X;
-  float const top = m_vFlipY - static_cast<float>(m_nRunY), bottom = top + 1.0f;
-  uint32_t const c = m_nRunColour;
+  int const y = m_nRunY;
+  m_nRunY = -1;
+  Quad(m_nRunX, m_nRunEnd, y, 1, m_nRunColour);
+}
+
+void CTexelBatch::Quad(int x, int end, int y, int rows, uint32_t c)
+{
+  // Row y lies between flipY - y and one above; the rows below it go down from there.
+  float const left = static_cast<float>(x) + OFFSET_X, right = static_cast<float>(end) + OFFSET_X;
+  float const top = m_vFlipY - static_cast<float>(y + rows - 1), bottom = m_vFlipY - static_cast<float>(y) + 1.0f;
   STexelVertex const quad[6] = {{left, top, 0, c},  {right, top, 0, c},    {right, bottom, 0, c},
                                 {left, top, 0, c},  {right, bottom, 0, c}, {left, bottom, 0, c}};
   m_Vertices.insert(m_Vertices.end(), std::begin(quad), std::end(quad));
-  m_nRunY = -1;
   if (m_Vertices.size() >= static_cast<std::size_t>(MAX_QUADS) * 6)
     Flush();
 }
@@ -242,8 +271,9 @@ CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapC
     _pGraphics->RemoveLostDeviceInterface(this);
     throw;
   }
-  FillTexture();
-  UpdateTexture(31, {CRect<int>(1, 1, _nWidth - 2, _nHeight - 2)});
+  // The fill and the first update of every cell are drawn at the texture's first use.
+  _bBuildDrawPending = true;
+  _bBuildStarted = GameStarted();
 
   CEffectHandler& effects = _pGraphics->GetEffectHandler();
   CEffectHandler const& lookup = effects;
@@ -328,8 +358,16 @@ void CBorderManager::ApplyDiagonals(int x, int y, int byte, bool country)
   }
 }
 
+IDirect3DTexture9* CBorderManager::GetDirectionsTexture() const
+{
+  // Whoever reads the texture sees the build in it.
+  const_cast<CBorderManager*>(this)->DrawBuild();
+  return _pDirectionsTexture;
+}
+
 void CBorderManager::FillBitmap()
 {
+  DrawBuild();
   int player = 0;
   if (GameStarted())
     player = CCurrentGameState::GetInstance()->GetPlayer().GetIndex();
@@ -411,44 +449,57 @@ void CBorderManager::FillBitmap()
         ApplyDiagonals(x, y, PROVINCE, false);
       }
 
-  for (int y = 1; y <= H - 3; ++y)
-    for (int x = 1; x <= W - 3; ++x)
+  // A cell without a cut diagonal takes the code its neighbours' corner cuts give: its own
+  // byte alone, so in bands on the load workers. A cut cell carries its province borders on to
+  // its neighbours, which a later cut cell may read: those run after, in the map's order.
+  std::vector<std::vector<std::size_t>> cut(static_cast<std::size_t>((H - 3 + BAND_ROWS - 1) / BAND_ROWS));
+  ForRowBands(1, H - 2, W - 3, [&](int band, int from, int to) {
+    std::vector<std::size_t>& own = cut[static_cast<std::size_t>(band)];
+    for (int y = from; y < to; ++y)
+      for (int x = 1; x <= W - 3; ++x)
+      {
+        uint8_t const b3 = GetByte(x, y, DIAGONAL);
+        if ((b3 & 7) == 1 || (b3 & 7) == 2)
+          own.push_back(Index(x, y));
+        else if (b3 == 0)
+        {
+          uint8_t const above = Flags(x, y - 1), right = Flags(x + 1, y), left = Flags(x - 1, y),
+                        below = Flags(x, y + 1);
+          uint8_t code = 0;
+          if (above & 3)
+            code = 4;
+          else if (above & 12)
+            code = 5;
+          else if (right & 3)
+            code = 6;
+          else if (right & 12)
+            code = 5;
+          else if (left & 3)
+            code = 4;
+          else if (left & 12)
+            code = 3;
+          else if (below & 3)
+            code = 6;
+          else if (below & 12)
+            code = 3;
+          SetByte(x, y, DIAGONAL, code);
+        }
+      }
+  });
+  for (std::vector<std::size_t> const& own : cut)
+    for (std::size_t i : own)
     {
-      uint8_t const b3 = GetByte(x, y, DIAGONAL), b0 = GetByte(x, y, PROVINCE);
-      if ((b3 & 7) == 1 || (b3 & 7) == 2)
-      {
-        if (b0 & 2)
-          SetByte(x - 1, y, PROVINCE, GetByte(x - 1, y, PROVINCE) | 1);
-        if (b0 & 1)
-          SetByte(x + 1, y, PROVINCE, GetByte(x + 1, y, PROVINCE) | 2);
-        if (b0 & 4)
-          SetByte(x, y + 1, PROVINCE, GetByte(x, y + 1, PROVINCE) | 8);
-        if (b0 & 8)
-          SetByte(x, y - 1, PROVINCE, GetByte(x, y - 1, PROVINCE) | 4);
-      }
-      else if (b3 == 0)
-      {
-        uint8_t const above = Flags(x, y - 1), right = Flags(x + 1, y), left = Flags(x - 1, y),
-                      below = Flags(x, y + 1);
-        uint8_t code = 0;
-        if (above & 3)
-          code = 4;
-        else if (above & 12)
-          code = 5;
-        else if (right & 3)
-          code = 6;
-        else if (right & 12)
-          code = 5;
-        else if (left & 3)
-          code = 4;
-        else if (left & 12)
-          code = 3;
-        else if (below & 3)
-          code = 6;
-        else if (below & 12)
-          code = 3;
-        SetByte(x, y, DIAGONAL, code);
-      }
+      int const x = static_cast<int>(i % static_cast<std::size_t>(_nStride)),
+                y = static_cast<int>(i / static_cast<std::size_t>(_nStride));
+      uint8_t const b0 = GetByte(x, y, PROVINCE);
+      if (b0 & 2)
+        SetByte(x - 1, y, PROVINCE, GetByte(x - 1, y, PROVINCE) | 1);
+      if (b0 & 1)
+        SetByte(x + 1, y, PROVINCE, GetByte(x + 1, y, PROVINCE) | 2);
+      if (b0 & 4)
+        SetByte(x, y + 1, PROVINCE, GetByte(x, y + 1, PROVINCE) | 8);
+      if (b0 & 8)
+        SetByte(x, y - 1, PROVINCE, GetByte(x, y - 1, PROVINCE) | 4);
     }
 
   for (int y = 1; y <= H - 2; ++y)
@@ -512,6 +563,7 @@ void CBorderManager::FirstPassOnRows(CRect<int> const& r, F const& visit)
 
 void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> const& rects, bool full)
 {
+  DrawBuild();
   // Marks left by an earlier update outside its rectangles stay until a later one draws them.
   bool const shade = (flags & UPDATE_SHADE) != 0, country = (flags & UPDATE_COUNTRY) != 0;
   int const W = _nWidth, H = _nHeight;
@@ -705,6 +757,15 @@ void CBorderManager::CreateTexture()
 
 void CBorderManager::OnLostDevice()
 {
+  if (_bBuildDrawPending)
+  {
+    // The texture goes and the reset refills it: only the marks the build's update would take.
+    _bBuildDrawPending = false;
+    SDrawnArea const build = DrawnArea(CRect<int>(1, 1, _nWidth - 2, _nHeight - 2), _nWidth, _nHeight);
+    for (int y = build.top; y < build.bottom; ++y)
+      for (int x = build.left; x <= build.right; ++x)
+        _ChangedCells[Index(x, y)] = false;
+  }
   if (_pDirectionsTexture != nullptr)
     _pDirectionsTexture->Release();
   _pDirectionsTexture = nullptr;
@@ -731,8 +792,138 @@ void CBorderManager::Update()
 
 void CBorderManager::UpdateBorders(unsigned int flags, std::deque<CRect<int>> const& rects, bool full)
 {
+  if (_bBuildDrawPending && full && rects.size() == 1 && DrawBuildWithUpdate(flags, rects.front()))
+    return;
   UpdateBitmap(flags, rects, full);
   UpdateTexture(flags, rects);
+}
+
+void CBorderManager::DrawBuild()
+{
+  if (!_bBuildDrawPending)
+    return;
+  _bBuildDrawPending = false;
+  FillTexture();
+  DrawUpdate({CRect<int>(1, 1, _nWidth - 2, _nHeight - 2)}, _bBuildStarted);
+}
+
+bool CBorderManager::DrawBuildWithUpdate(unsigned int flags, CRect<int> const& rect)
+{
+  int const W = _nWidth, H = _nHeight;
+  if (W < 5 || H < 4)
+    return false;
+  // What the build's draws leave in a texel: the fill writes every channel of the cells it
+  // draws, the update all but blue (the fill's province bits) of the cells in its area.
+  SDrawnArea const build = DrawnArea(CRect<int>(1, 1, W - 2, H - 2), W, H), update = DrawnArea(rect, W, H);
+  auto blue = [&](int x, int y) { return x <= W - 3 && y <= H - 3 ? FillColour(x, y) & 0xFFu : 0u; };
+  // The update redraws every cell of its area (it marks them all); the others keep the
+  // build's colours, taken before the update changes their bytes. Few unless the update's
+  // area is small: then the draws are made one after the other.
+  std::vector<std::pair<std::size_t, uint32_t>> kept;
+  std::size_t const most = 8 * static_cast<std::size_t>(W + H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+    {
+      if (update.Holds(x, y))
+      {
+        x = update.right;
+        continue;
+      }
+      uint32_t colour = CLEAR_COLOUR;
+      if (build.Holds(x, y))
+        colour = (UpdateColour(x, y, _bBuildStarted) & 0xFFFFFF00u) | blue(x, y);
+      else if (x <= W - 3 && y <= H - 3 && GetByte(x, y, PROVINCE) != 0)
+        colour = FillColour(x, y);
+      if (colour == CLEAR_COLOUR)
+        continue;
+      if (kept.size() == most)
+        return false;
+      kept.emplace_back(Index(x, y), colour);
+    }
+
+  _bBuildDrawPending = false;
+  UpdateBitmap(flags, {rect}, true);
+  bool const started = GameStarted();
+  // The runs of equal cells of each row, in bands of rows on the load workers; drawn in the
+  // map's order, they make the draws one thread would.
+  struct SRun
+  {
+    int x, end, y;
+    uint32_t colour;
+  };
+  std::vector<std::vector<SRun>> runs(static_cast<std::size_t>((H + BAND_ROWS - 1) / BAND_ROWS));
+  ForRowBands(0, H, W, [&](int band, int from, int to) {
+    std::vector<SRun>& own = runs[static_cast<std::size_t>(band)];
+    auto next = std::lower_bound(kept.begin(), kept.end(), Index(0, from),
+                                 [](std::pair<std::size_t, uint32_t> const& k, std::size_t i) { return k.first < i; });
+    for (int y = from; y < to; ++y)
+      for (int x = 0; x < W; ++x)
+      {
+        uint32_t colour = CLEAR_COLOUR;
+        if (update.Holds(x, y))
+          colour = (UpdateColour(x, y, started) & 0xFFFFFF00u) | blue(x, y);
+        else if (next != kept.end() && next->first == Index(x, y))
+          colour = (next++)->second;
+        if (colour == CLEAR_COLOUR)
+          continue;
+        if (!own.empty() && own.back().y == y && own.back().end == x && own.back().colour == colour)
+          ++own.back().end;
+        else
+          own.push_back({x, x + 1, y, colour});
+      }
+  });
+  // A run the next row repeats (a border running north-south) grows into a block of rows:
+  // the fill writes whole texels, so the quads' order does not matter, only what they cover.
+  DrawIntoTexture(true, [&](CTexelBatch& batch) {
+    std::vector<SRun> open, next;  // the blocks reaching the last row, left to right (y: their top)
+    int row = -1, last = -2;
+    std::size_t o = 0;
+    auto emit = [&](SRun const& b) { batch.AddBlock(b.x, b.end, b.y, last - b.y + 1, b.colour); };
+    auto endRow = [&] {
+      while (o < open.size())
+        emit(open[o++]);
+      open.swap(next);
+      next.clear();
+      o = 0;
+      last = row;
+    };
+    for (std::vector<SRun> const& own : runs)
+      for (SRun const& r : own)
+      {
+        if (r.y != row)
+        {
+          if (row >= 0)
+            endRow();
+          if (r.y != last + 1)
+          {
+            for (SRun const& b : open)
+              emit(b);
+            open.clear();
+          }
+          row = r.y;
+        }
+        while (o < open.size() && open[o].x < r.x)
+          emit(open[o++]);
+        if (o < open.size() && open[o].x == r.x && open[o].end == r.end && open[o].colour == r.colour)
+          next.push_back(open[o++]);
+        else
+          next.push_back({r.x, r.end, row, r.colour});
+      }
+    if (row >= 0)
+      endRow();
+    for (SRun const& b : open)
+      emit(b);
+  });
+  // The marks as the update's draw leaves them.
+  _nUpdateDrawCalls = 0;
+  _nUpdateCellsDrawn = 0;
+  for (int y = update.top; y < update.bottom; ++y)
+    for (int x = update.left; x <= update.right; ++x)
+    {
+      _ChangedCells[Index(x, y)] = false;
+      ++_nUpdateCellsDrawn;
+    }
+  return true;
 }
 
 template <class F>
@@ -779,7 +970,7 @@ void CBorderManager::DrawIntoTexture(bool fill, F const& addCells)
   device->SetTexture(0, nullptr);
   if (fill)
   {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x4000u, 1.0f, 0);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, CLEAR_COLOUR, 1.0f, 0);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
   }
   else
@@ -819,6 +1010,7 @@ void CBorderManager::DrawIntoTexture(bool fill, F const& addCells)
 
 void CBorderManager::FillTexture()
 {
+  DrawBuild();
   DrawIntoTexture(true, [&](CTexelBatch& batch) {
     for (int y = 0; y <= _nHeight - 3; ++y)
       for (int x = 0; x <= _nWidth - 3; ++x)
@@ -829,15 +1021,19 @@ void CBorderManager::FillTexture()
 
 void CBorderManager::UpdateTexture(unsigned int, std::deque<CRect<int>> const& rects)
 {
+  DrawBuild();
+  DrawUpdate(rects, GameStarted());
+}
+
+void CBorderManager::DrawUpdate(std::deque<CRect<int>> const& rects, bool started)
+{
   _nUpdateCellsDrawn = 0;
-  bool const started = GameStarted();
   DrawIntoTexture(false, [&](CTexelBatch& batch) {
     for (CRect<int> const& r : rects)
     {
-      int const top = std::max(r.GetTop(), 0), bottom = std::min(r.GetBottom(), _nHeight);
-      int const left = std::max(r.GetLeft() - 1, 0), right = std::min(r.GetRight(), _nWidth - 1);
-      for (int y = top; y < bottom; ++y)
-        for (int x = left; x <= right; ++x)
+      SDrawnArea const area = DrawnArea(r, _nWidth, _nHeight);
+      for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x <= area.right; ++x)
         {
           std::size_t const i = Index(x, y);
           if (!_ChangedCells[i])
@@ -860,6 +1056,7 @@ void CBorderManager::Render(CQRVCamera const* camera, CDisplayWindow* window, ch
 {
   if (camera == nullptr || window == nullptr)
     return;
+  DrawBuild();
   _LastWaterQuad = MakeWaterBorderQuad(camera->Get2dPosition().x, camera->Get2dPosition().y,
                                        camera->GetCullingWidth(), camera->GetCullingHeight(), _nWidth,
                                        _nTextureWidth, _nTextureHeight);

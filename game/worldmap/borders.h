@@ -10,7 +10,13 @@
 //
 // The texture is the map's size raised to powers of two; a map larger than the device's
 // largest texture is refused (CD3DException). Cells are drawn in batches: a run of equal
-// cells of one row is one quad, and up to 10,922 quads make one triangle-list draw.
+// cells of one row is one quad (in the build's draw, one block of the rows repeating it), and
+// up to 10,922 quads make one triangle-list draw.
+//
+// The build's draws (the fill, then an update of every cell) wait for the texture's first
+// use. When that is a whole-map update (the front end's first refresh), the three draws of
+// every cell are made as one: each texel gets at once what the fill and both updates would
+// have left in it. Any other first use draws the build as it stands, then goes on as usual.
 //
 // Without graphics (tools, tests) only the bitmap is kept.
 
@@ -53,6 +59,8 @@ public:
 
   CTexelBatch(Windows::IDirect3DDevice9* device, float flipY) : m_pDevice(device), m_vFlipY(flipY) {}
   void Add(int x, int y, uint32_t colour);
+  // A block of cells in one colour: x .. end - 1 of the rows y .. y + rows - 1, as one quad.
+  void AddBlock(int x, int end, int y, int rows, uint32_t colour);
   // Draws what is collected (the open run too).
   void Flush();
   int GetDrawCalls() const { return m_nDrawCalls; }
@@ -60,6 +68,7 @@ public:
 
 private:
   void CloseRun();
+  void Quad(int x, int end, int y, int rows, uint32_t colour);
 
   Windows::IDirect3DDevice9* m_pDevice;
   float m_vFlipY;
@@ -105,7 +114,8 @@ public:
   CBorderManager(CBorderManager const&) = delete;
   CBorderManager& operator=(CBorderManager const&) = delete;
 
-  Windows::IDirect3DTexture9* GetDirectionsTexture() const { return _pDirectionsTexture; }
+  // Draws the build first if it still waits.
+  Windows::IDirect3DTexture9* GetDirectionsTexture() const;
   // Per frame: the refill a device reset armed.
   void Update();
   void UpdateBorders(unsigned int flags, std::deque<CRect<int>> const& rects, bool full);
@@ -132,11 +142,13 @@ public:
   // The colour a cell is drawn with by the fill (province bits) and by the update.
   uint32_t FillColour(int x, int y) const;
   uint32_t UpdateColour(int x, int y) const;
-  // Draws of the last FillTexture / UpdateTexture, and how many refills Update made.
+  // Draws of the last FillTexture / UpdateTexture (a build drawn with the first update counts
+  // as a fill), and how many refills Update made.
   int GetFillDrawCalls() const { return _nFillDrawCalls; }
   int GetUpdateDrawCalls() const { return _nUpdateDrawCalls; }
   int GetUpdateCellsDrawn() const { return _nUpdateCellsDrawn; }
   int GetRefills() const { return _nRefills; }
+  bool IsBuildDrawPending() const { return _bBuildDrawPending; }
   bool IsRefillPending() const { return _bRefillPending; }
   // The water-border pass's draw of the last Render.
   SWaterBorderQuad const& GetLastWaterQuad() const { return _LastWaterQuad; }
@@ -159,6 +171,10 @@ private:
   bool GameStarted() const;
   // The frame shared by the fill and the update; the callback adds the cells.
   template <class F> void DrawIntoTexture(bool fill, F const& addCells);
+  void DrawUpdate(std::deque<CRect<int>> const& rects, bool started);
+  // The build's waiting draws: as they were, or together with a first whole-map update.
+  void DrawBuild();
+  bool DrawBuildWithUpdate(unsigned int flags, CRect<int> const& rect);
   void MarkAll(bool value);
   template <class F> void ForEachCell(std::deque<CRect<int>> const& rects, F const& visit);
   // visit(x, y, mark) over the cells of one rectangle, in bands of rows on the load workers for
@@ -179,6 +195,7 @@ private:
   int _nCountryBorderHard = -1, _nProvinceBorderHard = -1, _nProvinceBorder = -1, _nCountryBorder = -1,
       _nDiagBorder = -1, _nWaterColorMap = -1;
   bool _bRefillPending = false;
+  bool _bBuildDrawPending = false, _bBuildStarted = false;
   int _nRefillCountdown = 0;
   int _nFillDrawCalls = 0, _nUpdateDrawCalls = 0, _nUpdateCellsDrawn = 0, _nRefills = 0;
   SWaterBorderQuad _LastWaterQuad;

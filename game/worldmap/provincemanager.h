@@ -512,7 +512,6 @@ public:
   // Trees: placed once at load from the manager's generator (after the decorations), drawn
   // from TREE_BUFFERS buffers that the quads in view fill in turn.
   void CreateProvinceTrees();
-  void CreateTrees(int quad);
   void CreateProvinceTreesGfxData();
   void ReleaseProvinceTreesGfxData();
   void UpdateProvinceTrees();

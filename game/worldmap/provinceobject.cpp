@@ -1,5 +1,7 @@
 #include "game/worldmap/provinceobject.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -66,23 +68,87 @@ CProvinceCollisionObject::CProvinceCollisionObject(C3dObjectType* type, CQRVGrap
 int CProvinceObject::_nNumber = 0;
 int CProvinceWaterObject::_nNumber = 0;
 
+namespace
+{
+// Calls f with the corners of the two triangles of every mesh pixel, six a pixel, over the
+// cache's corner heights.
+template <class F>
+void ForEachMeshPoint(std::vector<CPixel> const& meshPixels, CPixel const& position, CQRVMapCache const& cache,
+                      F const& f)
+{
+  auto h = [&cache, &position](int x, int y) { return cache.GetHeight(position.x + x, position.y + y); };
+  for (CPixel const& q : meshPixels) {
+    float const x0 = static_cast<float>(q.x), x1 = static_cast<float>(q.x + 1);
+    float const z0 = static_cast<float>(q.y), z1 = static_cast<float>(q.y + 1);
+    f(D3DXVECTOR3(x0, h(q.x, q.y), z0));
+    f(D3DXVECTOR3(x1, h(q.x + 1, q.y), z0));
+    f(D3DXVECTOR3(x0, h(q.x, q.y + 1), z1));
+    f(D3DXVECTOR3(x1, h(q.x + 1, q.y), z0));
+    f(D3DXVECTOR3(x1, h(q.x + 1, q.y + 1), z1));
+    f(D3DXVECTOR3(x0, h(q.x, q.y + 1), z1));
+  }
+}
+
+std::vector<D3DXVECTOR3> MeshPointsOf(std::vector<CPixel> const& meshPixels, CPixel const& position,
+                                      CQRVMapCache const& cache)
+{
+  std::vector<D3DXVECTOR3> points;
+  points.reserve(6 * meshPixels.size());
+  ForEachMeshPoint(meshPixels, position, cache, [&points](D3DXVECTOR3 const& p) { points.push_back(p); });
+  return points;
+}
+
+// What D3DXComputeBoundingSphere gives for MeshPointsOf's points, without keeping them: the
+// mean from the same sums in the same order, and the radius as the root of the largest squared
+// distance (the root never falls as its argument rises, so that is the largest root).
+void MeshSphere(std::vector<CPixel> const& meshPixels, CPixel const& position, CQRVMapCache const& cache,
+                D3DXVECTOR3& centre, float& radius)
+{
+  D3DXVECTOR3 sum;
+  std::size_t count = 0;
+  ForEachMeshPoint(meshPixels, position, cache, [&](D3DXVECTOR3 const& p) {
+    sum += p;
+    ++count;
+  });
+  D3DXVECTOR3 const mean = count ? sum / float(count) : D3DXVECTOR3();
+  float largest = 0;
+  ForEachMeshPoint(meshPixels, position, cache, [&](D3DXVECTOR3 const& p) {
+    D3DXVECTOR3 const d = p - mean;
+    largest = std::max(largest, D3DXVec3LengthSq(&d));
+  });
+  centre = mean;
+  radius = std::sqrt(largest);
+}
+}  // namespace
+
+SProvinceShape MakeProvinceShape(CArray<CPixel> const& pixels, CPixel const& position, CQRVMapCache const& cache)
+{
+  SProvinceShape shape;
+  shape.meshPixels = ProvinceMeshPixels(pixels, position, cache);
+  shape.rimPixels = shape.meshPixels.size() - static_cast<std::size_t>(pixels.GetSize());
+  if (!shape.meshPixels.empty()) {
+    D3DXVECTOR3 centre;
+    MeshSphere(shape.meshPixels, position, cache, centre, shape.sphereRadius);
+    shape.sphereCentre = CVector3<float>(centre.x, centre.y, centre.z);
+  }
+  return shape;
+}
+
 CProvinceObject::CProvinceObject(C3dObjectType* type, CQRVGraphics* graphics, CArray<CPixel> const& pixels,
                                  CPixel const& position, CQRVMapCache const& cache, int id)
+    : CProvinceObject(type, graphics, MakeProvinceShape(pixels, position, cache), position, cache, id)
+{
+}
+
+CProvinceObject::CProvinceObject(C3dObjectType* type, CQRVGraphics* graphics, SProvinceShape&& shape,
+                                 CPixel const& position, CQRVMapCache const& cache, int id)
     : CProvinceCollisionObject(type, graphics, position, id), m_pCache(&cache),
-      m_MeshPixels(ProvinceMeshPixels(pixels, position, cache)),
-      m_nRimPixels(m_MeshPixels.size() - static_cast<std::size_t>(pixels.GetSize()))
+      m_MeshPixels(std::move(shape.meshPixels)), m_nRimPixels(shape.rimPixels), m_SphereCentre(shape.sphereCentre),
+      m_fSphereRadius(shape.sphereRadius)
 {
   if (m_MeshPixels.empty())
     Log(__FILE__, __LINE__, LOG_ERROR) << "Province " << m_nProvinceID << ": its picking mesh has no pixels"
                                        << std::endl;
-  else
-  {
-    std::vector<D3DXVECTOR3> const points = MeshPoints();
-    D3DXVECTOR3 centre;
-    D3DXComputeBoundingSphere(points.data(), static_cast<DWORD>(points.size()), sizeof(D3DXVECTOR3), &centre,
-                              &m_fSphereRadius);
-    m_SphereCentre = CVector3<float>(centre.x, centre.y, centre.z);
-  }
   Move(CVector3<float>(static_cast<float>(position.x), 0.0f, static_cast<float>(position.y)));
   ++_nNumber;
 }
@@ -96,22 +162,7 @@ CProvinceObject::~CProvinceObject()
 
 std::vector<D3DXVECTOR3> CProvinceObject::MeshPoints() const
 {
-  CQRVMapCache const& cache = *m_pCache;
-  CPixel const position = m_Position;
-  auto h = [&cache, &position](int x, int y) { return cache.GetHeight(position.x + x, position.y + y); };
-  std::vector<D3DXVECTOR3> points;
-  points.reserve(6 * m_MeshPixels.size());
-  for (CPixel const& q : m_MeshPixels) {
-    float const x0 = static_cast<float>(q.x), x1 = static_cast<float>(q.x + 1);
-    float const z0 = static_cast<float>(q.y), z1 = static_cast<float>(q.y + 1);
-    points.emplace_back(x0, h(q.x, q.y), z0);
-    points.emplace_back(x1, h(q.x + 1, q.y), z0);
-    points.emplace_back(x0, h(q.x, q.y + 1), z1);
-    points.emplace_back(x1, h(q.x + 1, q.y), z0);
-    points.emplace_back(x1, h(q.x + 1, q.y + 1), z1);
-    points.emplace_back(x0, h(q.x, q.y + 1), z1);
-  }
-  return points;
+  return MeshPointsOf(m_MeshPixels, m_Position, *m_pCache);
 }
 
 ID3DXMesh* CProvinceObject::GetMesh() const
@@ -281,6 +332,12 @@ CProvinceObject* CProvinceType::Instantiate(CArray<CPixel> const& pixels, CPixel
                                             CQRVMapCache const& cache, int id, bool)
 {
   return new CProvinceObject(this, m_pGraphics, pixels, position, cache, id);
+}
+
+CProvinceObject* CProvinceType::Instantiate(SProvinceShape&& shape, CPixel const& position, CQRVMapCache const& cache,
+                                            int id)
+{
+  return new CProvinceObject(this, m_pGraphics, std::move(shape), position, cache, id);
 }
 
 CProvinceWaterType::CProvinceWaterType(CQRVGraphics& graphics)

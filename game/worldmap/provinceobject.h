@@ -37,6 +37,18 @@ class CQRVMapCache;
 std::vector<CPixel> ProvinceMeshPixels(CArray<CPixel> const& pixels, CPixel const& position,
                                        CQRVMapCache const& cache);
 
+// What a land object derives from its pixels and the cache alone: its mesh pixels and its
+// bounding sphere (object space). Making one only reads the cache, so the load makes the
+// shapes of many provinces at once, on its workers.
+struct SProvinceShape
+{
+  std::vector<CPixel> meshPixels;  // ProvinceMeshPixels of the object's pixels
+  std::size_t rimPixels = 0;       // how many of them lead as the rim
+  CVector3<float> sphereCentre;
+  float sphereRadius = 0.0f;
+};
+SProvinceShape MakeProvinceShape(CArray<CPixel> const& pixels, CPixel const& position, CQRVMapCache const& cache);
+
 class CProvinceCollisionObject : public C3dVisibleObject
 {
 public:
@@ -62,6 +74,9 @@ public:
   // the object.
   CProvinceObject(C3dObjectType* type, CQRVGraphics* graphics, CArray<CPixel> const& pixels,
                   CPixel const& position, CQRVMapCache const& cache, int id);
+  // The same object from the shape MakeProvinceShape gave for its pixels.
+  CProvinceObject(C3dObjectType* type, CQRVGraphics* graphics, SProvinceShape&& shape, CPixel const& position,
+                  CQRVMapCache const& cache, int id);
   ~CProvinceObject() override;
   CProvinceObject(CProvinceObject const&) = delete;
   CProvinceObject& operator=(CProvinceObject const&) = delete;
@@ -142,6 +157,7 @@ public:
 
   CProvinceObject* Instantiate(CArray<CPixel> const& pixels, CPixel const& position, CQRVMapCache const& cache,
                                int id, bool);
+  CProvinceObject* Instantiate(SProvinceShape&& shape, CPixel const& position, CQRVMapCache const& cache, int id);
   using C3dObjectType::Instantiate;
   void InitForDevice(CGraphics&) override {}
   void DeInitForDevice(CGraphics&) override {}

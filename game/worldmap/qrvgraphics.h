@@ -28,6 +28,7 @@ class CProjectionObject;
 class CProvinceObject;
 class CProvinceWaterObject;
 class CQRVMapCache;
+struct SProvinceShape;
 
 class CConstruction;
 class CQRVMovingSmallAvatar;
@@ -58,6 +59,9 @@ public:
   // no record of that kind has the name. The flag changes nothing.
   CProvinceObject* CreateProvince(CString const& typeName, CGraphicsSet& set, CArray<CPixel> const& pixels,
                                   CPixel const& position, CQRVMapCache const& cache, int id, bool flag);
+  // The same from the shape MakeProvinceShape gave for the pixels.
+  CProvinceObject* CreateProvince(CString const& typeName, CGraphicsSet& set, SProvinceShape&& shape,
+                                  CPixel const& position, CQRVMapCache const& cache, int id);
   // A sea province's object from the named "provinceWaterType" record, added to the set.
   CProvinceWaterObject* CreateProvinceWater(CString const& typeName, CGraphicsSet& set, CPixel const& position,
                                             int id);

@@ -34,7 +34,13 @@ CPersistent* CQRVGraphics::Create(CReader& reader, int token)
 
 CProvinceObject* CQRVGraphics::CreateProvince(CString const& typeName, CGraphicsSet& set,
                                               CArray<CPixel> const& pixels, CPixel const& position,
-                                              CQRVMapCache const& cache, int id, bool flag)
+                                              CQRVMapCache const& cache, int id, bool)
+{
+  return CreateProvince(typeName, set, MakeProvinceShape(pixels, position, cache), position, cache, id);
+}
+
+CProvinceObject* CQRVGraphics::CreateProvince(CString const& typeName, CGraphicsSet& set, SProvinceShape&& shape,
+                                              CPixel const& position, CQRVMapCache const& cache, int id)
 {
   auto* type = dynamic_cast<CProvinceType*>(GetType(typeName));
   if (type == nullptr) {
@@ -43,7 +49,7 @@ CProvinceObject* CQRVGraphics::CreateProvince(CString const& typeName, CGraphics
     m_bMissingProvinceTypeLogged = true;
     return nullptr;
   }
-  CProvinceObject* object = type->Instantiate(pixels, position, cache, id, flag);
+  CProvinceObject* object = type->Instantiate(std::move(shape), position, cache, id);
   set.Add3dObject(object);
   return object;
 }

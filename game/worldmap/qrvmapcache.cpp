@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "game/map/mapcachefolder.h"
 #include "game/map/mapfiles.h"
@@ -44,19 +45,24 @@ uint32_t GetU32(uint8_t const* in)
          (static_cast<uint32_t>(in[3]) << 24);
 }
 
-void PutFloats(std::vector<uint8_t>& out, float const* values, std::size_t count)
+void StoreFloats(uint8_t* out, float const* values, std::size_t count)
 {
-  std::size_t const at = out.size();
-  out.resize(at + count * 4);
   if constexpr (std::endian::native == std::endian::little)
-    std::memcpy(out.data() + at, values, count * 4);
+    std::memcpy(out, values, count * 4);
   else
     for (std::size_t i = 0; i < count; ++i)
     {
       uint32_t const bits = std::bit_cast<uint32_t>(values[i]);
       for (int b = 0; b < 4; ++b)
-        out[at + i * 4 + static_cast<std::size_t>(b)] = static_cast<uint8_t>(bits >> (8 * b));
+        out[i * 4 + static_cast<std::size_t>(b)] = static_cast<uint8_t>(bits >> (8 * b));
     }
+}
+
+void PutFloats(std::vector<uint8_t>& out, float const* values, std::size_t count)
+{
+  std::size_t const at = out.size();
+  out.resize(at + count * 4);
+  StoreFloats(out.data() + at, values, count);
 }
 
 void GetFloats(uint8_t const* in, float* values, std::size_t count)
@@ -197,18 +203,6 @@ uint64_t CQRVMapCache::GetFileSize(uint64_t riverStarts) const
   return HEADER_BYTES + 12 + vertices * (4 + 12 + 1) + 8 * riverStarts;
 }
 
-float CQRVMapCache::GetHeight(int i, int j) const
-{
-  if (m_Heights.empty() || m_nWidth <= 0 || m_nHeight <= 0)
-    return 0.0f;
-  // Column W repeats column 0 of its row: wrapping over W columns keeps the seam continuous.
-  i %= m_nWidth;
-  if (i < 0)
-    i += m_nWidth;
-  j = j < 0 ? 0 : (j >= m_nGridHeight ? m_nGridHeight - 1 : j);
-  return m_Heights[Vertex(i, j)];
-}
-
 float CQRVMapCache::GetTopology(float x, float y) const
 {
   if (m_Heights.empty() || m_nWidth <= 0 || m_nHeight <= 0 || !std::isfinite(x) || !std::isfinite(y))
@@ -301,27 +295,6 @@ CVector3<float> CQRVMapCache::FaceNormal(int i, int j) const
   v.Normalize();
   CVector3<float> face(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
   return face.Normalize();
-}
-
-uint8_t CQRVMapCache::GetFlags(int x, int y) const
-{
-  if (y < 0 || y >= m_nHeight || m_nWidth <= 0 || m_Flags.empty())
-    return 0;
-  x %= m_nWidth;
-  if (x < 0)
-    x += m_nWidth;
-  return m_Flags[Vertex(x, y)];
-}
-
-bool CQRVMapCache::IsWater(int x, int y) const
-{
-  if (y < 0 || y >= m_nHeight || m_nWidth <= 0)
-    return true;
-  x %= m_nWidth;
-  if (x < 0)
-    x += m_nWidth;
-  std::size_t const bit = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x);
-  return (m_WaterMask[bit / 64] >> (bit % 64) & 1u) != 0;
 }
 
 void CQRVMapCache::FreeData()
@@ -546,39 +519,49 @@ bool CQRVMapCache::ReadFile()
 
 void CQRVMapCache::PutNormals(std::vector<uint8_t>& bytes) const
 {
-  // Row by row, each vertex the sum of the faces around it as MemoVertex adds them; the
-  // faces of three rows are kept at a time.
+  // Row by row, each vertex the sum of the faces around it as MemoVertex adds them. A row's
+  // normals come from the heights alone, so bands of rows are worked out on the load workers,
+  // each into its own part of the bytes; a band keeps the faces of three rows at a time.
+  constexpr int BAND_ROWS = 64;
   int const W = m_nWidth, H = m_nHeight;
   std::size_t const faceWidth = static_cast<std::size_t>(W) + 2;
-  std::vector<CVector3<float>> ring(faceWidth * 3), normals(static_cast<std::size_t>(m_nGridWidth));
-  auto row = [&](int j) { return ring.data() + static_cast<std::size_t>((j + 3) % 3) * faceWidth; };
-  auto fill = [&](int j) {
-    CVector3<float>* faces = row(j);
-    for (std::size_t i = 0; i < faceWidth; ++i)
-      faces[i] = FaceNormal(static_cast<int>(i), j);
-  };
-  fill(0);
-  fill(1);
-  for (int j = 0; j < m_nGridHeight; ++j)
-  {
-    std::fill(normals.begin(), normals.end(), CVector3<float>(0.0f, 1.0f, 0.0f));
-    if (j >= 1 && j < H)
+  std::size_t const rowFloats = static_cast<std::size_t>(m_nGridWidth) * 3;
+  std::size_t const at = bytes.size();
+  bytes.resize(at + rowFloats * 4 * static_cast<std::size_t>(m_nGridHeight));
+  uint8_t* const out = bytes.data() + at;
+  LoadWorkers::Run((m_nGridHeight + BAND_ROWS - 1) / BAND_ROWS, [&](int, int band) {
+    std::vector<CVector3<float>> ring(faceWidth * 3), normals(static_cast<std::size_t>(m_nGridWidth));
+    auto row = [&](int j) { return ring.data() + static_cast<std::size_t>((j + 3) % 3) * faceWidth; };
+    auto fill = [&](int j) {
+      CVector3<float>* faces = row(j);
+      for (std::size_t i = 0; i < faceWidth; ++i)
+        faces[i] = FaceNormal(static_cast<int>(i), j);
+    };
+    int const from = band * BAND_ROWS, to = std::min(from + BAND_ROWS, m_nGridHeight);
+    // The two face rows the band's first vertex row reads before it fills the next.
+    fill(std::max(from - 1, 0));
+    fill(std::max(from - 1, 0) + 1);
+    for (int j = from; j < to; ++j)
     {
-      fill(j + 1);
-      for (int i = 1; i < W; ++i)
+      std::fill(normals.begin(), normals.end(), CVector3<float>(0.0f, 1.0f, 0.0f));
+      if (j >= 1 && j < H)
       {
-        CVector3<float> sum;
-        for (int dj = -1; dj <= 1; ++dj)
+        fill(j + 1);
+        for (int i = 1; i < W; ++i)
         {
-          CVector3<float> const* faces = row(j + dj);
-          for (int di = -1; di <= 1; ++di)
-            sum = sum + faces[i + di];
+          CVector3<float> sum;
+          for (int dj = -1; dj <= 1; ++dj)
+          {
+            CVector3<float> const* faces = row(j + dj);
+            for (int di = -1; di <= 1; ++di)
+              sum = sum + faces[i + di];
+          }
+          normals[static_cast<std::size_t>(i)] = sum.Normalize();
         }
-        normals[static_cast<std::size_t>(i)] = sum.Normalize();
       }
+      StoreFloats(out + static_cast<std::size_t>(j) * rowFloats * 4, &normals[0].x, rowFloats);
     }
-    PutFloats(bytes, &normals[0].x, normals.size() * 3);
-  }
+  });
 }
 
 bool CQRVMapCache::WriteFile() const

@@ -67,13 +67,33 @@ public:
   // wraps, y clamps to the map.
   float GetTopology(float x, float y) const;
   // The height of vertex (i, j); i wraps, j clamps.
-  float GetHeight(int i, int j) const;
+  float GetHeight(int i, int j) const
+  {
+    if (m_Heights.empty() || m_nWidth <= 0 || m_nHeight <= 0)
+      return 0.0f;
+    // Column W repeats column 0 of its row: wrapping over W columns keeps the seam continuous.
+    i = WrapX(i);
+    j = j < 0 ? 0 : (j >= m_nGridHeight ? m_nGridHeight - 1 : j);
+    return m_Heights[Vertex(i, j)];
+  }
   // The normal of vertex (x, y); (0, 1, 0) outside the grid or after FreeData.
   CVector3<float> GetLowerRightNormal(int x, int y) const;
   // The corner-cut flags of pixel (x, y); x wraps, 0 outside the map in y.
-  uint8_t GetFlags(int x, int y) const;
+  uint8_t GetFlags(int x, int y) const
+  {
+    if (y < 0 || y >= m_nHeight || m_nWidth <= 0 || m_Flags.empty())
+      return 0;
+    return m_Flags[Vertex(WrapX(x), y)];
+  }
   // Whether pixel (x, y) is water; x wraps, every pixel outside the map in y is water.
-  bool IsWater(int x, int y) const;
+  bool IsWater(int x, int y) const
+  {
+    if (y < 0 || y >= m_nHeight || m_nWidth <= 0)
+      return true;
+    std::size_t const bit =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(WrapX(x));
+    return (m_WaterMask[bit / 64] >> (bit % 64) & 1u) != 0;
+  }
   // Every pixel of river value 0, rows top to bottom, each left to right; empty after FreeData.
   std::vector<CPixel> const& GetRiverStarts() const { return m_RiverStarts; }
   // The height grid, row by row with a stride of GetGridWidth().
@@ -130,6 +150,14 @@ private:
   // Appends every vertex's normal, row by row, as map.bin holds them.
   void PutNormals(std::vector<uint8_t>& bytes) const;
   void CalculateFlags(std::vector<int> const& ids);
+  // x into [0, W) for W > 0; the terrain build's readers are nearly always inside already.
+  int WrapX(int x) const
+  {
+    if (x >= 0 && x < m_nWidth)
+      return x;
+    x %= m_nWidth;
+    return x < 0 ? x + m_nWidth : x;
+  }
   std::size_t Vertex(int i, int j) const
   {
     return static_cast<std::size_t>(j) * static_cast<std::size_t>(m_nGridWidth) + static_cast<std::size_t>(i);

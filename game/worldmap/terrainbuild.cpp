@@ -5,6 +5,7 @@
 
 #include "engine/foundation/exception.h"
 #include "engine/graphics/graphicsset.h"
+#include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "game/map/maptree.h"
 #include "game/map/provincetemplate.h"
@@ -95,6 +96,30 @@ void CProvinceManager::CreateProvinces()
   try
   {
     ShowLoadText("CREATING_PROVINCE");
+    // The land objects' shapes read only the map and the cache: they are made on the load
+    // workers, each into its own slot, and the objects then in id order as before.
+    std::vector<SProvinceShape> shapes(static_cast<std::size_t>(std::max(count, 1)));
+    LoadWorkers::Run(count - 1, [&](int, int index) {
+      int const id = index + 1;
+      CProvinceTemplate const* province = _Map.GetProvinceTemplate(id);
+      if (province == nullptr || !province->IsLand() || province->GetPixels().IsEmpty())
+        return;
+      // Pixels left off the map show the surface off the map, not the province: picking
+      // passes through them to the ground, which answers "off the map" there.
+      CArray<CPixel> const& pixels = province->GetPixels();
+      CPixel const& mean = province->GetMeanPixel();
+      CArray<CPixel> onMap;
+      bool leftOut = false;
+      for (int i = 0; i < pixels.GetSize(); ++i)
+      {
+        CTerrain const* terrain = _Map.GetTerrain(pixels[i] + mean);
+        if (terrain != nullptr && terrain->GetColors().GetSize() > 0 && terrain->GetColors()[0] == 255)
+          leftOut = true;
+        else
+          onMap.Add(pixels[i]);
+      }
+      shapes[static_cast<std::size_t>(id)] = MakeProvinceShape(leftOut ? onMap : pixels, mean, *_pMapCache);
+    });
     for (int id = 1; id < count; ++id)
     {
       CProvinceTemplate* province = _Map.GetProvinceTemplate(id);
@@ -106,24 +131,9 @@ void CProvinceManager::CreateProvinces()
           object = _Graphics.CreateProvinceWater(CString(CQRVGraphics::PROVINCE_WATER_TYPE), _ProvinceMeshSet,
                                                  province->GetCenter(), id);
         else if (!province->GetPixels().IsEmpty())
-        {
-          // Pixels left off the map show the surface off the map, not the province: picking
-          // passes through them to the ground, which answers "off the map" there.
-          CArray<CPixel> const& pixels = province->GetPixels();
-          CPixel const& mean = province->GetMeanPixel();
-          CArray<CPixel> onMap;
-          bool leftOut = false;
-          for (int i = 0; i < pixels.GetSize(); ++i)
-          {
-            CTerrain const* terrain = _Map.GetTerrain(pixels[i] + mean);
-            if (terrain != nullptr && terrain->GetColors().GetSize() > 0 && terrain->GetColors()[0] == 255)
-              leftOut = true;
-            else
-              onMap.Add(pixels[i]);
-          }
           object = _Graphics.CreateProvince(CString(CQRVGraphics::PROVINCE_TYPE), _ProvinceMeshSet,
-                                            leftOut ? onMap : pixels, mean, *_pMapCache, id, false);
-        }
+                                            std::move(shapes[static_cast<std::size_t>(id)]),
+                                            province->GetMeanPixel(), *_pMapCache, id);
       }
       // A land province without pixels has nothing to draw; its null entry keeps every later
       // province at the index of its id.
@@ -385,12 +395,20 @@ void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province, st
     list.edgeMasks.Add(mask);
     list.pixelTypes.Add(type);
   };
+  // Neighbouring pixels mostly share a terrain: its slot is looked up when it changes.
+  CTerrain const* lastTerrain = nullptr;
+  int slot = -1;
   for (CPixel const& stored : pixels)
   {
     CPixel const p = stored + mean;
     CTerrain const* terrain = _Map.GetTerrain(p);
-    auto found = _TerrainIndex.find(terrain);
-    if (terrain == nullptr || found == _TerrainIndex.end())
+    if (terrain != lastTerrain)
+    {
+      auto const found = _TerrainIndex.find(terrain);
+      slot = found != _TerrainIndex.end() ? found->second : -1;
+      lastTerrain = terrain;
+    }
+    if (terrain == nullptr || slot < 0)
     {
       if (shore != nullptr && _nPixelsWithoutTerrain++ < LOGGED_PIXELS_WITHOUT_TERRAIN)
         Log(__FILE__, __LINE__, LOG_ERROR) << "Land pixel <" << p.x << ", " << p.y << "> of province " << id
@@ -401,7 +419,7 @@ void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province, st
       province.SetCoastal();
     if (points == nullptr)
       continue;
-    STerrainPoint& list = lists[static_cast<std::size_t>(found->second)];
+    STerrainPoint& list = lists[static_cast<std::size_t>(slot)];
     unsigned int const flags = _pMapCache->GetFlags(p.x, p.y);
     append(list, stored, p, EdgeMask(p.x, p.y, terrain), PixelTypeOf(flags));
     // A neighbour's cut corner on the side facing this pixel is filled in this pixel's terrain.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/graphics/texturehandler.h"
+#include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "game/map/maptree.h"
 #include "game/map/province.h"
@@ -112,71 +113,141 @@ STreeColours TreeColours(unsigned char const* bgra, int width, int height, int p
   return colours;
 }
 
-int PlaceQuadTrees(CMap const& map, CQRVMapCache const& cache, std::map<CString, int> const& treeIndexByName,
-                   int quad, int quadsX, CSimpleRandom& random, SProvincesQuad& into, std::set<CTerrain const*>& logged)
+namespace
+{
+// A pixel of a quad's forests that may grow a tree, in the order the quad's pixels are read.
+// A null tree: the terrain names a tree type the definitions lack.
+struct SForestPixel
+{
+  CPixel pixel;
+  int province = 0;
+  int treeDensity = 0;
+  int type = 0;
+  CTree const* tree = nullptr;
+  CTerrain const* terrain = nullptr;
+};
+
+// The forest pixels of a quad. Reads only the map, so quads are scanned on the load workers.
+std::vector<SForestPixel> QuadForestPixels(CMap const& map, std::map<CString, int> const& treeIndexByName, int quad,
+                                           int quadsX)
 {
   int const size = CProvinceManager::QUAD_SIZE;
   int const left = size * (quad % quadsX), top = size * (quad / quadsX);
   int const right = std::min(left + size, map.GetWidth()), bottom = std::min(top + size, map.GetHeight());
-  int const cx = left + size / 2, cy = top + size / 2;
-  std::size_t types = 0;
-  for (auto const& [name, index] : treeIndexByName)
-    types = std::max(types, static_cast<std::size_t>(index) + 1);
-  // Per tree type, per local province: the kept pixels.
-  std::vector<std::vector<std::vector<CPixel>>> pixels(types);
-  std::map<int, int> localOf;  // province id -> local number
+  std::vector<SForestPixel> forest;
+  // Neighbouring pixels mostly share a terrain: its tree type is looked up when it changes.
+  CTerrain const* lastTerrain = nullptr;
+  CTree const* tree = nullptr;
+  int type = -1;
   for (int y = top; y < bottom; ++y)
     for (int x = left; x < right; ++x)
     {
       CPixel const pixel(x, y);
       CTerrain const* terrain = map.GetTerrain(pixel);
-      if (terrain == nullptr || terrain->GetTree().IsEmpty() || map.GetTreeDensity(pixel) <= 0)
+      if (terrain == nullptr || terrain->GetTree().IsEmpty())
+        continue;
+      int const density = map.GetTreeDensity(pixel);
+      if (density <= 0)
         continue;
       int const id = map.GetProvinceID(x, y);
       if (id < 0)
         continue;
-      CTree const* tree = map.GetTree(terrain->GetTree());
-      auto const type = tree != nullptr ? treeIndexByName.find(tree->GetName()) : treeIndexByName.end();
-      if (type == treeIndexByName.end())
+      if (terrain != lastTerrain)
       {
-        // The terrain names a tree type the definitions lack: its forest stays bare.
-        if (logged.insert(terrain).second)
-          Log(__FILE__, __LINE__, LOG_ERROR) << "Terrain \"" << terrain->GetTag() << "\" names the tree type \""
-                                             << terrain->GetTree() << "\", which the tree definitions lack"
-                                             << std::endl;
-        continue;
+        lastTerrain = terrain;
+        tree = map.GetTree(terrain->GetTree());
+        auto const found = tree != nullptr ? treeIndexByName.find(tree->GetName()) : treeIndexByName.end();
+        type = found != treeIndexByName.end() ? found->second : -1;
       }
-      if (!(tree->GetDensity() >= random.GetNumber()))
-        continue;
-      auto const found = localOf.find(id);
-      int local = 0;
-      if (found == localOf.end())
-      {
-        local = static_cast<int>(localOf.size());
-        localOf.emplace(id, local);
-        into.treeLookup[local] = id;
-      }
-      else
-        local = found->second;
-      auto& lists = pixels[static_cast<std::size_t>(type->second)];
-      if (lists.size() <= static_cast<std::size_t>(local))
-        lists.resize(static_cast<std::size_t>(local) + 1);
-      lists[static_cast<std::size_t>(local)].push_back(pixel);
+      forest.push_back(SForestPixel{pixel, id, density, type, type >= 0 ? tree : nullptr, terrain});
     }
+  return forest;
+}
+
+// Which forest pixels of a quad keep a tree: one draw of the generator for each pixel of a known
+// tree type, in order. A terrain naming a type the definitions lack is logged once.
+std::vector<char> DrawQuadTrees(std::vector<SForestPixel> const& forest, CSimpleRandom& random,
+                                std::set<CTerrain const*>& logged)
+{
+  std::vector<char> kept(forest.size(), 0);
+  for (std::size_t n = 0; n < forest.size(); ++n)
+  {
+    SForestPixel const& f = forest[n];
+    if (f.tree == nullptr)
+    {
+      // The terrain names a tree type the definitions lack: its forest stays bare.
+      if (logged.insert(f.terrain).second)
+        Log(__FILE__, __LINE__, LOG_ERROR) << "Terrain \"" << f.terrain->GetTag() << "\" names the tree type \""
+                                           << f.terrain->GetTree() << "\", which the tree definitions lack"
+                                           << std::endl;
+      continue;
+    }
+    kept[n] = f.tree->GetDensity() >= random.GetNumber() ? 1 : 0;
+  }
+  return kept;
+}
+
+// Puts the kept forest pixels' trees into the quad's lists, per type and local province.
+int PlantQuadTrees(CQRVMapCache const& cache, std::vector<SForestPixel> const& forest, std::vector<char> const& kept,
+                   std::size_t types, int quad, int quadsX, SProvincesQuad& into)
+{
+  int const size = CProvinceManager::QUAD_SIZE;
+  int const cx = size * (quad % quadsX) + size / 2, cy = size * (quad / quadsX) + size / 2;
+  // Per tree type, per local province: the kept pixels.
+  std::vector<std::vector<std::vector<SForestPixel const*>>> pixels(types);
+  std::map<int, int> localOf;  // province id -> local number
+  for (std::size_t n = 0; n < forest.size(); ++n)
+  {
+    if (!kept[n])
+      continue;
+    SForestPixel const& f = forest[n];
+    auto const found = localOf.find(f.province);
+    int local = 0;
+    if (found == localOf.end())
+    {
+      local = static_cast<int>(localOf.size());
+      localOf.emplace(f.province, local);
+      into.treeLookup[local] = f.province;
+    }
+    else
+      local = found->second;
+    auto& lists = pixels[static_cast<std::size_t>(f.type)];
+    if (lists.size() <= static_cast<std::size_t>(local))
+      lists.resize(static_cast<std::size_t>(local) + 1);
+    lists[static_cast<std::size_t>(local)].push_back(&f);
+  }
   std::size_t const locals = localOf.size();
   into.treePositions.assign(types, std::vector<std::vector<CVector3<float>>>(locals));
   into.treeClasses.assign(types, std::vector<std::vector<int>>(locals));
   for (std::size_t t = 0; t < types; ++t)
     for (std::size_t local = 0; local < pixels[t].size(); ++local)
-      for (CPixel const& p : pixels[t][local])
+      for (SForestPixel const* f : pixels[t][local])
       {
+        CPixel const& p = f->pixel;
         into.treePositions[t][local].push_back(CVector3<float>(
             static_cast<float>(p.x - cx), cache.GetTopology(static_cast<float>(p.x), static_cast<float>(p.y)),
             static_cast<float>(p.y - cy)));
-        into.treeClasses[t][local].push_back(4 - map.GetTreeDensity(p));
+        into.treeClasses[t][local].push_back(4 - f->treeDensity);
         ++into.treeCount;
       }
   return into.treeCount;
+}
+
+std::size_t TreeTypes(std::map<CString, int> const& treeIndexByName)
+{
+  std::size_t types = 0;
+  for (auto const& [name, index] : treeIndexByName)
+    types = std::max(types, static_cast<std::size_t>(index) + 1);
+  return types;
+}
+}  // namespace
+
+int PlaceQuadTrees(CMap const& map, CQRVMapCache const& cache, std::map<CString, int> const& treeIndexByName,
+                   int quad, int quadsX, CSimpleRandom& random, SProvincesQuad& into, std::set<CTerrain const*>& logged)
+{
+  std::vector<SForestPixel> const forest = QuadForestPixels(map, treeIndexByName, quad, quadsX);
+  return PlantQuadTrees(cache, forest, DrawQuadTrees(forest, random, logged), TreeTypes(treeIndexByName), quad, quadsX,
+                        into);
 }
 
 int FillTreeBuffer(SProvincesQuad const& quad, int numTreeTypes, std::vector<SProvinceTreeVertex> const& treeTemplate,
@@ -235,19 +306,34 @@ int FillTreeBuffer(SProvincesQuad const& quad, int numTreeTypes, std::vector<SPr
   return total;
 }
 
-void CProvinceManager::CreateTrees(int quad)
-{
-  if (_pQuads == nullptr || _pMapCache == nullptr || quad < 0 || quad >= GetNumQuads())
-    return;
-  int const count = PlaceQuadTrees(_Map, *_pMapCache, _TreeIndexByName, quad, _nQuadsX, _Random,
-                                   _pQuads[static_cast<std::size_t>(quad)], _LoggedTreeTerrains);
-  _nMaxTreesPerQuad = std::max(_nMaxTreesPerQuad, count);
-}
-
 void CProvinceManager::CreateProvinceTrees()
 {
-  for (int q = 0; q < GetNumQuads(); ++q)
-    CreateTrees(q);
+  // A batch of quads at a time: their forests are read and their trees put in place on the load
+  // workers; only the generator's draws run in quad order, so they fall as with one thread.
+  if (_pQuads != nullptr && _pMapCache != nullptr)
+  {
+    constexpr int BATCH = 256;
+    int const quads = GetNumQuads();
+    std::size_t const types = TreeTypes(_TreeIndexByName);
+    LoadWorkers::CPool pool(LoadWorkers::GetWorkers(quads));
+    std::vector<std::vector<SForestPixel>> forests(static_cast<std::size_t>(std::min(quads, BATCH)));
+    std::vector<std::vector<char>> kept(forests.size());
+    for (int first = 0; first < quads; first += BATCH)
+    {
+      int const batch = std::min(BATCH, quads - first);
+      pool.Run(batch, [&](int, int i) {
+        forests[static_cast<std::size_t>(i)] = QuadForestPixels(_Map, _TreeIndexByName, first + i, _nQuadsX);
+      });
+      for (int i = 0; i < batch; ++i)
+        kept[static_cast<std::size_t>(i)] = DrawQuadTrees(forests[static_cast<std::size_t>(i)], _Random, _LoggedTreeTerrains);
+      pool.Run(batch, [&](int, int i) {
+        PlantQuadTrees(*_pMapCache, forests[static_cast<std::size_t>(i)], kept[static_cast<std::size_t>(i)], types,
+                       first + i, _nQuadsX, _pQuads[static_cast<std::size_t>(first + i)]);
+      });
+      for (int i = 0; i < batch; ++i)
+        _nMaxTreesPerQuad = std::max(_nMaxTreesPerQuad, _pQuads[static_cast<std::size_t>(first + i)].treeCount);
+    }
+  }
   _TreeBuffers.clear();
   _TreeQuads.assign(TREE_BUFFERS, STreeQuad());
   for (int j = 0; j < TREE_BUFFERS; ++j)

@@ -179,6 +179,38 @@ TEST_F(ProvinceDiscovery, SpreadPassesOverTheCountriesThatKnowTheProvinceAlready
   }
 }
 
+// The month's pass reads the countries once: a country that gains land or changes its group
+// during the pass is weighed as it now stands, and the religion still carries the discovery.
+TEST_F(ProvinceDiscovery, ASpreadInTheMonthsPassSeesLandAndGroupsChangedDuringIt)
+{
+  SetSpreadOptions(0, 0);
+  State().SetDate(Date("1425.1.1"));
+  CProvince& province = Province(2);
+  auto spreadFromWestern = [&] {
+    province.Clear();
+    province.ChangeDiscoverDate(Western(), Date("1400.1.1"), true);
+    province.SpreadDiscoveries(false);
+  };
+  CProvince::CSpreadPass const pass;
+  spreadFromWestern();
+  EXPECT_TRUE(province.IsDiscovered(Tag("AAA")));
+  EXPECT_FALSE(province.IsDiscovered(Tag("CCC")));  // no land yet
+
+  Own(0, "CCC");
+  Country("AAA").SetTechnologyGroup(Eastern(), false);
+  spreadFromWestern();
+  EXPECT_TRUE(province.IsDiscovered(Tag("CCC")));
+  EXPECT_FALSE(province.IsDiscovered(Tag("AAA")));  // no longer of the western group
+  EXPECT_TRUE(province.IsDiscovered(Tag("BBB")));
+
+  // Only the religion is old enough: every country of it learns, whatever its group.
+  province.Clear();
+  province.ChangeDiscoverDate(Religion("catholic"), Date("1370.1.1"), true);
+  province.SpreadDiscoveries(false);
+  for (char const* tag : {"AAA", "BBB", "CCC"})
+    EXPECT_TRUE(province.IsDiscovered(Tag(tag))) << tag;
+}
+
 TEST_F(ProvinceDiscovery, KnownSinceTheStartOfTimeCountsFromTheEraAndTheReligionSpreadsToo)
 {
   SetSpreadOptions(0, 0);

@@ -116,11 +116,12 @@ protected:
     return ScreenOf(m_Window, CPoint<int>(kWidth, kHeight), point);
   }
   // The direction texture read back through a lockable copy, ARGB by cell.
-  std::vector<uint32_t> ReadDirections()
+  std::vector<uint32_t> ReadDirections() { return ReadDirections(Borders()); }
+  std::vector<uint32_t> ReadDirections(CBorderManager const& borders)
   {
     std::vector<uint32_t> texels;
-    IDirect3DTexture9* directions = Borders().GetDirectionsTexture();
-    int const w = Borders().GetTextureWidth(), h = Borders().GetTextureHeight();
+    IDirect3DTexture9* directions = borders.GetDirectionsTexture();
+    int const w = borders.GetTextureWidth(), h = borders.GetTextureHeight();
     IDirect3DTexture9* copy = nullptr;
     if (directions == nullptr ||
         sGraphics->GetDevice()->CreateTexture(static_cast<UINT>(w), static_cast<UINT>(h), 1, 0, D3DFMT_A8R8G8B8,
@@ -563,4 +564,90 @@ TEST_F(MapOverlaysOnScreen, UndiscoveredAndFoggedLandIsShaded)
     }
   borders.UpdateBorders(CBorderManager::UPDATE_SHADE, whole, true);
   EXPECT_EQ(colours(CMapRenderingOptions::MODE_TERRAIN), terrain);
+}
+
+TEST_F(MapOverlaysOnScreen, BuildDrawnWithTheFirstUpdateLeavesTheSameTexture)
+{
+  // Each first update given to a fresh manager whose build waits, and to one whose build was
+  // drawn first: the same texels, bytes and marks after it. A whole-map update is drawn with
+  // the build; the others draw the build first.
+  int const w = sMap->GetWidth(), h = sMap->GetHeight();
+  CRect<int> const whole(1, 1, w - 2, h - 2);
+  CCurrentGameState& state = CCurrentGameState::AccessInstance();
+  CProvinceTemplate* const unknown = sMap->GetProvinceTemplate(sMap->GetTemplateAt(w / 2, h / 2)->GetID());
+  // Two owners by turns, for country borders all over the map.
+  std::vector<std::pair<CProvince*, CCountryTag>> owners;
+  CCountryTag const tags[2] = {CCountryTag("BAA", 1), CCountryTag("BAB", 2)};
+  for (int id = 1; id < sMap->GetMaxNumberOfProvinces(); ++id)
+    if (CProvince* province = sMap->GetProvince(id))
+    {
+      owners.emplace_back(province, province->GetOwner());
+      province->SetOwner(tags[id % 2], CQRVDate(), false);
+    }
+  struct SCase
+  {
+    char const* name;
+    unsigned int flags;
+    std::deque<CRect<int>> rects;
+    bool full, together, startedAtBuild, startedAtUpdate;
+  };
+  std::vector<SCase> const cases = {
+      {"the front end's first refresh", CBorderManager::UPDATE_COUNTRY | 2u, {whole}, true, true, false, false},
+      {"every kind over the bitmap", 31u, {CRect<int>(1, 1, w - 1, h - 1)}, true, true, false, false},
+      {"shade only, the game started since the build", CBorderManager::UPDATE_SHADE, {whole}, true, true, false,
+       true},
+      {"a game under way", CBorderManager::UPDATE_COUNTRY | 2u, {whole}, true, true, true, true},
+      {"the whole map, not full", CBorderManager::UPDATE_COUNTRY, {whole}, false, false, false, false},
+      {"a small area, full", CBorderManager::UPDATE_COUNTRY, {CRect<int>(200, 200, 40, 30)}, true, false, false,
+       false},
+      {"two areas", CBorderManager::UPDATE_COUNTRY, {CRect<int>(200, 200, 40, 30), whole}, true, false, false,
+       false},
+  };
+  for (SCase const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    unknown->SetTerraIncognita(c.startedAtUpdate);
+    state.SetGameStarted(c.startedAtBuild);
+    CBorderManager apart(sGraphics, *sMap, *sCache);
+    CBorderManager together(sGraphics, *sMap, *sCache);
+    EXPECT_TRUE(together.IsBuildDrawPending());
+    ASSERT_NE(apart.GetDirectionsTexture(), nullptr);
+    EXPECT_FALSE(apart.IsBuildDrawPending());
+    state.SetGameStarted(c.startedAtUpdate);
+    apart.UpdateBorders(c.flags, c.rects, c.full);
+    int const drawn = together.GetFillDrawCalls();
+    together.UpdateBorders(c.flags, c.rects, c.full);
+    state.SetGameStarted(false);
+    EXPECT_FALSE(together.IsBuildDrawPending());
+    EXPECT_EQ(together.GetFillDrawCalls() != drawn && together.GetUpdateDrawCalls() == 0, c.together);
+    EXPECT_EQ(together.GetUpdateCellsDrawn(), apart.GetUpdateCellsDrawn());
+
+    std::vector<uint32_t> const expected = ReadDirections(apart), texels = ReadDirections(together);
+    ASSERT_EQ(texels.size(), expected.size());
+    ASSERT_FALSE(texels.empty());
+    std::size_t differ = 0, updated = 0;
+    for (std::size_t i = 0; i < texels.size(); ++i)
+    {
+      updated += (expected[i] >> 20 & 15u) != 0 || (expected[i] >> 8 & 0xFFu) != CBorderManager::PLAIN_SHADE ? 1 : 0;
+      if (texels[i] != expected[i] && differ++ == 0)
+        ADD_FAILURE() << "texel " << i % static_cast<std::size_t>(apart.GetTextureWidth()) << ", "
+                      << i / static_cast<std::size_t>(apart.GetTextureWidth()) << ": " << std::hex << texels[i]
+                      << " against " << expected[i];
+    }
+    EXPECT_EQ(differ, 0u);
+    EXPECT_GT(updated, 0u) << "country borders or shades to compare";
+    std::size_t bytesDiffer = 0, marksDiffer = 0;
+    for (int y = 0; y < apart.GetHeight(); ++y)
+      for (int x = 0; x < apart.GetWidth(); ++x)
+      {
+        for (int byte = 0; byte < 4; ++byte)
+          bytesDiffer += together.GetByte(x, y, byte) != apart.GetByte(x, y, byte) ? 1 : 0;
+        marksDiffer += together.IsChanged(x, y) != apart.IsChanged(x, y) ? 1 : 0;
+      }
+    EXPECT_EQ(bytesDiffer, 0u);
+    EXPECT_EQ(marksDiffer, 0u);
+  }
+  unknown->SetTerraIncognita(false);
+  for (auto& [province, owner] : owners)
+    province->SetOwner(owner, CQRVDate(), false);
 }

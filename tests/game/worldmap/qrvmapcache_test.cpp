@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "engine/foundation/lexer.h"
+#include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "tests/game/worldmap/mapfolder.h"
 
@@ -380,4 +381,48 @@ TEST(MapCacheWater, TheLargeWorldsSizeIsAnsweredEverywhere)
   EXPECT_TRUE(cache.IsWater(500, -1));
   EXPECT_TRUE(cache.IsWater(500, H));
   EXPECT_FALSE(cache.IsWater(2 * W - 1, 1899));
+}
+
+// map.bin's normals are worked out in bands of rows on the load workers: one worker and eight
+// write the same bytes, and across the bands' edges every stored normal is still the one the
+// terrain asks for.
+TEST(MapCacheWorkers, OneWorkerAndEightWriteTheSameNormals)
+{
+  int const W = 37, H = 203;
+  CMapFolder folder("mapcache-workers", W, H, 4, 2, 2);
+  folder.Fill(1, 5, 3, 30, 190);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      folder.SetHeight(x, y, (x * 11 + y * y * 3) % 200);
+  folder.Write();
+  fs::create_directories(folder.Root() / "cache");
+  fs::path const file = folder.Root() / "cache" / "map.bin";
+  auto map = folder.Load();
+  auto written = [&](int threads) {
+    LoadWorkers::SetThreadCount(threads);
+    fs::remove(file);
+    auto cache = std::make_unique<CQRVMapCache>(*map, CString(file.string()));
+    LoadWorkers::SetThreadCount(0);
+    EXPECT_EQ(cache->GetSource(), CQRVMapCache::CALCULATED);
+    std::ifstream in(file, std::ios::binary);
+    return std::make_pair(std::move(cache),
+                          std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  };
+  auto [first, one] = written(1);
+  auto [second, eight] = written(8);
+  ASSERT_EQ(one.size(), first->GetFileSize(first->GetRiverStarts().size()));
+  EXPECT_TRUE(one == eight);
+  std::size_t const vertices = static_cast<std::size_t>(W + 1) * (H + 1);
+  int wrong = 0, sloped = 0;
+  for (int j = 0; j <= H; ++j)
+    for (int i = 0; i <= W; ++i)
+    {
+      float stored[3];
+      std::memcpy(stored, eight.data() + 28 + 4 * vertices + 12 * (static_cast<std::size_t>(j) * (W + 1) + i), 12);
+      CVector3<float> const asked = second->GetLowerRightNormal(i, j);
+      wrong += !(asked.x == stored[0] && asked.y == stored[1] && asked.z == stored[2]);
+      sloped += asked.y < 1.0f;
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(sloped, W * H / 2);
 }

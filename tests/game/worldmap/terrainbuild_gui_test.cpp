@@ -30,6 +30,7 @@
 #include "engine/frame/platformsystem.h"
 #include "engine/graphics/graphicsprobe.h"
 #include "engine/graphics/graphicsset.h"
+#include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "game/map/provincetemplate.h"
 #include "game/worldmap/provinceinterface.h"
@@ -40,6 +41,8 @@
 #include "game/worldmap/qrvmapcache.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/d3d9/prefs.h"
+#include "platform/d3dxmath/d3dxmath.h"
+#include "platform/d3dxmesh/d3dxmesh.h"
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/window.h"
 #include "tests/game/worldmap/mapfolder.h"
@@ -505,6 +508,111 @@ TEST_F(TerrainBuild, TwoBuildsOfOneMapAgree)
     for (std::size_t i = 0; i < a.mapObjects.size(); ++i)
       EXPECT_EQ(std::memcmp(&a.mapObjects[i], &b.mapObjects[i], sizeof(SOneMapObject)), 0) << "quad " << q;
   }
+}
+
+// The province objects' shapes and the quads' forests are read on the load workers: one worker
+// and eight give the same objects (pixels, picking mesh, bounding sphere) and the same trees.
+TEST_F(TerrainBuild, OneWorkerAndEightBuildTheSameObjectsAndTrees)
+{
+  CMapFolder folder("terrainbuild-workers", 240, 110, 8, 6, 7);
+  folder.Fill(1, 10, 10, 70, 50);
+  folder.Fill(1, 30, 50, 45, 90);
+  folder.Fill(2, 70, 5, 130, 60);
+  folder.Fill(3, 130, 30, 200, 100);
+  folder.Fill(4, 0, 70, 25, 105);
+  folder.Fill(4, 225, 70, 240, 105);  // across the seam
+  folder.Fill(5, 150, 5, 152, 6);     // a province of two pixels
+  folder.Fill(6, 80, 70, 120, 100);   // a sea beside the land
+  for (int y = 0; y < 110; ++y)
+    for (int x = 0; x < 240; ++x)
+    {
+      folder.SetHeight(x, y, (x * 7 + y * 13) % 90 + 20);
+      bool const land = (x >= 10 && x < 70 && y >= 10 && y < 50) || (x >= 130 && x < 200 && y >= 30 && y < 100);
+      if (land && (x + 2 * y) % 5 < 3 && (x / 20 + y / 20) % 2 == 0)
+        folder.SetTerrain(x, y, 10 + (x + y) % 4);
+    }
+  folder.SetTerrainText("plains = { color = { 1 } }\n"
+                        "forest = { color = { 10 11 12 13 } tree = \"leaftree\" }\n"
+                        "ocean = { color = { 254 } is_water = yes }\n");
+  folder.Write();
+  std::ofstream(folder.MapFile("default.map"), std::ios::app) << "tree_definition = \"trees.txt\"\n";
+  std::ofstream(folder.MapFile("trees.txt")) << "leaftree = { texture = \"leaftree.dds\" tree_density = 0.6 }\n";
+  auto build = [&](int threads) {
+    LoadWorkers::SetThreadCount(threads);
+    std::unique_ptr<SBuild> made = Build(folder);
+    made->manager->CreateProvinceTrees();
+    LoadWorkers::SetThreadCount(0);
+    return made;
+  };
+  std::unique_ptr<SBuild> one = build(1), eight = build(8);
+
+  int objects = 0;
+  for (int id = 1; id < 8; ++id)
+  {
+    CProvinceInterface* a = one->manager->GetProvince(id);
+    CProvinceInterface* b = eight->manager->GetProvince(id);
+    ASSERT_EQ(a == nullptr, b == nullptr) << id;
+    if (a == nullptr)
+      continue;
+    auto* first = dynamic_cast<CProvinceObject*>(a->GetProvinceObject());
+    auto* second = dynamic_cast<CProvinceObject*>(b->GetProvinceObject());
+    ASSERT_EQ(first == nullptr, second == nullptr) << id;
+    if (first == nullptr)
+      continue;
+    ++objects;
+    std::span<CPixel const> const own = first->GetOwnPixels(), other = second->GetOwnPixels();
+    EXPECT_TRUE(std::equal(own.begin(), own.end(), other.begin(), other.end())) << id;
+    ASSERT_NE(first->GetMesh(), nullptr) << id;
+    ASSERT_NE(second->GetMesh(), nullptr) << id;
+    Windows::DWORD const vertices = first->GetMesh()->GetNumVertices();
+    ASSERT_EQ(vertices, second->GetMesh()->GetNumVertices()) << id;
+    void* p = nullptr;
+    void* q = nullptr;
+    ASSERT_GE(first->GetMesh()->LockVertexBuffer(0, &p), 0);
+    ASSERT_GE(second->GetMesh()->LockVertexBuffer(0, &q), 0);
+    EXPECT_EQ(std::memcmp(p, q, vertices * sizeof(Windows::D3DXVECTOR3)), 0) << id;
+    // The sphere made with the object is the one of its mesh's corners, to the bit.
+    Windows::D3DXVECTOR3 centre;
+    float radius = 0.0f;
+    Windows::D3DXComputeBoundingSphere(static_cast<Windows::D3DXVECTOR3 const*>(p), vertices,
+                                       sizeof(Windows::D3DXVECTOR3), &centre, &radius);
+    first->GetMesh()->UnlockVertexBuffer();
+    second->GetMesh()->UnlockVertexBuffer();
+    for (CProvinceObject const* object : {first, second})
+    {
+      EXPECT_EQ(std::memcmp(&object->GetSphereCentre(), &centre, sizeof centre), 0) << id;
+      EXPECT_EQ(object->GetSphereRadius(), radius) << id;
+    }
+    EXPECT_GT(radius, 0.0f) << id;
+  }
+  EXPECT_EQ(objects, 5) << "every land province has its object";
+
+  int trees = 0;
+  for (int q = 0; q < one->manager->GetNumQuads(); ++q)
+  {
+    SProvincesQuad const& a = one->manager->AccessQuad(q);
+    SProvincesQuad const& b = eight->manager->AccessQuad(q);
+    EXPECT_EQ(a.treeLookup, b.treeLookup) << "quad " << q;
+    EXPECT_EQ(a.treeClasses, b.treeClasses) << "quad " << q;
+    ASSERT_EQ(a.treePositions.size(), b.treePositions.size()) << "quad " << q;
+    for (std::size_t t = 0; t < a.treePositions.size(); ++t)
+    {
+      ASSERT_EQ(a.treePositions[t].size(), b.treePositions[t].size()) << "quad " << q;
+      for (std::size_t local = 0; local < a.treePositions[t].size(); ++local)
+      {
+        std::vector<CVector3<float>> const& x = a.treePositions[t][local];
+        std::vector<CVector3<float>> const& y = b.treePositions[t][local];
+        ASSERT_EQ(x.size(), y.size()) << "quad " << q;
+        if (!x.empty())
+        {
+          EXPECT_EQ(std::memcmp(x.data(), y.data(), x.size() * sizeof(CVector3<float>)), 0) << "quad " << q;
+        }
+      }
+    }
+    EXPECT_EQ(a.treeCount, b.treeCount) << "quad " << q;
+    trees += a.treeCount;
+  }
+  EXPECT_GT(trees, 1000) << "the forests grew trees";
 }
 
 TEST_F(TerrainBuild, ProvinceTableKeepsIdsAndRefusesIdsPastTheColourTexture)
