@@ -23,6 +23,10 @@ inline std::filesystem::path MakeLargeWorldFolder(std::string const& name, std::
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::copy(fs::path(dataFolder) / "common", folder / "common", fs::copy_options::recursive);
+  // A game of an earlier benchmark works in its data folder, removed since: the shell would
+  // complain that it cannot find the folder it starts in.
+  std::error_code moved;
+  fs::current_path(fs::temp_directory_path(), moved);
   std::string const command =
       "'" + worldgen + "' " + kind + " '" + folder.string() + "' 1 " + std::to_string(countries) + " > /dev/null";
   if (std::system(command.c_str()) != 0)
