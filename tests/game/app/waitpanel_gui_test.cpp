@@ -61,6 +61,10 @@ TEST(WaitPanel, StandsWhileTheWindowSwitchesIntoFullScreenAndGoesWhenTheSwitchIs
   SScreenshot const second = TakeScreenshot(game.root / "second.xwd");
   EXPECT_GT(FrameShown(second), 0.8);
   EXPECT_GT(Spinner(second).Differing(Spinner(first)), 10) << "the spinner turns";
+  // A click on its button rings the bell and does nothing else. It goes before the slow read
+  // below, while the switch still stands.
+  ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(kButtonX + 35) + " 35 && xdotool click 1").c_str()), 0);
+  EXPECT_TRUE(game.WaitPast(mark, "OverlayPanel: beep", 5)) << game.Output().substr(mark);
   // The panel draws no text. Its spinner is a drawing whose dots OCR may take for letters, so
   // its square is blanked before the read; a frame may still read as a stray mark.
   SScreenshot masked = second;
@@ -72,10 +76,6 @@ TEST(WaitPanel, StandsWhileTheWindowSwitchesIntoFullScreenAndGoesWhenTheSwitchIs
   for (ocr::SWord const& word : read)
     EXPECT_LT(std::count_if(word.text.begin(), word.text.end(), [](char c) { return std::isalpha(c) != 0; }), 2)
         << ocr::Text(read);
-
-  // A click on its button rings the bell and does nothing else.
-  ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(kButtonX + 35) + " 35 && xdotool click 1").c_str()), 0);
-  EXPECT_TRUE(game.WaitPast(mark, "OverlayPanel: beep", 5)) << game.Output().substr(mark);
 
   // The switch done: the game is laid out for the whole screen and the panel is gone.
   ASSERT_TRUE(game.WaitPast(mark, "ingame: laid out for 1280x1024", 30)) << game.Output().substr(mark);
