@@ -584,7 +584,8 @@ HRESULT IDirect3DDeviceImp::CreateTexture(UINT width, UINT height, UINT levels, 
     data.usage = usage;
     data.format = format;
     data.pool = pool;
-    texture->SetupNewEmpty(this, data, false);
+    // Sent at the first use: the pixels are written before anything draws with them.
+    texture->SetupNewEmpty(this, data, true);
     *out = texture;
     return 0;
   } catch (const std::exception&) {

@@ -365,8 +365,11 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
       texture->Release();
       return 0;
     }
+    // Where sending the pixels cannot fail, the device takes them at the texture's first use
+    // (every binding sends a texture it does not hold yet): most textures read at start-up are
+    // not drawn before the first game. Otherwise they go now, so that a failure reaches the caller.
     bool uploaded = true;
-    if (Halvik::GetSharedContext()) {
+    if (Halvik::GetSharedContext() && !ID3DXTextureImp::IsNonPowerOf2TextureAvailable()) {
       Halvik::GLContext* previous = Halvik::GetCurrentContext();
       Halvik::EnsureCurrentContext(Halvik::GetSharedContext());
       uploaded = texture->CheckContext(Halvik::GetSharedContext(), true);

@@ -75,6 +75,25 @@ TEST_F(TexturesOnDisplay, TgaQuadMatchesTheFilePixelForPixel) {
   }
 }
 
+// File textures reach OpenGL at their first use: two drawn in the opposite order of loading
+// each show their own pixels.
+TEST_F(TexturesOnDisplay, TexturesDrawnInTheOppositeOrderOfLoadingShowTheirOwnPixels) {
+  IDirect3DTexture9* first = Load("image_100x50.tga");
+  IDirect3DTexture9* second = Load("image_32x16_24.tga");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  for (IDirect3DTexture9* texture : {second, first}) {
+    const auto& level = static_cast<ID3DXStandardTextureImp*>(texture)->Image().mips[0][0];
+    const int w = int(level.width), h = int(level.height);
+    DrawQuad(texture, float(w), float(h));
+    for (int y = 0; y < h; y += 5)
+      for (int x = 0; x < w; x += 5)
+        ASSERT_EQ(PixelAt(x, y) & 0xFFFFFF, Texel(texture, x, y) & 0xFFFFFF) << w << " at " << x << ", " << y;
+  }
+  first->Release();
+  second->Release();
+}
+
 TEST_F(TexturesOnDisplay, DxtOneThroughTheDriverMatchesTheSoftwareDecoding) {
   ASSERT_TRUE(Halvik::gDXTSupported) << "Mesa takes S3TC";
   IDirect3DTexture9* compressed = Load("dxt1_256.dds");
