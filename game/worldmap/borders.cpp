@@ -544,21 +544,42 @@ void CBorderManager::ForEachCell(std::deque<CRect<int>> const& rects, F const& v
 template <class F>
 void CBorderManager::FirstPassOnRows(CRect<int> const& r, F const& visit)
 {
+  SplitPassOnRows(
+      r,
+      [&](int x, int y, auto const& mark) {
+        visit(x, y, mark);
+        return false;
+      },
+      [](int, int) {});
+}
+
+template <class F, class G>
+void CBorderManager::SplitPassOnRows(CRect<int> const& r, F const& banded, G const& serial)
+{
   int const top = std::max(r.GetTop(), 1), bottom = std::min(r.GetBottom(), _nHeight - 1);
   int const left = std::max(r.GetLeft(), 1), right = std::min(r.GetRight(), _nWidth - 1);
   if (bottom <= top || right <= left)
     return;
   // Marks share words of the bit vector: each band lists its own, set after the run.
-  std::vector<std::vector<std::size_t>> marks(static_cast<std::size_t>((bottom - top + BAND_ROWS - 1) / BAND_ROWS));
+  struct SBand
+  {
+    std::vector<std::size_t> marks, waiting;
+  };
+  std::vector<SBand> bands(static_cast<std::size_t>((bottom - top + BAND_ROWS - 1) / BAND_ROWS));
   ForRowBands(top, bottom, right - left, [&](int band, int from, int to) {
-    std::vector<std::size_t>& own = marks[static_cast<std::size_t>(band)];
+    SBand& own = bands[static_cast<std::size_t>(band)];
+    auto mark = [&](int mx, int my) { own.marks.push_back(Index(mx, my)); };
     for (int y = from; y < to; ++y)
       for (int x = left; x < right; ++x)
-        visit(x, y, [&](int mx, int my) { own.push_back(Index(mx, my)); });
+        if (banded(x, y, mark))
+          own.waiting.push_back(Index(x, y));
   });
-  for (std::vector<std::size_t> const& own : marks)
-    for (std::size_t i : own)
+  for (SBand const& own : bands)
+    for (std::size_t i : own.marks)
       _ChangedCells[i] = true;
+  for (SBand const& own : bands)
+    for (std::size_t i : own.waiting)
+      serial(static_cast<int>(i % static_cast<std::size_t>(_nStride)), static_cast<int>(i / static_cast<std::size_t>(_nStride)));
 }
 
 void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> const& rects, bool full)
@@ -661,9 +682,31 @@ void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> con
   else
     ForEachCell(rects, [&](int x, int y) { firstPass(x, y, mark); });
 
+  // The later passes in bands too: a cell that waits (waits(x, y)) may read or write other
+  // cells' bytes that the pass changes, so those run after the bands, in the map's order; the
+  // others write and read only bytes that no cell of the pass changes but their own.
+  auto split = [&](auto const& waits, auto const& body) {
+    if (rects.size() == 1)
+      SplitPassOnRows(
+          rects.front(),
+          [&](int x, int y, auto const& bandMark) {
+            if (waits(x, y))
+              return true;
+            body(x, y, bandMark);
+            return false;
+          },
+          [&](int x, int y) { body(x, y, mark); });
+    else
+      ForEachCell(rects, [&](int x, int y) { body(x, y, mark); });
+  };
   if (country)
   {
-    ForEachCell(rects, [&](int x, int y) {
+    // Only a cut cell with a border and a diagonal changes a country byte (its own), and only
+    // those read their neighbours' country bytes.
+    split([&](int x, int y) {
+      return GetByte(x, y, COUNTRY) != 0 && GetByte(x, y, DIAGONAL) != 0 && (Flags(x, y) & 0x0F) != 0;
+    },
+          [&](int x, int y, auto const& mark) {
       uint8_t const old2 = GetByte(x, y, COUNTRY), old3 = GetByte(x, y, DIAGONAL);
       if (old2 != 0 && old3 != 0 && (Flags(x, y) & 0x0F) != 0)
       {
@@ -676,7 +719,14 @@ void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> con
       if (GetByte(x, y, COUNTRY) != old2 || GetByte(x, y, DIAGONAL) != old3)
         mark(x, y);
     });
-    ForEachCell(rects, [&](int x, int y) {
+    // Codes 1 and 2 carry their country bits on to their neighbours (read by later cells of
+    // those codes) and keep their diagonal byte; the others change only their own diagonal
+    // byte, from neighbours' diagonal bytes of codes 1 and 2 (9, 10), which the pass keeps.
+    split([&](int x, int y) {
+      int const c = GetByte(x, y, DIAGONAL) & 7;
+      return c == 1 || c == 2;
+    },
+          [&](int x, int y, auto const& mark) {
       uint8_t const old3 = GetByte(x, y, DIAGONAL);
       int const c = old3 & 7;
       uint8_t const b2 = GetByte(x, y, COUNTRY);

@@ -303,7 +303,8 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
       row += palette[((x * 7 + y * 13) / 50 + (x / 31) * (y / 29) + (x + y) % 3 / 2) % 6];
     rows.push_back(row);
   }
-  auto build = [&](int threads) {
+  // The union of two equal rectangles takes the one-cell-at-a-time path in the map's order.
+  auto build = [&](int threads, bool twice = false) {
     LoadWorkers::SetThreadCount(threads);
     auto f = std::make_unique<SFixture>(rows);
     f->Own(1, 1), f->Own(2, 2), f->Own(3, 1), f->Own(4, 3);
@@ -321,12 +322,16 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
     };
     take();
     b.UpdateTexture(0, {f->Whole()});
-    b.UpdateBitmap(CBorderManager::UPDATE_COUNTRY | CBorderManager::UPDATE_SHADE, {f->Whole()}, false);
+    std::deque<CRect<int>> rects{f->Whole()};
+    if (twice)
+      rects.push_back(f->Whole());
+    b.UpdateBitmap(CBorderManager::UPDATE_COUNTRY | CBorderManager::UPDATE_SHADE, rects, false);
     take();
     return std::make_pair(bytes, changed);
   };
   auto const one = build(1);
   auto const many = build(8);
+  auto const cellByCell = build(8, true);
   LoadWorkers::SetThreadCount(0);
   int countries = 0, marks = 0;
   for (std::size_t i = one.first.size() / 2 + 2; i < one.first.size(); i += 4)
@@ -337,4 +342,6 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
   EXPECT_GT(marks, 1000);
   EXPECT_TRUE(one.first == many.first);
   EXPECT_TRUE(one.second == many.second);
+  EXPECT_TRUE(one.first == cellByCell.first);
+  EXPECT_TRUE(one.second == cellByCell.second);
 }
