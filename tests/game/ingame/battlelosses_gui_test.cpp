@@ -113,7 +113,12 @@ TEST(BattleLosses, EachDayOfThePlayersBattleRaisesBothSidesLossesOverItsProvince
       numbers.insert(digits);
     }
     seen = ocr::Text(words) + " | day " + days.back()[0] + " " + days.back()[1];
-    read = numbers.count(days.back()[0].substr(1)) > 0 && numbers.count(days.back()[1].substr(1)) > 0;
+    // The frame on screen may still show the day traced just before the last one.
+    for (size_t back = 0; back < 2 && back < days.size() && !read; ++back)
+    {
+      std::vector<std::string> const& day = days[days.size() - 1 - back];
+      read = day.size() == 2 && numbers.count(day[0].substr(1)) > 0 && numbers.count(day[1].substr(1)) > 0;
+    }
   }
   EXPECT_TRUE(left) << "the attacker's number left of the point";
   EXPECT_TRUE(right) << "the defender's number right of the point";
