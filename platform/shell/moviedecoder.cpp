@@ -17,7 +17,8 @@ AVCodecContext* OpenDecoder(AVStream* stream) {
   if (!codec) return nullptr;
   AVCodecContext* context = Av().avcodec_alloc_context3(codec);
   if (!context) return nullptr;
-  if (Av().avcodec_parameters_to_context(context, stream->codecpar) < 0 || Av().avcodec_open2(context, codec, nullptr) < 0) {
+  if (Av().avcodec_parameters_to_context(context, stream->codecpar) < 0 ||
+      Av().avcodec_open2(context, codec, nullptr) < 0) {
     Av().avcodec_free_context(&context);
     return nullptr;
   }
