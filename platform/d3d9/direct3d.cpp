@@ -81,18 +81,48 @@ void IDirect3DImp::DoneInfoContext(TempContext& temp) {
   temp = {};
 }
 
+SDriverAnswers& IDirect3DImp::AskDriver(UINT adapter) {
+  SDriverAnswers& answers = DriverAnswers(adapter);
+  if (answers.known) return answers;
+  auto read = [&answers] {
+    GLint units = 0, planes = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+    answers.textureUnits = units;
+    answers.clipPlanes = planes;
+    auto text = [](GLenum name) {
+      const GLubyte* value = glGetString(name);
+      return std::string(value ? reinterpret_cast<const char*>(value) : "");
+    };
+    answers.renderer = text(GL_RENDERER);
+    answers.version = text(GL_VERSION);
+    answers.extensions = text(GL_EXTENSIONS);
+    answers.known = true;
+  };
+  TempContext accelerated;
+  answers.accelerated = MakeInfoContext(adapter, accelerated, true) == 0;
+  // The driver's own answers come from a context of its own, not the device's: an accelerated
+  // one of its own answers them, else a plain one is made for them.
+  if (answers.accelerated && !accelerated.reused) read();
+  if (answers.accelerated) DoneInfoContext(accelerated);
+  if (!answers.known) {
+    IDirect3DDeviceImp* device = mDevice;
+    mDevice = nullptr;
+    TempContext temp;
+    const HRESULT made = MakeInfoContext(adapter, temp);
+    mDevice = device;
+    if (made == 0) {
+      read();
+      DoneInfoContext(temp);
+    }
+  }
+  return answers;
+}
+
 HRESULT IDirect3DImp::GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER9* out) {
   gCheatAdapterIdentifier.DeviceId = adapter;
   *out = gCheatAdapterIdentifier;
-  SDriverAnswers& answers = DriverAnswers(adapter);
-  if (!answers.rendererKnown) {
-    TempContext temp;
-    if (MakeInfoContext(adapter, temp) != 0) return 0;
-    const GLubyte* renderer = glGetString(GL_RENDERER);
-    answers.renderer = renderer ? reinterpret_cast<const char*>(renderer) : "";
-    answers.rendererKnown = true;
-    DoneInfoContext(temp);
-  }
+  const SDriverAnswers& answers = AskDriver(adapter);
   if (!answers.renderer.empty()) {
     // At most 511 characters and always terminated.
     std::strncpy(out->Description, answers.renderer.c_str(), sizeof out->Description - 1);
@@ -196,38 +226,7 @@ HRESULT IDirect3DImp::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE, D3DFO
 
 HRESULT IDirect3DImp::GetDeviceCaps(UINT adapter, D3DDEVTYPE, D3DCAPS9* caps) {
   *caps = {};
-  SDriverAnswers& answers = DriverAnswers(adapter);
-  if (!answers.known) {
-    auto read = [&answers] {
-      GLint units = 0, planes = 0;
-      glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
-      glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
-      answers.textureUnits = units;
-      answers.clipPlanes = planes;
-      const GLubyte* version = glGetString(GL_VERSION);
-      const GLubyte* extensions = glGetString(GL_EXTENSIONS);
-      answers.version = version ? reinterpret_cast<const char*>(version) : "";
-      answers.extensions = extensions ? reinterpret_cast<const char*>(extensions) : "";
-      answers.known = true;
-    };
-    TempContext accelerated;
-    answers.accelerated = MakeInfoContext(adapter, accelerated, true) == 0;
-    // The driver's own answers come from a context of its own, not the device's: an
-    // accelerated one of its own answers them, else a plain one is made for them.
-    if (answers.accelerated && !accelerated.reused) read();
-    if (answers.accelerated) DoneInfoContext(accelerated);
-    if (!answers.known) {
-      IDirect3DDeviceImp* device = mDevice;
-      mDevice = nullptr;
-      TempContext temp;
-      const HRESULT made = MakeInfoContext(adapter, temp);
-      mDevice = device;
-      if (made == 0) {
-        read();
-        DoneInfoContext(temp);
-      }
-    }
-  }
+  const SDriverAnswers& answers = AskDriver(adapter);
   const bool hardware = answers.accelerated;
   caps->DeviceType = hardware ? D3DDEVTYPE_HAL : D3DDEVTYPE_SW;
   caps->AdapterOrdinal = adapter;

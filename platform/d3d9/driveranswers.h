@@ -10,14 +10,13 @@
 namespace Halvik {
 
 struct SDriverAnswers {
-  bool known = false;       // the device answers below were read
+  bool known = false;        // the answers below were read
   bool accelerated = false;  // an accelerated context could be made
   int32_t textureUnits = 0;  // GL_MAX_TEXTURE_UNITS
   int32_t clipPlanes = 0;    // GL_MAX_CLIP_PLANES
+  std::string renderer;      // GL_RENDERER
   std::string version;       // GL_VERSION
   std::string extensions;    // GL_EXTENSIONS
-  bool rendererKnown = false;
-  std::string renderer;  // GL_RENDERER
 };
 
 // The answers of the adapter (by its number), empty until filled in.
