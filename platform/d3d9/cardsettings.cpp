@@ -51,8 +51,14 @@ bool CardSettings::checkExtension(const char* name) {
   return _checkExtension(name);
 }
 
+void CardSettings::knowExtensions(const std::string& extensions) {
+  mExtensions = extensions;
+  mHaveExtensions = true;
+  mExtensionsGiven = true;
+}
+
 bool CardSettings::_checkExtension(const char* name) {
-  if (!SDL_GL_GetCurrentContext()) return false;
+  if (!mExtensionsGiven && !SDL_GL_GetCurrentContext()) return false;
   if (!mHaveExtensions) {
     const GLubyte* extensions = glGetString(GL_EXTENSIONS);
     mExtensions = extensions ? reinterpret_cast<const char*>(extensions) : "";

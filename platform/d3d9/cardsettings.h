@@ -29,6 +29,8 @@ class CardSettings {
   bool get(const char* name);
   // Whether the driver offers the extension as the settings see it.
   bool checkExtension(const char* name);
+  // The driver's GL_EXTENSIONS text, read before: checkExtension then needs no context.
+  void knowExtensions(const std::string& extensions);
 
  private:
   bool _checkExtension(const char* name);
@@ -36,6 +38,7 @@ class CardSettings {
   std::string mSection;
   std::string mExtensions;  // GL_EXTENSIONS of the first context asked
   bool mHaveExtensions = false;
+  bool mExtensionsGiven = false;  // by knowExtensions: the answers need no current context
   std::map<std::string, bool> mAnswers;
 };
 

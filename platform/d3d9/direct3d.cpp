@@ -7,6 +7,7 @@
 
 #include "platform/d3d9/cardsettings.h"
 #include "platform/d3d9/device.h"
+#include "platform/d3d9/driveranswers.h"
 #include "platform/d3d9/prefs.h"
 #include "platform/shell/gamewindow.h"
 #include "platform/win32/debug.h"
@@ -80,18 +81,52 @@ void IDirect3DImp::DoneInfoContext(TempContext& temp) {
   temp = {};
 }
 
+SDriverAnswers& IDirect3DImp::AskDriver(UINT adapter) {
+  SDriverAnswers& answers = DriverAnswers(adapter);
+  if (answers.known) return answers;
+  auto read = [&answers] {
+    GLint units = 0, planes = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+    answers.textureUnits = units;
+    answers.clipPlanes = planes;
+    auto text = [](GLenum name) {
+      const GLubyte* value = glGetString(name);
+      return std::string(value ? reinterpret_cast<const char*>(value) : "");
+    };
+    answers.renderer = text(GL_RENDERER);
+    answers.version = text(GL_VERSION);
+    answers.extensions = text(GL_EXTENSIONS);
+    answers.known = true;
+  };
+  TempContext accelerated;
+  answers.accelerated = MakeInfoContext(adapter, accelerated, true) == 0;
+  // The driver's own answers come from a context of its own, not the device's: an accelerated
+  // one of its own answers them, else a plain one is made for them.
+  if (answers.accelerated && !accelerated.reused) read();
+  if (answers.accelerated) DoneInfoContext(accelerated);
+  if (!answers.known) {
+    IDirect3DDeviceImp* device = mDevice;
+    mDevice = nullptr;
+    TempContext temp;
+    const HRESULT made = MakeInfoContext(adapter, temp);
+    mDevice = device;
+    if (made == 0) {
+      read();
+      DoneInfoContext(temp);
+    }
+  }
+  return answers;
+}
+
 HRESULT IDirect3DImp::GetAdapterIdentifier(UINT adapter, DWORD, D3DADAPTER_IDENTIFIER9* out) {
   gCheatAdapterIdentifier.DeviceId = adapter;
   *out = gCheatAdapterIdentifier;
-  TempContext temp;
-  if (MakeInfoContext(adapter, temp) == 0) {
-    const GLubyte* renderer = glGetString(GL_RENDERER);
-    if (renderer) {
-      // At most 511 characters and always terminated.
-      std::strncpy(out->Description, reinterpret_cast<const char*>(renderer), sizeof out->Description - 1);
-      out->Description[sizeof out->Description - 1] = 0;
-    }
-    DoneInfoContext(temp);
+  const SDriverAnswers& answers = AskDriver(adapter);
+  if (!answers.renderer.empty()) {
+    // At most 511 characters and always terminated.
+    std::strncpy(out->Description, answers.renderer.c_str(), sizeof out->Description - 1);
+    out->Description[sizeof out->Description - 1] = 0;
   }
   return 0;
 }
@@ -191,9 +226,8 @@ HRESULT IDirect3DImp::CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE, D3DFO
 
 HRESULT IDirect3DImp::GetDeviceCaps(UINT adapter, D3DDEVTYPE, D3DCAPS9* caps) {
   *caps = {};
-  TempContext accelerated;
-  const bool hardware = MakeInfoContext(adapter, accelerated, true) == 0;
-  if (hardware) DoneInfoContext(accelerated);
+  const SDriverAnswers& answers = AskDriver(adapter);
+  const bool hardware = answers.accelerated;
   caps->DeviceType = hardware ? D3DDEVTYPE_HAL : D3DDEVTYPE_SW;
   caps->AdapterOrdinal = adapter;
   caps->DevCaps = 0x195300;
@@ -210,16 +244,8 @@ HRESULT IDirect3DImp::GetDeviceCaps(UINT adapter, D3DDEVTYPE, D3DCAPS9* caps) {
   caps->MaxActiveLights = 8;
   caps->VertexShaderVersion = 0xFFFE0101;
   caps->PixelShaderVersion = 0xFFFF0200;
-  // The driver's own answers come from a context of its own, not the device's.
-  IDirect3DDeviceImp* device = mDevice;
-  mDevice = nullptr;
-  TempContext temp;
-  const HRESULT made = MakeInfoContext(adapter, temp);
-  mDevice = device;
-  if (made != 0) return kD3DFail;
-  GLint units = 0, planes = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
-  glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+  if (!answers.known) return kD3DFail;
+  const GLint units = answers.textureUnits, planes = answers.clipPlanes;
   int maxTextures = std::min(units, 8);
   Prefs::me().get("debug", "MaxSimultaneousTextures", &maxTextures, maxTextures, true);
   caps->MaxSimultaneousTextures = DWORD(maxTextures);
@@ -229,11 +255,10 @@ HRESULT IDirect3DImp::GetDeviceCaps(UINT adapter, D3DDEVTYPE, D3DCAPS9* caps) {
   caps->MaxVertexBlendMatrices = DWORD(std::clamp(blendMatrices, 0, 4));
   caps->MaxUserClipPlanes = DWORD(planes);
   CardSettings card;
-  card.askTheSystem(&temp.record);
-  SetCurrentContext(&temp.record);
+  card.nameFromVersion(answers.version.c_str());
+  card.knowExtensions(answers.extensions);
   if (card.checkExtension("GL_ARB_texture_env_dot3")) caps->TextureOpCaps |= 0x800000;
   if (card.checkExtension("GL_EXT_texture_env_add")) caps->TextureOpCaps |= 0x40;
-  DoneInfoContext(temp);
   return 0;
 }
 

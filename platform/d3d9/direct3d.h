@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/d3d9/driveranswers.h"
 #include "platform/d3d9/glcontext.h"
 #include "platform/d3d9/iunknownimp.h"
 
@@ -58,6 +59,8 @@ class IDirect3DImp : public TUnknown<Windows::IDirect3D9> {
   };
   HRESULT MakeInfoContext(UINT adapter, TempContext& temp, bool accelerated = false);
   void DoneInfoContext(TempContext& temp);
+  // The driver's answers about the adapter, asked at the first question of the process.
+  SDriverAnswers& AskDriver(UINT adapter);
 
  private:
   std::vector<uint32_t> mDisplays;

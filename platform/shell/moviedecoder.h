@@ -24,8 +24,9 @@ class CMovieDecoder {
   CMovieDecoder(const CMovieDecoder&) = delete;
   CMovieDecoder& operator=(const CMovieDecoder&) = delete;
 
-  // Opens the file; false (with the reason in Error) when it cannot be read or has no
-  // decodable video stream.
+  // Opens the file, loading the decoders at the first file that exists; false (with the reason
+  // in Error) when it cannot be read, the decoders cannot be loaded or it has no decodable
+  // video stream.
   bool Open(const std::string& path);
   const std::string& Error() const { return mError; }
   int Width() const { return mWidth; }

@@ -1,7 +1,6 @@
 #include "platform/shell/updatecheck.h"
 
 #include <SDL2/SDL.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "platform/shell/application.h"
+#include "platform/shell/curllibrary.h"
 #include "platform/shell/userdefaults.h"
 #include "platform/win32/window.h"
 
@@ -41,14 +41,17 @@ void PumpOneEvent() {
     if (CShellApplication* application = CShellApplication::getMain()) application->SendEvent(event);
 }
 
+// Only reached once Start has loaded the library: the handles came from it.
+const SCurlLibrary& Curl() { return *CurlLibrary(); }
+
 }  // namespace
 
-CUpdateFeedRequest::CUpdateFeedRequest() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+CUpdateFeedRequest::CUpdateFeedRequest() = default;
 
 CUpdateFeedRequest::~CUpdateFeedRequest() {
-  if (mEasy && mMulti) curl_multi_remove_handle(static_cast<CURLM*>(mMulti), static_cast<CURL*>(mEasy));
-  if (mEasy) curl_easy_cleanup(static_cast<CURL*>(mEasy));
-  if (mMulti) curl_multi_cleanup(static_cast<CURLM*>(mMulti));
+  if (mEasy && mMulti) Curl().curl_multi_remove_handle(static_cast<CURLM*>(mMulti), static_cast<CURL*>(mEasy));
+  if (mEasy) Curl().curl_easy_cleanup(static_cast<CURL*>(mEasy));
+  if (mMulti) Curl().curl_multi_cleanup(static_cast<CURLM*>(mMulti));
 }
 
 size_t CUpdateFeedRequest::Write(char* data, size_t size, size_t count, void* self) {
@@ -62,26 +65,32 @@ size_t CUpdateFeedRequest::Write(char* data, size_t size, size_t count, void* se
 bool CUpdateFeedRequest::Start(const std::string& address, double timeoutSeconds) {
   mDone = true;
   if (!IsWebAddress(address)) return false;
-  CURL* easy = curl_easy_init();
-  CURLM* multi = curl_multi_init();
+  std::string why;
+  const SCurlLibrary* curl = CurlLibrary(&why);
+  if (!curl) {
+    std::printf("The update check's web client cannot be loaded: %s\n", why.c_str());
+    return false;
+  }
+  CURL* easy = curl->curl_easy_init();
+  CURLM* multi = curl->curl_multi_init();
   mEasy = easy;
   mMulti = multi;
   if (!easy || !multi) return false;
   const long ms = long(timeoutSeconds * 1000);
-  curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE, long(kMaxFeedAnswer));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CUpdateFeedRequest::Write);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "grandstrategy-update-check");
-  if (curl_multi_add_handle(multi, easy) != CURLM_OK) return false;
+  curl->curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+  curl->curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl->curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl->curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+  curl->curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
+  curl->curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
+  curl->curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl->curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+  curl->curl_easy_setopt(easy, CURLOPT_MAXFILESIZE, long(kMaxFeedAnswer));
+  curl->curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CUpdateFeedRequest::Write);
+  curl->curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  curl->curl_easy_setopt(easy, CURLOPT_USERAGENT, "grandstrategy-update-check");
+  if (curl->curl_multi_add_handle(multi, easy) != CURLM_OK) return false;
   mDone = false;
   return true;
 }
@@ -90,16 +99,16 @@ bool CUpdateFeedRequest::Poll(int waitMs) {
   if (mDone) return true;
   auto* multi = static_cast<CURLM*>(mMulti);
   int running = 0;
-  if (curl_multi_perform(multi, &running) != CURLM_OK) {
+  if (Curl().curl_multi_perform(multi, &running) != CURLM_OK) {
     Finish(false);
     return true;
   }
   if (running > 0) {
-    curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
-    curl_multi_perform(multi, &running);
+    Curl().curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+    Curl().curl_multi_perform(multi, &running);
   }
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi, &left))
+  while (CURLMsg* message = Curl().curl_multi_info_read(multi, &left))
     if (message->msg == CURLMSG_DONE) Finish(message->data.result == CURLE_OK);
   if (!mDone && running == 0) Finish(false);
   return mDone;

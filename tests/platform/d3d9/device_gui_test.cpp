@@ -3,6 +3,7 @@
 #define LAYER_LOG_NAME "device"
 #include "devicefixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -54,6 +55,32 @@ TEST_F(DeviceOnDisplay, CapabilitiesAndIdentifier) {
   EXPECT_NE(std::string(id.Description).find("llvmpipe"), std::string::npos) << id.Description;
   sD3D->GetAdapterIdentifier(0, 0, &id);
   EXPECT_EQ(id.DeviceId, 0u);
+}
+
+// The driver's answers are asked once per process: a second Direct3D object (the game's
+// device after the display probe) gives the device's capabilities and the adapter's name again,
+// and they are the driver's as its own context tells them.
+TEST_F(DeviceOnDisplay, ASecondObjectAnswersAsTheFirstAndAsTheDriver) {
+  D3DCAPS9 first{};
+  ASSERT_EQ(sDevice->GetDeviceCaps(&first), 0);
+  IDirect3D9* second = Direct3DCreate9(D3D_SDK_VERSION);
+  ASSERT_NE(second, nullptr);
+  D3DCAPS9 again{};
+  ASSERT_EQ(second->GetDeviceCaps(0, D3DDEVTYPE_HAL, &again), 0);
+  EXPECT_EQ(std::memcmp(&first, &again, sizeof first), 0);
+  D3DADAPTER_IDENTIFIER9 one{}, other{};
+  sD3D->GetAdapterIdentifier(0, 0, &one);
+  second->GetAdapterIdentifier(0, 0, &other);
+  EXPECT_STREQ(one.Description, other.Description);
+  EXPECT_STREQ(one.Description, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  second->Release();
+
+  GLint units = 0, planes = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+  EXPECT_EQ(again.MaxSimultaneousTextures, DWORD(std::min(units, 8)));
+  EXPECT_EQ(again.MaxUserClipPlanes, DWORD(planes));
+  EXPECT_EQ(again.DeviceType, D3DDEVTYPE_HAL);
 }
 
 TEST_F(DeviceOnDisplay, ModesAreCachedPerAdapterAndFormatsChecked) {
