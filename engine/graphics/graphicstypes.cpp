@@ -125,13 +125,8 @@ CFont* CGraphics::GetFont(CString const& name) const
   return m_BitmapFonts.Get(name);
 }
 
-void CGraphics::InitGraphics()
+void CGraphics::PrefetchModelFiles()
 {
-  m_pDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
-  m_pDevice->SetRenderState(D3DRS_ZENABLE, 0);
-  RECT scissor{};
-  m_pDevice->GetScissorRect(&scissor);
-  // The model files are read at once on a few threads; the meshes are then made in order.
   std::vector<std::string> modelFiles;
   m_3dTypes.ForEach([&modelFiles](C3dObjectType* type) {
     auto const* mesh = dynamic_cast<CMeshType const*>(type);
@@ -139,6 +134,17 @@ void CGraphics::InitGraphics()
       modelFiles.push_back(mesh->GetXFile().GetStdString());
   });
   Halvik::PrefetchXMeshFiles(modelFiles);
+}
+
+void CGraphics::InitGraphics()
+{
+  m_pDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
+  m_pDevice->SetRenderState(D3DRS_ZENABLE, 0);
+  RECT scissor{};
+  m_pDevice->GetScissorRect(&scissor);
+  // The model files are read on a few threads (a file already asked for is not read again);
+  // the meshes are then made in order.
+  PrefetchModelFiles();
   m_3dTypes.ForEach([this](C3dObjectType* type) {
     CObjectType& record = *type;
     if (record.InitForDevice(*this, CObjectType::LOAD_TYPE_ALWAYS))

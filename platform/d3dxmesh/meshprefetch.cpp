@@ -1,11 +1,10 @@
 #include "platform/d3dxmesh/meshprefetch.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <exception>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -19,10 +18,136 @@ namespace Halvik {
 
 namespace {
 
-std::mutex gKeptLock;
-std::map<std::string, IntermediateMeshData>& Kept() {
-  static std::map<std::string, IntermediateMeshData> kept;
-  return kept;
+[[noreturn]] void Fail(const char* line) {
+  QLDX_Log(15, "%s", line);
+  THROW_OS_EXCEPT("couldn't load .x file");
+}
+
+// Starting a thread costs more than a few small files take.
+constexpr size_t kFilesPerThread = 4;
+constexpr unsigned kMostThreads = 8;
+
+struct SFile {
+  enum EState { QUEUED, READING, KEPT, GONE };
+  EState state = QUEUED;
+  IntermediateMeshData record;
+};
+
+// The files asked for, by the spelling the mesh loader looks them up by, and the threads
+// reading them. Every state change is made under the lock.
+class CPrefetch {
+ public:
+  ~CPrefetch() { Drop(); }
+
+  void Start(const std::vector<std::string>& keys) {
+    std::vector<std::string> added;
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      for (const std::string& key : keys)
+        if (mFiles.emplace(key, SFile()).second) {
+          mQueue.push_back(key);
+          added.push_back(key);
+        }
+    }
+    if (added.empty()) return;
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const size_t wanted =
+        std::min<size_t>({(added.size() + kFilesPerThread - 1) / kFilesPerThread, hardware, kMostThreads});
+    size_t started = 0;
+    for (; started < wanted; ++started) {
+      try {
+        mThreads.emplace_back([this] { Serve(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    if (started > 0) return;
+    // No thread: the mesh loader reads these itself.
+    std::lock_guard<std::mutex> lock(mLock);
+    for (const std::string& key : added)
+      if (mFiles[key].state == SFile::QUEUED) mFiles[key].state = SFile::GONE;
+  }
+
+  // True with the record moved out; false when the caller is to read the file itself.
+  bool Take(const std::string& key, IntermediateMeshData& out) {
+    std::unique_lock<std::mutex> lock(mLock);
+    auto found = mFiles.find(key);
+    if (found == mFiles.end()) return false;
+    SFile& file = found->second;
+    mDone.wait(lock, [&file] { return file.state != SFile::READING; });
+    const bool kept = file.state == SFile::KEPT;
+    if (kept) out = std::move(file.record);
+    file.state = SFile::GONE;
+    file.record = IntermediateMeshData();
+    return kept;
+  }
+
+  void Finish() {
+    std::unique_lock<std::mutex> lock(mLock);
+    if (mThreads.empty()) return;
+    mDone.wait(lock, [this] {
+      for (const auto& [key, file] : mFiles)
+        if (file.state == SFile::QUEUED || file.state == SFile::READING) return false;
+      return true;
+    });
+  }
+
+  void Drop() {
+    {
+      std::lock_guard<std::mutex> lock(mLock);
+      for (auto& [key, file] : mFiles)
+        if (file.state == SFile::QUEUED) file.state = SFile::GONE;
+    }
+    for (std::thread& thread : mThreads) thread.join();
+    mThreads.clear();
+    std::lock_guard<std::mutex> lock(mLock);
+    mFiles.clear();
+    mQueue.clear();
+    mNext = 0;
+  }
+
+ private:
+  void Serve() {
+    for (;;) {
+      std::string key;
+      {
+        std::lock_guard<std::mutex> lock(mLock);
+        while (mNext < mQueue.size() && mFiles[mQueue[mNext]].state != SFile::QUEUED) ++mNext;
+        if (mNext == mQueue.size()) return;
+        key = mQueue[mNext++];
+        mFiles[key].state = SFile::READING;
+      }
+      IntermediateMeshData record;
+      bool kept = false;
+      {
+        QLDX_LogHold hold;
+        try {
+          ReadXMeshRecord(key.c_str(), record);
+          kept = hold.Held() == 0;
+        } catch (const std::exception&) {
+        }
+      }
+      {
+        std::lock_guard<std::mutex> lock(mLock);
+        SFile& file = mFiles[key];
+        file.state = kept ? SFile::KEPT : SFile::GONE;
+        if (kept) file.record = std::move(record);
+      }
+      mDone.notify_all();
+    }
+  }
+
+  std::mutex mLock;
+  std::condition_variable mDone;
+  std::map<std::string, SFile> mFiles;
+  std::vector<std::string> mQueue;  // in the order asked for
+  size_t mNext = 0;
+  std::vector<std::thread> mThreads;
+};
+
+CPrefetch& Prefetch() {
+  static CPrefetch prefetch;
+  return prefetch;
 }
 
 // The spelling the mesh loader looks the record up by; empty for a path it would not read as .x.
@@ -35,15 +160,6 @@ std::string XFileKey(const std::string& path) {
   if (std::tolower(static_cast<unsigned char>(key[dot + 1])) != 'x') return {};
   return key;
 }
-
-[[noreturn]] void Fail(const char* line) {
-  QLDX_Log(15, "%s", line);
-  THROW_OS_EXCEPT("couldn't load .x file");
-}
-
-// Starting threads costs more than a few small files take.
-constexpr size_t kFilesPerThread = 4;
-constexpr unsigned kMostThreads = 8;
 
 }  // namespace
 
@@ -70,54 +186,18 @@ void PrefetchXMeshFiles(const std::vector<std::string>& paths) {
   std::vector<std::string> keys;
   for (const std::string& path : paths) {
     std::string key = XFileKey(path);
-    if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+    if (!key.empty()) keys.push_back(std::move(key));
   }
   if (keys.empty()) return;
-  // The data folder is set before any thread opens a file relative to it.
+  // The data folder is the working directory before any thread opens a file relative to it.
   Windows::SetDataPath();
-  std::vector<std::unique_ptr<IntermediateMeshData>> records(keys.size());
-  std::atomic<size_t> next{0};
-  auto serve = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < keys.size();) {
-      auto record = std::make_unique<IntermediateMeshData>();
-      QLDX_LogHold hold;
-      try {
-        ReadXMeshRecord(keys[i].c_str(), *record);
-      } catch (const std::exception&) {
-        continue;
-      }
-      if (hold.Held() == 0) records[i] = std::move(record);
-    }
-  };
-  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-  const size_t wanted = std::min<size_t>({(keys.size() + kFilesPerThread - 1) / kFilesPerThread, hardware, kMostThreads});
-  std::vector<std::thread> threads;
-  for (size_t t = 1; t < wanted; ++t) {
-    try {
-      threads.emplace_back(serve);
-    } catch (const std::system_error&) {
-      break;  // the caller's thread reads the rest
-    }
-  }
-  serve();
-  for (std::thread& thread : threads) thread.join();
-  std::lock_guard<std::mutex> lock(gKeptLock);
-  for (size_t i = 0; i < keys.size(); ++i)
-    if (records[i]) Kept()[keys[i]] = std::move(*records[i]);
+  Prefetch().Start(keys);
 }
 
-bool TakePrefetchedXMesh(const std::string& path, IntermediateMeshData& out) {
-  std::lock_guard<std::mutex> lock(gKeptLock);
-  auto found = Kept().find(path);
-  if (found == Kept().end()) return false;
-  out = std::move(found->second);
-  Kept().erase(found);
-  return true;
-}
+bool TakePrefetchedXMesh(const std::string& path, IntermediateMeshData& out) { return Prefetch().Take(path, out); }
 
-void DropPrefetchedXMeshes() {
-  std::lock_guard<std::mutex> lock(gKeptLock);
-  Kept().clear();
-}
+void FinishXMeshPrefetch() { Prefetch().Finish(); }
+
+void DropPrefetchedXMeshes() { Prefetch().Drop(); }
 
 }  // namespace Halvik

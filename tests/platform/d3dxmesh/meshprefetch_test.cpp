@@ -1,6 +1,6 @@
 // .x files read ahead on threads: every record taken is the one a read on the caller's thread
 // gives, bit for bit; a file whose read fails or logs is not kept (the mesh loader reads it again);
-// a record is taken once and a drop forgets the rest.
+// a record is taken once and a drop forgets the rest; a take waits for a read under way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +48,17 @@ void ExpectSameRecord(const IntermediateMeshData& a, const IntermediateMeshData&
   }
 }
 
+// The caller's own read; false when it fails or logs (such a file is never kept).
+bool ReadsQuietly(const std::string& path, IntermediateMeshData& record) {
+  QLDX_LogHold hold;
+  try {
+    ReadXMeshRecord(path.c_str(), record);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return hold.Held() == 0;
+}
+
 }  // namespace
 
 TEST(MeshPrefetch, RecordsTakenAreTheCallersOwnReadAndFailuresAreNotKept) {
@@ -59,17 +70,11 @@ TEST(MeshPrefetch, RecordsTakenAreTheCallersOwnReadAndFailuresAreNotKept) {
   all.push_back("/nonexistent/a.x");
   all.push_back(models[0]);  // named twice, read once
   PrefetchXMeshFiles(all);
+  FinishXMeshPrefetch();
   for (const std::string& path : all) {
     SCOPED_TRACE(path);
     IntermediateMeshData own;
-    bool read = true;
-    QLDX_LogHold hold;
-    try {
-      ReadXMeshRecord(path.c_str(), own);
-    } catch (const std::exception&) {
-      read = false;
-    }
-    read = read && hold.Held() == 0;
+    const bool read = ReadsQuietly(path, own);
     IntermediateMeshData taken;
     const bool kept = TakePrefetchedXMesh(path, taken);
     if (!read) {
@@ -83,6 +88,7 @@ TEST(MeshPrefetch, RecordsTakenAreTheCallersOwnReadAndFailuresAreNotKept) {
     ASSERT_TRUE(kept);
     ExpectSameRecord(taken, own);
   }
+  DropPrefetchedXMeshes();
 }
 
 TEST(MeshPrefetch, BackslashesFindTheRecordAndADropForgetsTheRest) {
@@ -92,10 +98,26 @@ TEST(MeshPrefetch, BackslashesFindTheRecordAndADropForgetsTheRest) {
   for (char& c : windows)
     if (c == '/') c = '\\';
   PrefetchXMeshFiles({windows, models[1], models[1] + ".obj"});
+  FinishXMeshPrefetch();
   IntermediateMeshData record;
   EXPECT_TRUE(TakePrefetchedXMesh(models[0], record));
   EXPECT_FALSE(record.positions.empty());
   EXPECT_FALSE(TakePrefetchedXMesh(models[1] + ".obj", record));
   DropPrefetchedXMeshes();
   EXPECT_FALSE(TakePrefetchedXMesh(models[1], record));
+}
+
+TEST(MeshPrefetch, ATakeRightAfterTheStartGivesTheRecordOrLeavesTheReadToTheCaller) {
+  std::vector<std::string> models = Files(std::string(PROJECT_SOURCE_DIR) + "/data/gfx/models");
+  PrefetchXMeshFiles(models);
+  for (const std::string& path : models) {
+    SCOPED_TRACE(path);
+    IntermediateMeshData own, taken;
+    const bool read = ReadsQuietly(path, own);
+    if (TakePrefetchedXMesh(path, taken)) {
+      EXPECT_TRUE(read);
+      ExpectSameRecord(taken, own);
+    }
+  }
+  DropPrefetchedXMeshes();
 }
