@@ -145,6 +145,9 @@ public:
   C2dObjectType* GetSpriteType(CString const& name) const { return m_2dTypes.Get(name); }
   C3dObjectType* GetType(CString const& name) const { return m_3dTypes.Get(name); }
   CLightType* GetLightType(CString const& name) const { return m_LightTypes.Get(name); }
+  // Starts reading the model files of the meshes InitGraphics will prepare, on other threads,
+  // so that the reads overlap what comes before it.
+  void PrefetchModelFiles();
   // Prepares every type of load type 0 once, after all .gfx files are read.
   void InitGraphics();
   void InitLoadType(CObjectType::LOAD_TYPE loadType);

@@ -1,5 +1,8 @@
 // CGraphics: the registries of type records read from the .gfx files, the type factory, the
 // preparation of types by load type and the creation of objects from types.
+#include <string>
+#include <vector>
+
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcategories.h"
@@ -30,6 +33,7 @@
 #include "engine/graphics/textsprite.h"
 #include "engine/graphics/object3d.h"
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3dxmesh/meshprefetch.h"
 
 using namespace Windows;
 
@@ -121,17 +125,32 @@ CFont* CGraphics::GetFont(CString const& name) const
   return m_BitmapFonts.Get(name);
 }
 
+void CGraphics::PrefetchModelFiles()
+{
+  std::vector<std::string> modelFiles;
+  m_3dTypes.ForEach([&modelFiles](C3dObjectType* type) {
+    auto const* mesh = dynamic_cast<CMeshType const*>(type);
+    if (mesh != nullptr && !mesh->IsInitialised() && mesh->GetLoadType() == CObjectType::LOAD_TYPE_ALWAYS)
+      modelFiles.push_back(mesh->GetXFile().GetStdString());
+  });
+  Halvik::PrefetchXMeshFiles(modelFiles);
+}
+
 void CGraphics::InitGraphics()
 {
   m_pDevice->SetRenderState(D3DRS_SCISSORTESTENABLE, 1);
   m_pDevice->SetRenderState(D3DRS_ZENABLE, 0);
   RECT scissor{};
   m_pDevice->GetScissorRect(&scissor);
+  // The model files are read on a few threads (a file already asked for is not read again);
+  // the meshes are then made in order.
+  PrefetchModelFiles();
   m_3dTypes.ForEach([this](C3dObjectType* type) {
     CObjectType& record = *type;
     if (record.InitForDevice(*this, CObjectType::LOAD_TYPE_ALWAYS))
       type->SetUsedRenderBlocks(&m_RenderBlocks);
   });
+  Halvik::DropPrefetchedXMeshes();
   m_2dTypes.ForEach([this](C2dObjectType* type) {
     CObjectType& record = *type;
     record.InitForDevice(*this, CObjectType::LOAD_TYPE_ALWAYS);

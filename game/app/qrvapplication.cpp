@@ -228,6 +228,8 @@ void CQRVApplication::Init()
   }
   TimingLine("Loading .gfx files <");
   m_pGraphics->CheckMapTypes();
+  // The meshes' model files are read on other threads while the loading screen is drawn.
+  m_pGraphics->PrefetchModelFiles();
 
   // 13-14. The map sprites: the small-avatar repository comes with the unit figures.
   ShowLoadText("LOADING_MAP_SPRITES", true);

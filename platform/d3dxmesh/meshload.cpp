@@ -11,6 +11,7 @@
 #include "platform/d3d9/vertexdeclaration.h"
 #include "platform/d3dximage/osexcept.h"
 #include "platform/d3dxmesh/meshimp.h"
+#include "platform/d3dxmesh/meshprefetch.h"
 #include "platform/win32/debug.h"
 
 namespace Halvik {
@@ -68,25 +69,8 @@ void ID3DXMeshImp::LoadFile(const char* path, DWORD, Windows::IDirect3DDevice9* 
 }
 
 void ID3DXMeshImp::LoadFile_x(const char* path) {
-  Windows::IDirectXFile* file = nullptr;
-  if (DirectXFileCreate(&file) != 0 || !file) Fail("DirectXFileCreate() in ID3DXMeshImp::LoadFile_x() failed!!");
-  auto* imp = static_cast<IDirectXFileImp*>(file);
-  struct Releaser {
-    Windows::IUnknown* object;
-    ~Releaser() {
-      if (object) object->Release();
-    }
-  } fileGuard{file};
-  if (imp->RegisterDefaultTemplates() != 0) Fail("RegisterDefaultTemplates() in ID3DXMeshImp::LoadFile_x() failed!!");
-  if (imp->RegisterMeshTemplates() != 0) Fail("RegisterMeshTemplates() in ID3DXMeshImp::LoadFile_x() failed!!");
-  Windows::IDirectXFileEnumObject* e = nullptr;
-  if (file->CreateEnumObject(path, Windows::DXFILELOAD_FROMFILE, &e) != 0 || !e)
-    Fail("CreateEnumObject() in ID3DXMeshImp::LoadFile_x() failed!!");
   IntermediateMeshData record;
-  {
-    Releaser enumGuard{e};
-    ReadIntermediateMesh(*static_cast<IDirectXFileEnumObjectImp*>(e), path, record);
-  }
+  if (!TakePrefetchedXMesh(path, record)) ReadXMeshRecord(path, record);
   CreateFromIntermediateMesh(record);
 }
 

@@ -22,8 +22,20 @@ std::string& LayerLogPath() {
 
 }  // namespace
 
+namespace {
+thread_local int* tHeldMessages = nullptr;
+}  // namespace
+
+QLDX_LogHold::QLDX_LogHold() : mOuter(tHeldMessages) { tHeldMessages = &mHeld; }
+
+QLDX_LogHold::~QLDX_LogHold() { tHeldMessages = mOuter; }
+
 void QLDX_Log(int level, const char* format, ...) {
   if (level < gCurrentLogLevel || !format) return;
+  if (tHeldMessages) {
+    ++*tHeldMessages;
+    return;
+  }
   std::lock_guard<std::mutex> lock(gLogMutex);
   static char buffer[16384];
   va_list args;

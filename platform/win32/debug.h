@@ -11,6 +11,22 @@
 // created, emptied, on the first such message of the run.
 void QLDX_Log(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// While one is alive, the messages its thread would write are counted instead: a worker reading
+// ahead of the main thread drops its result when it held any, and the main thread's own read
+// writes them in their usual place in the log.
+class QLDX_LogHold {
+ public:
+  QLDX_LogHold();
+  ~QLDX_LogHold();
+  QLDX_LogHold(const QLDX_LogHold&) = delete;
+  QLDX_LogHold& operator=(const QLDX_LogHold&) = delete;
+  int Held() const { return mHeld; }
+
+ private:
+  int mHeld = 0;
+  int* mOuter = nullptr;
+};
+
 // Flushes the standard error stream; the Direct3D layer's error paths call it.
 void check_stub();
 

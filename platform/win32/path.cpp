@@ -4,7 +4,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <mutex>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <unistd.h>
 #include <vector>
 
@@ -33,6 +36,60 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+// The names of a folder searched for a folded spelling, in the order the system lists them.
+// The same files are looked for again and again (a texture's ".dds" form before its ".tga",
+// every time a sprite takes it), and each search would read the whole folder; a listing is
+// used again while the folder is the same one, unchanged since. A folder changed in the last
+// seconds is read afresh each time: its time stamp may not yet show a change made within the
+// same tick.
+struct SListing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed{};
+  std::vector<std::string> names;
+};
+
+std::mutex gListingsLock;
+std::unordered_map<std::string, SListing>& Listings() {
+  static std::unordered_map<std::string, SListing> listings;
+  return listings;
+}
+
+constexpr time_t kSettledSeconds = 2;
+
+// Replaces component by the first name of the folder equal to it in folded case; false when
+// the folder holds none or cannot be read.
+bool FindFolded(const std::string& folder, std::string& component) {
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0) return false;
+  std::lock_guard<std::mutex> lock(gListingsLock);
+  SListing fresh;
+  SListing* listing = nullptr;
+  auto kept = Listings().find(folder);
+  if (kept != Listings().end() && kept->second.device == info.st_dev && kept->second.inode == info.st_ino &&
+      kept->second.changed.tv_sec == info.st_mtim.tv_sec && kept->second.changed.tv_nsec == info.st_mtim.tv_nsec) {
+    listing = &kept->second;
+  } else {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return false;
+    while (struct dirent* entry = ::readdir(dir)) fresh.names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    fresh.device = info.st_dev;
+    fresh.inode = info.st_ino;
+    fresh.changed = info.st_mtim;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    listing = &fresh;
+    if (now.tv_sec - info.st_mtim.tv_sec >= kSettledSeconds) listing = &(Listings()[folder] = std::move(fresh));
+  }
+  for (const std::string& name : listing->names)
+    if (Halvik::NamesEqualFolded(name.c_str(), component.c_str())) {
+      component = name;
+      return true;
+    }
+  return false;
+}
+
 // Resolves one spelling of a path component by component; see Halvik::ResolvePath.
 std::string ResolveSpelling(const std::string& path) {
   if (path.empty() || Exists(path)) return path;
@@ -52,19 +109,7 @@ std::string ResolveSpelling(const std::string& path) {
       std::string candidate = resolved + component;
       if (!Exists(candidate)) {
         std::string folder = resolved.empty() ? "." : resolved;
-        DIR* dir = ::opendir(folder.c_str());
-        bool found = false;
-        if (dir) {
-          while (struct dirent* entry = ::readdir(dir)) {
-            if (Halvik::NamesEqualFolded(entry->d_name, component.c_str())) {
-              component = entry->d_name;
-              found = true;
-              break;
-            }
-          }
-          ::closedir(dir);
-        }
-        if (!found) lost = true;
+        if (!FindFolded(folder, component)) lost = true;
       }
     }
     resolved += component;

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
 
 #include "platform/win32/files.h"
 
@@ -134,6 +137,41 @@ TEST(Path, ResolveKeepsNamesThatDoNotExistYet) {
   EXPECT_EQ(Halvik::ResolvePath("SAVE GAMES\\brand new.txt"), "save games/brand new.txt");
   EXPECT_EQ(Halvik::ResolvePath("nothing\\Here.txt"), "nothing/Here.txt");
   EXPECT_EQ(Halvik::ResolvePath("a//b"), "a//b");
+}
+
+// A settled folder's listing is kept for later searches; a name added, removed or renamed in it
+// since is still seen, and a folder changed a moment ago is read afresh.
+TEST(Path, FoldedSearchesSeeEveryChangeOfTheFolder) {
+  const std::filesystem::path folder = std::filesystem::path(gDataFolder) / "Listed";
+  Windows::SetDataPath();
+  int settled = 0;  // each time an hour back, and each one another
+  auto settle = [&folder, &settled] {
+    const time_t back = ::time(nullptr) - 3600 - ++settled;
+    const timespec old[2] = {{back, 0}, {back, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), old, 0), 0);
+  };
+  WriteFile("Listed/Alpha.TXT", "a");
+  settle();
+  EXPECT_EQ(Halvik::ResolvePath("listed\\alpha.txt"), "Listed/Alpha.TXT");
+  EXPECT_EQ(Halvik::ResolvePath("listed\\BETA.txt"), "Listed/BETA.txt");
+  WriteFile("Listed/beta.txt", "b");  // the folder's time is now
+  EXPECT_EQ(Halvik::ResolvePath("listed\\BETA.txt"), "Listed/beta.txt");
+  settle();
+  EXPECT_EQ(Halvik::ResolvePath("listed\\BETA.txt"), "Listed/beta.txt");
+  std::filesystem::rename(folder / "beta.txt", folder / "Gamma.txt");
+  EXPECT_EQ(Halvik::ResolvePath("listed\\BETA.txt"), "Listed/BETA.txt");
+  EXPECT_EQ(Halvik::ResolvePath("listed\\gamma.TXT"), "Listed/Gamma.txt");
+  settle();
+  EXPECT_EQ(Halvik::ResolvePath("listed\\gamma.TXT"), "Listed/Gamma.txt");
+  std::filesystem::remove(folder / "Gamma.txt");
+  settle();
+  EXPECT_EQ(Halvik::ResolvePath("listed\\gamma.TXT"), "Listed/gamma.TXT");
+  // The same name for another folder: the kept listing is not the new folder's.
+  std::filesystem::remove_all(folder);
+  WriteFile("Listed/Delta.txt", "d");
+  settle();
+  EXPECT_EQ(Halvik::ResolvePath("listed\\alpha.txt"), "Listed/alpha.txt");
+  EXPECT_EQ(Halvik::ResolvePath("listed\\DELTA.txt"), "Listed/Delta.txt");
 }
 
 TEST(Path, FileLengthKeepsThePosition) {
