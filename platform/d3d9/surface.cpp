@@ -206,6 +206,8 @@ HRESULT IDirect3DSurfaceImp::UnlockRect() {
     if (!target) return 0;
     if (BppForFormat(mDesc.Format) == 4) {
       target->ModifyRenderTexture(mOwnMemory.data());
+      // The pixels now live in OpenGL; a large target's copy would stay as big as the texture.
+      std::vector<uint8_t>().swap(mOwnMemory);
       return 0;
     }
     mConverted.resize(size_t(mDesc.Width) * mDesc.Height);
