@@ -311,6 +311,29 @@ void CFixedWindow::Hide()
     CSound::AccessInstance()->Play(m_nHideSound);
 }
 
+void CFixedWindow::ShowWithSubWindowsHidden()
+{
+  SetVisible(true);
+  if (m_pDragBar != nullptr)
+    m_pDragBar->Show();
+  ForEachShown([this](CGuiObject* child) {
+    if (!IsSubWindow(child))
+      child->Show();
+  });
+  m_pRoot->UpdateAbsoluteMatrix();
+  if (m_nShowSound != -1 && IsSoundEnabled())
+    CSound::AccessInstance()->Play(m_nShowSound);
+  HideAllSubWindows();
+}
+
+bool CFixedWindow::IsSubWindow(CGuiObject const* child) const
+{
+  for (auto const& [name, sub] : m_SubWindows)
+    if (sub == child)
+      return true;
+  return false;
+}
+
 void CFixedWindow::HideAllSubWindows()
 {
   for (CString const& name : m_SubWindowNames)

@@ -97,6 +97,9 @@ public:
   // GetSubWindow, shown, hidden, scoped and killed with this one. It keeps its own place.
   void AttachSubWindow(CString const& name, CFixedWindow* window);
   void HideAllSubWindows() override;
+  // Show then HideAllSubWindows, without the sub-windows' texts being built only to be
+  // released again.
+  void ShowWithSubWindowsHidden();
   void SetShowSound(int id) override { m_nShowSound = id; }
   void SetHideSound(int id) override { m_nHideSound = id; }
   void RemoveAttachedObjects() override;
@@ -132,6 +135,7 @@ public:
   void WindowMoved();
 
 private:
+  bool IsSubWindow(CGuiObject const* child) const;
   // The first child of the name in the tables, in the order of children's kinds.
   CGuiObject* FindChild(CString const& name);
   template <class F>

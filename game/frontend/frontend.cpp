@@ -189,11 +189,10 @@ void CFrontEnd::RestoreDeviceObjects()
       version->ChangeString(text);
     }
   Timing("restor4x");
+  // The pages show their own windows: the others stay hidden, their texts unbuilt.
   if (m_pBackground != nullptr)
-    m_pBackground->Show();
+    m_pBackground->ShowWithSubWindowsHidden();
   Timing("restor41");
-  if (m_pBackground != nullptr)
-    m_pBackground->HideAllSubWindows();
   BuildPages();
   if (CFixedWindow* menu = GetMainMenu())
     if (TButton* exit = menu->GetButton(CString("exit_button")))

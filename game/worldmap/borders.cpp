@@ -82,14 +82,6 @@ D3DXMATRIX ToD3D(CMatrix4<float> const& matrix)
   return out;
 }
 
-// The cells an update draws for a rectangle: rows top .. bottom - 1, columns left .. right (the
-// column left of the rectangle too, whose east side it may change).
-struct SDrawnArea
-{
-  int top, bottom, left, right;
-  bool Holds(int x, int y) const { return y >= top && y < bottom && x >= left && x <= right; }
-};
-
 SDrawnArea DrawnArea(CRect<int> const& r, int width, int height)
 {
   return {std::max(r.GetTop(), 0), std::min(r.GetBottom(), height), std::max(r.GetLeft() - 1, 0),
@@ -894,6 +886,13 @@ bool CBorderManager::DrawBuildWithUpdate(unsigned int flags, CRect<int> const& r
   _bBuildDrawPending = false;
   UpdateBitmap(flags, {rect}, true);
   bool const started = GameStarted();
+  // Every texel's colour is known here: the texture is written whole rather than drawn as
+  // some 400,000 quads, which the driver takes one vertex at a time.
+  if (WriteBuildTexels(update, kept, started))
+  {
+    MarkUpdateDrawn(update);
+    return true;
+  }
   // The runs of equal cells of each row, in bands of rows on the load workers; drawn in the
   // map's order, they make the draws one thread would.
   struct SRun
@@ -964,6 +963,12 @@ bool CBorderManager::DrawBuildWithUpdate(unsigned int flags, CRect<int> const& r
     for (SRun const& b : open)
       emit(b);
   });
+  MarkUpdateDrawn(update);
+  return true;
+}
+
+void CBorderManager::MarkUpdateDrawn(SDrawnArea const& update)
+{
   // The marks as the update's draw leaves them.
   _nUpdateDrawCalls = 0;
   _nUpdateCellsDrawn = 0;
@@ -973,11 +978,53 @@ bool CBorderManager::DrawBuildWithUpdate(unsigned int flags, CRect<int> const& r
       _ChangedCells[Index(x, y)] = false;
       ++_nUpdateCellsDrawn;
     }
+}
+
+bool CBorderManager::WriteBuildTexels(SDrawnArea const& update, std::vector<std::pair<std::size_t, uint32_t>> const& kept,
+                                      bool started)
+{
+  IDirect3DDevice9* device = _pGraphics != nullptr ? _pGraphics->GetDevice() : nullptr;
+  if (device == nullptr || _pDirectionsTexture == nullptr)
+    return false;
+  // The frame of a fill with nothing drawn: the device's states are left as a drawn fill
+  // leaves them, and the texture exists in the driver before it is written.
+  DrawIntoTexture(true, [](CTexelBatch&) {}, false);
+  D3DLOCKED_RECT locked{};
+  if (_pDirectionsTexture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD) != 0 || locked.pBits == nullptr)
+    return false;
+  int const W = _nWidth, H = _nHeight, TW = _nTextureWidth, TH = _nTextureHeight;
+  auto blue = [&](int x, int y) { return x <= W - 3 && y <= H - 3 ? FillColour(x, y) & 0xFFu : 0u; };
+  // Texture row y holds the cells of row y (texels beyond the map keep the fill's clear colour).
+  ForRowBands(0, TH, TW, [&](int, int from, int to) {
+    auto next = std::lower_bound(kept.begin(), kept.end(), Index(0, std::min(from, H)),
+                                 [](std::pair<std::size_t, uint32_t> const& k, std::size_t i) { return k.first < i; });
+    for (int y = from; y < to; ++y)
+    {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
+                                              static_cast<std::ptrdiff_t>(y) * locked.Pitch);
+      std::fill(row, row + TW, CLEAR_COLOUR);
+      if (y >= H)
+        continue;
+      int const end = std::min(W, TW);
+      for (int x = 0; x < end; ++x)
+        if (update.Holds(x, y))
+          row[x] = (UpdateColour(x, y, started) & 0xFFFFFF00u) | blue(x, y);
+      for (; next != kept.end() && next->first < Index(0, y + 1); ++next)
+      {
+        int const x = static_cast<int>(next->first - Index(0, y));
+        if (x < end)
+          row[x] = next->second;
+      }
+    }
+  });
+  _pDirectionsTexture->UnlockRect(0);
+  // The written texture counts as the fill's one draw.
+  _nFillDrawCalls = 1;
   return true;
 }
 
 template <class F>
-void CBorderManager::DrawIntoTexture(bool fill, F const& addCells)
+void CBorderManager::DrawIntoTexture(bool fill, F const& addCells, bool clear)
 {
   IDirect3DDevice9* device = _pGraphics != nullptr ? _pGraphics->GetDevice() : nullptr;
   float const flipY = static_cast<float>(_nTextureHeight - 1);
@@ -1020,7 +1067,8 @@ void CBorderManager::DrawIntoTexture(bool fill, F const& addCells)
   device->SetTexture(0, nullptr);
   if (fill)
   {
-    device->Clear(0, nullptr, D3DCLEAR_TARGET, CLEAR_COLOUR, 1.0f, 0);
+    if (clear)
+      device->Clear(0, nullptr, D3DCLEAR_TARGET, CLEAR_COLOUR, 1.0f, 0);
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
   }
   else

@@ -20,8 +20,10 @@
 //
 // Without graphics (tools, tests) only the bitmap is kept.
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/matrix.h"
@@ -98,6 +100,14 @@ struct SWaterBorderQuad
 SWaterBorderQuad MakeWaterBorderQuad(float px, float py, int cullingWidth, int cullingHeight, int width,
                                      int textureWidth, int textureHeight);
 
+// The cells an update draws for a rectangle: rows top .. bottom - 1, columns left .. right (the
+// column left of the rectangle too, whose east side it may change).
+struct SDrawnArea
+{
+  int top, bottom, left, right;
+  bool Holds(int x, int y) const { return y >= top && y < bottom && x >= left && x <= right; }
+};
+
 class CBorderManager : public CLostDeviceInterface
 {
 public:
@@ -170,11 +180,17 @@ private:
   void ApplyDiagonals(int x, int y, int byte, bool country);
   bool GameStarted() const;
   // The frame shared by the fill and the update; the callback adds the cells.
-  template <class F> void DrawIntoTexture(bool fill, F const& addCells);
+  template <class F> void DrawIntoTexture(bool fill, F const& addCells, bool clear = true);
   void DrawUpdate(std::deque<CRect<int>> const& rects, bool started);
   // The build's waiting draws: as they were, or together with a first whole-map update.
   void DrawBuild();
   bool DrawBuildWithUpdate(unsigned int flags, CRect<int> const& rect);
+  // With a device: the texels of the build and a first whole-map update written into the
+  // texture at once (the kept cells outside the update's area with their colours, in index
+  // order). False when the texture cannot be written.
+  bool WriteBuildTexels(SDrawnArea const& update, std::vector<std::pair<std::size_t, uint32_t>> const& kept,
+                        bool started);
+  void MarkUpdateDrawn(SDrawnArea const& update);
   void MarkAll(bool value);
   template <class F> void ForEachCell(std::deque<CRect<int>> const& rects, F const& visit);
   // visit(x, y, mark) over the cells of one rectangle, in bands of rows on the load workers for

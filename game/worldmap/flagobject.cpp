@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "engine/foundation/keywords.h"
 #include "engine/foundation/mathtables.h"
 #include "engine/foundation/reader.h"
+#include "engine/frame/directorysettings.h"
 #include "engine/graphics/graphics.h"
 #include "game/worldmap/borders.h"
 #include "game/worldmap/flagatlas.h"
@@ -24,6 +26,28 @@ struct SPoleVertex
   unsigned int color;
 };
 static_assert(sizeof(SPoleVertex) == 16);
+
+// The ripple effect's file, looked up again only when the graphics folders change: a flag is
+// made for every owned province, and each lookup asks the file system.
+CString RippleEffectFile()
+{
+  static std::mutex s_Lock;
+  static CString s_Mod, s_Base, s_File;
+  static bool s_bKnown = false, s_bHadDirectories = false;
+  CDirectorySettings const* directories = CDirectorySettings::AccessInstance();
+  CString const mod = directories != nullptr ? directories->GetModDirectory(CDirectorySettings::GFX) : CString();
+  CString const base =
+      directories != nullptr ? directories->GetOriginalDirectory(CDirectorySettings::GFX) : CString();
+  std::lock_guard<std::mutex> const hold(s_Lock);
+  if (!s_bKnown || s_bHadDirectories != (directories != nullptr) || !(mod == s_Mod) || !(base == s_Base))
+  {
+    s_File = GraphicsDataFile("/FX/Rippleflag.fx");
+    s_Mod = mod, s_Base = base;
+    s_bHadDirectories = directories != nullptr;
+    s_bKnown = true;
+  }
+  return s_File;
+}
 } // namespace
 
 std::vector<SFlagClothVertex> FlagClothVertices(float sizeX, float sizeY)
@@ -169,7 +193,7 @@ CFlagObject::CFlagObject(CGraphics& graphics, CGraphicsSet& set, CDisplayWindow*
 
   IDirect3DDevice9* device = graphics.GetDevice();
   CEffectHandler& effects = graphics.GetEffectHandler();
-  int const effect = effects.AddEffect(GraphicsDataFile("/FX/Rippleflag.fx"), CString("FlagEffect"), device);
+  int const effect = effects.AddEffect(RippleEffectFile(), CString("FlagEffect"), device);
   m_pRipple = static_cast<CEffectHandler const&>(effects).GetEffect(effect);
   if (m_pRipple != nullptr)
   {

@@ -134,8 +134,11 @@ HRESULT IDirect3DSurfaceImp::LockRect(D3DLOCKED_RECT* out, const RECT* rect, DWO
     const int align = mKind == kBackBuffer ? 4 : 16;
     pitch = (rowBytes + align - 1) / align * align;
     const size_t size = size_t(pitch) * mDesc.Height;
-    if (mOwnMemory.size() != size) mOwnMemory.assign(size, 0);
-    memory = mOwnMemory.data();
+    if (mOwnSize != size) {
+      mOwnMemory.reset(discard && !rect ? new uint8_t[size] : new uint8_t[size]());
+      mOwnSize = size;
+    }
+    memory = mOwnMemory.get();
   }
   if (!memory) return kD3DFail;
   mPitch = pitch;
@@ -205,12 +208,15 @@ HRESULT IDirect3DSurfaceImp::UnlockRect() {
     auto* target = dynamic_cast<ID3DXRenderTextureImp*>(mTexture);
     if (!target) return 0;
     if (BppForFormat(mDesc.Format) == 4) {
-      target->ModifyRenderTexture(mOwnMemory.data());
+      target->ModifyRenderTexture(mOwnMemory.get());
+      // The pixels now live in OpenGL; a large target's copy would stay as big as the texture.
+      mOwnMemory.reset();
+      mOwnSize = 0;
       return 0;
     }
     mConverted.resize(size_t(mDesc.Width) * mDesc.Height);
     for (uint32_t y = 0; y < mDesc.Height; ++y) {
-      const auto* row = reinterpret_cast<const uint16_t*>(mOwnMemory.data() + size_t(y) * mPitch);
+      const auto* row = reinterpret_cast<const uint16_t*>(mOwnMemory.get() + size_t(y) * mPitch);
       for (uint32_t x = 0; x < mDesc.Width; ++x)
         mConverted[size_t(y) * mDesc.Width + x] = UnpackPixel(row[x], mDesc.Format);
     }

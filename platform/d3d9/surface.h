@@ -61,7 +61,10 @@ class IDirect3DSurfaceImp : public TResourceCalls<TUnknown<Windows::IDirect3DSur
   Windows::D3DSURFACE_DESC mDesc = {};
   Kind mKind;
   int32_t mPitch = 0;
-  std::vector<uint8_t> mOwnMemory;
+  // Lock memory of a surface without pixels of its own; a whole-surface discarding lock of a
+  // new size gets it unset (the locker writes it whole).
+  std::unique_ptr<uint8_t[]> mOwnMemory;
+  size_t mOwnSize = 0;
   // A render-target level of a 16-bit format: its texture's pixels as 8-bit BGRA.
   std::vector<uint32_t> mConverted;
   int32_t mLockCount = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/frame/sound.h"
@@ -339,6 +340,52 @@ TEST_F(Windows, AShownWindowsChildrenStandAtTheirPlaceBeforeItIsDrawnAndTakeClic
   EXPECT_EQ(clicks.count, 1);
   ok->Detach(&clicks);
   window->KillWindow();
+  Frame();
+}
+
+TEST_F(Windows, ShowingWithSubWindowsHiddenLeavesWhatShowThenHideAllSubWindowsLeaves)
+{
+  // One window shown then its sub-windows hidden, one shown with them hidden: the same
+  // children shown, at the same places once shown (a never-shown child is placed at its
+  // showing, not before).
+  CFixedWindow* apart = gui->CreateFixedWindow(CString("panel"));
+  CFixedWindow* together = gui->CreateFixedWindow(CString("panel"));
+  apart->Show();
+  apart->HideAllSubWindows();
+  together->ShowWithSubWindowsHidden();
+  Frame();
+  auto state = [](CFixedWindow* window) {
+    std::vector<std::pair<bool, CVector2<short>>> seen{{window->IsVisible(), window->GetPosition()}};
+    for (char const* name : {"ok", "OK", "label"})
+      if (CGuiObject* child = window->GetGuiObject(CString(name)))
+        seen.emplace_back(child->IsVisible(), child->GetPositionAtScreen());
+    for (char const* name : {"inner", "other"})
+    {
+      CFixedWindow* sub = window->GetSubWindow(CString(name));
+      seen.emplace_back(sub->IsVisible(), sub->GetPosition());
+      if (CFixedWindow* innermost = sub->GetSubWindow(CString("innermost")))
+      {
+        seen.emplace_back(innermost->IsVisible(), innermost->GetPosition());
+        CGuiObject* deep = innermost->GetButton(CString("deep"));
+        seen.emplace_back(deep->IsVisible(), deep->IsVisible() ? deep->GetPositionAtScreen() : CVector2<short>());
+      }
+    }
+    return seen;
+  };
+  EXPECT_EQ(state(together), state(apart));
+  EXPECT_TRUE(together->IsVisible());
+  EXPECT_FALSE(together->GetSubWindow(CString("inner"))->IsVisible());
+  for (CFixedWindow* window : {apart, together})
+  {
+    window->GetSubWindow(CString("inner"))->Show();
+    window->GetSubWindow(CString("inner"))->GetSubWindow(CString("innermost"))->Show();
+  }
+  Frame();
+  CFixedWindow* innermost = together->GetSubWindow(CString("inner"))->GetSubWindow(CString("innermost"));
+  EXPECT_TRUE(innermost->GetButton(CString("deep"))->IsVisible());
+  EXPECT_EQ(state(together), state(apart)) << "a sub-window shown afterwards";
+  apart->KillWindow();
+  together->KillWindow();
   Frame();
 }
 
