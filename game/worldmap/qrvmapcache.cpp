@@ -329,18 +329,23 @@ void CQRVMapCache::FreeData()
 
 void CQRVMapCache::BuildWaterMask()
 {
+  // Whole 64-bit words per task (the words of a band of rows), so that no two tasks share one.
   std::size_t const pixels = static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight);
-  m_WaterMask.assign((pixels + 63) / 64, 0);
-  for (int y = 0; y < m_nHeight; ++y)
-    for (int x = 0; x < m_nWidth; ++x)
+  std::size_t const words = (pixels + 63) / 64;
+  m_WaterMask.assign(words, 0);
+  constexpr std::size_t BAND_WORDS = 4096;
+  LoadWorkers::Run(static_cast<int>((words + BAND_WORDS - 1) / BAND_WORDS), [&](int, int band) {
+    std::size_t const from = static_cast<std::size_t>(band) * BAND_WORDS * 64;
+    std::size_t const to = std::min(pixels, from + BAND_WORDS * 64);
+    for (std::size_t p = from; p < to; ++p)
     {
+      int const x = static_cast<int>(p % static_cast<std::size_t>(m_nWidth));
+      int const y = static_cast<int>(p / static_cast<std::size_t>(m_nWidth));
       CTerrain const* terrain = m_Map.GetTerrain(CPixel(x, y));
       if (terrain != nullptr && terrain->IsWater())
-      {
-        std::size_t const bit = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x);
-        m_WaterMask[bit / 64] |= uint64_t(1) << (bit % 64);
-      }
+        m_WaterMask[p / 64] |= uint64_t(1) << (p % 64);
     }
+  });
 }
 
 void CQRVMapCache::CalculateData()

@@ -366,17 +366,26 @@ TEST(MapCacheWater, TheLargeWorldsSizeIsAnsweredEverywhere)
   folder.Fill(3, 200, 200, 300, 300); // a sea inside the land
   folder.Write();
   auto map = folder.Load();
-  CQRVMapCache cache(*map, CString());
+  fs::create_directories(folder.Root() / "cache");
+  CString const file((folder.Root() / "cache" / "map.bin").string());
+  CQRVMapCache cache(*map, file);
+  // Read back, the mask is built again from the map, in bands of words on the load workers.
+  CQRVMapCache const read(*map, file);
+  ASSERT_EQ(read.GetSource(), CQRVMapCache::READ);
   auto expected = [](int x, int y) {
     bool const land = y >= 100 && y < 1900 && (x >= 3000 || x < 1000);
     bool const lake = x >= 200 && x < 300 && y >= 200 && y < 300;
     return !land || lake;
   };
-  int wrong = 0;
+  int wrong = 0, wrongRead = 0;
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
+    {
       wrong += cache.IsWater(x, y) != expected(x, y);
+      wrongRead += read.IsWater(x, y) != expected(x, y);
+    }
   EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(wrongRead, 0);
   EXPECT_FALSE(cache.IsWater(-1, 500)) << "x wraps";
   EXPECT_FALSE(cache.IsWater(W + 10, 500));
   EXPECT_TRUE(cache.IsWater(500, -1));
