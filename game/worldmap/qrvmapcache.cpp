@@ -99,9 +99,8 @@ std::vector<uint8_t> HeaderBytes()
 }
 
 // Writes the bytes to a temporary file beside the path and renames it into place.
-bool WriteWhole(CString const& path, std::vector<uint8_t> const& bytes)
+bool WriteWhole(std::string const& target, std::vector<uint8_t> const& bytes)
 {
-  std::string const target = FileSystemPath(path);
   std::string const temporary = target + ".tmp";
   std::FILE* stream = std::fopen(temporary.c_str(), "wb");
   if (stream == nullptr)
@@ -643,10 +642,11 @@ void CQRVMapCache::WriteInBackground()
   std::remove(FileSystemPath(GetKeyFileName()).c_str());
   try
   {
-    m_Writer = std::thread([this, riverStarts = m_RiverStarts] {
+    // The names and the key are made here: the writer only reads the grids and writes files.
+    m_Writer = std::thread([this, riverStarts = m_RiverStarts, target = GetWriteTarget()] {
       {
         CThreadLogCapture capture(m_WriterLog);
-        bool const written = WriteFileOf(riverStarts);
+        bool const written = WriteFileOf(riverStarts, target);
         Log(__FILE__, __LINE__, LOG_SETUP) << "Map data cache: map.bin calculated"
                                            << (written ? ", written to " : ", not written ") << m_FileName << std::endl;
       }
@@ -662,7 +662,7 @@ void CQRVMapCache::WriteInBackground()
       --writesRunning;
     }
     writesEnded.notify_all();
-    bool const written = WriteFileOf(m_RiverStarts);
+    bool const written = WriteFileOf(m_RiverStarts, GetWriteTarget());
     Log(__FILE__, __LINE__, LOG_SETUP) << "Map data cache: map.bin calculated"
                                        << (written ? ", written to " : ", not written ") << m_FileName << std::endl;
   }
@@ -673,15 +673,22 @@ bool CQRVMapCache::WriteFile() const
   WaitForWrites();
   if (!m_bNormals)
     return false;  // freed
-  return WriteFileOf(m_RiverStarts);
+  return WriteFileOf(m_RiverStarts, GetWriteTarget());
 }
 
-bool CQRVMapCache::WriteFileOf(std::vector<CPixel> const& riverStarts) const
+CQRVMapCache::SWriteTarget CQRVMapCache::GetWriteTarget() const
 {
   if (m_FileName.IsEmpty())
+    return SWriteTarget();
+  return SWriteTarget{FileSystemPath(m_FileName), FileSystemPath(GetKeyFileName()), ComputeKey()};
+}
+
+bool CQRVMapCache::WriteFileOf(std::vector<CPixel> const& riverStarts, SWriteTarget const& target) const
+{
+  if (target.file.empty())
     return false;
   // No key vouches for map.bin while it is being replaced.
-  std::remove(FileSystemPath(GetKeyFileName()).c_str());
+  std::remove(target.keyFile.c_str());
   std::size_t const vertices = m_Heights.size();
   if (m_Flags.size() != vertices || vertices * 12 > UINT32_MAX)
     return false;  // too large for the format's length fields
@@ -698,11 +705,11 @@ bool CQRVMapCache::WriteFileOf(std::vector<CPixel> const& riverStarts) const
     PutU32(bytes, static_cast<uint32_t>(start.y));
   }
   bytes.insert(bytes.end(), m_Flags.begin(), m_Flags.end());
-  if (!WriteWhole(m_FileName, bytes))
+  if (!WriteWhole(target.file, bytes))
   {
     Log(__FILE__, __LINE__, LOG_ERROR) << "Could not write the map data cache " << m_FileName << std::endl;
     return false;
   }
-  std::string const key = ComputeKey();
-  return !key.empty() && WriteWhole(GetKeyFileName(), std::vector<uint8_t>(key.begin(), key.end()));
+  return !target.key.empty() &&
+         WriteWhole(target.keyFile, std::vector<uint8_t>(target.key.begin(), target.key.end()));
 }

@@ -165,7 +165,14 @@ private:
   void ClearMemos() const;
   // Appends every vertex's normal, row by row, as map.bin holds them.
   void PutNormals(std::vector<uint8_t>& bytes) const;
-  bool WriteFileOf(std::vector<CPixel> const& riverStarts) const;
+  // Where a write goes, and the key it records: made on the thread that starts the write.
+  struct SWriteTarget
+  {
+    std::string file, keyFile; // file system paths
+    std::string key;
+  };
+  SWriteTarget GetWriteTarget() const;
+  bool WriteFileOf(std::vector<CPixel> const& riverStarts, SWriteTarget const& target) const;
   void WriteInBackground();
   void CalculateFlags(std::vector<int> const& ids);
   // x into [0, W) for W > 0; the terrain build's readers are nearly always inside already.
