@@ -4,9 +4,9 @@
 // its own (the settings dialog off). Cold is the first run on a fresh copy of the data and a new
 // user folder (the map caches are built); warm is the median of the next five (they read them).
 // Run under xvfb-run. The timing lines are the seconds at which each loading step's text
-// appeared, from the last run, with the game's own timing lines (a step's own seconds between
-// "<" and ">", the front end's steps at their seconds since the program started) and its
-// "Total loadtime was" line.
+// appeared, from the cold run ("cold timing") and from the last run, with the game's own timing
+// lines (a step's own seconds between "<" and ">", the front end's steps at their seconds since
+// the program started) and the last run's "Total loadtime was" line.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -148,6 +148,7 @@ SStart RunOnce(fs::path const& folder, fs::path const& user)
 void Run(benchmark::State& state, char const* name, std::function<fs::path()> const& fresh, fs::path const& user)
 {
   SStart last;
+  std::vector<std::string> coldTiming;
   std::vector<double> warm;
   double cold = -1;
   fs::path folder;
@@ -167,13 +168,18 @@ void Run(benchmark::State& state, char const* name, std::function<fs::path()> co
     }
     state.SetIterationTime(last.seconds);
     if (first)
+    {
       cold = last.seconds;
+      coldTiming = last.timing;
+    }
     else
       warm.push_back(last.seconds);
   }
   std::sort(warm.begin(), warm.end());
   state.counters["cold_s"] = cold;
   state.counters["warm_median_s"] = warm.empty() ? -1.0 : warm[warm.size() / 2];
+  for (std::string const& line : coldTiming)
+    std::printf("  cold timing %s: %s\n", name, line.c_str());
   for (std::string const& line : last.timing)
     std::printf("  timing %s: %s\n", name, line.c_str());
   std::printf("  %s: %s\n", name, last.loadtime.c_str());

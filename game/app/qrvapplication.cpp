@@ -406,8 +406,10 @@ void CQRVApplication::InitMap()
   TimingLine("Initialising Graphical Map <");
   if (m_pMap)
   {
-    // The drawn map's data, built from the provinces' pixel lists and the map bitmaps.
-    m_pMapCache = std::make_unique<CQRVMapCache>(*m_pMap, MapCacheFolder::GetPath("map.bin"));
+    // The drawn map's data, built from the provinces' pixel lists and the map bitmaps; a
+    // calculated map.bin goes to disc while the start goes on.
+    m_pMapCache = std::make_unique<CQRVMapCache>(*m_pMap, MapCacheFolder::GetPath("map.bin"),
+                                                 CQRVMapCache::WRITE_IN_BACKGROUND);
     TimingLine("Map data cache <");
     if (m_pGraphics && m_pGraphics->IsDeviceOK())
     {

@@ -54,26 +54,26 @@ CPool::~CPool()
     thread.join();
 }
 
-// Indices are handed out one at a time: the searches differ widely in cost.
+// Indices are handed out one at a time: the searches differ widely in cost. A counter, not
+// the lock, hands them out: thousands of short searches would otherwise queue on it.
 void CPool::RunShare(int worker)
 {
-  std::unique_lock<std::mutex> lock(m_Lock);
-  while (m_Error == nullptr && m_nNext < m_nCount)
+  while (!m_bFailed.load(std::memory_order_relaxed))
   {
-    int const index = m_nNext++;
-    lock.unlock();
+    int const index = m_nNext.fetch_add(1, std::memory_order_relaxed);
+    if (index >= m_nCount)
+      return;
     try
     {
       (*m_pWork)(worker, index);
     }
     catch (...)
     {
-      lock.lock();
+      std::lock_guard<std::mutex> lock(m_Lock);
       if (m_Error == nullptr)
         m_Error = std::current_exception();
-      continue;
+      m_bFailed.store(true, std::memory_order_relaxed);
     }
-    lock.lock();
   }
 }
 
@@ -110,8 +110,9 @@ void CPool::Run(int count, Work const& work)
     std::lock_guard<std::mutex> lock(m_Lock);
     m_pWork = &work;
     m_nCount = count;
-    m_nNext = 0;
+    m_nNext.store(0, std::memory_order_relaxed);
     m_Error = nullptr;
+    m_bFailed.store(false, std::memory_order_relaxed);
     m_nBusy = static_cast<int>(m_Threads.size());
     ++m_nGeneration;
   }

@@ -6,6 +6,7 @@
 // order, so what the load builds and writes does not depend on the number of threads or on
 // which thread ran what. Nothing else of the simulation runs on these threads.
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -56,8 +57,9 @@ private:
   int m_nBusy = 0;         // workers still in the current run
   bool m_bStop = false;
   Work const* m_pWork = nullptr;
-  int m_nCount = 0;
-  int m_nNext = 0;
+  int m_nCount = 0;                // set under the lock before the run's start is signalled
+  std::atomic<int> m_nNext{0};
+  std::atomic<bool> m_bFailed{false};
   std::exception_ptr m_Error;
 };
 

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "engine/frame/directorysettings.h"
 #include "game/rules/gamelog.h"
 #include "platform/win32/path.h"
@@ -44,5 +46,20 @@ CString GetPath(CString const& fileName)
 std::string TemporaryFor(std::string const& path)
 {
   return path + "." + std::to_string(::getpid()) + ".tmp";
+}
+
+bool WriteReplacing(std::string const& path, std::string const& bytes)
+{
+  std::string const temporary = TemporaryFor(path);
+  std::FILE* stream = std::fopen(temporary.c_str(), "wb");
+  bool written = stream != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+  if (stream != nullptr)
+    written = std::fclose(stream) == 0 && written;
+  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0)
+  {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 }

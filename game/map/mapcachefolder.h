@@ -20,4 +20,8 @@ CString GetPath(CString const& fileName);
 // The temporary file a cache is written to before it is renamed over the path: of this process
 // alone, since another game loading a map at the same time writes to the same names.
 std::string TemporaryFor(std::string const& path);
+// Writes the bytes to the path's temporary file and renames it over the path, so that a write
+// cut short never leaves half a file; false, with no temporary file left, when either fails.
+// The path is opened as it stands (a file system path of this program's own spelling).
+bool WriteReplacing(std::string const& path, std::string const& bytes);
 }

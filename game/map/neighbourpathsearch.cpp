@@ -9,10 +9,12 @@
 #include "engine/foundation/log.h"
 #include "engine/foundation/logcapture.h"
 #include "game/map/loadworkers.h"
+#include "game/map/mapcachefolder.h"
 #include "game/map/mapgeometry.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/terrain.h"
+#include "platform/win32/path.h"
 
 namespace
 {
@@ -280,6 +282,25 @@ void CalculateAll(TMapGeometry const& map, bool recompute)
     }
   }
 
+  // The cache files, one per province searched, written on the load workers: their names
+  // found here first, in order (the folder is created, and names converted, on this thread).
+  std::vector<std::string> files(searched.size());
+  std::vector<CString> names(searched.size());
+  for (std::size_t k = 0; k < searched.size(); ++k)
+  {
+    names[k] = map.GetProvinceTemplate(searched[k])->GetPathCacheFile();
+    if (!names[k].IsEmpty())
+      files[k] = Windows::GetFileSystemSuitablePath(names[k].GetCharPtr());
+  }
+  TMapGeometry const* const installed = TMapGeometry::AccessInstance();
+  std::string const digest = installed != nullptr ? installed->GetCacheDigest() : std::string();
+  std::vector<uint8_t> failed(searched.size(), 0);
+  LoadWorkers::Run(static_cast<int>(searched.size()), [&](int, int k) {
+    std::size_t const at = static_cast<std::size_t>(k);
+    if (!files[at].empty())
+      failed[at] = !MapCacheFolder::WriteReplacing(files[at], VisiblePathCache::Encode(digest, paths[at]));
+  });
+
   std::size_t next = 0;
   for (int id = 1; id < provinces; ++id)
   {
@@ -293,7 +314,8 @@ void CalculateAll(TMapGeometry const& map, bool recompute)
         CThreadLogCapture::Replay(searchLines[t]);
       province->SetVisiblePaths(paths[next]);
       paths[next] = CArray<CVisiblePath*>();
-      province->WritePathCache();
+      if (failed[next])
+        Log(__FILE__, __LINE__, LOG_ERROR) << "Path cache " << names[next] << " could not be written." << std::endl;
       ++next;
     }
     province->CalculatePathCosts();

@@ -109,20 +109,11 @@ void CProvinceTemplate::WritePathCache() const
     return;  // no cache folder
   TMapGeometry const* map = TMapGeometry::AccessInstance();
   std::string const bytes = VisiblePathCache::Encode(map != nullptr ? map->GetCacheDigest() : std::string(), m_VisiblePaths);
-  // (The converted paths share one buffer: copy each.)
-  std::string const to = Windows::GetFileSystemSuitablePath(file.GetCharPtr());
-  std::string const from = MapCacheFolder::TemporaryFor(to);
-  // The name is this program's own, spelt as the folder gives it: opened as it stands. Looking
-  // up another spelling of a file not there yet would read the whole folder, which holds a
-  // file per province, for each of them.
-  std::FILE* stream = std::fopen(from.c_str(), "wb");
-  bool written = stream != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
-  if (stream != nullptr)
-    written = std::fclose(stream) == 0 && written;
+  // (The converted paths share one buffer: copy each.) The name is this program's own, spelt
+  // as the folder gives it: opened as it stands. Looking up another spelling of a file not
+  // there yet would read the whole folder, which holds a file per province, for each of them.
   // A half-written file would only be refused next time; renaming keeps the old one until then.
-  if (!written || std::rename(from.c_str(), to.c_str()) != 0)
-  {
-    std::remove(from.c_str());
+  std::string const to = Windows::GetFileSystemSuitablePath(file.GetCharPtr());
+  if (!MapCacheFolder::WriteReplacing(to, bytes))
     Log(__FILE__, __LINE__, LOG_ERROR) << "Path cache " << file << " could not be written." << std::endl;
-  }
 }

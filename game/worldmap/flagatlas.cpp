@@ -68,11 +68,13 @@ struct SAtlasVertex
 };
 static_assert(sizeof(SAtlasVertex) == 20);
 
-IDirect3DTexture9* LoadTextureFile(IDirect3DDevice9* device, CString const& path)
+// levels: D3DX_DEFAULT for the whole chain, 1 for the flags the atlas is drawn from (the atlas
+// reads only their top level, and making the others would stall a software driver per flag).
+IDirect3DTexture9* LoadTextureFile(IDirect3DDevice9* device, CString const& path, UINT levels = D3DX_DEFAULT)
 {
   IDirect3DTexture9* texture = nullptr;
   if (device == nullptr ||
-      FAILED(D3DXCreateTextureFromFileExA(device, Slashed(path).c_str(), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+      FAILED(D3DXCreateTextureFromFileExA(device, Slashed(path).c_str(), D3DX_DEFAULT, D3DX_DEFAULT, levels, 0,
                                           D3DFMT_UNKNOWN, D3DPOOL_MANAGED, kFilterNone, D3DX_DEFAULT, 0, nullptr,
                                           nullptr, &texture)))
     return nullptr;
@@ -275,7 +277,7 @@ void CFlagTexturemap::CollectPairs(std::vector<CString> const& names, std::vecto
     IDirect3DTexture9* texture = nullptr;
     if (paths != nullptr)
     {
-      texture = LoadTextureFile(device, (*paths)[i]);
+      texture = LoadTextureFile(device, (*paths)[i], 1);
       if (texture == nullptr)
         continue;
     }
@@ -349,9 +351,10 @@ void CFlagTexturemap::PlaceCells(CCountryDataBase const& countries, CQRVGraphics
 void CFlagTexturemap::Build(CString const& flagFolder, std::vector<CString> const& names,
                             CCountryDataBase const& countries, CQRVGraphics& graphics)
 {
-  if (!WriteIndex(names))
-    Log(__FILE__, __LINE__, LOG_ERROR) << "Could not write the flag index \"" << GetIndexPath()
-                                       << "\": the atlas is rebuilt at the next start" << std::endl;
+  // The index vouches for the atlas: gone while the atlas is replaced, written once it is in
+  // place, so a start cut short in between leaves nothing a later start would take.
+  if (!GetIndexPath().IsEmpty())
+    std::remove(Slashed(GetIndexPath()).c_str());
   std::vector<CString> paths;
   paths.reserve(names.size());
   for (CString const& name : names)
@@ -439,8 +442,17 @@ void CFlagTexturemap::Build(CString const& flagFolder, std::vector<CString> cons
     m_pTexture = atlas;
   }
   CString const atlasPath = GetAtlasPath();
-  if (atlasPath.IsEmpty() || FAILED(D3DXSaveTextureToFileA(Slashed(atlasPath).c_str(), D3DXIFF_DDS, m_pTexture, nullptr)))
+  std::string const atlasFile = Slashed(atlasPath), atlasTemporary = atlasFile + ".tmp";
+  if (atlasPath.IsEmpty() || FAILED(D3DXSaveTextureToFileA(atlasTemporary.c_str(), D3DXIFF_DDS, m_pTexture, nullptr)) ||
+      std::rename(atlasTemporary.c_str(), atlasFile.c_str()) != 0)
+  {
+    if (!atlasPath.IsEmpty())
+      std::remove(atlasTemporary.c_str());
     Log(__FILE__, __LINE__, LOG_ERROR) << "Could not save the flag atlas \"" << atlasPath
+                                       << "\": the atlas is rebuilt at the next start" << std::endl;
+  }
+  else if (!WriteIndex(names))
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Could not write the flag index \"" << GetIndexPath()
                                        << "\": the atlas is rebuilt at the next start" << std::endl;
   device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
 }

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +25,18 @@ CQRVMapCache* CQRVMapCache::_pMapCache = nullptr;
 
 namespace
 {
+// Writes running on threads, of any cache: a Load waits until none is, so it never reads a
+// map.bin or key while one is being replaced.
+std::mutex writesLock;
+std::condition_variable writesEnded;
+int writesRunning = 0;
+
+void WaitForWrites()
+{
+  std::unique_lock<std::mutex> lock(writesLock);
+  writesEnded.wait(lock, [] { return writesRunning == 0; });
+}
+
 // Raise when what map.bin holds for a map changes without its header changing: every key of
 // an older version is then stale.
 char const KeyFormat[] = "map.bin 2.3 corner grid";
@@ -84,9 +99,8 @@ std::vector<uint8_t> HeaderBytes()
 }
 
 // Writes the bytes to a temporary file beside the path and renames it into place.
-bool WriteWhole(CString const& path, std::vector<uint8_t> const& bytes)
+bool WriteWhole(std::string const& target, std::vector<uint8_t> const& bytes)
 {
-  std::string const target = FileSystemPath(path);
   std::string const temporary = target + ".tmp";
   std::FILE* stream = std::fopen(temporary.c_str(), "wb");
   if (stream == nullptr)
@@ -121,13 +135,14 @@ bool ReadWhole(CString const& path, uint64_t limit, std::vector<uint8_t>& bytes)
 
 CQRVMapCache::CQRVMapCache() : CQRVMapCache(*CMap::_pMap, MapCacheFolder::GetPath("map.bin")) {}
 
-CQRVMapCache::CQRVMapCache(CMap const& map, CString const& fileName)
+CQRVMapCache::CQRVMapCache(CMap const& map, CString const& fileName, EWrite write)
     : m_Map(map),
       m_nWidth(map.GetWidth()),
       m_nHeight(map.GetHeight()),
       m_nGridWidth(map.GetWidth() + 1),
       m_nGridHeight(map.GetHeight() + 1),
-      m_FileName(fileName)
+      m_FileName(fileName),
+      m_Write(write)
 {
   _pMapCache = this;
   Load();
@@ -135,12 +150,14 @@ CQRVMapCache::CQRVMapCache(CMap const& map, CString const& fileName)
 
 CQRVMapCache::~CQRVMapCache()
 {
+  WaitForWrite();
   if (_pMapCache == this)
     _pMapCache = nullptr;
 }
 
 void CQRVMapCache::Load()
 {
+  WaitForWrites();
   if (!m_FileName.IsEmpty() && IsFileCurrent() && ReadKeyMatches() && ReadFile())
   {
     m_Source = READ;
@@ -149,6 +166,11 @@ void CQRVMapCache::Load()
   }
   CalculateData();
   m_Source = CALCULATED;
+  if (m_Write == WRITE_IN_BACKGROUND && !m_FileName.IsEmpty())
+  {
+    WriteInBackground();
+    return;
+  }
   bool const written = !m_FileName.IsEmpty() && WriteFile();
   Log(__FILE__, __LINE__, LOG_SETUP) << "Map data cache: map.bin calculated"
                                      << (written ? ", written to " : ", not written ") << m_FileName << std::endl;
@@ -306,46 +328,64 @@ void CQRVMapCache::FreeData()
 
 void CQRVMapCache::BuildWaterMask()
 {
+  // Whole 64-bit words per task (the words of a band of rows), so that no two tasks share one.
   std::size_t const pixels = static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight);
-  m_WaterMask.assign((pixels + 63) / 64, 0);
-  for (int y = 0; y < m_nHeight; ++y)
-    for (int x = 0; x < m_nWidth; ++x)
+  std::size_t const words = (pixels + 63) / 64;
+  m_WaterMask.assign(words, 0);
+  constexpr std::size_t BAND_WORDS = 4096;
+  LoadWorkers::Run(static_cast<int>((words + BAND_WORDS - 1) / BAND_WORDS), [&](int, int band) {
+    std::size_t const from = static_cast<std::size_t>(band) * BAND_WORDS * 64;
+    std::size_t const to = std::min(pixels, from + BAND_WORDS * 64);
+    for (std::size_t p = from; p < to; ++p)
     {
+      int const x = static_cast<int>(p % static_cast<std::size_t>(m_nWidth));
+      int const y = static_cast<int>(p / static_cast<std::size_t>(m_nWidth));
       CTerrain const* terrain = m_Map.GetTerrain(CPixel(x, y));
       if (terrain != nullptr && terrain->IsWater())
-      {
-        std::size_t const bit = static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth) + static_cast<std::size_t>(x);
-        m_WaterMask[bit / 64] |= uint64_t(1) << (bit % 64);
-      }
+        m_WaterMask[p / 64] |= uint64_t(1) << (p % 64);
     }
+  });
 }
 
 void CQRVMapCache::CalculateData()
 {
+  WaitForWrite();
   int const W = m_nWidth, H = m_nHeight;
   std::size_t const pixels = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
   // The map's per-pixel answers, asked once each: heights, whether a pixel's terrain is the
   // left-out colour 255 (such pixels do not count towards a vertex height), and province ids.
   // The water mask and the river starts come from the same pass.
   std::vector<float> t(pixels);
-  std::vector<uint8_t> counts(pixels);
+  std::vector<uint8_t> counts(pixels), water(pixels);
   std::vector<int> ids(pixels);
+  // The map is only read: bands of rows are asked on the load workers, each with its own river
+  // starts, joined in band order so that they stay in row order.
+  constexpr int BAND_ROWS = 64;
+  int const bands = (H + BAND_ROWS - 1) / BAND_ROWS;
+  std::vector<std::vector<CPixel>> bandStarts(static_cast<std::size_t>(std::max(bands, 0)));
+  LoadWorkers::Run(bands, [&](int, int band) {
+    std::vector<CPixel>& starts = bandStarts[static_cast<std::size_t>(band)];
+    for (int y = band * BAND_ROWS; y < std::min(H, (band + 1) * BAND_ROWS); ++y)
+      for (int x = 0; x < W; ++x)
+      {
+        std::size_t const p = static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
+        CPixel const pixel(x, y);
+        t[p] = m_Map.GetTopology(pixel);
+        CTerrain const* terrain = m_Map.GetTerrain(pixel);
+        counts[p] = terrain == nullptr || terrain->GetColors().GetSize() == 0 || terrain->GetColors()[0] != 255;
+        water[p] = terrain != nullptr && terrain->IsWater();
+        ids[p] = m_Map.GetProvinceID(x, y);
+        if (m_Map.GetRiver(pixel) == 0)
+          starts.push_back(pixel);
+      }
+  });
   m_WaterMask.assign((pixels + 63) / 64, 0);
+  for (std::size_t p = 0; p < pixels; ++p)
+    m_WaterMask[p / 64] |= uint64_t(water[p]) << (p % 64);
+  std::vector<uint8_t>().swap(water);
   m_RiverStarts.clear();
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x)
-    {
-      std::size_t const p = static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
-      CPixel const pixel(x, y);
-      t[p] = m_Map.GetTopology(pixel);
-      CTerrain const* terrain = m_Map.GetTerrain(pixel);
-      counts[p] = terrain == nullptr || terrain->GetColors().GetSize() == 0 || terrain->GetColors()[0] != 255;
-      if (terrain != nullptr && terrain->IsWater())
-        m_WaterMask[p / 64] |= uint64_t(1) << (p % 64);
-      ids[p] = m_Map.GetProvinceID(x, y);
-      if (m_Map.GetRiver(pixel) == 0)
-        m_RiverStarts.push_back(pixel);
-    }
+  for (std::vector<CPixel> const& starts : bandStarts)
+    m_RiverStarts.insert(m_RiverStarts.end(), starts.begin(), starts.end());
   CalculateHeights(t, counts);
   m_bNormals = true;
   ClearMemos();
@@ -379,26 +419,30 @@ void CQRVMapCache::CalculateHeights(std::vector<float> const& t, std::vector<uin
   m_Heights[Vertex(W, 0)] = T(W - 1, 0);
   m_Heights[Vertex(0, H)] = T(0, H - 1);
   m_Heights[Vertex(W, H)] = T(W - 1, H - 1);
-  for (int j = 1; j < H; ++j)
-    for (int i = 1; i < W; ++i)
-    {
-      int const samples[4][2] = {{i + 1, j}, {i, j + 1}, {i + 1, j + 1}, {i, j}};
-      float sum = 0.0f;
-      int count = 0;
-      for (int k = 0; k < 4; ++k)
+  // Every inner vertex from its own four pixels: bands of rows on the load workers.
+  constexpr int BAND_ROWS = 64;
+  LoadWorkers::Run((H - 1 + BAND_ROWS - 1) / BAND_ROWS, [&](int, int band) {
+    for (int j = 1 + band * BAND_ROWS; j < std::min(H, 1 + (band + 1) * BAND_ROWS); ++j)
+      for (int i = 1; i < W; ++i)
       {
-        int const x = samples[k][0], y = samples[k][1];
-        if (!Counts(x, y))
-          continue;
-        // A vertex on the coast whose other samples are all but flat starts afresh from its own
-        // pixel, so the shore does not sink into the sea.
-        if (k == 3 && sum < 0.1f && T(i - 1, j) == 0.0f && T(i, j - 1) == 0.0f)
-          count = 0;
-        sum += T(x, y);
-        ++count;
+        int const samples[4][2] = {{i + 1, j}, {i, j + 1}, {i + 1, j + 1}, {i, j}};
+        float sum = 0.0f;
+        int count = 0;
+        for (int k = 0; k < 4; ++k)
+        {
+          int const x = samples[k][0], y = samples[k][1];
+          if (!Counts(x, y))
+            continue;
+          // A vertex on the coast whose other samples are all but flat starts afresh from its own
+          // pixel, so the shore does not sink into the sea.
+          if (k == 3 && sum < 0.1f && T(i - 1, j) == 0.0f && T(i, j - 1) == 0.0f)
+            count = 0;
+          sum += T(x, y);
+          ++count;
+        }
+        m_Heights[Vertex(i, j)] = count != 0 ? sum / static_cast<float>(count) : 0.0f;
       }
-      m_Heights[Vertex(i, j)] = count != 0 ? sum / static_cast<float>(count) : 0.0f;
-    }
+  });
 }
 
 void CQRVMapCache::CalculateFlags(std::vector<int> const& ids)
@@ -411,7 +455,17 @@ void CQRVMapCache::CalculateFlags(std::vector<int> const& ids)
   auto sameClass = [S](int a, int b) { return (a < S) == (b < S); };
   auto setLow = [](uint8_t& flags, uint8_t bits) { flags = static_cast<uint8_t>((flags & 0xF0) | bits); };
   uint8_t const upperCut = CUT_UPPER_LEFT | CUT_UPPER_RIGHT;
-  for (int y = 1; y < H - 1; ++y)
+  // A pass writes only the flags of the row it visits, and the second reads other rows' upper
+  // cuts only, which it never changes: from a copy, so bands of rows run on the load workers.
+  constexpr int BAND_ROWS = 64;
+  int const bands = (H - 2 + BAND_ROWS - 1) / BAND_ROWS;
+  auto rows = [&](auto const& visitRow) {
+    LoadWorkers::Run(std::max(bands, 0), [&](int, int band) {
+      for (int y = 1 + band * BAND_ROWS; y < std::min(H - 1, 1 + (band + 1) * BAND_ROWS); ++y)
+        visitRow(y);
+    });
+  };
+  rows([&](int y) {
     for (int x = 1; x < W - 1; ++x)
     {
       int const c = id(x, y), l = id(x - 1, y), ul = id(x - 1, y - 1), u = id(x, y - 1), ur = id(x + 1, y - 1),
@@ -429,8 +483,11 @@ void CQRVMapCache::CalculateFlags(std::vector<int> const& ids)
         F(x + 1, y) |= LEFT_NEIGHBOUR_CUT;
       }
     }
+  });
+  std::vector<uint8_t> const upper(m_Flags);
+  auto U = [&](int x, int y) { return upper[Vertex(x, y)] & upperCut; };
   auto isLand = [S](int a) { return a > 0 && a < S; };
-  for (int y = 1; y < H - 1; ++y)
+  rows([&](int y) {
     for (int x = 1; x < W - 1; ++x)
     {
       int const c = id(x, y);
@@ -439,22 +496,24 @@ void CQRVMapCache::CalculateFlags(std::vector<int> const& ids)
       int const l = id(x - 1, y), u = id(x, y - 1), r = id(x + 1, y), dr = id(x + 1, y + 1), d = id(x, y + 1),
                 dl = id(x - 1, y + 1);
       if ((F(x, y) & 0x0F) == 0 && c != l && l == dl && d == dl && isLand(l) && c == u && c == r &&
-          (F(x, y + 1) & upperCut) == 0 && (F(x - 1, y) & upperCut) == 0)
+          U(x, y + 1) == 0 && U(x - 1, y) == 0)
       {
         setLow(F(x, y), CUT_LOWER_LEFT);
         F(x - 1, y) |= RIGHT_NEIGHBOUR_CUT;
       }
       if ((F(x, y) & 0x0F) == 0 && c != r && r == dr && dr == d && isLand(r) && c == u && c == l &&
-          (F(x, y + 1) & upperCut) == 0 && (F(x + 1, y) & upperCut) == 0)
+          U(x, y + 1) == 0 && U(x + 1, y) == 0)
       {
         setLow(F(x, y), CUT_LOWER_RIGHT);
         F(x + 1, y) |= LEFT_NEIGHBOUR_CUT;
       }
     }
+  });
 }
 
 bool CQRVMapCache::ReadFile()
 {
+  WaitForWrite();
   BuildWaterMask();
   uint64_t const vertices = static_cast<uint64_t>(m_nGridWidth) * static_cast<uint64_t>(m_nGridHeight);
   uint64_t const pixels = static_cast<uint64_t>(m_nWidth) * static_cast<uint64_t>(m_nHeight);
@@ -564,33 +623,93 @@ void CQRVMapCache::PutNormals(std::vector<uint8_t>& bytes) const
   });
 }
 
+void CQRVMapCache::WaitForWrite()
+{
+  if (!m_Writer.joinable())
+    return;
+  m_Writer.join();
+  CThreadLogCapture::Replay(m_WriterLog);
+  m_WriterLog.clear();
+}
+
+void CQRVMapCache::WriteInBackground()
+{
+  {
+    std::lock_guard<std::mutex> lock(writesLock);
+    ++writesRunning;
+  }
+  // No key vouches for map.bin from here on until the writer has put the new one in place.
+  std::remove(FileSystemPath(GetKeyFileName()).c_str());
+  try
+  {
+    // The names and the key are made here: the writer only reads the grids and writes files.
+    m_Writer = std::thread([this, riverStarts = m_RiverStarts, target = GetWriteTarget()] {
+      {
+        CThreadLogCapture capture(m_WriterLog);
+        bool const written = WriteFileOf(riverStarts, target);
+        Log(__FILE__, __LINE__, LOG_SETUP) << "Map data cache: map.bin calculated"
+                                           << (written ? ", written to " : ", not written ") << m_FileName << std::endl;
+      }
+      std::lock_guard<std::mutex> lock(writesLock);
+      --writesRunning;
+      writesEnded.notify_all();
+    });
+  }
+  catch (std::system_error const&)
+  {
+    {
+      std::lock_guard<std::mutex> lock(writesLock);
+      --writesRunning;
+    }
+    writesEnded.notify_all();
+    bool const written = WriteFileOf(m_RiverStarts, GetWriteTarget());
+    Log(__FILE__, __LINE__, LOG_SETUP) << "Map data cache: map.bin calculated"
+                                       << (written ? ", written to " : ", not written ") << m_FileName << std::endl;
+  }
+}
+
 bool CQRVMapCache::WriteFile() const
 {
+  WaitForWrites();
+  if (!m_bNormals)
+    return false;  // freed
+  return WriteFileOf(m_RiverStarts, GetWriteTarget());
+}
+
+CQRVMapCache::SWriteTarget CQRVMapCache::GetWriteTarget() const
+{
   if (m_FileName.IsEmpty())
+    return SWriteTarget();
+  return SWriteTarget{FileSystemPath(m_FileName), FileSystemPath(GetKeyFileName()), ComputeKey()};
+}
+
+bool CQRVMapCache::WriteFileOf(std::vector<CPixel> const& riverStarts, SWriteTarget const& target) const
+{
+  if (target.file.empty())
     return false;
   // No key vouches for map.bin while it is being replaced.
-  std::remove(FileSystemPath(GetKeyFileName()).c_str());
+  std::remove(target.keyFile.c_str());
   std::size_t const vertices = m_Heights.size();
-  if (!m_bNormals || m_Flags.size() != vertices || vertices * 12 > UINT32_MAX)
-    return false;  // freed, or too large for the format's length fields
+  if (m_Flags.size() != vertices || vertices * 12 > UINT32_MAX)
+    return false;  // too large for the format's length fields
   std::vector<uint8_t> bytes = HeaderBytes();
-  bytes.reserve(static_cast<std::size_t>(GetFileSize(m_RiverStarts.size())));
+  bytes.reserve(static_cast<std::size_t>(GetFileSize(riverStarts.size())));
   PutU32(bytes, static_cast<uint32_t>(vertices * 4));
   PutFloats(bytes, m_Heights.data(), vertices);
   PutU32(bytes, static_cast<uint32_t>(vertices * 12));
   PutNormals(bytes);
-  PutU32(bytes, static_cast<uint32_t>(m_RiverStarts.size()));
-  for (CPixel const& start : m_RiverStarts)
+  PutU32(bytes, static_cast<uint32_t>(riverStarts.size()));
+  for (CPixel const& start : riverStarts)
   {
     PutU32(bytes, static_cast<uint32_t>(start.x));
     PutU32(bytes, static_cast<uint32_t>(start.y));
   }
   bytes.insert(bytes.end(), m_Flags.begin(), m_Flags.end());
-  if (!WriteWhole(m_FileName, bytes))
+  if (!WriteWhole(target.file, bytes))
   {
     Log(__FILE__, __LINE__, LOG_ERROR) << "Could not write the map data cache " << m_FileName << std::endl;
     return false;
   }
-  std::string const key = ComputeKey();
-  return !key.empty() && WriteWhole(GetKeyFileName(), std::vector<uint8_t>(key.begin(), key.end()));
+  return !target.key.empty() &&
+         WriteWhole(target.keyFile, std::vector<uint8_t>(target.key.begin(), target.key.end()));
 }

@@ -17,15 +17,22 @@
 // writing map.bin: after a map edit the file times alone could vouch for an old map.bin of the
 // same size. A file that fails any check (header, length fields, total length, a river start
 // outside the map) is discarded and the data calculated again; writes go to a temporary file
-// renamed into place, so a failed write never leaves half a file.
+// renamed into place, so a failed write never leaves half a file, and the key goes last.
+//
+// The game's cache writes a calculated map.bin on a thread of its own (some 140 MB on the large
+// map: the start need not wait for the disc). The writer works on its own copy of the river
+// starts and on the heights and flags, which nothing changes once calculated; every cache's
+// Load and a write of the same cache wait for writes still running, and so does the destructor.
 //
 // Readers go through the checked accessors: x wraps across the seam, y outside the map is
 // water with no flags, and heights clamp to the grid's edge rows.
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/foundation/logcapture.h"
 #include "engine/foundation/string.h"
 #include "engine/foundation/vector.h"
 #include "game/map/pixel.h"
@@ -54,8 +61,15 @@ public:
 
   // The cache of the current map (CMap::_pMap) in the map cache folder's "map.bin".
   CQRVMapCache();
+  // Whether a calculated map.bin is written before the constructor returns or on a thread.
+  enum EWrite
+  {
+    WRITE_NOW,
+    WRITE_IN_BACKGROUND
+  };
+
   // The cache of a map in a file of its own (an empty name keeps nothing on disc).
-  CQRVMapCache(CMap const& map, CString const& fileName);
+  CQRVMapCache(CMap const& map, CString const& fileName, EWrite write = WRITE_NOW);
   ~CQRVMapCache();
   CQRVMapCache(CQRVMapCache const&) = delete;
   CQRVMapCache& operator=(CQRVMapCache const&) = delete;
@@ -112,6 +126,8 @@ public:
   void CalculateData();
   bool ReadFile();
   bool WriteFile() const;
+  // Returns once a write started on a thread has ended (its log lines then reach the log).
+  void WaitForWrite();
 
   ESource GetSource() const { return m_Source; }
   CString const& GetFileName() const { return m_FileName; }
@@ -149,6 +165,15 @@ private:
   void ClearMemos() const;
   // Appends every vertex's normal, row by row, as map.bin holds them.
   void PutNormals(std::vector<uint8_t>& bytes) const;
+  // Where a write goes, and the key it records: made on the thread that starts the write.
+  struct SWriteTarget
+  {
+    std::string file, keyFile; // file system paths
+    std::string key;
+  };
+  SWriteTarget GetWriteTarget() const;
+  bool WriteFileOf(std::vector<CPixel> const& riverStarts, SWriteTarget const& target) const;
+  void WriteInBackground();
   void CalculateFlags(std::vector<int> const& ids);
   // x into [0, W) for W > 0; the terrain build's readers are nearly always inside already.
   int WrapX(int x) const
@@ -184,4 +209,7 @@ private:
   int m_nGridWidth = 0, m_nGridHeight = 0; // W + 1, H + 1
   CString m_FileName;
   ESource m_Source = CALCULATED;
+  EWrite m_Write = WRITE_NOW;
+  std::thread m_Writer;
+  std::vector<SCapturedLogLine> m_WriterLog;  // the writer's lines, replayed by WaitForWrite
 };

@@ -81,6 +81,7 @@ void ID3DXStandardTextureImp::SetupFromMemory(IDirect3DDeviceImp* device, const 
                                        setup.format == D3DFMT_DXT3 || setup.format == MakeFourCC('D', 'X', 'T', '4') ||
                                        setup.format == D3DFMT_DXT5);
   options.infoOnly = setup.mipLevels == kImageInfoOnly;
+  mSingleLevel = setup.mipLevels == 1;
   options.cubeUnsupported = gCubeTextureSupportChecked && !gSupportsCubeTextures;
   options.colourKey = setup.colorKey;
   ReadTextureImage(data, size, options, mImage);
@@ -206,7 +207,8 @@ void ID3DXStandardTextureImp::Upload(void*) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   getGLErrors("prep new");
   mHasMipLevels = mImage.mipCount > 1 && mImage.mips[0][0].present && mImage.mips[0][1].present;
-  const bool autoMips = !mHasMipLevels && gAutoMipmaps && mTarget != GL_TEXTURE_RECTANGLE_ARB && !mCompressed;
+  const bool autoMips =
+      !mHasMipLevels && !mSingleLevel && gAutoMipmaps && mTarget != GL_TEXTURE_RECTANGLE_ARB && !mCompressed;
   if (autoMips) glTexParameteri(mTarget, GL_GENERATE_MIPMAP, 1);
   int highest = -1;
   for (int face = 0; face < mImage.Faces(); ++face)

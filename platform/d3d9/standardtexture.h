@@ -61,6 +61,9 @@ class ID3DXStandardTextureImp : public ID3DXTextureImp {
   void sendPartOfLevel0(const Windows::RECT& box);
 
   bool mDynamic = false;
+  // Asked for with exactly one level: no levels below it are made (a source drawn 1:1 into
+  // another texture needs none, and making them stalls a software driver at every upload).
+  bool mSingleLevel = false;
   TextureImage mImage;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -288,9 +289,33 @@ TEST_F(FlagsOnScreen, BrokenAndMissingFlagsAndAnUnwritableCache)
     atlas.SetCacheFolder(CString((sRoot / "cache" / "file").string() + "/"));
     atlas.CreatTexturesFromDisc(CString("gfx\\flags"), CCountryDataBase::AccessInstance(), *sGraphics);
     EXPECT_NE(atlas.GetTexture(), nullptr);
-    EXPECT_EQ(Count(*log, "Could not write the flag index"), 1);
     EXPECT_EQ(Count(*log, "Could not save the flag atlas"), 1);
+    EXPECT_EQ(Count(*log, "Could not write the flag index"), 0) << "no index vouches for an atlas not saved";
     EXPECT_TRUE(Near(AtlasTexel(atlas.GetTexture(), 32, 20), FlagFileColour(Country(1).GetTag(), 0.5f, 20.0f / 64.0f), 2));
+  }
+  {
+    // A rebuild over a sound atlas and index whose new atlas cannot be saved (as when the
+    // start is cut short while saving it): the old index is gone, so the next start rebuilds
+    // rather than take the old atlas for the new flags.
+    fs::path const folder = sRoot / "cache" / "resaved";
+    fs::create_directories(folder);
+    CFlagTexturemap first(64, 64);
+    first.SetCacheFolder(CString(folder.string() + "/"));
+    first.CreatTexturesFromDisc(CString("gfx\\flags"), CCountryDataBase::AccessInstance(), *sGraphics);
+    ASSERT_FALSE(first.NeedsUpdade(CString("gfx\\flags")));
+    fs::create_directories(folder / "flagfiles.dds.tmp");
+    std::string const changed = "gfx/flags/" + std::string(Country(1).GetTag()) + ".tga";
+    fs::file_time_type const before = fs::last_write_time(changed);
+    fs::last_write_time(changed, fs::last_write_time(folder / "flagfiles.txt") + std::chrono::seconds(5));
+    CFlagTexturemap second(64, 64);
+    second.SetCacheFolder(CString(folder.string() + "/"));
+    second.CreatTexturesFromDisc(CString("gfx\\flags"), CCountryDataBase::AccessInstance(), *sGraphics);
+    EXPECT_EQ(Count(*log, "Could not save the flag atlas"), 2);
+    EXPECT_FALSE(fs::exists(folder / "flagfiles.txt"));
+    EXPECT_TRUE(second.WasRebuilt());
+    EXPECT_TRUE(second.NeedsUpdade(CString("gfx\\flags")));
+    fs::remove_all(folder / "flagfiles.dds.tmp");
+    fs::last_write_time(changed, before);
   }
   fs::copy_file(sRoot / "broken.tga", "gfx/flags/" + broken + ".tga", fs::copy_options::overwrite_existing);
   CLogger::SetInstance(nullptr);

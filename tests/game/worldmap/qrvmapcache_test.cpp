@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -365,17 +366,26 @@ TEST(MapCacheWater, TheLargeWorldsSizeIsAnsweredEverywhere)
   folder.Fill(3, 200, 200, 300, 300); // a sea inside the land
   folder.Write();
   auto map = folder.Load();
-  CQRVMapCache cache(*map, CString());
+  fs::create_directories(folder.Root() / "cache");
+  CString const file((folder.Root() / "cache" / "map.bin").string());
+  CQRVMapCache cache(*map, file);
+  // Read back, the mask is built again from the map, in bands of words on the load workers.
+  CQRVMapCache const read(*map, file);
+  ASSERT_EQ(read.GetSource(), CQRVMapCache::READ);
   auto expected = [](int x, int y) {
     bool const land = y >= 100 && y < 1900 && (x >= 3000 || x < 1000);
     bool const lake = x >= 200 && x < 300 && y >= 200 && y < 300;
     return !land || lake;
   };
-  int wrong = 0;
+  int wrong = 0, wrongRead = 0;
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
+    {
       wrong += cache.IsWater(x, y) != expected(x, y);
+      wrongRead += read.IsWater(x, y) != expected(x, y);
+    }
   EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(wrongRead, 0);
   EXPECT_FALSE(cache.IsWater(-1, 500)) << "x wraps";
   EXPECT_FALSE(cache.IsWater(W + 10, 500));
   EXPECT_TRUE(cache.IsWater(500, -1));
@@ -425,4 +435,94 @@ TEST(MapCacheWorkers, OneWorkerAndEightWriteTheSameNormals)
     }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(sloped, W * H / 2);
+}
+
+// The heights, corner cuts, river starts and water are worked out in bands of rows on the load
+// workers: on a mosaic of diagonal province edges, land and sea, one worker and eight write the
+// same file and answer the same water.
+TEST(MapCacheWorkers, OneWorkerAndEightCalculateTheSameMosaic)
+{
+  int const W = 41, H = 203;
+  CMapFolder folder("mapcache-mosaic", W, H, 6, 4, 1);
+  uint32_t random = 12345;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+    {
+      // Falling edges, rising edges, then single pixels of any province.
+      random = random * 1103515245u + 12345u;
+      int const stripe = y < 70 ? (x + y) / 6 : y < 140 ? (x - y + 6 * H) / 6 : static_cast<int>(random >> 16);
+      folder.Fill(1 + stripe % 5, x, y, x + 1, y + 1);
+      folder.SetHeight(x, y, (x * 31 + y * 17) % 250);
+      folder.SetRiver(x, y, (x * y) % 17 == 0 ? 0 : 255);
+    }
+  // One-pixel bumps of land into land, whose lower corners are cut, across the bands' edges.
+  std::vector<std::string> const bumps[2] = {{"LCCC", "LCCC", "LLLL"}, {"CCCL", "CCCL", "LLLL"}};
+  for (int k = 0; k < 8; ++k)
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 4; ++column)
+      {
+        int const x = 2 + (k % 4) * 9 + column, y = (k < 4 ? 127 : 190) + row;
+        int const id = bumps[k % 2][static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == 'C' ? 1 : 2;
+        folder.Fill(id, x, y, x + 1, y + 1);
+      }
+  folder.Write();
+  fs::create_directories(folder.Root() / "cache");
+  fs::path const file = folder.Root() / "cache" / "map.bin";
+  auto map = folder.Load();
+  auto written = [&](int threads) {
+    LoadWorkers::SetThreadCount(threads);
+    fs::remove(file);
+    auto cache = std::make_unique<CQRVMapCache>(*map, CString(file.string()));
+    LoadWorkers::SetThreadCount(0);
+    EXPECT_EQ(cache->GetSource(), CQRVMapCache::CALCULATED);
+    std::ifstream in(file, std::ios::binary);
+    return std::make_pair(std::move(cache),
+                          std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  };
+  auto [first, one] = written(1);
+  auto [second, eight] = written(8);
+  EXPECT_TRUE(one == eight);
+  EXPECT_EQ(first->GetRiverStarts(), second->GetRiverStarts());
+  EXPECT_GT(first->GetRiverStarts().size(), 200u);
+  EXPECT_TRUE(std::is_sorted(first->GetRiverStarts().begin(), first->GetRiverStarts().end(),
+                             [](CPixel const& a, CPixel const& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }));
+  int cuts[4] = {}, water = 0, differ = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+    {
+      uint8_t const flags = first->GetFlags(x, y);
+      for (int bit = 0; bit < 4; ++bit)
+        cuts[bit] += (flags >> bit) & 1;
+      water += first->IsWater(x, y);
+      differ += first->IsWater(x, y) != second->IsWater(x, y);
+    }
+  for (int bit = 0; bit < 4; ++bit)
+    EXPECT_GT(cuts[bit], 0) << "corner " << bit << " is cut somewhere";
+  EXPECT_GT(water, 0);
+  EXPECT_LT(water, W * H);
+  EXPECT_EQ(differ, 0);
+}
+
+// The game's cache writes a calculated map.bin on a thread: a cache made at once after it waits
+// for the write and reads the file, which holds the bytes of a write made before returning,
+// however soon the first cache frees its load-time data.
+TEST_F(MapCache, AFileWrittenOnAThreadIsWaitedForAndHoldsTheSameBytes)
+{
+  auto map = m_Folder.Load();
+  Open(*map).reset();
+  std::vector<uint8_t> const direct = CacheBytes();
+  fs::remove(m_CacheFile);
+  auto background = std::make_unique<CQRVMapCache>(*map, CString(m_CacheFile.string()), CQRVMapCache::WRITE_IN_BACKGROUND);
+  EXPECT_EQ(background->GetSource(), CQRVMapCache::CALCULATED);
+  background->FreeData();
+  std::unique_ptr<CQRVMapCache> next = Open(*map);
+  EXPECT_EQ(next->GetSource(), CQRVMapCache::READ);
+  EXPECT_TRUE(CacheBytes() == direct);
+  background.reset();
+  next.reset();
+
+  // Without its key (a write cut short before the key went last) the file is not taken.
+  fs::remove(m_CacheFile.string() + ".key");
+  EXPECT_EQ(Open(*map)->GetSource(), CQRVMapCache::CALCULATED);
+  EXPECT_FALSE(fs::exists(m_CacheFile.string() + ".tmp"));
 }
