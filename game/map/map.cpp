@@ -421,7 +421,7 @@ bool CMap::GenerateBoundingBoxes(SMapGeography const* cached)
     // The lists sized first (their pages first touched on the workers), then each band writes
     // its pixels where the bands above it leave off in each list (from the first pass's
     // counts): the lists come out in the order one pass along the rows gives.
-    LoadWorkers::Run(static_cast<int>(m_Templates.size()), [&](int, int id) {
+    LoadWorkers::RunChunked(static_cast<int>(m_Templates.size()), LoadWorkers::PROVINCES_A_TASK, [&](int, int id) {
       std::vector<CPixel>& pixels = m_Templates[static_cast<std::size_t>(id)]->GetPixels().GetVector();
       int next = static_cast<int>(pixels.size());
       pixels.resize(pixels.size() + static_cast<std::size_t>(counts[static_cast<std::size_t>(id)]));

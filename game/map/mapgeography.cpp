@@ -329,8 +329,9 @@ void CMap::ReAlignPixels()
     AlignUnlistedPixels();
   else
     // Each province moves only its own pixels and sets only its own positions.
-    LoadWorkers::Run(static_cast<int>(m_Templates.size()),
-                     [this](int, int id) { m_Templates[static_cast<std::size_t>(id)]->ReAlignPixels(m_nWidth); });
+    LoadWorkers::RunChunked(static_cast<int>(m_Templates.size()), LoadWorkers::PROVINCES_A_TASK, [this](int, int id) {
+      m_Templates[static_cast<std::size_t>(id)]->ReAlignPixels(m_nWidth);
+    });
   // A land province bordering the sea is coastal, and so is that sea.
   for (auto const& province : m_Templates)
     for (int n = 0; n < province->GetNumberOfAdjacencies(); ++n)

@@ -211,7 +211,8 @@ void CalculateAll(TMapGeometry const& map, bool recompute)
   {
     CString const folder = MapCacheFolder::GetFolder();
     std::string const digest = map.GetCacheDigest();
-    LoadWorkers::CPool readers(std::min(CACHE_READERS, LoadWorkers::GetWorkers(provinces - 1)));
+    int const chunks = (provinces - 1 + LoadWorkers::PROVINCES_A_TASK - 1) / LoadWorkers::PROVINCES_A_TASK;
+    LoadWorkers::CPool readers(std::min(CACHE_READERS, LoadWorkers::GetWorkers(chunks)));
     readers.Run(provinces - 1, [&](int, int index) {
       int const id = index + 1;
       CProvinceTemplate* province = map.GetProvinceTemplate(id);
@@ -314,7 +315,7 @@ void CalculateAll(TMapGeometry const& map, bool recompute)
   }
   // A province's costs read the map and its own paths and set only its own adjacencies (the
   // version count adds up the same in any order).
-  LoadWorkers::Run(provinces - 1, [&](int, int index) {
+  LoadWorkers::RunChunked(provinces - 1, LoadWorkers::PROVINCES_A_TASK, [&](int, int index) {
     if (CProvinceTemplate* province = map.GetProvinceTemplate(index + 1))
       province->CalculatePathCosts();
   });
