@@ -136,4 +136,13 @@ void Run(int count, Work const& work)
   CPool pool(GetWorkers(count));
   pool.Run(count, work);
 }
+
+void RunChunked(int count, int chunk, Work const& work)
+{
+  int const size = std::max(1, chunk);
+  Run((count + size - 1) / size, [&](int worker, int part) {
+    for (int index = part * size; index < std::min(count, (part + 1) * size); ++index)
+      work(worker, index);
+  });
+}
 }

@@ -65,4 +65,10 @@ private:
 
 // One run on a pool of GetWorkers(count) workers made for it.
 void Run(int count, Work const& work);
+// The same with the indices handed out `chunk` at a time, in order within a chunk: a pass over
+// many small items (a province each) starts no more threads than it has chunks, none for a
+// small map.
+void RunChunked(int count, int chunk, Work const& work);
+// The chunk of a pass over every province of the map.
+inline constexpr int PROVINCES_A_TASK = 64;
 }

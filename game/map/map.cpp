@@ -368,20 +368,41 @@ bool CMap::GenerateBoundingBoxes(SMapGeography const* cached)
   // or the cache proves not to be of this bitmap (the adjacencies are then computed from them).
   bool const listed = m_bKeepPixelLists || cached == nullptr;
   m_UnlistedPixels.clear();
-  if (listed)
-    for (std::size_t id = 0; id < m_Templates.size(); ++id)
-      m_Templates[id]->GetPixels().Reserve(counts[id]);
-  else
+  if (!listed)
     m_UnlistedPixels.resize(m_Templates.size());
 
-  // Second pass, in the same pixel order, a run of one owner at a time: pixel lists and boxes.
+  // Second pass, in the same pixel order, a run of one owner at a time: pixel lists (or their
+  // sums) and boxes.
   struct SBox
   {
-    int left, top, right, bottom;
+    int left = 0, top = 0, right = -1, bottom = -1; // right < left: no pixel yet
+    void Add(int x, int end, int y)
+    {
+      if (right < left)
+        *this = SBox{x, y, end, y + 1};
+      else
+      {
+        left = std::min(left, x);
+        right = std::max(right, end);
+        bottom = y + 1;
+      }
+    }
+    // The box of rows below this one's.
+    void Merge(SBox const& below)
+    {
+      if (below.right < below.left)
+        return;
+      if (right < left)
+        *this = below;
+      else
+      {
+        left = std::min(left, below.left);
+        right = std::max(right, below.right);
+        bottom = below.bottom;
+      }
+    }
   };
-  std::vector<SBox> boxes(m_Templates.size(), SBox{0, 0, -1, -1}); // right < left: no pixel yet
-  for (int y = 0; y < m_nHeight; ++y)
-  {
+  auto forEachRun = [this, cells, width](int y, auto const& run) {
     uint32_t const* row = cells + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < m_nWidth;)
     {
@@ -390,29 +411,52 @@ bool CMap::GenerateBoundingBoxes(SMapGeography const* cached)
       while (end < m_nWidth && CPixelTable::Owner(row[end]) == id)
         ++end;
       if (id >= 0)
-      {
-        if (listed)
-        {
-          std::vector<CPixel>& pixels = m_Templates[static_cast<std::size_t>(id)]->GetPixels().GetVector();
-          for (int at = x; at < end; ++at)
-            pixels.emplace_back(at, y);
-        }
-        else
-        {
-          m_UnlistedPixels[static_cast<std::size_t>(id)].Add(x, end, y, m_nWidth);
-        }
-        SBox& box = boxes[static_cast<std::size_t>(id)];
-        if (box.right < box.left)
-          box = SBox{x, y, end, y + 1};
-        else
-        {
-          box.left = std::min(box.left, x);
-          box.right = std::max(box.right, end);
-          box.bottom = y + 1;
-        }
-      }
+        run(id, x, end);
       x = end;
     }
+  };
+  std::vector<SBox> boxes(m_Templates.size());
+  if (listed)
+  {
+    // The lists sized first (their pages first touched on the workers), then each band writes
+    // its pixels where the bands above it leave off in each list (from the first pass's
+    // counts): the lists come out in the order one pass along the rows gives.
+    LoadWorkers::RunChunked(static_cast<int>(m_Templates.size()), LoadWorkers::PROVINCES_A_TASK, [&](int, int id) {
+      std::vector<CPixel>& pixels = m_Templates[static_cast<std::size_t>(id)]->GetPixels().GetVector();
+      int next = static_cast<int>(pixels.size());
+      pixels.resize(pixels.size() + static_cast<std::size_t>(counts[static_cast<std::size_t>(id)]));
+      for (std::vector<int>& counted : bandCounts)
+      {
+        int const inBand = counted[static_cast<std::size_t>(id)];
+        counted[static_cast<std::size_t>(id)] = next;
+        next += inBand;
+      }
+    });
+    std::vector<std::vector<SBox>> bandBoxes(static_cast<std::size_t>(bands));
+    LoadWorkers::Run(bands, [&](int, int band) {
+      std::vector<int>& next = bandCounts[static_cast<std::size_t>(band)];
+      std::vector<SBox>& found = bandBoxes[static_cast<std::size_t>(band)];
+      found.resize(m_Templates.size());
+      for (int y = band * bandRows; y < std::min(m_nHeight, (band + 1) * bandRows); ++y)
+        forEachRun(y, [&](int id, int x, int end) {
+          std::vector<CPixel>& pixels = m_Templates[static_cast<std::size_t>(id)]->GetPixels().GetVector();
+          int& at = next[static_cast<std::size_t>(id)];
+          for (int pixel = x; pixel < end; ++pixel)
+            pixels[static_cast<std::size_t>(at++)] = CPixel(pixel, y);
+          found[static_cast<std::size_t>(id)].Add(x, end, y);
+        });
+    });
+    for (std::vector<SBox> const& found : bandBoxes)
+      for (std::size_t id = 0; id < boxes.size(); ++id)
+        boxes[id].Merge(found[id]);
+  }
+  else
+  {
+    for (int y = 0; y < m_nHeight; ++y)
+      forEachRun(y, [&](int id, int x, int end) {
+        m_UnlistedPixels[static_cast<std::size_t>(id)].Add(x, end, y, m_nWidth);
+        boxes[static_cast<std::size_t>(id)].Add(x, end, y);
+      });
   }
   bool matches = cached != nullptr && cached->provinces.size() == m_Templates.size();
   for (std::size_t id = 0; id < m_Templates.size(); ++id)

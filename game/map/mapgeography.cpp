@@ -328,8 +328,10 @@ void CMap::ReAlignPixels()
   if (m_UnlistedPixels.size() == m_Templates.size())
     AlignUnlistedPixels();
   else
-    for (auto const& province : m_Templates)
-      province->ReAlignPixels(m_nWidth);
+    // Each province moves only its own pixels and sets only its own positions.
+    LoadWorkers::RunChunked(static_cast<int>(m_Templates.size()), LoadWorkers::PROVINCES_A_TASK, [this](int, int id) {
+      m_Templates[static_cast<std::size_t>(id)]->ReAlignPixels(m_nWidth);
+    });
   // A land province bordering the sea is coastal, and so is that sea.
   for (auto const& province : m_Templates)
     for (int n = 0; n < province->GetNumberOfAdjacencies(); ++n)

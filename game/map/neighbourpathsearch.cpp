@@ -1,5 +1,6 @@
 #include "game/map/neighbourpathsearch.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -197,21 +198,35 @@ namespace NeighbourPaths
 {
 void CalculateAll(TMapGeometry const& map, bool recompute)
 {
+  int const CACHE_READERS = 4;
   int const provinces = map.GetMaxNumberOfProvinces();
   if (provinces <= 1)
     return;
-  // Cache reads touch files and the cache folder: they stay on this thread, in order.
+  // Each cache file is read into its own province and only reads the map: the reads run on a
+  // few workers, the folder and the digest taken once here, and each province's log lines are
+  // kept apart and replayed in province order below. A few, not every core: each thread's
+  // allocator keeps pages of its own, which the headless game's resident memory would feel.
   std::vector<std::vector<SCapturedLogLine>> readLines(static_cast<std::size_t>(provinces));
+  std::vector<char> cached(static_cast<std::size_t>(provinces), 0);
+  if (!recompute)
+  {
+    CString const folder = MapCacheFolder::GetFolder();
+    std::string const digest = map.GetCacheDigest();
+    int const chunks = (provinces - 1 + LoadWorkers::PROVINCES_A_TASK - 1) / LoadWorkers::PROVINCES_A_TASK;
+    LoadWorkers::CPool readers(std::min(CACHE_READERS, LoadWorkers::GetWorkers(chunks)));
+    readers.Run(provinces - 1, [&](int, int index) {
+      int const id = index + 1;
+      CProvinceTemplate* province = map.GetProvinceTemplate(id);
+      if (province == nullptr)
+        return;
+      CThreadLogCapture capture(readLines[static_cast<std::size_t>(id)]);
+      cached[static_cast<std::size_t>(id)] = province->ReadPathCache(folder, digest) ? 1 : 0;
+    });
+  }
   std::vector<int> searched;
   for (int id = 1; id < provinces; ++id)
-  {
-    CProvinceTemplate* province = map.GetProvinceTemplate(id);
-    if (province == nullptr)
-      continue;
-    CThreadLogCapture capture(readLines[static_cast<std::size_t>(id)]);
-    if (recompute || !province->ReadPathCache())
+    if (map.GetProvinceTemplate(id) != nullptr && cached[static_cast<std::size_t>(id)] == 0)
       searched.push_back(id);
-  }
 
   // One task per adjacency of every province searched: a province's searches differ widely
   // in cost (a wide sea's against a small island's), and so do the provinces' counts of them,
@@ -318,7 +333,12 @@ void CalculateAll(TMapGeometry const& map, bool recompute)
         Log(__FILE__, __LINE__, LOG_ERROR) << "Path cache " << names[next] << " could not be written." << std::endl;
       ++next;
     }
-    province->CalculatePathCosts();
   }
+  // A province's costs read the map and its own paths and set only its own adjacencies (the
+  // version count adds up the same in any order).
+  LoadWorkers::RunChunked(provinces - 1, LoadWorkers::PROVINCES_A_TASK, [&](int, int index) {
+    if (CProvinceTemplate* province = map.GetProvinceTemplate(index + 1))
+      province->CalculatePathCosts();
+  });
 }
 }

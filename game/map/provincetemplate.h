@@ -229,6 +229,9 @@ public:
   void SetVisiblePaths(CArray<CVisiblePath*> const& paths);
   // The cache: read when it passes every check (a refused file is logged), and written.
   bool ReadPathCache();
+  // The same from the given cache folder against the given map digest: a load reading every
+  // province's cache takes them once, and only reads the map meanwhile.
+  bool ReadPathCache(CString const& folder, std::string const& mapDigest);
   void WritePathCache() const;
   // Each path's cost, the sum of its pixels' terrain movement costs; a plain border whose
   // path meets a river outside this province becomes a river crossing.

@@ -13,9 +13,17 @@
 #include "game/rules/terrain.h"
 #include "platform/win32/path.h"
 
+namespace
+{
+CString PathCacheName(int id)
+{
+  return CString(id) + "-paths.bin";
+}
+}
+
 CString CProvinceTemplate::GetPathCacheFile() const
 {
-  return MapCacheFolder::GetPath(CString(m_nID) + "-paths.bin");
+  return MapCacheFolder::GetPath(PathCacheName(m_nID));
 }
 
 void CProvinceTemplate::CalculateNeighborPaths(bool recompute)
@@ -76,8 +84,15 @@ void CProvinceTemplate::CalculatePathCosts()
 
 bool CProvinceTemplate::ReadPathCache()
 {
+  return ReadPathCache(MapCacheFolder::GetFolder(), TMapGeometry::AccessInstance()->GetCacheDigest());
+}
+
+bool CProvinceTemplate::ReadPathCache(CString const& folder, std::string const& mapDigest)
+{
+  if (folder.IsEmpty())
+    return false;  // no cache folder
   TMapGeometry const& map = *TMapGeometry::AccessInstance();
-  CString const file = GetPathCacheFile();
+  CString const file = folder + PathCacheName(m_nID);
   std::FILE* stream = Windows::fopen_fixed(file.GetCharPtr(), "rb");
   if (stream == nullptr)
     return false;
@@ -92,7 +107,7 @@ bool CProvinceTemplate::ReadPathCache()
   CArray<CVisiblePath*> paths;
   if (readError ||
       !VisiblePathCache::Decode(reinterpret_cast<unsigned char const*>(bytes.data()), bytes.size(),
-                                map.GetCacheDigest(), m_Adjacencies.GetSize(), map.GetWidth(), map.GetHeight(), paths, problem))
+                                mapDigest, m_Adjacencies.GetSize(), map.GetWidth(), map.GetHeight(), paths, problem))
   {
     Log(__FILE__, __LINE__, LOG_ERROR) << "Path cache " << file << " of province #" << m_nID
                                        << " is not used (" << problem << "); the paths are computed again." << std::endl;

@@ -23,6 +23,7 @@
 #include "game/rules/advisor.h"
 #include "game/rules/gamelog.h"
 #include "game/state/gamestate.h"
+#include "platform/win32/path.h"
 
 CHistoryDataBase* CHistoryDataBase::_pInstance = nullptr;
 
@@ -50,6 +51,15 @@ CList<CString> ListFolder(CString const& folder, CList<CString> const& except)
     names.Append(name);
   }
   return names;
+}
+
+// The folder as spelt on disc (its listing found it without regard to case): the files under
+// it then open at once, where another spelling would read the parent folder at every open.
+// A spelling on disc other than by letter case (a name beyond ASCII) stays as it was given.
+CString FolderOnDisc(CString const& folder)
+{
+  std::string const resolved = Halvik::ResolvePath(folder.GetCharPtr());
+  return Halvik::NamesEqualFolded(resolved.c_str(), folder.GetCharPtr()) ? CString(resolved.c_str()) : folder;
 }
 
 // Reads one file with the reader; false (with an Error line) when it cannot be opened.
@@ -138,12 +148,17 @@ CList<CString> CHistoryDataBase::GetHistoryFiles(CString const& folder)
   {
     modFolder = directories->GetModDirectory(CDirectorySettings::HISTORY) + "/" + folder;
     modNames = ListFolder(modFolder, CList<CString>());
+    modFolder = FolderOnDisc(modFolder);
     for (CString const& name : modNames)
       modLowered.Append(Lowered(name));
   }
   if (action != CDirectorySettings::REPLACE)
-    for (CString const& name : ListFolder(base + "/" + folder, modLowered))
-      paths.Append(base + "/" + folder + "/" + name);
+  {
+    CList<CString> const names = ListFolder(base + "/" + folder, modLowered);
+    CString const baseFolder = FolderOnDisc(base + "/" + folder);
+    for (CString const& name : names)
+      paths.Append(baseFolder + "/" + name);
+  }
   for (CString const& name : modNames)
     paths.Append(modFolder + "/" + name);
   return paths;

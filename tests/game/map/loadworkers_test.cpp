@@ -34,6 +34,29 @@ TEST(LoadWorkers, EveryIndexRunsOnceAndAFailureReachesTheCaller)
   EXPECT_GE(LoadWorkers::GetThreadCount(), 1);
 }
 
+// Chunks hand out every index once, in order within a chunk, the last chunk short.
+TEST(LoadWorkers, ChunkedRunsGiveEveryIndexOnce)
+{
+  LoadWorkers::SetThreadCount(4);
+  for (int count : {0, 1, 63, 64, 65, 1000})
+  {
+    std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+    std::vector<std::atomic<int>> lastOfChunk((static_cast<std::size_t>(count) + 63) / 64);
+    std::atomic<int> outOfOrder{0};
+    LoadWorkers::RunChunked(count, 64, [&](int, int index) {
+      ++runs[static_cast<std::size_t>(index)];
+      std::atomic<int>& last = lastOfChunk[static_cast<std::size_t>(index / 64)];
+      if (index % 64 != 0 && last.load() != index - 1)
+        ++outOfOrder;
+      last = index;
+    });
+    for (std::atomic<int> const& ran : runs)
+      EXPECT_EQ(ran.load(), 1) << count;
+    EXPECT_EQ(outOfOrder.load(), 0) << count;
+  }
+  LoadWorkers::SetThreadCount(0);
+}
+
 // A pool serves many runs with the same threads; a failed run leaves it ready for the next.
 TEST(LoadWorkers, APoolRunsManyBatchesAndSurvivesAFailedOne)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "engine/foundation/bitmap.h"
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
+#include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "game/map/maptree.h"
 #include "game/map/meanpixeldistance.h"
@@ -423,5 +425,94 @@ TEST_F(MapFolder, DefinitionsWithoutProvincesFailAndAMapWithoutSeasSaysSo)
     Replace("default.map", "sea_starts = 7", "sea_starts = 10");
     auto map = Load();
     EXPECT_EQ(Count(log.Lines(LOG_ERROR), "the map has no seas"), 1);
+  }
+}
+
+// The load's pixel scans run in bands of rows on the load workers: the pixel lists, boxes,
+// alignments and adjacencies are those of one thread and of one scan along the rows. The
+// sample bitmaps stacked ten times over make a map of several bands whose provinces reach
+// across band edges.
+TEST_F(MapFolder, ProvincesLoadAsOneRowScanGivesThemOnAnyNumberOfThreads)
+{
+  for (char const* name : {"provinces.bmp", "terrain.bmp", "rivers.bmp", "topology.bmp"})
+  {
+    std::string bytes = ReadText(name);
+    auto field = [&bytes](std::size_t at) {
+      uint32_t value = 0;
+      for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+      return value;
+    };
+    auto setField = [&bytes](std::size_t at, uint32_t value) {
+      for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    int const times = 10;
+    std::size_t const offset = field(10);
+    std::string const rows = bytes.substr(offset);
+    setField(22, field(22) * times);
+    bytes.resize(offset);
+    for (int i = 0; i < times; ++i)
+      bytes += rows;
+    setField(2, static_cast<uint32_t>(bytes.size()));
+    setField(34, static_cast<uint32_t>(rows.size() * times));
+    WriteText(name, bytes);
+  }
+
+  auto describe = [this] {
+    std::ostringstream text;
+    auto map = Load();
+    EXPECT_GT(map->GetHeight(), 128) << "several bands of rows";
+    for (int id = 0; id < map->GetMaxNumberOfProvinces(); ++id)
+    {
+      CProvinceTemplate const& province = *map->GetProvinceTemplate(id);
+      text << id << " box " << province.GetBoundingBoxTopLeft().x << "," << province.GetBoundingBoxTopLeft().y << " "
+           << province.GetBoundingBoxBottomRight().x << "," << province.GetBoundingBoxBottomRight().y << " mean "
+           << province.GetMeanPixel().x << "," << province.GetMeanPixel().y << " centre " << province.GetCenter().x
+           << "," << province.GetCenter().y << " neighbours";
+      for (int n = 0; n < province.GetNumberOfAdjacencies(); ++n)
+        text << " " << province.GetNeighbour(n);
+      text << " pixels";
+      for (CPixel const& pixel : province.GetPixels())
+        text << " " << pixel.x << "," << pixel.y;
+      text << "\n";
+    }
+    return text.str();
+  };
+  LoadWorkers::SetThreadCount(1);
+  std::string const one = describe();
+  LoadWorkers::SetThreadCount(6);
+  std::string const many = describe();
+  EXPECT_NE(one.find(" pixels "), std::string::npos);
+  EXPECT_EQ(one, many);
+
+  // And they are those of one scan along the rows: each list in row order, each box the
+  // extent of the province's pixels (the lists hold them about the mean, unwrapped).
+  auto map = Load();
+  LoadWorkers::SetThreadCount(0);
+  int const width = map->GetWidth();
+  std::vector<std::vector<CPixel>> scanned(static_cast<std::size_t>(map->GetMaxNumberOfProvinces()));
+  for (int y = 0; y < map->GetHeight(); ++y)
+    for (int x = 0; x < width; ++x)
+      if (CProvinceTemplate const* owner = map->GetTemplateAt(x, y))
+        scanned[static_cast<std::size_t>(owner->GetID())].emplace_back(x, y);
+  for (int id = 1; id < map->GetMaxNumberOfProvinces(); ++id)
+  {
+    CProvinceTemplate const& province = *map->GetProvinceTemplate(id);
+    std::vector<CPixel> const& expected = scanned[static_cast<std::size_t>(id)];
+    ASSERT_EQ(province.GetPixels().GetSize(), static_cast<int>(expected.size())) << id;
+    if (expected.empty())
+      continue;
+    int left = width, right = 0, top = expected.front().y, bottom = expected.back().y + 1;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+      CPixel const listed = province.GetPixels()[static_cast<int>(i)] + province.GetMeanPixel();
+      ASSERT_EQ(((listed.x % width) + width) % width, expected[i].x) << id << " pixel " << i;
+      ASSERT_EQ(listed.y, expected[i].y) << id << " pixel " << i;
+      left = std::min(left, expected[i].x);
+      right = std::max(right, expected[i].x + 1);
+    }
+    EXPECT_EQ(province.GetBoundingBoxTopLeft(), CPoint<int>(left, top)) << id;
+    EXPECT_EQ(province.GetBoundingBoxBottomRight(), CPoint<int>(right, bottom)) << id;
   }
 }

@@ -559,3 +559,50 @@ TEST(NeighbourPaths, EveryPathIsThePlainRulesPath)
   EXPECT_GT(paths, 40);
   EXPECT_GT(longPaths, 10);
 }
+
+// The load's pass reads the cache files on workers: with one file refused, the lines logged,
+// the paths and their costs are those of one province after the other on this thread.
+TEST(NeighbourPaths, TheLoadReadsTheCachesAsOneProvinceAfterTheOther)
+{
+  {
+    CTestMap written(ReferenceRows(), " ABCS", S);
+    CalculatePaths(written, true);
+  }
+  std::vector<std::vector<std::string>> logs;
+  std::vector<std::vector<CArray<CPixel>>> pixels;
+  std::vector<std::vector<CFixedPoint>> costs;
+  for (int threads : {0, 1, 4})
+  {
+    LoadWorkers::SetThreadCount(threads);
+    std::vector<std::string> lines;
+    CLogger::SetInstance(new CCaptureLogger(&lines));
+    CTestMap map(ReferenceRows(), " ABCS", S);
+    WriteCache(map.Province(B), Int32(0));
+    if (threads == 0)
+      CalculatePaths(map, false);
+    else
+      NeighbourPaths::CalculateAll(map, false);
+    CLogger::SetInstance(nullptr);
+    logs.push_back(lines);
+    pixels.emplace_back();
+    costs.emplace_back();
+    for (int id = 1; id <= S; ++id)
+      for (int i = 0; i < map.Province(id).GetNumberOfVisiblePaths(); ++i)
+      {
+        pixels.back().push_back(map.Province(id).GetVisiblePath(i)->GetPixels());
+        costs.back().push_back(map.Province(id).GetVisiblePath(i)->GetCost());
+      }
+  }
+  LoadWorkers::SetThreadCount(0);
+  int refused = 0;
+  for (std::string const& line : logs[0])
+    refused += line.find("is not used") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(refused, 1);
+  ASSERT_FALSE(pixels[0].empty());
+  for (std::size_t run = 1; run < logs.size(); ++run)
+  {
+    EXPECT_EQ(logs[run], logs[0]) << run;
+    EXPECT_EQ(pixels[run], pixels[0]) << run;
+    EXPECT_EQ(costs[run], costs[0]) << run;
+  }
+}
