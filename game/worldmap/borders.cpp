@@ -441,13 +441,25 @@ void CBorderManager::FillBitmap()
       }
   });
 
-  for (int y = 1; y <= H - 3; ++y)
-    for (int x = 1; x <= W - 3; ++x)
-      if (GetByte(x, y, PROVINCE) != 0)
-      {
-        SetByte(x, y, DIAGONAL, 0);
-        ApplyDiagonals(x, y, PROVINCE, false);
-      }
+  // A cell's cut corners read the province bytes its west and north neighbours' cuts may have
+  // changed, so they are applied in the map's order; only the search for the cells that have
+  // any runs in bands on the load workers.
+  std::vector<std::vector<std::size_t>> cornered(static_cast<std::size_t>((H - 3 + BAND_ROWS - 1) / BAND_ROWS));
+  ForRowBands(1, H - 2, W - 3, [&](int band, int from, int to) {
+    std::vector<std::size_t>& own = cornered[static_cast<std::size_t>(band)];
+    for (int y = from; y < to; ++y)
+      for (int x = 1; x <= W - 3; ++x)
+        if (GetByte(x, y, PROVINCE) != 0)
+        {
+          SetByte(x, y, DIAGONAL, 0);
+          if ((Flags(x, y) & 0x0F) != 0)
+            own.push_back(Index(x, y));
+        }
+  });
+  for (std::vector<std::size_t> const& own : cornered)
+    for (std::size_t i : own)
+      ApplyDiagonals(static_cast<int>(i % static_cast<std::size_t>(_nStride)),
+                     static_cast<int>(i / static_cast<std::size_t>(_nStride)), PROVINCE, false);
 
   // A cell without a cut diagonal takes the code its neighbours' corner cuts give: its own
   // byte alone, so in bands on the load workers. A cut cell carries its province borders on to
