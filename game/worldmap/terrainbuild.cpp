@@ -9,6 +9,7 @@
 #include "game/map/map.h"
 #include "game/map/maptree.h"
 #include "game/map/provincetemplate.h"
+#include "game/map/runahead.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/terrain.h"
 #include "game/worldmap/provinceinterface.h"
@@ -99,9 +100,10 @@ void CProvinceManager::CreateProvinces()
   {
     ShowLoadText("CREATING_PROVINCE");
     // The land objects' shapes read only the map and the cache: they are made on the load
-    // workers, each into its own slot, and the objects then in id order as before.
+    // workers, each into its own slot, while this thread makes the objects in id order as
+    // before (and shows the progress), each once its shape is there.
     std::vector<SProvinceShape> shapes(static_cast<std::size_t>(std::max(count, 1)));
-    LoadWorkers::Run(count - 1, [&](int, int index) {
+    LoadWorkers::CRunAhead shaping(count - 1, [&](int, int index) {
       int const id = index + 1;
       CProvinceTemplate const* province = _Map.GetProvinceTemplate(id);
       if (province == nullptr || !province->IsLand() || province->GetPixels().IsEmpty())
@@ -124,6 +126,8 @@ void CProvinceManager::CreateProvinces()
     });
     for (int id = 1; id < count; ++id)
     {
+      if (!shaping.Wait(id - 1))
+        break;
       CProvinceTemplate* province = _Map.GetProvinceTemplate(id);
       CProvinceCollisionObject* object = nullptr;
       if (province != nullptr)
@@ -150,6 +154,7 @@ void CProvinceManager::CreateProvinces()
       if (id % 100 == 0)
         ShowLoadText("CREATING_PROVINCE", CString(" ") + CString(id));
     }
+    shaping.Finish();
   }
   catch (...)
   {
