@@ -384,18 +384,29 @@ void CBorderManager::FillBitmap()
     }
   }
 
-  // Each cell's bytes from the map alone: bands of rows on the load workers.
+  // Each cell's bytes from the map alone: bands of rows on the load workers. A band reads the
+  // provinces of its rows and of the rows beside it once, into three rolling rows.
   ForRowBands(1, H - 2, W - 3, [&](int, int from, int to) {
+    std::vector<CProvinceTemplate const*> rows[3];
+    auto read = [&](std::vector<CProvinceTemplate const*>& row, int y) {
+      row.resize(static_cast<std::size_t>(W - 1));
+      for (int x = 0; x <= W - 2; ++x)
+        row[static_cast<std::size_t>(x)] = ProvinceAt(x, y);
+    };
+    read(rows[0], from - 1);
+    read(rows[1], from);
     for (int y = from; y < to; ++y)
+    {
+      read(rows[2], y + 1);
       for (int x = 1; x <= W - 3; ++x)
       {
         SetByte(x, y, SHADE, PLAIN_SHADE);
-        CProvinceTemplate const* centre = ProvinceAt(x, y);
+        CProvinceTemplate const* centre = rows[1][static_cast<std::size_t>(x)];
         CProvinceTemplate const* around[4];
         int empty = centre == nullptr ? 1 : 0;
         for (int n = 0; n < 4; ++n)
         {
-          around[n] = ProvinceAt(x + NEIGHBOURS[n].dx, y + NEIGHBOURS[n].dy);
+          around[n] = rows[1 + NEIGHBOURS[n].dy][static_cast<std::size_t>(x + NEIGHBOURS[n].dx)];
           empty += around[n] == nullptr ? 1 : 0;
         }
         if (empty >= 3)
@@ -431,15 +442,30 @@ void CBorderManager::FillBitmap()
         }
         SetByte(x, y, COUNTRY, 0);
       }
+      std::swap(rows[0], rows[1]);
+      std::swap(rows[1], rows[2]);
+    }
   });
 
-  for (int y = 1; y <= H - 3; ++y)
-    for (int x = 1; x <= W - 3; ++x)
-      if (GetByte(x, y, PROVINCE) != 0)
-      {
-        SetByte(x, y, DIAGONAL, 0);
-        ApplyDiagonals(x, y, PROVINCE, false);
-      }
+  // A cell's cut corners read the province bytes its west and north neighbours' cuts may have
+  // changed, so they are applied in the map's order; only the search for the cells that have
+  // any runs in bands on the load workers.
+  std::vector<std::vector<std::size_t>> cornered(static_cast<std::size_t>((H - 3 + BAND_ROWS - 1) / BAND_ROWS));
+  ForRowBands(1, H - 2, W - 3, [&](int band, int from, int to) {
+    std::vector<std::size_t>& own = cornered[static_cast<std::size_t>(band)];
+    for (int y = from; y < to; ++y)
+      for (int x = 1; x <= W - 3; ++x)
+        if (GetByte(x, y, PROVINCE) != 0)
+        {
+          SetByte(x, y, DIAGONAL, 0);
+          if ((Flags(x, y) & 0x0F) != 0)
+            own.push_back(Index(x, y));
+        }
+  });
+  for (std::vector<std::size_t> const& own : cornered)
+    for (std::size_t i : own)
+      ApplyDiagonals(static_cast<int>(i % static_cast<std::size_t>(_nStride)),
+                     static_cast<int>(i / static_cast<std::size_t>(_nStride)), PROVINCE, false);
 
   // A cell without a cut diagonal takes the code its neighbours' corner cuts give: its own
   // byte alone, so in bands on the load workers. A cut cell carries its province borders on to

@@ -74,56 +74,66 @@ void CProvinceManager::LoadMapObjectModels(SFolders const& folders)
   }
 }
 
-void CProvinceManager::CreateMapObjects(int quad)
-{
-  int left, top, right, bottom, cx, cy;
-  QuadRectangle(quad, left, top, right, bottom, cx, cy);
-  SProvincesQuad& q = _pQuads[static_cast<std::size_t>(quad)];
-  for (int x = left; x < right; ++x)
-    for (int y = top; y < bottom; ++y)
-    {
-      CTerrain const* terrain = _Map.GetTerrain(CPixel(x, y));
-      if (terrain == nullptr || terrain->GetMapObjects().IsEmpty())
-        continue;
-      if (_Map.GetRiver(CPixel(x, y)) < FIRST_DRY_RIVER_VALUE)
-        continue;
-      for (CTerrain::SMapObject const& object : terrain->GetMapObjects().GetVector())
-      {
-        if (!(object.chance >= _Random.GetNumber()))
-          continue;
-        D3DXMATRIX rotation, translation, placement;
-        D3DXMatrixRotationY(&rotation, _Random.GetNumber() * 2.0f * 3.1415927f);
-        D3DXMatrixTranslation(&translation, static_cast<float>(x - cx), _pMapCache->GetHeight(x, y),
-                              static_cast<float>(y - cy));
-        D3DXMatrixMultiply(&placement, &rotation, &translation);
-        q.mapObjects.push_back(SOneMapObject{_MapObjectIndexByName[object.name], ToMatrix(placement)});
-        break;
-      }
-    }
-}
-
-void CProvinceManager::CreatePTI(int quad)
+void CProvinceManager::ScanQuadDecorations(int quad, SQuadScan& scan) const
 {
   int left, top, right, bottom, cx, cy;
   QuadRectangle(quad, left, top, right, bottom, cx, cy);
   CArray<CPixel> const pixels = _Map.GetPTI(CPoint<int>(left, top), CPoint<int>(right, bottom));
-  if (pixels.IsEmpty())
-    return;
-  CArray<SQuad> squares;
-  for (CPixel const& p : pixels.GetVector())
+  scan.pixelsOffMap = pixels.GetSize();
+  if (!pixels.IsEmpty())
   {
-    SQuad square{CPixel(p.x - cx, p.y - cy),
-                 {_pMapCache->GetHeight(p.x - 1, p.y - 1), _pMapCache->GetHeight(p.x - 1, p.y),
-                  _pMapCache->GetHeight(p.x, p.y), _pMapCache->GetHeight(p.x, p.y - 1)}};
-    for (float& height : square.heights)
-      if (static_cast<double>(height) < PTI_LOWEST_HEIGHT)
-        height = PTI_LIFTED_HEIGHT;
-    squares.Add(square);
+    CArray<SQuad> squares;
+    for (CPixel const& p : pixels.GetVector())
+    {
+      SQuad square{CPixel(p.x - cx, p.y - cy),
+                   {_pMapCache->GetHeight(p.x - 1, p.y - 1), _pMapCache->GetHeight(p.x - 1, p.y),
+                    _pMapCache->GetHeight(p.x, p.y), _pMapCache->GetHeight(p.x, p.y - 1)}};
+      for (float& height : square.heights)
+        if (static_cast<double>(height) < PTI_LOWEST_HEIGHT)
+          height = PTI_LIFTED_HEIGHT;
+      squares.Add(square);
+    }
+    scan.surfaceOffMap.emplace(squares);
+    scan.surfaceOffMap->Optimize();
   }
-  CTriangleMesh triangles(squares);
-  triangles.Optimize();
-  CArray<int> const& indices = triangles.GetIndices();
-  CArray<CVector3<float>> const& vertices = triangles.GetVertices();
+  for (int x = left; x < right; ++x)
+    for (int y = top; y < bottom; ++y)
+    {
+      CTerrain const* terrain = _Map.GetTerrain(CPixel(x, y));
+      if (terrain != nullptr && !terrain->GetMapObjects().IsEmpty() && _Map.GetRiver(CPixel(x, y)) >= FIRST_DRY_RIVER_VALUE)
+        scan.decorationPixels.push_back(CPixel(x, y));
+    }
+}
+
+void CProvinceManager::CreateMapObjects(int quad, SQuadScan const& scan)
+{
+  int left, top, right, bottom, cx, cy;
+  QuadRectangle(quad, left, top, right, bottom, cx, cy);
+  SProvincesQuad& q = _pQuads[static_cast<std::size_t>(quad)];
+  for (CPixel const& pixel : scan.decorationPixels)
+  {
+    int const x = pixel.x, y = pixel.y;
+    for (CTerrain::SMapObject const& object : _Map.GetTerrain(pixel)->GetMapObjects().GetVector())
+    {
+      if (!(object.chance >= _Random.GetNumber()))
+        continue;
+      D3DXMATRIX rotation, translation, placement;
+      D3DXMatrixRotationY(&rotation, _Random.GetNumber() * 2.0f * 3.1415927f);
+      D3DXMatrixTranslation(&translation, static_cast<float>(x - cx), _pMapCache->GetHeight(x, y),
+                            static_cast<float>(y - cy));
+      D3DXMatrixMultiply(&placement, &rotation, &translation);
+      q.mapObjects.push_back(SOneMapObject{_MapObjectIndexByName[object.name], ToMatrix(placement)});
+      break;
+    }
+  }
+}
+
+void CProvinceManager::CreatePTI(int quad, SQuadScan const& scan)
+{
+  if (!scan.surfaceOffMap)
+    return;
+  CArray<int> const& indices = scan.surfaceOffMap->GetIndices();
+  CArray<CVector3<float>> const& vertices = scan.surfaceOffMap->GetVertices();
   if (indices.IsEmpty())
     return;
 
@@ -134,7 +144,7 @@ void CProvinceManager::CreatePTI(int quad)
                         &mesh) != 0 ||
       mesh == nullptr)
   {
-    Log(__FILE__, __LINE__, LOG_ERROR) << "Quad " << quad << ": the surface of its " << pixels.GetSize()
+    Log(__FILE__, __LINE__, LOG_ERROR) << "Quad " << quad << ": the surface of its " << scan.pixelsOffMap
                                        << " pixels off the map could not be made" << std::endl;
     return;
   }

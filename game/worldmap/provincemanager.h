@@ -25,8 +25,10 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/array.h"
@@ -38,6 +40,7 @@
 #include "engine/graphics/primitivescontainer.h"
 #include "game/map/pixel.h"
 #include "game/worldmap/beachmanager.h"
+#include "game/worldmap/trianglemesh.h"
 
 class CBitmapFont;
 class CBorderManager;
@@ -557,12 +560,27 @@ private:
 
   void LoadTextures(SFolders const& folders);
   void LoadMapObjectModels(SFolders const& folders);
-  void CreatePTI(int quad);
-  void CreateMapObjects(int quad);
-  // The terrain lists of one land province (with points) and, with shore, its shore pieces,
-  // waves, coastal flag and the count of its pixels without terrain: the load's share.
+  // What the load reads of one quad: made on the load workers from the map and the cache alone,
+  // then put in place in quad order (the decorations' draws, the device's buffers, the flags,
+  // the log), so the build does not depend on the number of workers.
+  struct SQuadScan
+  {
+    std::optional<CTriangleMesh> surfaceOffMap;  // of the pixels off the map, if any
+    int pixelsOffMap = 0;
+    std::vector<CPixel> decorationPixels;        // where a terrain may stand a map object, x-major
+    SBeachPieces shore;
+    std::vector<SWavePiece> waves;
+    std::vector<CProvinceTemplate*> coastal;     // the provinces the coast tests found coastal
+    int pixelsWithoutTerrain = 0;
+    std::vector<std::pair<CPixel, int>> loggedWithoutTerrain;  // the first ones and their province
+  };
+  void ScanQuadDecorations(int quad, SQuadScan& scan) const;
+  void ScanQuadShore(std::vector<CProvinceInterface*> const& bucket, SQuadScan& scan) const;
+  void CreatePTI(int quad, SQuadScan const& scan);
+  void CreateMapObjects(int quad, SQuadScan const& scan);
+  // The terrain lists of one land province, by terrain slot.
   void AddLandProvince(int quad, CProvinceTemplate& province, std::span<CPixel const> pixels,
-                       std::vector<CArray<STerrainPoint>>* points, SBeachPieces* shore);
+                       std::vector<CArray<STerrainPoint>>& points);
   // The pixels of the j-th province of a quad, relative to its mean pixel (see landPixels).
   std::span<CPixel const> LandPixels(SProvincesQuad const& quad, std::size_t j) const;
   // Drops the terrain meshes of the quads out of view longest while more than the kept number

@@ -100,22 +100,42 @@ std::vector<D3DXVECTOR3> MeshPointsOf(std::vector<CPixel> const& meshPixels, CPi
 
 // What D3DXComputeBoundingSphere gives for MeshPointsOf's points, without keeping them: the
 // mean from the same sums in the same order, and the radius as the root of the largest squared
-// distance (the root never falls as its argument rises, so that is the largest root).
+// distance (the root never falls as its argument rises, so that is the largest root). A pixel's
+// six corners are four points: the largest distance needs only those.
 void MeshSphere(std::vector<CPixel> const& meshPixels, CPixel const& position, CQRVMapCache const& cache,
                 D3DXVECTOR3& centre, float& radius)
 {
+  auto corners = [&cache, &position](CPixel const& q, D3DXVECTOR3 (&out)[4]) {
+    float const x0 = static_cast<float>(q.x), x1 = static_cast<float>(q.x + 1);
+    float const z0 = static_cast<float>(q.y), z1 = static_cast<float>(q.y + 1);
+    out[0] = D3DXVECTOR3(x0, cache.GetHeight(position.x + q.x, position.y + q.y), z0);
+    out[1] = D3DXVECTOR3(x1, cache.GetHeight(position.x + q.x + 1, position.y + q.y), z0);
+    out[2] = D3DXVECTOR3(x0, cache.GetHeight(position.x + q.x, position.y + q.y + 1), z1);
+    out[3] = D3DXVECTOR3(x1, cache.GetHeight(position.x + q.x + 1, position.y + q.y + 1), z1);
+  };
   D3DXVECTOR3 sum;
-  std::size_t count = 0;
-  ForEachMeshPoint(meshPixels, position, cache, [&](D3DXVECTOR3 const& p) {
-    sum += p;
-    ++count;
-  });
+  D3DXVECTOR3 p[4];
+  // The triangles' order: upper left, upper right, lower left, then upper right, lower right,
+  // lower left.
+  for (CPixel const& q : meshPixels) {
+    corners(q, p);
+    sum += p[0];
+    sum += p[1];
+    sum += p[2];
+    sum += p[1];
+    sum += p[3];
+    sum += p[2];
+  }
+  std::size_t const count = 6 * meshPixels.size();
   D3DXVECTOR3 const mean = count ? sum / float(count) : D3DXVECTOR3();
   float largest = 0;
-  ForEachMeshPoint(meshPixels, position, cache, [&](D3DXVECTOR3 const& p) {
-    D3DXVECTOR3 const d = p - mean;
-    largest = std::max(largest, D3DXVec3LengthSq(&d));
-  });
+  for (CPixel const& q : meshPixels) {
+    corners(q, p);
+    for (D3DXVECTOR3 const& point : p) {
+      D3DXVECTOR3 const d = point - mean;
+      largest = std::max(largest, D3DXVec3LengthSq(&d));
+    }
+  }
   centre = mean;
   radius = std::sqrt(largest);
 }

@@ -9,6 +9,7 @@
 #include "game/map/map.h"
 #include "game/map/maptree.h"
 #include "game/map/provincetemplate.h"
+#include "game/map/runahead.h"
 #include "game/rules/gamelog.h"
 #include "game/rules/terrain.h"
 #include "game/worldmap/provinceinterface.h"
@@ -24,6 +25,8 @@ namespace
 constexpr int UPPER_LEFT[2] = {-1, -1}, UPPER_RIGHT[2] = {0, -1}, LOWER_LEFT[2] = {-1, 0}, LOWER_RIGHT[2] = {0, 0};
 // Land pixels without a terrain are logged one by one up to this many, then only counted.
 constexpr int LOGGED_PIXELS_WITHOUT_TERRAIN = 20;
+// The quads the build reads on the load workers before putting them in place.
+constexpr int SCANNED_QUADS_PER_BATCH = 64;
 // A 16-bit index reaches this many vertices.
 constexpr int MAX_16BIT_VERTICES = 65536;
 
@@ -97,9 +100,10 @@ void CProvinceManager::CreateProvinces()
   {
     ShowLoadText("CREATING_PROVINCE");
     // The land objects' shapes read only the map and the cache: they are made on the load
-    // workers, each into its own slot, and the objects then in id order as before.
+    // workers, each into its own slot, while this thread makes the objects in id order as
+    // before (and shows the progress), each once its shape is there.
     std::vector<SProvinceShape> shapes(static_cast<std::size_t>(std::max(count, 1)));
-    LoadWorkers::Run(count - 1, [&](int, int index) {
+    LoadWorkers::CRunAhead shaping(count - 1, [&](int, int index) {
       int const id = index + 1;
       CProvinceTemplate const* province = _Map.GetProvinceTemplate(id);
       if (province == nullptr || !province->IsLand() || province->GetPixels().IsEmpty())
@@ -122,6 +126,8 @@ void CProvinceManager::CreateProvinces()
     });
     for (int id = 1; id < count; ++id)
     {
+      if (!shaping.Wait(id - 1))
+        break;
       CProvinceTemplate* province = _Map.GetProvinceTemplate(id);
       CProvinceCollisionObject* object = nullptr;
       if (province != nullptr)
@@ -148,6 +154,7 @@ void CProvinceManager::CreateProvinces()
       if (id % 100 == 0)
         ShowLoadText("CREATING_PROVINCE", CString(" ") + CString(id));
     }
+    shaping.Finish();
   }
   catch (...)
   {
@@ -272,47 +279,109 @@ void CProvinceManager::CreateMeshes()
 
   _nPixelsWithoutTerrain = 0;
   Windows::IDirect3DDevice9* device = _Graphics.GetDevice();
-  for (int q = 0; q < quads; ++q)
+  // The quads are read on the load workers a batch at a time (so that only a batch's scans are
+  // held), then put in place in quad order.
+  LoadWorkers::CPool pool(LoadWorkers::GetWorkers(quads));
+  std::vector<SQuadScan> scans;
+  for (int first = 0; first < quads; first += SCANNED_QUADS_PER_BATCH)
   {
-    SProvincesQuad& quad = _pQuads[static_cast<std::size_t>(q)];
-    SBeachPieces shore;
-    CreatePTI(q);
-    CreateMapObjects(q);
-    std::vector<CProvinceInterface*>& bucket = buckets[static_cast<std::size_t>(q)];
-    if (bucket.empty())
-      continue;
-    quad.provinces = bucket;
-    for (std::size_t j = 0; j < bucket.size(); ++j)
-      quad.provinceIndices.push_back(std::make_unique<CPrimitivesContainer>(false, CPrimitivesContainer::TRIANGLE_LIST));
-    quad.provinceIds.assign(bucket.size(), 0);
-    quad.landPixels.resize(bucket.size());
-    for (std::size_t j = 0; j < bucket.size(); ++j)
+    int const count = std::min(SCANNED_QUADS_PER_BATCH, quads - first);
+    scans.clear();
+    scans.resize(static_cast<std::size_t>(count));
+    pool.Run(count, [&](int, int index) {
+      int const q = first + index;
+      SQuadScan& scan = scans[static_cast<std::size_t>(index)];
+      ScanQuadDecorations(q, scan);
+      ScanQuadShore(buckets[static_cast<std::size_t>(q)], scan);
+    });
+    for (int index = 0; index < count; ++index)
     {
-      CProvinceTemplate* provinceTemplate = bucket[j]->GetTemplate();
-      if (!provinceTemplate->IsLand())
+      int const q = first + index;
+      SProvincesQuad& quad = _pQuads[static_cast<std::size_t>(q)];
+      SQuadScan& scan = scans[static_cast<std::size_t>(index)];
+      CreatePTI(q, scan);
+      CreateMapObjects(q, scan);
+      std::vector<CProvinceInterface*>& bucket = buckets[static_cast<std::size_t>(q)];
+      if (bucket.empty())
+        continue;
+      quad.provinces = bucket;
+      for (std::size_t j = 0; j < bucket.size(); ++j)
+        quad.provinceIndices.push_back(
+            std::make_unique<CPrimitivesContainer>(false, CPrimitivesContainer::TRIANGLE_LIST));
+      quad.provinceIds.assign(bucket.size(), 0);
+      quad.landPixels.resize(bucket.size());
+      for (std::size_t j = 0; j < bucket.size(); ++j)
       {
-        for (int n = 0; n < provinceTemplate->GetNumberOfAdjacencies(); ++n)
-        {
-          CProvinceInterface const* neighbour = GetProvince(provinceTemplate->GetNeighbour(n));
-          if (neighbour != nullptr && neighbour->GetTemplate() != nullptr && neighbour->GetTemplate()->IsLand())
-            provinceTemplate->SetCoastal();
-        }
-      }
-      else
-      {
+        CProvinceTemplate const* provinceTemplate = bucket[j]->GetTemplate();
+        if (!provinceTemplate->IsLand())
+          continue;
         auto const* object = dynamic_cast<CProvinceObject const*>(bucket[j]->GetProvinceObject());
         if (object == nullptr ||
             object->GetOwnPixels().size() != static_cast<std::size_t>(provinceTemplate->GetPixels().GetSize()))
           quad.landPixels[j] = provinceTemplate->GetPixels().GetVector();
-        AddLandProvince(q, *provinceTemplate, provinceTemplate->GetPixels().GetVector(), nullptr, &shore);
       }
+      for (CProvinceTemplate* coastal : scan.coastal)
+        coastal->SetCoastal();
+      for (auto const& [pixel, id] : scan.loggedWithoutTerrain)
+        if (_nPixelsWithoutTerrain++ < LOGGED_PIXELS_WITHOUT_TERRAIN)
+          Log(__FILE__, __LINE__, LOG_ERROR) << "Land pixel <" << pixel.x << ", " << pixel.y << "> of province " << id
+                                             << " has no terrain; it is not drawn" << std::endl;
+      _nPixelsWithoutTerrain += scan.pixelsWithoutTerrain - static_cast<int>(scan.loggedWithoutTerrain.size());
+      for (SWavePiece const& wave : scan.waves)
+        _pBeachManager->AddWave(q, wave);
+      WriteShoreGeometry(device, *_pMapCache, scan.shore, _nQuadWidth * (q % _nQuadsX) + _nQuadWidth / 2,
+                         _nQuadHeight * (q / _nQuadsX) + _nQuadHeight / 2, quad.beach);
     }
-    WriteShoreGeometry(device, *_pMapCache, shore, _nQuadWidth * (q % _nQuadsX) + _nQuadWidth / 2,
-                       _nQuadHeight * (q / _nQuadsX) + _nQuadHeight / 2, quad.beach);
   }
   if (_nPixelsWithoutTerrain > 0)
     Log(__FILE__, __LINE__, LOG_ERROR) << "Terrain build: " << _nPixelsWithoutTerrain
                                        << " land pixels have no terrain and are left out of the map" << std::endl;
+}
+
+void CProvinceManager::ScanQuadShore(std::vector<CProvinceInterface*> const& bucket, SQuadScan& scan) const
+{
+  for (CProvinceInterface const* province : bucket)
+  {
+    CProvinceTemplate* provinceTemplate = province->GetTemplate();
+    if (!provinceTemplate->IsLand())
+    {
+      for (int n = 0; n < provinceTemplate->GetNumberOfAdjacencies(); ++n)
+      {
+        CProvinceInterface const* neighbour = GetProvince(provinceTemplate->GetNeighbour(n));
+        if (neighbour != nullptr && neighbour->GetTemplate() != nullptr && neighbour->GetTemplate()->IsLand())
+        {
+          scan.coastal.push_back(provinceTemplate);
+          break;
+        }
+      }
+      continue;
+    }
+    CPixel const mean = provinceTemplate->GetMeanPixel();
+    int const id = provinceTemplate->GetID();
+    bool coastal = false;
+    CTerrain const* lastTerrain = nullptr;
+    bool known = false;
+    for (CPixel const& stored : provinceTemplate->GetPixels().GetVector())
+    {
+      CPixel const p = stored + mean;
+      CTerrain const* terrain = _Map.GetTerrain(p);
+      if (terrain != lastTerrain)
+      {
+        known = _TerrainIndex.find(terrain) != _TerrainIndex.end();
+        lastTerrain = terrain;
+      }
+      if (terrain == nullptr || !known)
+      {
+        if (scan.pixelsWithoutTerrain++ < LOGGED_PIXELS_WITHOUT_TERRAIN)
+          scan.loggedWithoutTerrain.emplace_back(p, id);
+        continue;
+      }
+      if (AddCoastPieces(*_pMapCache, p.x, p.y, id, scan.shore, scan.waves) > 0)
+        coastal = true;
+    }
+    if (coastal)
+      scan.coastal.push_back(provinceTemplate);
+  }
 }
 
 void CProvinceManager::BuildQuadTerrain(int quad)
@@ -327,7 +396,7 @@ void CProvinceManager::BuildQuadTerrain(int quad)
   std::vector<CArray<STerrainPoint>> points(static_cast<std::size_t>(_nNumTerrains));
   for (std::size_t j = 0; j < q.provinces.size() && j < q.landPixels.size(); ++j)
     if (CProvinceTemplate* provinceTemplate = q.provinces[j]->GetTemplate(); provinceTemplate->IsLand())
-      AddLandProvince(quad, *provinceTemplate, LandPixels(q, j), &points, nullptr);
+      AddLandProvince(quad, *provinceTemplate, LandPixels(q, j), points);
   WriteTerrainBuffers(quad, points);
 }
 
@@ -380,14 +449,13 @@ void CProvinceManager::DropStaleTerrain()
 }
 
 void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province, std::span<CPixel const> pixels,
-                                       std::vector<CArray<STerrainPoint>>* points, SBeachPieces* shore)
+                                       std::vector<CArray<STerrainPoint>>& points)
 {
   CPixel const mean = province.GetMeanPixel();
   int const id = province.GetID();
   int const cx = _nQuadWidth * (quad % _nQuadsX) + _nQuadWidth / 2;
   int const cy = _nQuadHeight * (quad / _nQuadsX) + _nQuadHeight / 2;
   std::vector<STerrainPoint> lists(static_cast<std::size_t>(_nNumTerrains));
-  std::vector<SWavePiece> waves;
   auto append = [](STerrainPoint& list, CPixel const& stored, CPixel const& pixel, unsigned int mask,
                    STerrainPoint::PIXEL_TYPE type) {
     list.positions.Add(CVector3<float>(static_cast<float>(stored.x), 0.0f, static_cast<float>(stored.y)));
@@ -409,15 +477,6 @@ void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province, st
       lastTerrain = terrain;
     }
     if (terrain == nullptr || slot < 0)
-    {
-      if (shore != nullptr && _nPixelsWithoutTerrain++ < LOGGED_PIXELS_WITHOUT_TERRAIN)
-        Log(__FILE__, __LINE__, LOG_ERROR) << "Land pixel <" << p.x << ", " << p.y << "> of province " << id
-                                           << " has no terrain; it is not drawn" << std::endl;
-      continue;
-    }
-    if (shore != nullptr && AddCoastPieces(*_pMapCache, p.x, p.y, id, *shore, waves) > 0)
-      province.SetCoastal();
-    if (points == nullptr)
       continue;
     STerrainPoint& list = lists[static_cast<std::size_t>(slot)];
     unsigned int const flags = _pMapCache->GetFlags(p.x, p.y);
@@ -438,10 +497,6 @@ void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province, st
                (g & CQRVMapCache::CUT_UPPER_RIGHT) ? STerrainPoint::NO_LOWER_LEFT : STerrainPoint::NO_UPPER_LEFT);
     }
   }
-  for (SWavePiece const& wave : waves)
-    _pBeachManager->AddWave(quad, wave);
-  if (points == nullptr)
-    return;
   for (std::size_t t = 0; t < lists.size(); ++t)
   {
     STerrainPoint& list = lists[t];
@@ -449,7 +504,7 @@ void CProvinceManager::AddLandProvince(int quad, CProvinceTemplate& province, st
       continue;
     list.offset = CVector3<float>(static_cast<float>(mean.x - cx), 0.0f, static_cast<float>(mean.y - cy));
     list.provinceId = static_cast<unsigned int>(id);
-    (*points)[t].Add(std::move(list));
+    points[t].Add(std::move(list));
   }
 }
 

@@ -310,28 +310,43 @@ void CProvinceManager::CreateProvinceTrees()
 {
   // A batch of quads at a time: their forests are read and their trees put in place on the load
   // workers; only the generator's draws run in quad order, so they fall as with one thread.
+  // Three batches are in flight: while one worker makes the draws of a batch, the others read
+  // the next batch's forests and plant the trees of the one before.
   if (_pQuads != nullptr && _pMapCache != nullptr)
   {
-    constexpr int BATCH = 256;
+    constexpr int BATCH = 128, IN_FLIGHT = 3;
     int const quads = GetNumQuads();
+    int const batches = (quads + BATCH - 1) / BATCH;
     std::size_t const types = TreeTypes(_TreeIndexByName);
     LoadWorkers::CPool pool(LoadWorkers::GetWorkers(quads));
-    std::vector<std::vector<SForestPixel>> forests(static_cast<std::size_t>(std::min(quads, BATCH)));
+    std::vector<std::vector<SForestPixel>> forests(static_cast<std::size_t>(IN_FLIGHT * BATCH));
     std::vector<std::vector<char>> kept(forests.size());
-    for (int first = 0; first < quads; first += BATCH)
+    auto quadsOf = [&](int batch) { return batch >= 0 && batch < batches ? std::min(BATCH, quads - batch * BATCH) : 0; };
+    auto slot = [](int batch, int i) { return static_cast<std::size_t>(batch % IN_FLIGHT * BATCH + i); };
+    for (int step = -1; step <= batches; ++step)
     {
-      int const batch = std::min(BATCH, quads - first);
-      pool.Run(batch, [&](int, int i) {
-        forests[static_cast<std::size_t>(i)] = QuadForestPixels(_Map, _TreeIndexByName, first + i, _nQuadsX);
+      int const draws = quadsOf(step) > 0 ? 1 : 0, read = quadsOf(step + 1), planted = quadsOf(step - 1);
+      pool.Run(draws + read + planted, [&](int, int task) {
+        if (task < draws)
+        {
+          for (int i = 0; i < quadsOf(step); ++i)
+            kept[slot(step, i)] = DrawQuadTrees(forests[slot(step, i)], _Random, _LoggedTreeTerrains);
+        }
+        else if (task < draws + read)
+        {
+          int const i = task - draws;
+          forests[slot(step + 1, i)] = QuadForestPixels(_Map, _TreeIndexByName, (step + 1) * BATCH + i, _nQuadsX);
+        }
+        else
+        {
+          int const i = task - draws - read, q = (step - 1) * BATCH + i;
+          PlantQuadTrees(*_pMapCache, forests[slot(step - 1, i)], kept[slot(step - 1, i)], types, q, _nQuadsX,
+                         _pQuads[static_cast<std::size_t>(q)]);
+        }
       });
-      for (int i = 0; i < batch; ++i)
-        kept[static_cast<std::size_t>(i)] = DrawQuadTrees(forests[static_cast<std::size_t>(i)], _Random, _LoggedTreeTerrains);
-      pool.Run(batch, [&](int, int i) {
-        PlantQuadTrees(*_pMapCache, forests[static_cast<std::size_t>(i)], kept[static_cast<std::size_t>(i)], types,
-                       first + i, _nQuadsX, _pQuads[static_cast<std::size_t>(first + i)]);
-      });
-      for (int i = 0; i < batch; ++i)
-        _nMaxTreesPerQuad = std::max(_nMaxTreesPerQuad, _pQuads[static_cast<std::size_t>(first + i)].treeCount);
+      for (int i = 0; i < planted; ++i)
+        _nMaxTreesPerQuad =
+            std::max(_nMaxTreesPerQuad, _pQuads[static_cast<std::size_t>((step - 1) * BATCH + i)].treeCount);
     }
   }
   _TreeBuffers.clear();

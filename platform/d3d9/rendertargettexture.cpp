@@ -81,11 +81,29 @@ void ID3DXRenderTextureImp::Upload(void*) {
   glTexParameteri(mTarget, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(mTarget, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(mTarget, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // The zeros live only for the upload: on a large render target they would otherwise hold as
-  // much memory as the texture itself for the texture's whole life.
-  std::vector<uint8_t> const zeros(size_t(mDesc.Width) * mDesc.Height * 4, 0);
   glTexImage2D(mTarget, 0, GL_RGBA, GLsizei(mDesc.Width), GLsizei(mDesc.Height), 0, GL_BGRA,
-               GL_UNSIGNED_INT_8_8_8_8_REV, zeros.data());
+               GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+  // The texture starts black and clear: cleared through its framebuffer where it can be, which
+  // spares filling and copying a buffer of zeros as large as the texture.
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, mTarget, mName, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLfloat colour[4] = {};
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+  } else {
+    std::vector<uint8_t> const zeros(size_t(mDesc.Width) * mDesc.Height * 4, 0);
+    glTexSubImage2D(mTarget, 0, 0, 0, GLsizei(mDesc.Width), GLsizei(mDesc.Height), GL_BGRA,
+                    GL_UNSIGNED_INT_8_8_8_8_REV, zeros.data());
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, previous);
 }
 

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "game/map/loadworkers.h"
+#include "game/map/runahead.h"
 
 TEST(LoadWorkers, EveryIndexRunsOnceAndAFailureReachesTheCaller)
 {
@@ -89,5 +91,59 @@ TEST(LoadWorkers, APoolRunsManyBatchesAndSurvivesAFailedOne)
   std::atomic<int> after{0};
   pool.Run(30, [&](int, int) { ++after; });
   EXPECT_EQ(after.load(), 30);
+  LoadWorkers::SetThreadCount(0);
+}
+
+// The caller takes the results in index order while the workers run ahead; with one worker the
+// work has all run on the caller's thread by the time the constructor returns.
+TEST(LoadWorkers, RunAheadHandsOverEachResultOnceItsWorkEnded)
+{
+  for (int threads : {1, 8})
+  {
+    LoadWorkers::SetThreadCount(threads);
+    std::vector<long> slots(3000, -1);
+    std::atomic<int> elsewhere{0};
+    std::thread::id const caller = std::this_thread::get_id();
+    LoadWorkers::CRunAhead ahead(3000, [&](int, int index) {
+      if (std::this_thread::get_id() != caller)
+        ++elsewhere;
+      long sum = 0;
+      for (int k = 0; k <= index; ++k)
+        sum += k;
+      slots[static_cast<std::size_t>(index)] = sum;
+    });
+    long total = 0;
+    for (int index = 0; index < 3000; ++index)
+    {
+      ASSERT_TRUE(ahead.Wait(index)) << threads;
+      EXPECT_EQ(slots[static_cast<std::size_t>(index)], static_cast<long>(index) * (index + 1) / 2) << threads;
+      total += slots[static_cast<std::size_t>(index)];
+    }
+    EXPECT_NO_THROW(ahead.Finish());
+    EXPECT_GT(total, 0);
+    if (threads == 1)
+      EXPECT_EQ(elsewhere.load(), 0);
+    else
+      EXPECT_GT(elsewhere.load(), 0);
+  }
+  LoadWorkers::SetThreadCount(0);
+}
+
+// A piece that throws ends every wait: the waiter stops and Finish throws the piece's error.
+TEST(LoadWorkers, RunAheadReportsAFailedPieceToTheWaiterAndFinish)
+{
+  for (int threads : {1, 8})
+  {
+    LoadWorkers::SetThreadCount(threads);
+    LoadWorkers::CRunAhead ahead(500, [](int, int index) {
+      if (index == 250)
+        throw std::runtime_error("bad shape");
+    });
+    bool failed = false;
+    for (int index = 0; index < 500 && !failed; ++index)
+      failed = !ahead.Wait(index);
+    EXPECT_TRUE(failed) << threads;
+    EXPECT_THROW(ahead.Finish(), std::runtime_error) << threads;
+  }
   LoadWorkers::SetThreadCount(0);
 }

@@ -333,9 +333,13 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
   auto const many = build(8);
   auto const cellByCell = build(8, true);
   LoadWorkers::SetThreadCount(0);
-  int countries = 0, marks = 0;
+  int countries = 0, marks = 0, cuts = 0;
   for (std::size_t i = one.first.size() / 2 + 2; i < one.first.size(); i += 4)
     countries += one.first[i] != 0 ? 1 : 0;
+  // The fill's cut diagonals (codes 1 and 2), which are applied cell by cell in the map's order.
+  for (std::size_t i = 3; i < one.first.size() / 2; i += 4)
+    cuts += (one.first[i] & 7) == 1 || (one.first[i] & 7) == 2 ? 1 : 0;
+  EXPECT_GT(cuts, 100);
   for (std::size_t i = one.second.size() / 2; i < one.second.size(); ++i)
     marks += one.second[i] ? 1 : 0;
   EXPECT_GT(countries, 1000);

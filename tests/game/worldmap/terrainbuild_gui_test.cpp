@@ -615,6 +615,105 @@ TEST_F(TerrainBuild, OneWorkerAndEightBuildTheSameObjectsAndTrees)
   EXPECT_GT(trees, 1000) << "the forests grew trees";
 }
 
+// The quads' coasts, decorations, surfaces off the map and trees are read on the load workers
+// in batches of quads: one worker and eight give the same shores, waves, coastal flags, models
+// and trees (the same draws), surfaces and count of pixels without terrain, over several batches.
+TEST_F(TerrainBuild, OneWorkerAndEightBuildTheSameCoastsDecorationsSurfacesAndTrees)
+{
+  CMapFolder folder("terrainbuild-scan", 650, 550, 8, 6, 7);
+  folder.Fill(1, 10, 10, 140, 120);
+  folder.Fill(2, 140, 10, 300, 90);
+  folder.Fill(3, 200, 150, 640, 540);
+  folder.Fill(4, 0, 250, 60, 380);
+  folder.Fill(4, 420, 20, 450, 140);  // across the seam
+  folder.Fill(5, 60, 300, 62, 301);   // a province of two pixels
+  folder.Fill(6, 40, 120, 150, 180);  // a second sea, under province 1
+  for (int y = 0; y < 550; ++y)
+    for (int x = 0; x < 650; ++x)
+    {
+      folder.SetHeight(x, y, (x * 7 + y * 13) % 90 + 20);
+      if ((x / 17 + y / 13) % 3 == 0)
+        folder.SetTerrain(x, y, CMapFolder::HILLS);
+      else if ((x / 20 + y / 20) % 2 == 0 && (x + 2 * y) % 5 < 3)
+        folder.SetTerrain(x, y, 10 + (x + y) % 4);
+    }
+  for (int y = 200; y < 230; ++y)
+    for (int x = 300; x < 340; ++x)
+      folder.SetTerrain(x, y, CMapFolder::LEFT_OUT);
+  for (int k = 0; k < 40; ++k)
+    folder.SetTerrain(20 + 10 * k, 30 + 9 * k, 7);  // no terrain claims palette index 7
+  for (int x = 100; x < 130; ++x)
+    folder.SetRiver(x, 50, 99);
+  folder.SetTerrainText("plains = { color = { 1 } objects = { rock = 0.5 } }\n"
+                        "hills = { color = { 2 } objects = { stone = 0.25 rock = 0.5 } }\n"
+                        "forest = { color = { 10 11 12 13 } tree = \"leaftree\" }\n"
+                        "left_out = { color = { 255 } }\n"
+                        "ocean = { color = { 254 } is_water = yes }\n");
+  folder.Write();
+  std::ofstream(folder.MapFile("default.map"), std::ios::app) << "tree_definition = \"trees.txt\"\n";
+  std::ofstream(folder.MapFile("trees.txt")) << "leaftree = { texture = \"leaftree.dds\" tree_density = 0.6 }\n";
+  WriteModels(folder, {"rock", "stone"});
+  auto build = [&](int threads) {
+    LoadWorkers::SetThreadCount(threads);
+    std::unique_ptr<SBuild> made = Build(folder);
+    made->manager->CreateProvinceTrees();
+    LoadWorkers::SetThreadCount(0);
+    return made;
+  };
+  std::unique_ptr<SBuild> one = build(1), eight = build(8);
+  CProvinceManager& a = *one->manager;
+  CProvinceManager& b = *eight->manager;
+  ASSERT_GT(a.GetNumQuads(), 128) << "more than one batch";
+  EXPECT_GT(a.GetPixelsWithoutTerrain(), 20) << "more than are logged";
+  EXPECT_EQ(b.GetPixelsWithoutTerrain(), a.GetPixelsWithoutTerrain());
+  EXPECT_EQ(b.GetRandom().GetNumber(), a.GetRandom().GetNumber()) << "as many draws";
+  for (int id = 1; id < 8; ++id)
+  {
+    CProvinceTemplate const* x = one->map->GetProvinceTemplate(id);
+    CProvinceTemplate const* y = eight->map->GetProvinceTemplate(id);
+    ASSERT_EQ(x == nullptr, y == nullptr) << id;
+    if (x == nullptr)
+      continue;
+    EXPECT_EQ(x->IsCoastalLand(), y->IsCoastalLand()) << id;
+    EXPECT_EQ(x->IsCoastalSea(), y->IsCoastalSea()) << id;
+  }
+  EXPECT_TRUE(one->map->GetProvinceTemplate(1)->IsCoastalLand());
+  EXPECT_TRUE(one->map->GetProvinceTemplate(6)->IsCoastalSea());
+
+  std::size_t objects = 0, waves = 0, shore = 0, surface = 0;
+  int trees = 0;
+  for (int q = 0; q < a.GetNumQuads(); ++q)
+  {
+    SProvincesQuad& x = a.AccessQuad(q);
+    SProvincesQuad& y = b.AccessQuad(q);
+    ASSERT_EQ(x.mapObjects.size(), y.mapObjects.size()) << "quad " << q;
+    for (std::size_t i = 0; i < x.mapObjects.size(); ++i)
+      EXPECT_EQ(std::memcmp(&x.mapObjects[i], &y.mapObjects[i], sizeof(SOneMapObject)), 0) << "quad " << q;
+    objects += x.mapObjects.size();
+    EXPECT_EQ(a.GetBeachManager()->GetWaves(q), b.GetBeachManager()->GetWaves(q)) << "quad " << q;
+    waves += a.GetBeachManager()->GetWaves(q).size();
+    for (auto [first, second] : {std::pair{&x.beach, &y.beach}, std::pair{&x.pti, &y.pti}})
+    {
+      std::vector<uint8_t> const vx = VerticesOf<uint8_t>(*first), vy = VerticesOf<uint8_t>(*second);
+      EXPECT_EQ(vx, vy) << "quad " << q;
+      EXPECT_EQ(IndicesOf(*first), IndicesOf(*second)) << "quad " << q;
+      (first == &x.beach ? shore : surface) += vx.size();
+    }
+    EXPECT_EQ(x.treeLookup, y.treeLookup) << "quad " << q;
+    EXPECT_EQ(x.treeClasses, y.treeClasses) << "quad " << q;
+    EXPECT_EQ(x.treePositions.size(), y.treePositions.size()) << "quad " << q;
+    for (std::size_t t = 0; t < x.treePositions.size() && t < y.treePositions.size(); ++t)
+      EXPECT_TRUE(x.treePositions[t] == y.treePositions[t]) << "quad " << q;
+    EXPECT_EQ(x.treeCount, y.treeCount) << "quad " << q;
+    trees += x.treeCount;
+  }
+  EXPECT_GT(trees, 10000);
+  EXPECT_GT(objects, 1000u);
+  EXPECT_GT(waves, 100u);
+  EXPECT_GT(shore, 0u);
+  EXPECT_GT(surface, 0u);
+}
+
 TEST_F(TerrainBuild, ProvinceTableKeepsIdsAndRefusesIdsPastTheColourTexture)
 {
   // Land province 3 has no pixel: its entry is null and the sea keeps its id.

@@ -66,6 +66,41 @@ TEST_F(RenderTargetsOnDisplay, SidesArePowersOfTwoOfAtLeastSixteen) {
   }
 }
 
+// A new target is black and clear whatever the window's clear colour, scissor and colour mask,
+// and it leaves them as they were.
+TEST_F(RenderTargetsOnDisplay, ANewTargetIsClearAndLeavesTheWindowsStatesAlone) {
+  MakeCurrent();
+  glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, 2, 2);
+  glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
+  IDirect3DTexture9* texture = MakeTarget(300, 64);
+  ASSERT_NE(texture, nullptr);
+  MakeCurrent();
+  EXPECT_EQ(Floats(GL_COLOR_CLEAR_VALUE, 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+  GLboolean mask[4] = {};
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  EXPECT_EQ(mask[0], GL_TRUE);
+  EXPECT_EQ(mask[1], GL_FALSE);
+  EXPECT_EQ(mask[2], GL_TRUE);
+  EXPECT_EQ(mask[3], GL_FALSE);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  IDirect3DSurface9* surface = nullptr;
+  ASSERT_EQ(texture->GetSurfaceLevel(0, &surface), 0);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), 0);
+  int dirty = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 512; ++x)
+      dirty += At(locked, x, y) != 0 ? 1 : 0;
+  EXPECT_EQ(dirty, 0);
+  EXPECT_EQ(surface->UnlockRect(), 0);
+  surface->Release();
+  texture->Release();
+}
+
 TEST_F(RenderTargetsOnDisplay, SceneDrawnIntoTextureReadsBackThroughItsSurface) {
   IDirect3DTexture9* texture = MakeTarget(100, 5);
   ASSERT_NE(texture, nullptr);
