@@ -653,10 +653,7 @@ void CAIGarrisonMinister::DeployArmies()
 {
   CCountry* own = OwnCountry();
   CAIKing* king = GetKing();
-  // The list's nodes wait among the spare ones for the areas of this deployment.
-  CSpareNodes<COwnerArea*>& spareNodes = CSpareNodes<COwnerArea*>::Shared();
-  spareNodes.RemoveAll(m_NeedList);
-  m_NeedOrder.clear();
+  m_NeedList.clear();
   if (own == nullptr || king == nullptr)
     return;
   FindNeighborProvs();
@@ -782,8 +779,10 @@ void CAIGarrisonMinister::DeployArmies()
   {
     COwnerArea* area = areas[place];
     bool const areaInWar = inWar[place] != 0;
-    CList<CProvince*> const& provinces = area->GetProvinces();
-    if (provinces.IsEmpty())
+    // The area's provinces side by side, in the list's order: the list's nodes lie scattered
+    // and every province of the country is walked here several times.
+    std::vector<CProvince*> const& provinces = area->GetProvinceArray();
+    if (provinces.empty())
       continue;
     // The list's armies standing here, and ours of them.
     std::span<CUnit* const> const standing(m_Standing.data() + m_StandingFrom[place],
@@ -805,7 +804,7 @@ void CAIGarrisonMinister::DeployArmies()
     m_KeptThreats.clear();
     // The walk waits on each province's record: the lines its priority and garrison read are
     // asked a few provinces ahead (hints only: they change nothing the walk reads).
-    CStackedCopy<CProvince*> const walked(provinces);
+    std::vector<CProvince*> const& walked = provinces;
     auto const fetchAhead = [&](std::size_t at) {
       if (at < walked.size())
       {
@@ -842,7 +841,7 @@ void CAIGarrisonMinister::DeployArmies()
       InsertDescending(list.provinces, province, PriorityOf);
       list.total += province->GetGarrisonPriority();
     }
-    while (static_cast<int>(list.provinces.size()) > provinces.GetSize() / 7 + 1)
+    while (static_cast<int>(list.provinces.size()) > static_cast<int>(provinces.size()) / 7 + 1)
     {
       list.total -= list.provinces.back()->GetGarrisonPriority();
       list.provinces.pop_back();
@@ -879,8 +878,8 @@ void CAIGarrisonMinister::DeployArmies()
     {
       // A skipped area holds nothing whatever the island says: its shore (the neighbours'
       // templates) is not read for it.
-      CProvince const* only = provinces.GetHeadData();
-      bool const island = !skipArea && !areaInWar && provinces.GetSize() == 1 && only->GetTemplate() != nullptr &&
+      CProvince const* only = provinces.front();
+      bool const island = !skipArea && !areaInWar && provinces.size() == 1 && only->GetTemplate() != nullptr &&
                           only->GetTemplate()->IsIsland() && king->CalcIslandValue(*only) < 40.0f;
       int const factor = island ? 0 : 1;
       target = p2 * factor;
@@ -894,7 +893,7 @@ void CAIGarrisonMinister::DeployArmies()
       {
         if (zone->GetProvinces().IsEmpty() || (zone->IsLandlocked() && zone != home))
           continue;
-        if (own->HaveAreaPath(provinces.GetHeadData(), zone->GetProvinces().GetHeadData()))
+        if (own->HaveAreaPath(provinces.front(), zone->GetProvinces().GetHeadData()))
           target /= 3;
         target = std::max(target, 1);
       }
@@ -914,7 +913,7 @@ void CAIGarrisonMinister::DeployArmies()
       {
         if (!IsEnemyOwned(*own, next.pArea))
           continue;
-        for (CProvince const* province : next.pArea->GetProvinces())
+        for (CProvince const* province : next.pArea->GetProvinceArray())
         {
           bool bordersUs = false;
           for (CProvince const* beside : frontmap::Neighbours(*province))
@@ -945,7 +944,7 @@ void CAIGarrisonMinister::DeployArmies()
     area->SetGarrisonNeed(need);
     area->SetGarrisonTarget(target);
     area->SetGarrisonStrength(present);
-    InsertDescending(m_NeedOrder, area, NeedOf);
+    InsertDescending(m_NeedList, area, NeedOf);
 
     // Inside the area: each defended province gets its share of the area's sub-units.
     int size = 0;
@@ -1050,8 +1049,6 @@ void CAIGarrisonMinister::DeployArmies()
     }
   }
 
-  for (COwnerArea* area : m_NeedOrder)
-    spareNodes.Append(m_NeedList, area);
   if (onlyHome)
     for (COwnerArea* area : m_NeedList)
       if (area != home && area->GetGarrisonNeed() > 0)
@@ -1069,7 +1066,7 @@ void CAIGarrisonMinister::DeployArmies()
       continue;
     CProvince* destination = nullptr;
     CProvince* port = nullptr;
-    for (CProvince* province : area->GetProvinces())
+    for (CProvince* province : area->GetProvinceArray())
     {
       if (province->GetController() != GetCountry())
         continue;
@@ -1096,7 +1093,8 @@ void CAIGarrisonMinister::DeployArmies()
       if (at != nullptr && at->GetOwnerArea() == area)
         continue;
       COwnerArea* from = at != nullptr ? at->GetOwnerArea() : nullptr;
-      if (from == nullptr || !m_NeedList.Contains(from) || from->GetGarrisonNeed() >= 0)
+      if (from == nullptr || std::find(m_NeedList.begin(), m_NeedList.end(), from) == m_NeedList.end() ||
+          from->GetGarrisonNeed() >= 0)
       {
         spareUnits.Remove(surplus, unit);
         continue;
