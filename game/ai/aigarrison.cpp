@@ -36,7 +36,7 @@ using frontmap::Province;
 namespace
 {
 // How many provinces ahead of a deployment's walk their lines are asked for.
-constexpr std::size_t PROVINCES_AHEAD = 2;
+constexpr std::size_t PROVINCES_AHEAD = 3;
 
 bool HasOwner(CCountryTag const& tag)
 {
@@ -656,6 +656,9 @@ void CAIGarrisonMinister::DeployArmies()
   m_NeedList.clear();
   if (own == nullptr || king == nullptr)
     return;
+  // The first node of our area list lies apart: it is asked for while the neighbours are read.
+  if (auto const first = own->GetOwnerAreaList().GetHead(); first.IsValid())
+    __builtin_prefetch(&first.GetData());
   FindNeighborProvs();
   bool const allyInNeed = king->FindAllyInNeed();
   bool const atWar = own->IsAtWar();
@@ -814,7 +817,12 @@ void CAIGarrisonMinister::DeployArmies()
         ahead->PrefetchRecord();
       }
     };
-    // Then, a province ahead, once its record has come: the owners and controllers of its
+    // Two provinces ahead, once its record has come: its neighbour list, which lies apart.
+    auto const fetchNeighbourList = [&](std::size_t at) {
+      if (at < walked.size())
+        __builtin_prefetch(frontmap::Neighbours(*walked[at]).data());
+    };
+    // Then, a province ahead, once that list has come: the owners and controllers of its
     // neighbours, which its priority reads one by one.
     auto const fetchNeighbours = [&](std::size_t at) {
       if (at < walked.size())
@@ -823,10 +831,13 @@ void CAIGarrisonMinister::DeployArmies()
     };
     for (std::size_t at = 0; at < PROVINCES_AHEAD; ++at)
       fetchAhead(at);
+    fetchNeighbourList(0);
+    fetchNeighbourList(1);
     fetchNeighbours(0);
     for (std::size_t at = 0; at < walked.size(); ++at)
     {
       fetchAhead(at + PROVINCES_AHEAD);
+      fetchNeighbourList(at + 2);
       fetchNeighbours(at + 1);
       CProvince* province = walked[at];
       float const priority = Prioritise(province, true);
