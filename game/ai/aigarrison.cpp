@@ -681,6 +681,8 @@ void CAIGarrisonMinister::DeployArmies()
   for (std::size_t place = 0; place < areas.size(); ++place)
   {
     COwnerArea* area = areas[place];
+    // The area's provinces lie apart from its record: asked for now, for the deployment below.
+    __builtin_prefetch(area->GetProvinceArray().data());
     // One war target's area beside any of ours is enough. Each area's first bordering area
     // that a country we prepare war on owns is found here once, for its need below: every
     // neighbour before it is asked alike there, and the owners stand while orders are posted.
@@ -785,6 +787,12 @@ void CAIGarrisonMinister::DeployArmies()
     // The area's provinces side by side, in the list's order: the list's nodes lie scattered
     // and every province of the country is walked here several times.
     std::vector<CProvince*> const& provinces = area->GetProvinceArray();
+    // An area of one province asks whether that is an island, a read of its map template, which
+    // lies apart: the next area's is asked for while this one is deployed.
+    if (place + 1 < areas.size())
+      if (std::vector<CProvince*> const& next = areas[place + 1]->GetProvinceArray(); next.size() == 1)
+        if (CProvinceTemplate const* shape = next.front()->GetTemplate(); shape != nullptr)
+          shape->PrefetchKind();
     if (provinces.empty())
       continue;
     // The list's armies standing here, and ours of them.
