@@ -667,7 +667,8 @@ void CAIGarrisonMinister::DeployArmies()
   COwnerArea* home = own->GetHomeArea();
   // Copied into a kept buffer (no allocation a deployment): the walk posts orders only.
   CStackedCopy<COwnerArea*> const areas(own->GetOwnerAreaList());
-  CList<COwnerArea*> warZones;
+  std::vector<COwnerArea*>& warZones = m_WarZones;
+  warZones.clear();
   // Whether each area (by its place in the list) is a war zone, asked once: the deployment
   // only posts orders, it changes no owner and no war.
   std::vector<char>& inWar = m_AreaInWar;
@@ -707,7 +708,7 @@ void CAIGarrisonMinister::DeployArmies()
     if (zone)
     {
       inWar[place] = 1;
-      warZones.Append(area);
+      warZones.push_back(area);
       if (area != home)
         onlyHome = false;
     }
@@ -907,7 +908,7 @@ void CAIGarrisonMinister::DeployArmies()
       if (skipArea)
         target = 0;
     }
-    if (!warZones.IsEmpty() && target > 0 && !areaInWar)
+    if (!warZones.empty() && target > 0 && !areaInWar)
       for (COwnerArea* zone : warZones)
       {
         if (zone->GetProvinces().IsEmpty() || (zone->IsLandlocked() && zone != home))
@@ -916,13 +917,13 @@ void CAIGarrisonMinister::DeployArmies()
           target /= 3;
         target = std::max(target, 1);
       }
-    if (target > 1 && !atWar && !warZones.IsEmpty() && !areaInWar)
+    if (target > 1 && !atWar && !warZones.empty() && !areaInWar)
       target = 1;
     int need = target - present;
 
     // War zones ask for twice the enemy standing next to them.
     bool boosted = false;
-    if (!warZones.IsEmpty() && areaInWar && (!area->IsLandlocked() || area == home) && (!skipArea || area == home))
+    if (!warZones.empty() && areaInWar && (!area->IsLandlocked() || area == home) && (!skipArea || area == home))
     {
       for (CFront* front : king->GetFrontList())
         if (front->GetOwnerArea() == area)
@@ -969,7 +970,8 @@ void CAIGarrisonMinister::DeployArmies()
     int size = 0;
     for (CUnit const* unit : areaArmies)
       size += unit->GetNumSubUnits();
-    CUnitList sent;
+    std::vector<CUnit*>& sent = m_Sent;
+    sent.clear();
     for (CProvince* goal : list.provinces)
     {
       float const share = goal->GetGarrisonPriority() / list.total;
@@ -991,7 +993,7 @@ void CAIGarrisonMinister::DeployArmies()
           EReach& reach = reaches[place++];
           CProvince* at = unit->GetLocation();
           if (unit->IsMoving() || at == nullptr || at == goal || at->GetID() == 0 || unit->InCombat() || unit->InSiege() ||
-              unit->IsRetreating() || sent.Contains(unit) || Regiments(*unit) <= 0 ||
+              unit->IsRetreating() || std::find(sent.begin(), sent.end(), unit) != sent.end() || Regiments(*unit) <= 0 ||
               at->NeedWaitForGarrison(unit->GetCountry()))
             continue;
           int take = std::min(missing, Regiments(*unit));
@@ -1035,7 +1037,7 @@ void CAIGarrisonMinister::DeployArmies()
         missing -= Regiments(*chosen);
         from->SetGarrisonRegiments(from->GetGarrisonRegiments() - Regiments(*chosen));
         MoveUnit(*chosen, *goal, 0);
-        sent.Append(chosen);
+        sent.push_back(chosen);
       }
     }
 

@@ -179,6 +179,8 @@ private:
   // By the place of the area in our list, its first bordering area owned by a war target.
   std::vector<COwnerArea*> m_PreparedNext;
   std::vector<char> m_AreaInWar;  // a deployment's scratch: each area's war-zone answer
+  std::vector<COwnerArea*> m_WarZones;  // a deployment's scratch: our areas in a war zone
+  std::vector<CUnit*> m_Sent;  // a deployment's scratch: the armies sent within the area
   // The area's armies not to offer as surplus, and the surplus offered to an area in need.
   std::vector<CUnit*> m_Excluded;
   std::vector<CUnit*> m_Offered;
