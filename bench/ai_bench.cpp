@@ -508,7 +508,7 @@ void BM_SlowestGarrisonDeployment(benchmark::State& state)
         CQRVAI::HoldOrders(false);
         CQRVAI::DiscardHeldOrders();
         country->GetUnits()->ClearAICounts();
-        areas += garrison->GetNeedList().GetSize();
+        areas += static_cast<int>(garrison->GetNeedList().size());
       }
     }
   double const slowest = deployments.empty() ? 0.0 : *std::max_element(deployments.begin(), deployments.end());

@@ -36,7 +36,7 @@ using frontmap::Province;
 namespace
 {
 // How many provinces ahead of a deployment's walk their lines are asked for.
-constexpr std::size_t PROVINCES_AHEAD = 2;
+constexpr std::size_t PROVINCES_AHEAD = 3;
 
 bool HasOwner(CCountryTag const& tag)
 {
@@ -653,12 +653,12 @@ void CAIGarrisonMinister::DeployArmies()
 {
   CCountry* own = OwnCountry();
   CAIKing* king = GetKing();
-  // The list's nodes wait among the spare ones for the areas of this deployment.
-  CSpareNodes<COwnerArea*>& spareNodes = CSpareNodes<COwnerArea*>::Shared();
-  spareNodes.RemoveAll(m_NeedList);
-  m_NeedOrder.clear();
+  m_NeedList.clear();
   if (own == nullptr || king == nullptr)
     return;
+  // The first node of our area list lies apart: it is asked for while the neighbours are read.
+  if (auto const first = own->GetOwnerAreaList().GetHead(); first.IsValid())
+    __builtin_prefetch(&first.GetData());
   FindNeighborProvs();
   bool const allyInNeed = king->FindAllyInNeed();
   bool const atWar = own->IsAtWar();
@@ -667,7 +667,8 @@ void CAIGarrisonMinister::DeployArmies()
   COwnerArea* home = own->GetHomeArea();
   // Copied into a kept buffer (no allocation a deployment): the walk posts orders only.
   CStackedCopy<COwnerArea*> const areas(own->GetOwnerAreaList());
-  CList<COwnerArea*> warZones;
+  std::vector<COwnerArea*>& warZones = m_WarZones;
+  warZones.clear();
   // Whether each area (by its place in the list) is a war zone, asked once: the deployment
   // only posts orders, it changes no owner and no war.
   std::vector<char>& inWar = m_AreaInWar;
@@ -681,6 +682,8 @@ void CAIGarrisonMinister::DeployArmies()
   for (std::size_t place = 0; place < areas.size(); ++place)
   {
     COwnerArea* area = areas[place];
+    // The area's provinces lie apart from its record: asked for now, for the deployment below.
+    __builtin_prefetch(area->GetProvinceArray().data());
     // One war target's area beside any of ours is enough. Each area's first bordering area
     // that a country we prepare war on owns is found here once, for its need below: every
     // neighbour before it is asked alike there, and the owners stand while orders are posted.
@@ -705,7 +708,7 @@ void CAIGarrisonMinister::DeployArmies()
     if (zone)
     {
       inWar[place] = 1;
-      warZones.Append(area);
+      warZones.push_back(area);
       if (area != home)
         onlyHome = false;
     }
@@ -782,8 +785,16 @@ void CAIGarrisonMinister::DeployArmies()
   {
     COwnerArea* area = areas[place];
     bool const areaInWar = inWar[place] != 0;
-    CList<CProvince*> const& provinces = area->GetProvinces();
-    if (provinces.IsEmpty())
+    // The area's provinces side by side, in the list's order: the list's nodes lie scattered
+    // and every province of the country is walked here several times.
+    std::vector<CProvince*> const& provinces = area->GetProvinceArray();
+    // An area of one province asks whether that is an island, a read of its map template, which
+    // lies apart: the next area's is asked for while this one is deployed.
+    if (place + 1 < areas.size())
+      if (std::vector<CProvince*> const& next = areas[place + 1]->GetProvinceArray(); next.size() == 1)
+        if (CProvinceTemplate const* shape = next.front()->GetTemplate(); shape != nullptr)
+          shape->PrefetchKind();
+    if (provinces.empty())
       continue;
     // The list's armies standing here, and ours of them.
     std::span<CUnit* const> const standing(m_Standing.data() + m_StandingFrom[place],
@@ -805,7 +816,7 @@ void CAIGarrisonMinister::DeployArmies()
     m_KeptThreats.clear();
     // The walk waits on each province's record: the lines its priority and garrison read are
     // asked a few provinces ahead (hints only: they change nothing the walk reads).
-    CStackedCopy<CProvince*> const walked(provinces);
+    std::vector<CProvince*> const& walked = provinces;
     auto const fetchAhead = [&](std::size_t at) {
       if (at < walked.size())
       {
@@ -815,7 +826,12 @@ void CAIGarrisonMinister::DeployArmies()
         ahead->PrefetchRecord();
       }
     };
-    // Then, a province ahead, once its record has come: the owners and controllers of its
+    // Two provinces ahead, once its record has come: its neighbour list, which lies apart.
+    auto const fetchNeighbourList = [&](std::size_t at) {
+      if (at < walked.size())
+        __builtin_prefetch(frontmap::Neighbours(*walked[at]).data());
+    };
+    // Then, a province ahead, once that list has come: the owners and controllers of its
     // neighbours, which its priority reads one by one.
     auto const fetchNeighbours = [&](std::size_t at) {
       if (at < walked.size())
@@ -824,10 +840,13 @@ void CAIGarrisonMinister::DeployArmies()
     };
     for (std::size_t at = 0; at < PROVINCES_AHEAD; ++at)
       fetchAhead(at);
+    fetchNeighbourList(0);
+    fetchNeighbourList(1);
     fetchNeighbours(0);
     for (std::size_t at = 0; at < walked.size(); ++at)
     {
       fetchAhead(at + PROVINCES_AHEAD);
+      fetchNeighbourList(at + 2);
       fetchNeighbours(at + 1);
       CProvince* province = walked[at];
       float const priority = Prioritise(province, true);
@@ -842,7 +861,7 @@ void CAIGarrisonMinister::DeployArmies()
       InsertDescending(list.provinces, province, PriorityOf);
       list.total += province->GetGarrisonPriority();
     }
-    while (static_cast<int>(list.provinces.size()) > provinces.GetSize() / 7 + 1)
+    while (static_cast<int>(list.provinces.size()) > static_cast<int>(provinces.size()) / 7 + 1)
     {
       list.total -= list.provinces.back()->GetGarrisonPriority();
       list.provinces.pop_back();
@@ -879,8 +898,8 @@ void CAIGarrisonMinister::DeployArmies()
     {
       // A skipped area holds nothing whatever the island says: its shore (the neighbours'
       // templates) is not read for it.
-      CProvince const* only = provinces.GetHeadData();
-      bool const island = !skipArea && !areaInWar && provinces.GetSize() == 1 && only->GetTemplate() != nullptr &&
+      CProvince const* only = provinces.front();
+      bool const island = !skipArea && !areaInWar && provinces.size() == 1 && only->GetTemplate() != nullptr &&
                           only->GetTemplate()->IsIsland() && king->CalcIslandValue(*only) < 40.0f;
       int const factor = island ? 0 : 1;
       target = p2 * factor;
@@ -889,22 +908,22 @@ void CAIGarrisonMinister::DeployArmies()
       if (skipArea)
         target = 0;
     }
-    if (!warZones.IsEmpty() && target > 0 && !areaInWar)
+    if (!warZones.empty() && target > 0 && !areaInWar)
       for (COwnerArea* zone : warZones)
       {
         if (zone->GetProvinces().IsEmpty() || (zone->IsLandlocked() && zone != home))
           continue;
-        if (own->HaveAreaPath(provinces.GetHeadData(), zone->GetProvinces().GetHeadData()))
+        if (own->HaveAreaPath(provinces.front(), zone->GetProvinces().GetHeadData()))
           target /= 3;
         target = std::max(target, 1);
       }
-    if (target > 1 && !atWar && !warZones.IsEmpty() && !areaInWar)
+    if (target > 1 && !atWar && !warZones.empty() && !areaInWar)
       target = 1;
     int need = target - present;
 
     // War zones ask for twice the enemy standing next to them.
     bool boosted = false;
-    if (!warZones.IsEmpty() && areaInWar && (!area->IsLandlocked() || area == home) && (!skipArea || area == home))
+    if (!warZones.empty() && areaInWar && (!area->IsLandlocked() || area == home) && (!skipArea || area == home))
     {
       for (CFront* front : king->GetFrontList())
         if (front->GetOwnerArea() == area)
@@ -914,7 +933,7 @@ void CAIGarrisonMinister::DeployArmies()
       {
         if (!IsEnemyOwned(*own, next.pArea))
           continue;
-        for (CProvince const* province : next.pArea->GetProvinces())
+        for (CProvince const* province : next.pArea->GetProvinceArray())
         {
           bool bordersUs = false;
           for (CProvince const* beside : frontmap::Neighbours(*province))
@@ -945,13 +964,14 @@ void CAIGarrisonMinister::DeployArmies()
     area->SetGarrisonNeed(need);
     area->SetGarrisonTarget(target);
     area->SetGarrisonStrength(present);
-    InsertDescending(m_NeedOrder, area, NeedOf);
+    InsertDescending(m_NeedList, area, NeedOf);
 
     // Inside the area: each defended province gets its share of the area's sub-units.
     int size = 0;
     for (CUnit const* unit : areaArmies)
       size += unit->GetNumSubUnits();
-    CUnitList sent;
+    std::vector<CUnit*>& sent = m_Sent;
+    sent.clear();
     for (CProvince* goal : list.provinces)
     {
       float const share = goal->GetGarrisonPriority() / list.total;
@@ -973,7 +993,7 @@ void CAIGarrisonMinister::DeployArmies()
           EReach& reach = reaches[place++];
           CProvince* at = unit->GetLocation();
           if (unit->IsMoving() || at == nullptr || at == goal || at->GetID() == 0 || unit->InCombat() || unit->InSiege() ||
-              unit->IsRetreating() || sent.Contains(unit) || Regiments(*unit) <= 0 ||
+              unit->IsRetreating() || std::find(sent.begin(), sent.end(), unit) != sent.end() || Regiments(*unit) <= 0 ||
               at->NeedWaitForGarrison(unit->GetCountry()))
             continue;
           int take = std::min(missing, Regiments(*unit));
@@ -1017,7 +1037,7 @@ void CAIGarrisonMinister::DeployArmies()
         missing -= Regiments(*chosen);
         from->SetGarrisonRegiments(from->GetGarrisonRegiments() - Regiments(*chosen));
         MoveUnit(*chosen, *goal, 0);
-        sent.Append(chosen);
+        sent.push_back(chosen);
       }
     }
 
@@ -1050,8 +1070,6 @@ void CAIGarrisonMinister::DeployArmies()
     }
   }
 
-  for (COwnerArea* area : m_NeedOrder)
-    spareNodes.Append(m_NeedList, area);
   if (onlyHome)
     for (COwnerArea* area : m_NeedList)
       if (area != home && area->GetGarrisonNeed() > 0)
@@ -1069,7 +1087,7 @@ void CAIGarrisonMinister::DeployArmies()
       continue;
     CProvince* destination = nullptr;
     CProvince* port = nullptr;
-    for (CProvince* province : area->GetProvinces())
+    for (CProvince* province : area->GetProvinceArray())
     {
       if (province->GetController() != GetCountry())
         continue;
@@ -1096,7 +1114,8 @@ void CAIGarrisonMinister::DeployArmies()
       if (at != nullptr && at->GetOwnerArea() == area)
         continue;
       COwnerArea* from = at != nullptr ? at->GetOwnerArea() : nullptr;
-      if (from == nullptr || !m_NeedList.Contains(from) || from->GetGarrisonNeed() >= 0)
+      if (from == nullptr || std::find(m_NeedList.begin(), m_NeedList.end(), from) == m_NeedList.end() ||
+          from->GetGarrisonNeed() >= 0)
       {
         spareUnits.Remove(surplus, unit);
         continue;

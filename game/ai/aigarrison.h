@@ -101,7 +101,7 @@ public:
   CList<CID> const& GetPendingArmies() const { return m_PendingArmies; }
   // The owner areas of the latest deployment, by need (highest first), and each area's
   // defended provinces by priority (the tools show them).
-  CList<COwnerArea*> const& GetNeedList() const { return m_NeedList; }
+  std::vector<COwnerArea*> const& GetNeedList() const { return m_NeedList; }
 
 private:
   CCountry* OwnCountry() const;
@@ -179,15 +179,18 @@ private:
   // By the place of the area in our list, its first bordering area owned by a war target.
   std::vector<COwnerArea*> m_PreparedNext;
   std::vector<char> m_AreaInWar;  // a deployment's scratch: each area's war-zone answer
+  std::vector<COwnerArea*> m_WarZones;  // a deployment's scratch: our areas in a war zone
+  std::vector<CUnit*> m_Sent;  // a deployment's scratch: the armies sent within the area
   // The area's armies not to offer as surplus, and the surplus offered to an area in need.
   std::vector<CUnit*> m_Excluded;
   std::vector<CUnit*> m_Offered;
   std::vector<SKeptPriority> m_KeptPriorities;  // of the area being deployed
   std::vector<int> m_KeptThreats;
   CList<CID> m_PendingArmies;
-  CList<COwnerArea*> m_NeedList;  // not owned
-  // A deployment's: the need list being sorted, and the area's provinces to defend by priority.
-  std::vector<COwnerArea*> m_NeedOrder;
+  // Sorted in place as the deployment finds each area's need; not owned. Side by side: the
+  // surplus walk asks it for every army offered.
+  std::vector<COwnerArea*> m_NeedList;
+  // A deployment's: the area's provinces to defend by priority.
   std::vector<CProvince*> m_Defended;
   // The deployment's searches (DeployArmies).
   CPathFind m_ReachSearch;

@@ -9,6 +9,7 @@
 #include "game/ai/aichildplans.h"
 #include "game/ai/aiking.h"
 #include "game/country/country.h"
+#include "game/country/provincewalk.h"
 #include "game/map/province.h"
 #include "game/rules/defines.h"
 #include "game/rules/government.h"
@@ -152,15 +153,16 @@ void CAIReligionMinister::EvaluateList()
   CCurrentGameState* state = CCurrentGameState::GetInstance();
   if (country == nullptr || state == nullptr)
     return;
-  for (int id : country->GetOwnedProvinces())
-  {
-    CProvince* province = state->GetProvince(id);
-    if (province == nullptr || province->GetReligion() == country->GetReligion())
-      continue;
+  // Every province of ours is read for its faith, most only for that: their records are
+  // asked for a stretch ahead rather than waited for one by one.
+  CReligion const* const ours = country->GetReligion();
+  WalkProvincesAhead(country->GetOwnedProvinces(), EProvinceHints::RECORDS, [&](CProvince* province) {
+    if (province->GetReligion() == ours)
+      return;
     float const value = EvaluateMissionaryTo(province);
     if (value >= 1.0f)
       m_Targets.Add(province, CAIWeightedDraw::ToWeight(value));
-  }
+  });
 }
 
 float CAIReligionMinister::EvaluateMissionaryTo(CProvince* province) const

@@ -104,8 +104,11 @@ CFixedPoint CCountry::GetTaxIncome()
 CFixedPoint CCountry::SumPotentialBaseTax() const
 {
   CFixedPoint sum;
-  ForEachOwnProvince([&sum](CProvince const* province) {
-    sum += province->GetBaseTax() + province->GetModifier().GetValue(MT_tax_income);
+  // The opponents ask for it once a day, each province's record and values waited for in turn
+  // as ForEachOwnProvince would: the walk asks for them a stretch ahead, in the same order.
+  WalkProvincesAhead(m_ControlledProvinces, EProvinceHints::RECORDS_AND_VALUES, [this, &sum](CProvince const* province) {
+    if (province->GetOwner().GetIndex() == m_Tag.GetIndex())
+      sum += province->GetBaseTax() + province->GetModifier().GetValue(MT_tax_income);
   });
   return sum;
 }
@@ -119,8 +122,10 @@ CFixedPoint CCountry::GetPotentialBaseTax()
 CFixedPoint CCountry::SumDirectTaxes() const
 {
   CFixedPoint sum;
-  ForEachOwnProvince([&sum](CProvince const* province) {
-    sum += province->GetCurrentTaxIncome() * province->GetModifier().GetValue(MT_direct_tax_percentage);
+  // As SumPotentialBaseTax: its own provinces in the list's order, asked for ahead.
+  WalkProvincesAhead(m_ControlledProvinces, EProvinceHints::RECORDS_AND_VALUES, [this, &sum](CProvince const* province) {
+    if (province->GetOwner().GetIndex() == m_Tag.GetIndex())
+      sum += province->GetCurrentTaxIncome() * province->GetModifier().GetValue(MT_direct_tax_percentage);
   });
   return sum;
 }

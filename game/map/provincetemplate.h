@@ -90,6 +90,13 @@ public:
 
   int GetID() const { return m_nID; }
   bool IsLand() const { return m_bLand; }
+  // The lines IsIsland and IsLake read, asked for ahead of a walk that reaches them (a hint:
+  // it changes nothing).
+  void PrefetchKind() const
+  {
+    __builtin_prefetch(&m_bOtherKind);
+    __builtin_prefetch(&m_bLand);
+  }
   unsigned int GetDefinitionColour() const { return m_nDefinitionColour; }
 
   CString const& GetName() const { return m_Name; }

@@ -528,7 +528,7 @@ TEST_F(Garrison, TheFirstTickMergesAndTheSecondDeploys)
   EXPECT_EQ(Orders([&] { m_pGarrison->NotifyTick(); }), 1) << "merge_units";
   EXPECT_EQ(Sizes(1), (std::multiset<int>{5}));
   EXPECT_EQ(m_pGarrison->GetTickCount(), 1);
-  EXPECT_TRUE(m_pGarrison->GetNeedList().IsEmpty()) << "no deployment yet";
+  EXPECT_TRUE(m_pGarrison->GetNeedList().empty()) << "no deployment yet";
   int const days = m_pGarrison->GetTickCountdown();
   EXPECT_TRUE(days >= 1 && days <= 5) << days;
   for (CUnit* unit : *m_pGarrison->GetArmyList())
@@ -537,7 +537,7 @@ TEST_F(Garrison, TheFirstTickMergesAndTheSecondDeploys)
     unit->SetAICounts();
   }
   Orders([&] { m_pGarrison->NotifyTick(); });
-  EXPECT_EQ(m_pGarrison->GetNeedList().GetSize(), 1);
+  EXPECT_EQ(m_pGarrison->GetNeedList().size(), 1u);
   EXPECT_EQ(Area(1)->GetGarrisonStrength(), 5);
 }
 
