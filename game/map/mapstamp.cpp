@@ -14,6 +14,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "game/map/map.h"
 #include "game/map/mapcachefolder.h"
@@ -53,55 +55,96 @@ CArray<CString> CMap::GetMapFilenames() const
   return files;
 }
 
-std::string CMap::ComputeMapDigest() const
+namespace
 {
-  // The map files, then the dependencies the list lacks (the definition and the topology).
-  CArray<CString> files = GetMapFilenames();
-  for (CString const& file : GetDependencies())
+struct SClose
+{
+  void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+using TOpenFiles = std::vector<std::unique_ptr<std::FILE, SClose>>;
+
+std::string DigestOf(TOpenFiles const& opened)
+{
+  std::vector<std::FILE*> streams;
+  for (auto const& stream : opened)
+    streams.push_back(stream.get());
+  return MapFileDigest::Compute(CacheFormat, streams);
+}
+
+// The map files, then the dependencies the list lacks (the definition and the topology). Files
+// are opened on the load's thread (the path look-ups are its own); the reads and hashes may run
+// anywhere: the province bitmap alone is tens of megabytes on a large map.
+TOpenFiles OpenDigestFiles(CArray<CString> files, CArray<CString> const& dependencies)
+{
+  for (CString const& file : dependencies)
     if (!files.Contains(file))
       files.Add(file);
-  // Files are opened here (the path look-ups are this thread's), read and hashed in pieces on
-  // the load's threads: the province bitmap alone is tens of megabytes on a large map.
-  struct SClose
-  {
-    void operator()(std::FILE* stream) const { std::fclose(stream); }
-  };
-  std::vector<std::unique_ptr<std::FILE, SClose>> opened;
-  std::vector<std::FILE*> streams;
+  TOpenFiles opened;
   for (CString const& file : files)
-  {
     opened.emplace_back(file.IsEmpty() ? nullptr : Windows::fopen_fixed(SlashedMapPath(file).c_str(), "rb"));
-    streams.push_back(opened.back().get());
+  return opened;
+}
+}
+
+std::string CMap::ComputeMapDigest() const
+{
+  return DigestOf(OpenDigestFiles(GetMapFilenames(), GetDependencies()));
+}
+
+void CMap::StartMapDigest() const
+{
+  if (!m_MapDigest.empty() || m_PendingDigest.valid())
+    return;
+  auto opened = std::make_shared<TOpenFiles>(OpenDigestFiles(GetMapFilenames(), GetDependencies()));
+  try
+  {
+    m_PendingDigest = std::async(std::launch::async, [opened] { return DigestOf(*opened); });
   }
-  return MapFileDigest::Compute(CacheFormat, streams);
+  catch (std::system_error const&)
+  {
+    m_MapDigest = DigestOf(*opened); // no thread: hashed here
+  }
 }
 
 std::string const& CMap::GetMapDigest() const
 {
   if (m_MapDigest.empty())
-    m_MapDigest = ComputeMapDigest();
+  {
+    if (m_PendingDigest.valid())
+      m_MapDigest = m_PendingDigest.get();
+    else
+      m_MapDigest = ComputeMapDigest();
+  }
   return m_MapDigest;
 }
 
-bool CMap::GetNeedsUpdate() const
+bool CMap::ReadCurrentStamp(std::string& recorded) const
 {
+  recorded.clear();
   long long stamp = 0;
   if (!MapFileModificationTime(GetTimeFile(), stamp))
-    return true;
+    return false;
   for (CString const& file : GetDependencies())
   {
     long long time = 0;
     if (!MapFileModificationTime(file, time) || time > stamp)
-      return true;
+      return false;
   }
   std::FILE* stream = Windows::fopen_fixed(SlashedMapPath(GetTimeFile()).c_str(), "rb");
   if (stream == nullptr)
-    return true;
-  char recorded[SHA256_BYTES + 1] = {};
-  std::size_t const got = std::fread(recorded, 1, sizeof recorded, stream);
+    return false;
+  char bytes[SHA256_BYTES + 1] = {};
+  std::size_t const got = std::fread(bytes, 1, sizeof bytes, stream);
   std::fclose(stream);
-  std::string const& digest = GetMapDigest();
-  return got != digest.size() || std::memcmp(recorded, digest.data(), digest.size()) != 0;
+  recorded.assign(bytes, got);
+  StartMapDigest();
+  return true;
+}
+
+bool CMap::GetNeedsUpdate() const
+{
+  std::string recorded;
+  return !ReadCurrentStamp(recorded) || recorded != GetMapDigest();
 }
 
 void CMap::CreateTimeFile() const
