@@ -51,18 +51,20 @@ struct SPiece
 void HashPiece(SPiece& piece)
 {
   CSha256 hash;
+  // On the stack: the load's threads reuse their stacks, where heap blocks freed by a thread
+  // that ends may stay with the process.
   static std::size_t const BUFFER = 1 << 16;
-  std::unique_ptr<unsigned char[]> const buffer(new unsigned char[BUFFER]);
+  unsigned char buffer[BUFFER];
   uint64_t done = 0;
   while (done < piece.size)
   {
     std::size_t const want = static_cast<std::size_t>(std::min<uint64_t>(BUFFER, piece.size - done));
-    ssize_t const got = ::pread(piece.descriptor, buffer.get(), want, static_cast<off_t>(piece.offset + done));
+    ssize_t const got = ::pread(piece.descriptor, buffer, want, static_cast<off_t>(piece.offset + done));
     if (got < 0 && errno == EINTR)
       continue;
     if (got <= 0)
       break;
-    hash.Update(buffer.get(), static_cast<std::size_t>(got));
+    hash.Update(buffer, static_cast<std::size_t>(got));
     done += static_cast<uint64_t>(got);
   }
   piece.read = done == piece.size;
