@@ -247,7 +247,7 @@ CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapC
   _nTextureWidth = PowerOfTwo(std::max(map.GetWidth(), 1));
   _nTextureHeight = PowerOfTwo(std::max(map.GetHeight(), 1));
   std::size_t const cells = static_cast<std::size_t>(_nStride) * static_cast<std::size_t>(_nRows);
-  _Bitmap.reset(new uint8_t[cells * 4]);
+  _Bitmap.assign(cells * 4, 0);
   _ChangedCells.assign(cells, false);
   _VisitedCells.assign(cells, false);
   FillBitmap();
@@ -363,11 +363,7 @@ void CBorderManager::FillBitmap()
   int player = 0;
   if (GameStarted())
     player = CCurrentGameState::GetInstance()->GetPlayer().GetIndex();
-  std::size_t const rowBytes = static_cast<std::size_t>(_nStride) * 4;
-  ForRowBands(0, _nRows, _nStride, [&](int, int from, int to) {
-    std::fill_n(&_Bitmap[static_cast<std::size_t>(from) * rowBytes], static_cast<std::size_t>(to - from) * rowBytes,
-                uint8_t{0});
-  });
+  std::fill(_Bitmap.begin(), _Bitmap.end(), uint8_t{0});
   MarkAll(true);
   int const W = _nWidth, H = _nHeight;
   if (W < 5 || H < 4)
@@ -564,7 +560,7 @@ void CBorderManager::ForEachCell(std::deque<CRect<int>> const& rects, F const& v
 }
 
 template <class F>
-void CBorderManager::FirstPassOnRows(CRect<int> const& r, F const& visit, bool keepMarks)
+void CBorderManager::FirstPassOnRows(CRect<int> const& r, F const& visit)
 {
   SplitPassOnRows(
       r,
@@ -572,11 +568,11 @@ void CBorderManager::FirstPassOnRows(CRect<int> const& r, F const& visit, bool k
         visit(x, y, mark);
         return false;
       },
-      [](int, int) {}, keepMarks);
+      [](int, int) {});
 }
 
 template <class F, class G>
-void CBorderManager::SplitPassOnRows(CRect<int> const& r, F const& banded, G const& serial, bool keepMarks)
+void CBorderManager::SplitPassOnRows(CRect<int> const& r, F const& banded, G const& serial)
 {
   int const top = std::max(r.GetTop(), 1), bottom = std::min(r.GetBottom(), _nHeight - 1);
   int const left = std::max(r.GetLeft(), 1), right = std::min(r.GetRight(), _nWidth - 1);
@@ -590,10 +586,7 @@ void CBorderManager::SplitPassOnRows(CRect<int> const& r, F const& banded, G con
   std::vector<SBand> bands(static_cast<std::size_t>((bottom - top + BAND_ROWS - 1) / BAND_ROWS));
   ForRowBands(top, bottom, right - left, [&](int band, int from, int to) {
     SBand& own = bands[static_cast<std::size_t>(band)];
-    auto mark = [&](int mx, int my) {
-      if (keepMarks)
-        own.marks.push_back(Index(mx, my));
-    };
+    auto mark = [&](int mx, int my) { own.marks.push_back(Index(mx, my)); };
     for (int y = from; y < to; ++y)
       for (int x = left; x < right; ++x)
         if (banded(x, y, mark))
@@ -615,11 +608,7 @@ void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> con
   int const W = _nWidth, H = _nHeight;
   if (W < 5 || H < 4)
     return;
-  // A full update marks every cell at its end: the passes' own marks would change nothing.
-  auto mark = [&](int x, int y) {
-    if (!full)
-      _ChangedCells[Index(x, y)] = true;
-  };
+  auto mark = [&](int x, int y) { _ChangedCells[Index(x, y)] = true; };
   // Owners do not change during the pass: each province's is read once, before it.
   std::vector<int> owners;
   bool ownersKnown = true;
@@ -707,7 +696,7 @@ void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> con
       mark(x, y);
   };
   if (rects.size() == 1 && ownersKnown)
-    FirstPassOnRows(rects.front(), firstPass, !full);
+    FirstPassOnRows(rects.front(), firstPass);
   else
     ForEachCell(rects, [&](int x, int y) { firstPass(x, y, mark); });
 
@@ -724,7 +713,7 @@ void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> con
             body(x, y, bandMark);
             return false;
           },
-          [&](int x, int y) { body(x, y, mark); }, !full);
+          [&](int x, int y) { body(x, y, mark); });
     else
       ForEachCell(rects, [&](int x, int y) { body(x, y, mark); });
   };
@@ -1009,16 +998,12 @@ void CBorderManager::MarkUpdateDrawn(SDrawnArea const& update)
   // The marks as the update's draw leaves them.
   _nUpdateDrawCalls = 0;
   _nUpdateCellsDrawn = 0;
-  if (update.left > update.right)
-    return;
-  // A row's marks are cleared whole words at a time: a bit at a time takes milliseconds of
-  // the first whole-map update on a large map.
   for (int y = update.top; y < update.bottom; ++y)
-  {
-    auto const row = _ChangedCells.begin() + static_cast<std::ptrdiff_t>(Index(update.left, y));
-    std::fill(row, row + (update.right - update.left + 1), false);
-    _nUpdateCellsDrawn += update.right - update.left + 1;
-  }
+    for (int x = update.left; x <= update.right; ++x)
+    {
+      _ChangedCells[Index(x, y)] = false;
+      ++_nUpdateCellsDrawn;
+    }
 }
 
 bool CBorderManager::WriteBuildTexels(SDrawnArea const& update, std::vector<std::pair<std::size_t, uint32_t>> const& kept,

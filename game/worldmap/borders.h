@@ -23,7 +23,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -196,12 +195,10 @@ private:
   template <class F> void ForEachCell(std::deque<CRect<int>> const& rects, F const& visit);
   // visit(x, y, mark) over the cells of one rectangle, in bands of rows on the load workers for
   // a large one; visit writes and marks only its own cell, so the bytes are the same.
-  // Without keepMarks the bands' marks are dropped (an update that marks every cell after).
-  template <class F> void FirstPassOnRows(CRect<int> const& rect, F const& visit, bool keepMarks);
+  template <class F> void FirstPassOnRows(CRect<int> const& rect, F const& visit);
   // banded(x, y, mark) on the load workers, returning true for a cell that must wait; those
   // then run serial(x, y) on this thread in the map's order.
-  template <class F, class G>
-  void SplitPassOnRows(CRect<int> const& rect, F const& banded, G const& serial, bool keepMarks);
+  template <class F, class G> void SplitPassOnRows(CRect<int> const& rect, F const& banded, G const& serial);
 
   CQRVGraphics* _pGraphics;
   CMap const& _Map;
@@ -209,9 +206,7 @@ private:
   Windows::IDirect3DTexture9* _pDirectionsTexture = nullptr;
   int _nWidth = 0, _nHeight = 0, _nStride = 0, _nRows = 0;
   int _nTextureWidth = 0, _nTextureHeight = 0;
-  // 4 bytes a cell, rows of _nStride cells. Left uncleared when made: the fill clears it in bands
-  // on the load workers, so a large map's pages are first touched there.
-  std::unique_ptr<uint8_t[]> _Bitmap;
+  std::vector<uint8_t> _Bitmap;      // 4 bytes a cell, rows of _nStride cells
   std::vector<bool> _ChangedCells;   // cells whose texels must be redrawn
   std::vector<bool> _VisitedCells;   // cells handled by the current pass
   Windows::ID3DXEffect* _pEffect = nullptr;

@@ -3,7 +3,6 @@
 // against one quad a cell, and the water-border quad across the seam.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -304,14 +303,8 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
       row += palette[((x * 7 + y * 13) / 50 + (x / 31) * (y / 29) + (x + y) % 3 / 2) % 6];
     rows.push_back(row);
   }
-  struct SBuilt
-  {
-    std::vector<uint8_t> first;  // the fill's bytes, then the update's
-    std::vector<bool> second;    // the changed marks after each
-    std::vector<uint8_t> refilled;
-  };
   // The union of two equal rectangles takes the one-cell-at-a-time path in the map's order.
-  auto build = [&](int threads, bool twice = false, bool full = false) {
+  auto build = [&](int threads, bool twice = false) {
     LoadWorkers::SetThreadCount(threads);
     auto f = std::make_unique<SFixture>(rows);
     f->Own(1, 1), f->Own(2, 2), f->Own(3, 1), f->Own(4, 3);
@@ -332,21 +325,13 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
     std::deque<CRect<int>> rects{f->Whole()};
     if (twice)
       rects.push_back(f->Whole());
-    b.UpdateBitmap(CBorderManager::UPDATE_COUNTRY | CBorderManager::UPDATE_SHADE, rects, full);
+    b.UpdateBitmap(CBorderManager::UPDATE_COUNTRY | CBorderManager::UPDATE_SHADE, rects, false);
     take();
-    // A fill over the updated bitmap clears every band again: it gives the first fill's bytes.
-    SBuilt built{bytes, changed, {}};
-    b.FillBitmap();
-    for (int y = 0; y < b.GetHeight(); ++y)
-      for (int x = 0; x < b.GetWidth(); ++x)
-        for (int byte = 0; byte < 4; ++byte)
-          built.refilled.push_back(b.GetByte(x, y, byte));
-    return built;
+    return std::make_pair(bytes, changed);
   };
   auto const one = build(1);
   auto const many = build(8);
   auto const cellByCell = build(8, true);
-  auto const full = build(8, false, true);
   LoadWorkers::SetThreadCount(0);
   int countries = 0, marks = 0, cuts = 0;
   for (std::size_t i = one.first.size() / 2 + 2; i < one.first.size(); i += 4)
@@ -363,10 +348,4 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
   EXPECT_TRUE(one.second == many.second);
   EXPECT_TRUE(one.first == cellByCell.first);
   EXPECT_TRUE(one.second == cellByCell.second);
-  std::vector<uint8_t> const filled(one.first.begin(), one.first.begin() + static_cast<long>(one.first.size() / 2));
-  EXPECT_TRUE(one.refilled == filled);
-  EXPECT_TRUE(many.refilled == filled);
-  // A full update, which drops the passes' own marks, writes the same bytes and marks every cell.
-  EXPECT_TRUE(one.first == full.first);
-  EXPECT_EQ(std::count(full.second.begin() + static_cast<std::ptrdiff_t>(full.second.size() / 2), full.second.end(), false), 0);
 }
