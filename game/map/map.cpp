@@ -161,7 +161,11 @@ void CMap::InitPostRead()
     if (files[i]->IsEmpty())
       Fail(CString("Map definition names no ") + required[i] + " file");
 
-  m_bNeedsUpdate = GetNeedsUpdate();
+  // The stamp's digest is held against the map's after the bitmaps are read: the map files are
+  // hashed on other threads meanwhile.
+  m_bNeedsUpdate = true;
+  std::string recordedDigest;
+  bool const stamped = ReadCurrentStamp(recordedDigest);
   GenerateColorSpace();
   m_pProvinces = ReadBitmap(m_ProvinceBitmap, 24);
   m_nWidth = m_pProvinces->GetWidth();
@@ -180,6 +184,7 @@ void CMap::InitPostRead()
   Log(__FILE__, __LINE__, LOG_TIMING) << "It takes <" << m_fTablesSeconds << "> seconds to generate map tables."
                                       << std::endl;
 
+  m_bNeedsUpdate = !stamped || recordedDigest != GetMapDigest();
   auto const boxes = std::chrono::steady_clock::now();
   // The geography cache is vouched for by the stamp like the path tables, and records the
   // map's digest besides: a file left by a load of another map that stopped half way is not

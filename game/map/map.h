@@ -12,6 +12,7 @@
 // naming the file; ids out of range in the tables are logged and skipped.
 
 #include <array>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,8 +168,12 @@ public:
 
   // The cache stamp and the naval distances. The caches count as stale when the stamp is
   // missing, a dependency is missing or newer than it, or it records the digest of other map
-  // files; the stale flag is taken once, when the load starts.
+  // files; the stale flag is taken once, when the load has read the bitmaps.
   bool GetNeedsUpdate() const;
+  // The stamp's recorded digest, when the stamp exists and no dependency is newer; the map's
+  // digest is then started on a thread of its own (GetMapDigest takes it), so that the files
+  // are hashed while the load reads the bitmaps. False: the caches are stale.
+  bool ReadCurrentStamp(std::string& recorded) const;
   bool NeedsUpdate() const { return m_bNeedsUpdate; }
   // Writes the stamp, the map's digest: after every complete load (the renderer after the
   // drawn world, the headless game and the tools after the map).
@@ -220,6 +225,7 @@ private:
   void WriteGeography() const;
   void CalculatePaths();
   std::string ComputeMapDigest() const;
+  void StartMapDigest() const;
   // Before a load rewrites the caches: no stamp vouches for them until the load is complete.
   void RemoveTimeFile() const;
   void WriteNavalDistances() const;
@@ -265,5 +271,6 @@ private:
   int m_nNavalSearches = 0;
   int m_nNavalSearchesRun = 0;
   mutable std::string m_MapDigest; // empty until asked
+  mutable std::future<std::string> m_PendingDigest; // StartMapDigest's, until GetMapDigest takes it
   double m_fTablesSeconds = 0.0, m_fBoxesSeconds = 0.0, m_fTotalSeconds = 0.0;
 };

@@ -7,7 +7,6 @@
 // the files' times say. The stamp is written after a complete load, and removed before a load
 // rewrites the caches, so a load that stops half way leaves no stamp vouching for half-written
 // or foreign caches.
-#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -15,10 +14,12 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
+#include <vector>
 
-#include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "game/map/mapcachefolder.h"
+#include "game/map/mapfiledigest.h"
 #include "game/map/mapfiles.h"
 #include "platform/win32/path.h"
 
@@ -26,55 +27,9 @@ namespace
 {
 // Raise whenever what the caches hold, or how it is searched, changes: every stamp of an older
 // version is then stale.
-char const CacheFormat[] = "map caches 2";
+char const CacheFormat[] = "map caches 3";
 
 std::size_t const SHA256_BYTES = 32;
-
-// A SHA-256 in progress. OpenSSL's uses the processor's SHA instructions where it has them: the
-// map files are read and hashed at every start.
-class CSha256
-{
-public:
-  CSha256() : m_Context(EVP_MD_CTX_new())
-  {
-    if (m_Context == nullptr || EVP_DigestInit_ex(m_Context.get(), EVP_sha256(), nullptr) != 1)
-      throw std::bad_alloc();
-  }
-  void Update(void const* bytes, std::size_t size) { EVP_DigestUpdate(m_Context.get(), bytes, size); }
-  void Final(uint8_t (&digest)[SHA256_BYTES]) { EVP_DigestFinal_ex(m_Context.get(), digest, nullptr); }
-
-private:
-  struct SFree
-  {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-  };
-  std::unique_ptr<EVP_MD_CTX, SFree> m_Context;
-};
-
-// The SHA-256 of a file's bytes and its length; a file that cannot be read hashes as its own
-// mark, never as an empty file.
-struct SFileDigest
-{
-  bool read = false;
-  uint64_t length = 0;
-  uint8_t digest[SHA256_BYTES] = {};
-};
-
-void HashFile(std::FILE* stream, SFileDigest& out)
-{
-  if (stream == nullptr)
-    return;
-  CSha256 hash;
-  static std::size_t const BUFFER = 1 << 16;
-  std::string buffer(BUFFER, '\0');
-  for (std::size_t got; (got = std::fread(buffer.data(), 1, BUFFER, stream)) > 0;)
-  {
-    hash.Update(buffer.data(), got);
-    out.length += got;
-  }
-  out.read = std::ferror(stream) == 0;
-  hash.Final(out.digest);
-}
 }
 
 CString CMap::GetTimeFile() const
@@ -100,66 +55,96 @@ CArray<CString> CMap::GetMapFilenames() const
   return files;
 }
 
-std::string CMap::ComputeMapDigest() const
+namespace
 {
-  // The map files, then the dependencies the list lacks (the definition and the topology).
-  CArray<CString> files = GetMapFilenames();
-  for (CString const& file : GetDependencies())
+struct SClose
+{
+  void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+using TOpenFiles = std::vector<std::unique_ptr<std::FILE, SClose>>;
+
+std::string DigestOf(TOpenFiles const& opened)
+{
+  std::vector<std::FILE*> streams;
+  for (auto const& stream : opened)
+    streams.push_back(stream.get());
+  return MapFileDigest::Compute(CacheFormat, streams);
+}
+
+// The map files, then the dependencies the list lacks (the definition and the topology). Files
+// are opened on the load's thread (the path look-ups are its own); the reads and hashes may run
+// anywhere: the province bitmap alone is tens of megabytes on a large map.
+TOpenFiles OpenDigestFiles(CArray<CString> files, CArray<CString> const& dependencies)
+{
+  for (CString const& file : dependencies)
     if (!files.Contains(file))
       files.Add(file);
-  // Files are opened here (the path look-ups are this thread's), read and hashed on the
-  // load's threads: the province bitmap alone is tens of megabytes on a large map.
-  std::vector<std::FILE*> streams;
+  TOpenFiles opened;
   for (CString const& file : files)
-    streams.push_back(file.IsEmpty() ? nullptr : Windows::fopen_fixed(SlashedMapPath(file).c_str(), "rb"));
-  std::vector<SFileDigest> digests(streams.size());
-  LoadWorkers::Run(static_cast<int>(streams.size()),
-                   [&](int, int index) { HashFile(streams[static_cast<std::size_t>(index)], digests[static_cast<std::size_t>(index)]); });
-  for (std::FILE* stream : streams)
-    if (stream != nullptr)
-      std::fclose(stream);
+    opened.emplace_back(file.IsEmpty() ? nullptr : Windows::fopen_fixed(SlashedMapPath(file).c_str(), "rb"));
+  return opened;
+}
+}
 
-  CSha256 hash;
-  hash.Update(CacheFormat, sizeof CacheFormat);
-  for (SFileDigest const& file : digests)
+std::string CMap::ComputeMapDigest() const
+{
+  return DigestOf(OpenDigestFiles(GetMapFilenames(), GetDependencies()));
+}
+
+void CMap::StartMapDigest() const
+{
+  if (!m_MapDigest.empty() || m_PendingDigest.valid())
+    return;
+  auto opened = std::make_shared<TOpenFiles>(OpenDigestFiles(GetMapFilenames(), GetDependencies()));
+  try
   {
-    uint8_t header[9] = {static_cast<uint8_t>(file.read ? 1 : 0)};
-    for (int i = 0; i < 8; ++i)
-      header[1 + i] = static_cast<uint8_t>(file.length >> (8 * i));
-    hash.Update(header, sizeof header);
-    hash.Update(file.digest, sizeof file.digest);
+    m_PendingDigest = std::async(std::launch::async, [opened] { return DigestOf(*opened); });
   }
-  uint8_t digest[SHA256_BYTES];
-  hash.Final(digest);
-  return std::string(reinterpret_cast<char const*>(digest), sizeof digest);
+  catch (std::system_error const&)
+  {
+    m_MapDigest = DigestOf(*opened); // no thread: hashed here
+  }
 }
 
 std::string const& CMap::GetMapDigest() const
 {
   if (m_MapDigest.empty())
-    m_MapDigest = ComputeMapDigest();
+  {
+    if (m_PendingDigest.valid())
+      m_MapDigest = m_PendingDigest.get();
+    else
+      m_MapDigest = ComputeMapDigest();
+  }
   return m_MapDigest;
 }
 
-bool CMap::GetNeedsUpdate() const
+bool CMap::ReadCurrentStamp(std::string& recorded) const
 {
+  recorded.clear();
   long long stamp = 0;
   if (!MapFileModificationTime(GetTimeFile(), stamp))
-    return true;
+    return false;
   for (CString const& file : GetDependencies())
   {
     long long time = 0;
     if (!MapFileModificationTime(file, time) || time > stamp)
-      return true;
+      return false;
   }
   std::FILE* stream = Windows::fopen_fixed(SlashedMapPath(GetTimeFile()).c_str(), "rb");
   if (stream == nullptr)
-    return true;
-  char recorded[SHA256_BYTES + 1] = {};
-  std::size_t const got = std::fread(recorded, 1, sizeof recorded, stream);
+    return false;
+  char bytes[SHA256_BYTES + 1] = {};
+  std::size_t const got = std::fread(bytes, 1, sizeof bytes, stream);
   std::fclose(stream);
-  std::string const& digest = GetMapDigest();
-  return got != digest.size() || std::memcmp(recorded, digest.data(), digest.size()) != 0;
+  recorded.assign(bytes, got);
+  StartMapDigest();
+  return true;
+}
+
+bool CMap::GetNeedsUpdate() const
+{
+  std::string recorded;
+  return !ReadCurrentStamp(recorded) || recorded != GetMapDigest();
 }
 
 void CMap::CreateTimeFile() const
