@@ -247,7 +247,7 @@ CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapC
   _nTextureWidth = PowerOfTwo(std::max(map.GetWidth(), 1));
   _nTextureHeight = PowerOfTwo(std::max(map.GetHeight(), 1));
   std::size_t const cells = static_cast<std::size_t>(_nStride) * static_cast<std::size_t>(_nRows);
-  _Bitmap.assign(cells * 4, 0);
+  _Bitmap.reset(new uint8_t[cells * 4]);
   _ChangedCells.assign(cells, false);
   _VisitedCells.assign(cells, false);
   FillBitmap();
@@ -363,7 +363,11 @@ void CBorderManager::FillBitmap()
   int player = 0;
   if (GameStarted())
     player = CCurrentGameState::GetInstance()->GetPlayer().GetIndex();
-  std::fill(_Bitmap.begin(), _Bitmap.end(), uint8_t{0});
+  std::size_t const rowBytes = static_cast<std::size_t>(_nStride) * 4;
+  ForRowBands(0, _nRows, _nStride, [&](int, int from, int to) {
+    std::fill_n(&_Bitmap[static_cast<std::size_t>(from) * rowBytes], static_cast<std::size_t>(to - from) * rowBytes,
+                uint8_t{0});
+  });
   MarkAll(true);
   int const W = _nWidth, H = _nHeight;
   if (W < 5 || H < 4)

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -206,7 +207,9 @@ private:
   Windows::IDirect3DTexture9* _pDirectionsTexture = nullptr;
   int _nWidth = 0, _nHeight = 0, _nStride = 0, _nRows = 0;
   int _nTextureWidth = 0, _nTextureHeight = 0;
-  std::vector<uint8_t> _Bitmap;      // 4 bytes a cell, rows of _nStride cells
+  // 4 bytes a cell, rows of _nStride cells. Left uncleared when made: the fill clears it in bands
+  // on the load workers, so a large map's pages are first touched there.
+  std::unique_ptr<uint8_t[]> _Bitmap;
   std::vector<bool> _ChangedCells;   // cells whose texels must be redrawn
   std::vector<bool> _VisitedCells;   // cells handled by the current pass
   Windows::ID3DXEffect* _pEffect = nullptr;

@@ -303,6 +303,12 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
       row += palette[((x * 7 + y * 13) / 50 + (x / 31) * (y / 29) + (x + y) % 3 / 2) % 6];
     rows.push_back(row);
   }
+  struct SBuilt
+  {
+    std::vector<uint8_t> first;  // the fill's bytes, then the update's
+    std::vector<bool> second;    // the changed marks after each
+    std::vector<uint8_t> refilled;
+  };
   // The union of two equal rectangles takes the one-cell-at-a-time path in the map's order.
   auto build = [&](int threads, bool twice = false) {
     LoadWorkers::SetThreadCount(threads);
@@ -327,7 +333,14 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
       rects.push_back(f->Whole());
     b.UpdateBitmap(CBorderManager::UPDATE_COUNTRY | CBorderManager::UPDATE_SHADE, rects, false);
     take();
-    return std::make_pair(bytes, changed);
+    // A fill over the updated bitmap clears every band again: it gives the first fill's bytes.
+    SBuilt built{bytes, changed, {}};
+    b.FillBitmap();
+    for (int y = 0; y < b.GetHeight(); ++y)
+      for (int x = 0; x < b.GetWidth(); ++x)
+        for (int byte = 0; byte < 4; ++byte)
+          built.refilled.push_back(b.GetByte(x, y, byte));
+    return built;
   };
   auto const one = build(1);
   auto const many = build(8);
@@ -348,4 +361,7 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
   EXPECT_TRUE(one.second == many.second);
   EXPECT_TRUE(one.first == cellByCell.first);
   EXPECT_TRUE(one.second == cellByCell.second);
+  std::vector<uint8_t> const filled(one.first.begin(), one.first.begin() + static_cast<long>(one.first.size() / 2));
+  EXPECT_TRUE(one.refilled == filled);
+  EXPECT_TRUE(many.refilled == filled);
 }
