@@ -33,6 +33,7 @@
 #include "engine/session/session.h"
 #include "game/app/launchgame.h"
 #include "game/app/loadpages.h"
+#include "game/app/mapcacheload.h"
 #include "game/app/nudgeidler.h"
 #include "game/frontend/frontend.h"
 #include "game/app/ordertrace.h"
@@ -131,6 +132,7 @@ CQRVApplication::~CQRVApplication()
   state.AssignCountriesFromWorld(CArray<CCountry*>());
   CNativeTypeDataBase::UninitialiseInstance();
   m_pGraphicalMap.reset();  // reads the map, the cache and the graphics
+  m_pMapCacheLoad.reset();
   m_pMapCache.reset();
   m_pMap.reset();
   if (m_bCountriesLoaded)
@@ -244,8 +246,9 @@ void CQRVApplication::Init()
   LoadInterface();
   TimingLine("Loading GUI <");
 
-  // 17. The rule databases, countries, the map and the history.
-  LoadDatabases();
+  // 17. The rule databases, countries, the map and the history; the drawn map's data cache is
+  // made alongside from here on.
+  LoadDatabases(MAP_CACHE_ALONGSIDE);
   m_fTimingPoint = m_pClock->GetTime();
 
   // 18. Events come with their manager.
@@ -367,6 +370,11 @@ void CQRVApplication::LoadInterface()
 
 void CQRVApplication::LoadDatabases()
 {
+  LoadDatabases(MAP_CACHE_IN_INIT_MAP);
+}
+
+void CQRVApplication::LoadDatabases(EMapCacheStart mapCache)
+{
   double const start = m_pClock->GetTime();
   ShowLoadText("LOADING_DATABASES", false);
   ShowingFailures([] { LoadStartupRuleDataBases(); });
@@ -382,6 +390,9 @@ void CQRVApplication::LoadDatabases()
   // Conditions of the rules read after the map name provinces of the game state.
   CCurrentGameState::AccessInstance().Initialise(m_pMap->GetProvinces());
   ShowingFailures([] { LoadStartupRulesAfterWorld(); });
+  // The cache reads only the map's bitmaps, names and digest, all settled by now.
+  if (mapCache == MAP_CACHE_ALONGSIDE && m_pMap && !m_bMapInitialised && !m_pMapCacheLoad)
+    m_pMapCacheLoad = std::make_unique<CMapCacheLoad>(*m_pMap, MapCacheFolder::GetPath("map.bin"));
 
   ShowLoadText("LOADING_HISTORY", false);
   m_fTimingPoint = m_pClock->GetTime();
@@ -408,8 +419,15 @@ void CQRVApplication::InitMap()
   {
     // The drawn map's data, built from the provinces' pixel lists and the map bitmaps; a
     // calculated map.bin goes to disc while the start goes on.
-    m_pMapCache = std::make_unique<CQRVMapCache>(*m_pMap, MapCacheFolder::GetPath("map.bin"),
-                                                 CQRVMapCache::WRITE_IN_BACKGROUND);
+    if (m_pMapCacheLoad)
+    {
+      // Started after the map logic; its map is this one.
+      m_pMapCache = m_pMapCacheLoad->Take();
+      m_pMapCacheLoad.reset();
+    }
+    else
+      m_pMapCache = std::make_unique<CQRVMapCache>(*m_pMap, MapCacheFolder::GetPath("map.bin"),
+                                                   CQRVMapCache::WRITE_IN_BACKGROUND);
     TimingLine("Map data cache <");
     if (m_pGraphics && m_pGraphics->IsDeviceOK())
     {

@@ -26,6 +26,7 @@ class CQRVGraphicalMap;
 class CCountryTag;
 class CQRVDate;
 class CQRVGraphics;
+class CMapCacheLoad;
 class CQRVMapCache;
 class CSession;
 
@@ -115,11 +116,20 @@ private:
   void Launch(CQRVDate const& date, CCountryTag const& country);
   // The date set and the history applied from the beginning of time up to it.
   void ApplyHistoryTo(CQRVDate const& date);
+  // Whether LoadDatabases starts the drawn map's data cache on a thread once the map is loaded
+  // (the start, which takes it in InitMap) or InitMap makes it.
+  enum EMapCacheStart
+  {
+    MAP_CACHE_IN_INIT_MAP,
+    MAP_CACHE_ALONGSIDE
+  };
+  void LoadDatabases(EMapCacheStart mapCache);
 
   std::unique_ptr<CQRVGraphics> m_pGraphics;
   std::unique_ptr<CGui> m_pGui;
   std::unique_ptr<CMap> m_pMap;
   std::unique_ptr<CQRVMapCache> m_pMapCache; // reads m_pMap: goes first
+  std::unique_ptr<CMapCacheLoad> m_pMapCacheLoad;  // the cache being made; reads m_pMap too
   std::unique_ptr<CQRVGraphicalMap> m_pGraphicalMap;  // reads the cache: goes before it
   std::unique_ptr<CClock> m_pClock;
   std::unique_ptr<CSession> m_pSession;

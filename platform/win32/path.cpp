@@ -138,7 +138,8 @@ void ConvertBackslashToSlash(char* path) {
 }
 
 const char* GetFileSystemSuitablePath(const char* path) {
-  static char outPath[1024];
+  // One buffer a thread: the start reads files on more than one thread at a time.
+  thread_local char outPath[1024];
   if (!path) return path;
   std::string text(path);
   if (IsAscii(text)) return path;
