@@ -152,7 +152,7 @@ void CProvinceManager::CreateProvinces()
         AddProvince(new CProvinceInterface(province, object));
       }
       if (id % 100 == 0)
-        ShowLoadText("CREATING_PROVINCE", CString(" ") + CString(id));
+        ShowLoadProgress("CREATING_PROVINCE", CString(" ") + CString(id));
     }
     shaping.Finish();
   }
