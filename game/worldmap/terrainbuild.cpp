@@ -112,17 +112,26 @@ void CProvinceManager::CreateProvinces()
       // passes through them to the ground, which answers "off the map" there.
       CArray<CPixel> const& pixels = province->GetPixels();
       CPixel const& mean = province->GetMeanPixel();
-      CArray<CPixel> onMap;
-      bool leftOut = false;
-      for (int i = 0; i < pixels.GetSize(); ++i)
-      {
+      auto offMap = [&](int i) {
         CTerrain const* terrain = _Map.GetTerrain(pixels[i] + mean);
-        if (terrain != nullptr && terrain->GetColors().GetSize() > 0 && terrain->GetColors()[0] == 255)
-          leftOut = true;
-        else
-          onMap.Add(pixels[i]);
+        return terrain != nullptr && terrain->GetColors().GetSize() > 0 && terrain->GetColors()[0] == 255;
+      };
+      // Few provinces have such pixels: the list without them is made only for those.
+      int first = 0;
+      while (first < pixels.GetSize() && !offMap(first))
+        ++first;
+      if (first == pixels.GetSize())
+      {
+        shapes[static_cast<std::size_t>(id)] = MakeProvinceShape(pixels, mean, *_pMapCache);
+        return;
       }
-      shapes[static_cast<std::size_t>(id)] = MakeProvinceShape(leftOut ? onMap : pixels, mean, *_pMapCache);
+      CArray<CPixel> onMap;
+      for (int i = 0; i < first; ++i)
+        onMap.Add(pixels[i]);
+      for (int i = first + 1; i < pixels.GetSize(); ++i)
+        if (!offMap(i))
+          onMap.Add(pixels[i]);
+      shapes[static_cast<std::size_t>(id)] = MakeProvinceShape(onMap, mean, *_pMapCache);
     });
     for (int id = 1; id < count; ++id)
     {
