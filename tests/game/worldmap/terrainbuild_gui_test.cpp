@@ -617,7 +617,8 @@ TEST_F(TerrainBuild, OneWorkerAndEightBuildTheSameObjectsAndTrees)
 
 // The quads' coasts, decorations, surfaces off the map and trees are read on the load workers
 // in batches of quads: one worker and eight give the same shores, waves, coastal flags, models
-// and trees (the same draws), surfaces and count of pixels without terrain, over several batches.
+// and trees (the same draws), surfaces and count of pixels without terrain, over several batches
+// (one worker reads fewer quads a batch than eight).
 TEST_F(TerrainBuild, OneWorkerAndEightBuildTheSameCoastsDecorationsSurfacesAndTrees)
 {
   CMapFolder folder("terrainbuild-scan", 650, 550, 8, 6, 7);
