@@ -2,7 +2,7 @@
 
 #include "engine/foundation/textscan.h"
 
-CString s_LastFile;
+thread_local CString s_LastFile;
 
 CFile::CFile(CString const& name, EFileType type, bool write, CString)
   : m_eType(type), m_bWide(type == FILE_TYPE_WIDE_TEXT), m_bWrite(write), m_FileName(name)

@@ -40,8 +40,9 @@ enum EFileType
   FILE_TYPE_WIDE_TEXT = 2,
 };
 
-// The name of the disc file opened last (or tried); the localisation lookup reports it.
-extern CString s_LastFile;
+// The name of the disc file this thread opened last (or tried); the localisation lookup
+// reports it. Per thread: the load workers open files while the main thread looks texts up.
+extern thread_local CString s_LastFile;
 
 class CFile
 {

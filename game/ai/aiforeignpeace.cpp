@@ -269,9 +269,9 @@ void CAIForeignMinister::AddAccessNeeds(COwnerArea* from, CAreaCostCallback& cos
       targets.push_back(area);
   if (targets.empty())
     return;
-  std::vector<CList<COwnerArea*>> paths;
+  std::vector<std::vector<COwnerArea*>> paths;
   std::vector<bool> found;
-  FindBestAreaPaths(*from, targets, cost, paths, found);
+  FindBestAreaSteps(*from, targets, cost, paths, found);
   for (std::size_t i = 0; i < targets.size(); ++i)
   {
     if (!found[i])

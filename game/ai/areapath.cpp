@@ -297,14 +297,23 @@ struct SGraphWalk
   static void ReadAhead(Node) {}
 };
 
+// A chain found, its areas from the first step to the target: a list is made from the target
+// back, a vector back to front and then turned.
+void StartChain(CList<COwnerArea*>& path) { path.RemoveAll(); }
+void AddEarlier(CList<COwnerArea*>& path, COwnerArea* area) { path.Insert(area); }
+void EndChain(CList<COwnerArea*>&) {}
+void StartChain(std::vector<COwnerArea*>& path) { path.clear(); }
+void AddEarlier(std::vector<COwnerArea*>& path, COwnerArea* area) { path.push_back(area); }
+void EndChain(std::vector<COwnerArea*>& path) { std::reverse(path.begin(), path.end()); }
+
 // The targets of one search and the chains found for them. Meeting a target is rare (once for
 // each), so its bookkeeping lies out of line, leaving the search's loop its registers.
-template <class Walk>
+template <class Walk, class Chain>
 struct STargetChains
 {
   Walk const& walk;
   std::vector<COwnerArea*> const& targets;
-  std::vector<CList<COwnerArea*>>& paths;
+  std::vector<Chain>& paths;
   std::vector<bool>& found;
   std::vector<SAreaSearchNode<typename Walk::Node>> const& nodes;
   std::size_t remaining = 0;
@@ -318,10 +327,11 @@ struct STargetChains
     {
       if (targets[i] != area || found[i])
         continue;
-      CList<COwnerArea*>& path = paths[i];
-      path.Insert(area);
+      Chain& path = paths[i];
+      AddEarlier(path, area);
       for (int step = parent; step >= 0; step = nodes[static_cast<std::size_t>(step)].parent)
-        path.Insert(walk.AreaOf(nodes[static_cast<std::size_t>(step)].area));
+        AddEarlier(path, walk.AreaOf(nodes[static_cast<std::size_t>(step)].area));
+      EndChain(path);
       found[i] = true;
       --remaining;
     }
@@ -329,18 +339,20 @@ struct STargetChains
 };
 
 // The search over either view of the areas; the targets must be areas the walk holds.
-template <class Walk>
-void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> const& targets,
-                     std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found)
+template <class Walk, class Chain>
+void SearchAreaPaths(Walk& walk, COwnerArea& start, std::vector<COwnerArea*> const& targets, std::vector<Chain>& paths,
+                     std::vector<bool>& found)
 {
   using Node = typename Walk::Node;
-  paths.assign(targets.size(), CList<COwnerArea*>());
+  paths.resize(targets.size());
+  for (Chain& path : paths)
+    StartChain(path);
   found.assign(targets.size(), false);
   SAreaSearchRoom<Node>& room = walk.Room();
   std::vector<SAreaSearchNode<Node>>& nodes = room.nodes;
   if constexpr (!Walk::FLAT)
     nodes.clear();
-  STargetChains<Walk> chains{walk, targets, paths, found, nodes};
+  STargetChains<Walk, Chain> chains{walk, targets, paths, found, nodes};
   // A target no chain of neighbours joins to the start is never met: it is not waited for, so
   // the search ends once the others are met rather than after every area it can reach.
   Node const origin = walk.NodeOf(&start);
@@ -459,8 +471,12 @@ bool HoldsAll(CAreaGraph const& graph, COwnerArea const& from, std::vector<COwne
 }
 } // namespace
 
-void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, CAreaCostCallback& cost,
-                       std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found)
+namespace
+{
+// Either kind of chain, by the copy of the layout under the steady rule where it holds the areas.
+template <class Chain>
+void FindBestChains(COwnerArea& from, std::vector<COwnerArea*> const& targets, CAreaCostCallback& cost,
+                    std::vector<Chain>& paths, std::vector<bool>& found)
 {
   if (auto* steady = dynamic_cast<CSteadyMilAccessAreaCostCallback*>(&cost))
     if (CAreaGraph* graph = CAreaGraph::Take())
@@ -475,4 +491,17 @@ void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets
     }
   SAreaWalk walk(cost);
   SearchAreaPaths(walk, from, targets, paths, found);
+}
+} // namespace
+
+void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, CAreaCostCallback& cost,
+                       std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found)
+{
+  FindBestChains(from, targets, cost, paths, found);
+}
+
+void FindBestAreaSteps(COwnerArea& from, std::vector<COwnerArea*> const& targets, CAreaCostCallback& cost,
+                       std::vector<std::vector<COwnerArea*>>& steps, std::vector<bool>& found)
+{
+  FindBestChains(from, targets, cost, steps, found);
 }

@@ -96,3 +96,7 @@ private:
 // targets[i] (empty for `from` itself), found[i] whether it is reached.
 void FindBestAreaPaths(COwnerArea& from, std::vector<COwnerArea*> const& targets, CAreaCostCallback& cost,
                        std::vector<CList<COwnerArea*>>& paths, std::vector<bool>& found);
+// The same search, each chain as the areas in order in a vector: a caller that only reads the
+// steps makes no list node for each.
+void FindBestAreaSteps(COwnerArea& from, std::vector<COwnerArea*> const& targets, CAreaCostCallback& cost,
+                       std::vector<std::vector<COwnerArea*>>& steps, std::vector<bool>& found);

@@ -174,7 +174,8 @@ void CQRVWindowIdler::RestoreDeviceObjects()
   m_pTooltipBox = m_Gui.CreateTextBox(CString("ToolTip"));
   if (m_pTooltipBox == nullptr)
     return;
-  m_pTooltipBox->Activate();
+  // Left inactive until a tooltip shows it: activating it now would draw its text only for the
+  // Hide below to drop it.
   m_pTooltipBox->SetAllwaysToFront();
   m_pTooltipBox->SetNoCollisions();
   m_pTooltipBox->Hide();

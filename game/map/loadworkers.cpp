@@ -7,6 +7,10 @@
 namespace
 {
 std::atomic<int> nThreadsSet{0};
+// The pool Run lends: starting a dozen threads costs about a millisecond, and a load runs many
+// short passes. Made at the first run that needs it and kept (never joined) for the process.
+std::atomic<bool> bKeptPoolLent{false};
+LoadWorkers::CPool* pKeptPool = nullptr;  // touched only by the thread that holds the loan
 }
 
 namespace LoadWorkers
@@ -89,7 +93,8 @@ void CPool::Serve(int worker)
         return;
       seen = m_nGeneration;
     }
-    RunShare(worker);
+    if (worker < m_nActive)
+      RunShare(worker);
     std::lock_guard<std::mutex> lock(m_Lock);
     if (--m_nBusy == 0)
       m_Done.notify_one();
@@ -98,9 +103,14 @@ void CPool::Serve(int worker)
 
 void CPool::Run(int count, Work const& work)
 {
+  Run(count, work, GetWorkers());
+}
+
+void CPool::Run(int count, Work const& work, int workers)
+{
   if (count <= 0)
     return;
-  if (m_Threads.empty())
+  if (m_Threads.empty() || workers < 2)
   {
     for (int index = 0; index < count; ++index)
       work(0, index);
@@ -110,6 +120,7 @@ void CPool::Run(int count, Work const& work)
     std::lock_guard<std::mutex> lock(m_Lock);
     m_pWork = &work;
     m_nCount = count;
+    m_nActive = workers;
     m_nNext.store(0, std::memory_order_relaxed);
     m_Error = nullptr;
     m_bFailed.store(false, std::memory_order_relaxed);
@@ -133,8 +144,32 @@ void Run(int count, Work const& work)
 {
   if (count <= 0)
     return;
-  CPool pool(GetWorkers(count));
-  pool.Run(count, work);
+  int const workers = GetWorkers(count);
+  if (workers < 2)
+  {
+    for (int index = 0; index < count; ++index)
+      work(0, index);
+    return;
+  }
+  if (bKeptPoolLent.exchange(true, std::memory_order_acquire))
+  {
+    CPool pool(workers);
+    pool.Run(count, work);
+    return;
+  }
+  struct SGiveBack
+  {
+    ~SGiveBack() { bKeptPoolLent.store(false, std::memory_order_release); }
+  } const giveBack;
+  // A pool smaller than this run wants (the count was raised, or threads were refused) is
+  // replaced by one of the run's size.
+  if (pKeptPool == nullptr || pKeptPool->GetWorkers() < workers)
+  {
+    delete pKeptPool;
+    pKeptPool = nullptr;
+    pKeptPool = new CPool(workers);
+  }
+  pKeptPool->Run(count, work, std::min(workers, pKeptPool->GetWorkers()));
 }
 
 void RunChunked(int count, int chunk, Work const& work)

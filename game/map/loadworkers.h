@@ -44,6 +44,9 @@ public:
   // runs on the caller's thread, in index order. The first exception a call throws is thrown
   // again here, after every call of the run ended.
   void Run(int count, Work const& work);
+  // The same on the first `workers` workers only (at least the caller's thread): a pool kept
+  // for runs of different sizes gives each the worker numbers a pool of its own size would.
+  void Run(int count, Work const& work, int workers);
 
 private:
   void Serve(int worker);
@@ -58,12 +61,14 @@ private:
   bool m_bStop = false;
   Work const* m_pWork = nullptr;
   int m_nCount = 0;                // set under the lock before the run's start is signalled
+  int m_nActive = 0;               // the workers of the current run, set with m_nCount
   std::atomic<int> m_nNext{0};
   std::atomic<bool> m_bFailed{false};
   std::exception_ptr m_Error;
 };
 
-// One run on a pool of GetWorkers(count) workers made for it.
+// One run on GetWorkers(count) workers: those of a pool kept between runs, or, while another
+// run holds that one (a run inside a run's work, or on another thread), of a pool made for it.
 void Run(int count, Work const& work);
 // The same with the indices handed out `chunk` at a time, in order within a chunk: a pass over
 // many small items (a province each) starts no more threads than it has chunks, none for a

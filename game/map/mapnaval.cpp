@@ -149,6 +149,11 @@ void CMap::CalcNavalDistances()
            0.0f;
   };
 
+  // A template keeps IsLake's answer on first use: settled here, the searches on the workers
+  // only read it.
+  for (std::unique_ptr<CProvinceTemplate> const& province : m_Templates)
+    if (province != nullptr)
+      province->IsLake();
   // One pool for every batch: a batch takes about as long as starting its threads would.
   LoadWorkers::CPool pool(LoadWorkers::GetWorkers(static_cast<int>(std::min<std::size_t>(pairs, 1 << 20))));
   int const workers = pool.GetWorkers();

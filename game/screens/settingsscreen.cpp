@@ -120,10 +120,8 @@ CSettingsScreen::CSettingsScreen(CQRVIdler* idler)
   m_pCurrentPane = m_pVideoPane;
   ForEachButtonGlue([](TButton* button, CButtonGlue* glue) { button->Attach(glue); });
 
-  m_pWindow->Show();
-  HidePanes();
-  if (m_pCurrentPane != nullptr)
-    m_pCurrentPane->Show();
+  // Made hidden: its owner shows it only when the player opens it, and Show builds the texts
+  // then (showing it here would draw every pane's texts at the game's start for nothing).
   SetupPanes();
   LoadSettings();
 }

@@ -31,8 +31,8 @@ class CScrollbar;
 class CSettingsScreen
 {
 public:
-  // The window made, glued and filled from the settings, shown with its video pane; the owner
-  // hides it right after.
+  // The window made, glued and filled from the settings, not shown (the video pane is the
+  // one Show opens first); the owner hides it right after.
   explicit CSettingsScreen(CQRVIdler* idler);
   // The window killed; the glue goes with the screen.
   virtual ~CSettingsScreen();

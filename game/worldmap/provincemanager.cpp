@@ -216,6 +216,14 @@ void CProvinceManager::ShowLoadText(char const* key, CString const& suffix, bool
   if (text.IsEmpty())
     text = CString(key);
   _Graphics.ShowLoadText(text + suffix, true, nextScreen);
+  _LastLoadFrame = std::chrono::steady_clock::now();
+}
+
+void CProvinceManager::ShowLoadProgress(char const* key, CString const& suffix)
+{
+  constexpr std::chrono::microseconds REFRESH(16667);  // 60 Hz
+  if (std::chrono::steady_clock::now() - _LastLoadFrame >= REFRESH)
+    ShowLoadText(key, suffix);
 }
 
 void CProvinceManager::Load(CFont*, CQRVMapCache* cache)

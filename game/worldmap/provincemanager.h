@@ -20,6 +20,7 @@
 // `_Provinces` is indexed by province id: entry 0 and the entry of a land province without
 // pixels are null.
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -595,6 +596,9 @@ private:
   // The owner of a pixel: x wraps, -1 for no province and outside the map in y.
   int ProvinceAt(int x, int y) const;
   void ShowLoadText(char const* key, CString const& suffix = CString(), bool nextScreen = false);
+  // A progress frame of a loading step: drawn only once a display refresh has passed since the
+  // last loading frame, as one drawn sooner would not stay up for a whole refresh.
+  void ShowLoadProgress(char const* key, CString const& suffix);
   // The quad rectangle cut at the map's edges, and the uncut quad's centre.
   void QuadRectangle(int quad, int& left, int& top, int& right, int& bottom, int& cx, int& cy) const;
   // One colour rule over the interfaces.
@@ -643,6 +647,7 @@ private:
   int _nBorderTextureSet = 0;
   CSimpleRandom _Random;  // the map's own generator, seeded 42: decoration first, then trees
   CQRVMapCache* _pMapCache = nullptr;  // not owned
+  std::chrono::steady_clock::time_point _LastLoadFrame;  // when ShowLoadText last drew
 
   // Frame state: the visible quads, the camera of the last visibility pass (0 height forces
   // a pass), the quads the pass made visible and the passes run.

@@ -54,8 +54,9 @@ std::vector<CPixel> ProvinceMeshPixels(CArray<CPixel> const& pixels, CPixel cons
     if ((water & 10u) == 10u)
       result.push_back(p + CPixel(-1, -1));
   }
-  for (int i = 0; i < pixels.GetSize(); ++i)
-    result.push_back(pixels[i]);
+  // The object keeps the list: room for exactly the rim and the pixels, grown once.
+  result.reserve(result.size() + static_cast<std::size_t>(pixels.GetSize()));
+  result.insert(result.end(), pixels.GetVector().begin(), pixels.GetVector().end());
   return result;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/d3d9/standardtexture.h"
 #include "platform/d3dxmath/d3dxmath.h"
 
+#include <cstdint>
+
 using namespace Windows;
 
 CQRVGraphics* CQRVGraphics::_pQRVGraphics = nullptr;
@@ -63,12 +65,27 @@ void CQRVGraphics::LoadLoadingScreens()
     if (m_LoadingScreens[i] != nullptr)
       m_LoadingScreens[i]->Release();
   m_LoadingScreens.RemoveAll();
+  D3DPRESENT_PARAMETERS const& present = GetPresentParameters();
+  UINT const width = present.BackBufferWidth != 0 ? present.BackBufferWidth : UINT(GetResolution().x);
+  UINT const height = present.BackBufferHeight != 0 ? present.BackBufferHeight : UINT(GetResolution().y);
   for (auto it = m_LoadingScreenNames.GetHead(); it.IsValid(); ++it)
   {
     IDirect3DTexture9* texture = nullptr;
     CString const path = CString("gfx/loadingscreens/") + *it;
-    if (FAILED(D3DXCreateTextureFromFileA(GetDevice(), path.GetCharPtr(), &texture)))
+    // The picture fills the screen's width and 4/3 of its height. Where that is no smaller than
+    // the picture, every pixel samples the top level alone, so the lower levels are not made:
+    // a software driver compiles its level-making shaders for them in the first loading frame.
+    D3DXIMAGE_INFO info{};
+    if (FAILED(D3DXCreateTextureFromFileExA(GetDevice(), path.GetCharPtr(), 0, 0, 1, 0, D3DFORMAT(0), D3DPOOL(0), 0,
+                                            0, 0, &info, nullptr, &texture)))
       texture = nullptr;
+    bool const magnified = info.Width <= width && uint64_t(info.Height) * 768 <= uint64_t(height) * 1024;
+    if (texture != nullptr && !magnified)
+    {
+      texture->Release();
+      if (FAILED(D3DXCreateTextureFromFileA(GetDevice(), path.GetCharPtr(), &texture)))
+        texture = nullptr;
+    }
     m_LoadingScreens.Add(texture);
   }
 }

@@ -25,8 +25,11 @@ namespace
 constexpr int UPPER_LEFT[2] = {-1, -1}, UPPER_RIGHT[2] = {0, -1}, LOWER_LEFT[2] = {-1, 0}, LOWER_RIGHT[2] = {0, 0};
 // Land pixels without a terrain are logged one by one up to this many, then only counted.
 constexpr int LOGGED_PIXELS_WITHOUT_TERRAIN = 20;
-// The quads the build reads on the load workers before putting them in place.
-constexpr int SCANNED_QUADS_PER_BATCH = 64;
+// The quads the build reads on the load workers before putting them in place, per worker. Every
+// batch waits for every worker to wake and finish: on a busy machine batches of a few quads a
+// worker spend more time waking the workers than reading the quads. A large map's batch of
+// scans holds well under a megabyte.
+constexpr int SCANNED_QUADS_PER_WORKER = 32;
 // A 16-bit index reaches this many vertices.
 constexpr int MAX_16BIT_VERTICES = 65536;
 
@@ -112,17 +115,26 @@ void CProvinceManager::CreateProvinces()
       // passes through them to the ground, which answers "off the map" there.
       CArray<CPixel> const& pixels = province->GetPixels();
       CPixel const& mean = province->GetMeanPixel();
-      CArray<CPixel> onMap;
-      bool leftOut = false;
-      for (int i = 0; i < pixels.GetSize(); ++i)
-      {
+      auto offMap = [&](int i) {
         CTerrain const* terrain = _Map.GetTerrain(pixels[i] + mean);
-        if (terrain != nullptr && terrain->GetColors().GetSize() > 0 && terrain->GetColors()[0] == 255)
-          leftOut = true;
-        else
-          onMap.Add(pixels[i]);
+        return terrain != nullptr && terrain->GetColors().GetSize() > 0 && terrain->GetColors()[0] == 255;
+      };
+      // Few provinces have such pixels: the list without them is made only for those.
+      int first = 0;
+      while (first < pixels.GetSize() && !offMap(first))
+        ++first;
+      if (first == pixels.GetSize())
+      {
+        shapes[static_cast<std::size_t>(id)] = MakeProvinceShape(pixels, mean, *_pMapCache);
+        return;
       }
-      shapes[static_cast<std::size_t>(id)] = MakeProvinceShape(leftOut ? onMap : pixels, mean, *_pMapCache);
+      CArray<CPixel> onMap;
+      for (int i = 0; i < first; ++i)
+        onMap.Add(pixels[i]);
+      for (int i = first + 1; i < pixels.GetSize(); ++i)
+        if (!offMap(i))
+          onMap.Add(pixels[i]);
+      shapes[static_cast<std::size_t>(id)] = MakeProvinceShape(onMap, mean, *_pMapCache);
     });
     for (int id = 1; id < count; ++id)
     {
@@ -152,7 +164,7 @@ void CProvinceManager::CreateProvinces()
         AddProvince(new CProvinceInterface(province, object));
       }
       if (id % 100 == 0)
-        ShowLoadText("CREATING_PROVINCE", CString(" ") + CString(id));
+        ShowLoadProgress("CREATING_PROVINCE", CString(" ") + CString(id));
     }
     shaping.Finish();
   }
@@ -282,10 +294,11 @@ void CProvinceManager::CreateMeshes()
   // The quads are read on the load workers a batch at a time (so that only a batch's scans are
   // held), then put in place in quad order.
   LoadWorkers::CPool pool(LoadWorkers::GetWorkers(quads));
+  int const batch = SCANNED_QUADS_PER_WORKER * pool.GetWorkers();
   std::vector<SQuadScan> scans;
-  for (int first = 0; first < quads; first += SCANNED_QUADS_PER_BATCH)
+  for (int first = 0; first < quads; first += batch)
   {
-    int const count = std::min(SCANNED_QUADS_PER_BATCH, quads - first);
+    int const count = std::min(batch, quads - first);
     scans.clear();
     scans.resize(static_cast<std::size_t>(count));
     pool.Run(count, [&](int, int index) {

@@ -248,7 +248,7 @@ TEST_F(Areas, TheKeptLayoutGivesThePlainSearchsChainsAsTheAreasAndTheirProvinces
          area->RemoveProvince(m_World.Province(3));
        }},
   };
-  auto const chain = [](CList<COwnerArea*> const& path, bool reached) {
+  auto const chain = [](auto const& path, bool reached) {
     std::string text = reached ? "" : "none";
     for (COwnerArea const* area : path)
       text += " " + std::to_string(area->GetProvinces().GetHeadData()->GetID());
@@ -292,10 +292,22 @@ TEST_F(Areas, TheKeptLayoutGivesThePlainSearchsChainsAsTheAreasAndTheirProvinces
         std::vector<bool> reached, found;
         FindBestAreaPaths(*from, targets, plain, expected, reached);
         FindBestAreaPaths(*from, targets, steady, paths, found);
+        // The chains as vectors, under either rule, name the same areas in the same order.
+        std::vector<std::vector<COwnerArea*>> plainSteps, steadySteps;
+        std::vector<bool> plainFound, steadyFound;
+        FindBestAreaSteps(*from, targets, plain, plainSteps, plainFound);
+        FindBestAreaSteps(*from, targets, steady, steadySteps, steadyFound);
+        ASSERT_EQ(plainSteps.size(), targets.size());
+        ASSERT_EQ(steadySteps.size(), targets.size());
         for (std::size_t i = 0; i < targets.size(); ++i)
-          EXPECT_EQ(chain(paths[i], found[i]), chain(expected[i], reached[i]))
-              << step.what << ": " << letters << " from " << from->GetProvinces().GetHeadData()->GetID() << " to "
-              << targets[i]->GetProvinces().GetHeadData()->GetID();
+        {
+          std::string const to = step.what + std::string(": ") + letters + " from " +
+                                 std::to_string(from->GetProvinces().GetHeadData()->GetID()) + " to " +
+                                 std::to_string(targets[i]->GetProvinces().GetHeadData()->GetID());
+          EXPECT_EQ(chain(paths[i], found[i]), chain(expected[i], reached[i])) << to;
+          EXPECT_EQ(chain(plainSteps[i], plainFound[i]), chain(expected[i], reached[i])) << to << " in steps";
+          EXPECT_EQ(chain(steadySteps[i], steadyFound[i]), chain(expected[i], reached[i])) << to << " in steady steps";
+        }
         // One target at a time: searches that end with nodes still waiting, before the next.
         for (COwnerArea* to : targets)
         {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/map/loadworkers.h"
@@ -91,6 +92,58 @@ TEST(LoadWorkers, APoolRunsManyBatchesAndSurvivesAFailedOne)
   std::atomic<int> after{0};
   pool.Run(30, [&](int, int) { ++after; });
   EXPECT_EQ(after.load(), 30);
+  LoadWorkers::SetThreadCount(0);
+}
+
+// Runs share a pool kept between them: each still sees only the worker numbers of its own size,
+// after the count shrinks too, and a run inside a run's work or on another thread at the same
+// time gets workers of its own.
+TEST(LoadWorkers, RunsOnTheKeptPoolSeeTheirOwnWorkersAndNestedRunsTheirOwnPool)
+{
+  LoadWorkers::SetThreadCount(8);
+  LoadWorkers::Run(1000, [](int, int) {});
+  for (auto [threads, count] : {std::pair{8, 3}, std::pair{3, 1000}, std::pair{2, 2}, std::pair{1, 50}})
+  {
+    LoadWorkers::SetThreadCount(threads);
+    int const workers = LoadWorkers::GetWorkers(count);
+    std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
+    std::atomic<int> badWorker{0};
+    LoadWorkers::Run(count, [&](int worker, int index) {
+      if (worker < 0 || worker >= workers)
+        ++badWorker;
+      ++runs[static_cast<std::size_t>(index)];
+    });
+    for (std::atomic<int> const& ran : runs)
+      EXPECT_EQ(ran.load(), 1) << threads << " threads, " << count;
+    EXPECT_EQ(badWorker.load(), 0) << threads << " threads, " << count;
+  }
+  LoadWorkers::SetThreadCount(4);
+  std::vector<std::atomic<int>> inner(40 * 30);
+  std::atomic<int> badInner{0};
+  auto nested = [&](int first) {
+    LoadWorkers::Run(20, [&](int, int outer) {
+      LoadWorkers::Run(30, [&, outer](int worker, int index) {
+        if (worker < 0 || worker >= 4)
+          ++badInner;
+        ++inner[static_cast<std::size_t>((first + outer) * 30 + index)];
+      });
+    });
+  };
+  std::thread other(nested, 20);
+  nested(0);
+  other.join();
+  for (std::atomic<int> const& ran : inner)
+    EXPECT_EQ(ran.load(), 1);
+  EXPECT_EQ(badInner.load(), 0);
+  EXPECT_THROW(LoadWorkers::Run(100,
+                                [](int, int index) {
+                                  if (index == 5)
+                                    throw std::runtime_error("bad pixel");
+                                }),
+               std::runtime_error);
+  std::atomic<int> after{0};
+  LoadWorkers::Run(100, [&](int, int) { ++after; });
+  EXPECT_EQ(after.load(), 100) << "a failed run gives the kept pool back";
   LoadWorkers::SetThreadCount(0);
 }
 

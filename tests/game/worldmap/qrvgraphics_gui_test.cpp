@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -158,6 +160,29 @@ TEST_F(LoadingScreen, AfterTheReleaseOnlyTheFirstPictureIsLeftAndIsShownInstead)
   EXPECT_TRUE(Near(Shown(*graphics), kPictures[0]));
   graphics.reset();
   EXPECT_EQ(CQRVGraphics::_pQRVGraphics, nullptr);
+}
+
+TEST_F(LoadingScreen, APictureLargerThanTheWindowIsShownWithItsLevels)
+{
+  // The sample picture's header with the sides of a picture larger than the window, of one
+  // colour: a picture that would be drawn smaller than it is keeps its lower levels.
+  std::unique_ptr<CQRVGraphics> graphics = Make(1);
+  std::ifstream in(fs::path(PROJECT_SOURCE_DIR) / "data/gfx/loadingscreens/load_1.dds", std::ios::binary);
+  std::string file(128, '\0');
+  ASSERT_TRUE(in.read(file.data(), 128));
+  uint32_t const side = 512, pitch = side * 4, colour = 0xFF2080C0u;
+  std::memcpy(file.data() + 12, &side, 4);
+  std::memcpy(file.data() + 16, &side, 4);
+  std::memcpy(file.data() + 20, &pitch, 4);
+  for (uint32_t i = 0; i < side * side; ++i)
+    file.append(reinterpret_cast<char const*>(&colour), 4);
+  std::ofstream(fs::path("gfx/loadingscreens/load_1.dds"), std::ios::binary) << file;
+  graphics = nullptr;
+  graphics = std::make_unique<CQRVGraphics>(sWindow, *sSettings);
+  ASSERT_TRUE(graphics->HasLoadingScreen(0));
+  graphics->ShowLoadText(CString("large"), true, false);
+  SColour const shown = Shown(*graphics);
+  EXPECT_TRUE(Near(shown, {0x20, 0x80, 0xC0})) << shown.r << " " << shown.g << " " << shown.b;
 }
 
 TEST_F(LoadingScreen, WithNoPictureTheFrameIsStillDrawnAndPresented)

@@ -617,7 +617,8 @@ TEST_F(TerrainBuild, OneWorkerAndEightBuildTheSameObjectsAndTrees)
 
 // The quads' coasts, decorations, surfaces off the map and trees are read on the load workers
 // in batches of quads: one worker and eight give the same shores, waves, coastal flags, models
-// and trees (the same draws), surfaces and count of pixels without terrain, over several batches.
+// and trees (the same draws), surfaces and count of pixels without terrain, over several batches
+// (one worker reads fewer quads a batch than eight).
 TEST_F(TerrainBuild, OneWorkerAndEightBuildTheSameCoastsDecorationsSurfacesAndTrees)
 {
   CMapFolder folder("terrainbuild-scan", 650, 550, 8, 6, 7);
@@ -898,6 +899,24 @@ TEST_F(QuadVisibility, TerrainIsBuiltOnFirstViewAsAtLoadAndTheQuadsOutOfViewLong
     }
   }
   EXPECT_EQ(copied, std::vector<int>{1});
+  // A's object holds its pixels in their order without the one left off the map.
+  for (int q = 0; q < manager.GetNumQuads(); ++q)
+  {
+    SProvincesQuad const& quad = manager.GetQuad(q);
+    for (std::size_t j = 0; j < quad.provinces.size(); ++j)
+      if (CProvinceTemplate const* province = quad.provinces[j]->GetTemplate(); province->GetID() == 1)
+      {
+        std::vector<CPixel> onMap;
+        for (CPixel const& p : province->GetPixels().GetVector())
+          if (p + province->GetMeanPixel() != CPixel(40, 10))
+            onMap.push_back(p);
+        ASSERT_EQ(onMap.size() + 1, province->GetPixels().GetVector().size());
+        auto const* object = dynamic_cast<CProvinceObject const*>(quad.provinces[j]->GetProvinceObject());
+        ASSERT_NE(object, nullptr);
+        std::span<CPixel const> const own = object->GetOwnPixels();
+        EXPECT_TRUE(std::equal(own.begin(), own.end(), onMap.begin(), onMap.end()));
+      }
+  }
   auto waveCount = [&] {
     std::size_t n = 0;
     for (int q = 0; q < manager.GetNumQuads(); ++q)
