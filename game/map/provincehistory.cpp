@@ -201,12 +201,6 @@ void CProvinceHistoryEntry::ReadMember(CReader& reader, int token)
       reader.SkipToken();
       return;
     }
-    if (CAdvisorsLeftOut* leftOut = CAdvisorsLeftOut::Current())
-    {
-      leftOut->NoteLeftOut();
-      reader.SkipToken();
-      return;
-    }
     CAdvisorChange* advisor = new CAdvisorChange(GetProvince());
     advisor->ReadAdvisor(reader);
     change = advisor;
@@ -742,26 +736,6 @@ void CAdvisorChange::Execute(bool forward)
     management.AddAdvisor(m_pAdvisor);
   else
     management.RemoveAdvisor(m_pAdvisor);
-}
-
-namespace
-{
-thread_local CAdvisorsLeftOut* t_pAdvisorsLeftOut = nullptr;
-} // namespace
-
-CAdvisorsLeftOut::CAdvisorsLeftOut() : m_pPrevious(t_pAdvisorsLeftOut)
-{
-  t_pAdvisorsLeftOut = this;
-}
-
-CAdvisorsLeftOut::~CAdvisorsLeftOut()
-{
-  t_pAdvisorsLeftOut = m_pPrevious;
-}
-
-CAdvisorsLeftOut* CAdvisorsLeftOut::Current()
-{
-  return t_pAdvisorsLeftOut;
 }
 
 // ---- the province's own history

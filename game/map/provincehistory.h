@@ -407,28 +407,6 @@ private:
   CAdvisor* m_pAdvisor = nullptr;  // owned
 };
 
-// While one lives, the province history read on its thread leaves every advisor block out and
-// notes that it did: an advisor takes the next id of a count the whole game shares, so a file
-// that holds one must be read on the game's own thread, in its turn.
-class CAdvisorsLeftOut
-{
-public:
-  CAdvisorsLeftOut();
-  ~CAdvisorsLeftOut();
-  CAdvisorsLeftOut(CAdvisorsLeftOut const&) = delete;
-  CAdvisorsLeftOut& operator=(CAdvisorsLeftOut const&) = delete;
-
-  // An advisor block was skipped since this was made.
-  bool AnyLeftOut() const { return m_bLeftOut; }
-  // The one in force on this thread; null when none.
-  static CAdvisorsLeftOut* Current();
-  void NoteLeftOut() { m_bLeftOut = true; }
-
-private:
-  CAdvisorsLeftOut* m_pPrevious;
-  bool m_bLeftOut = false;
-};
-
 // The province's own history behind the province's recording interface.
 class CProvinceOwnHistory : public TProvinceHistoryRecorder
 {

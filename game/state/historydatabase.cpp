@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "engine/foundation/exception.h"
 #include "engine/foundation/file.h"
@@ -24,7 +23,6 @@
 #include "game/rules/advisor.h"
 #include "game/rules/gamelog.h"
 #include "game/state/gamestate.h"
-#include "game/state/provincehistoryfiles.h"
 #include "platform/win32/path.h"
 
 CHistoryDataBase* CHistoryDataBase::_pInstance = nullptr;
@@ -191,21 +189,18 @@ void CHistoryDataBase::LoadProvinces()
     CProvince* province = state.GetProvince(id);
     m_Provinces.Add(province != nullptr ? new CProvinceHistory(*province) : nullptr);
   }
-  std::vector<ProvinceHistoryFiles::SFile> files;
   for (CString const& path : GetHistoryFiles("Provinces"))
   {
     std::string const text = path.GetStdString();
     std::string::size_type const slash = text.find_last_of('/');
     int const id = GetProvinceIdOfFile(CString(text.substr(slash == std::string::npos ? 0 : slash + 1).c_str()));
-    if (id <= 0 || GetProvince(id) == nullptr)
+    CProvinceHistory* history = GetProvince(id);
+    if (id <= 0 || history == nullptr)
       continue;
-    files.push_back({path, id, &m_Provinces[id]});
-  }
-  ProvinceHistoryFiles::ReadAll(files, [](CProvinceHistory& history, CString const& path, int id) {
-    if (ReadInto(history, path))
+    if (ReadInto(*history, path))
       Log(__FILE__, __LINE__, LOG_SETUP) << "History loaded for #" << id << " filename = " << path
-                                         << " entires = " << history.GetNumberOfEntries() << std::endl;
-  });
+                                         << " entires = " << history->GetNumberOfEntries() << std::endl;
+  }
 }
 
 void CHistoryDataBase::LoadCountries()

@@ -13,11 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/foundation/blob.h"
 #include "engine/foundation/keywords.h"
-#include "engine/foundation/logcapture.h"
-#include "engine/foundation/file.h"
-#include "engine/foundation/writer.h"
 #include "engine/foundation/system.h"
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/platformsystem.h"
@@ -26,7 +22,6 @@
 #include "game/country/countrydatabase.h"
 #include "game/country/countryhistory.h"
 #include "game/country/trademanagement.h"
-#include "game/map/loadworkers.h"
 #include "game/country/leader.h"
 #include "game/country/monarch.h"
 #include "game/map/province.h"
@@ -440,118 +435,4 @@ TEST_F(SampleWorld, AConquestJoinsTheCentreOfTradeOnlyOnceTheGameHasStarted)
   EXPECT_EQ(eastmarch->GetCenterOfTrade(), ossgard);
   EXPECT_TRUE(ossgard->GetProvinces().Contains(eastmarch));
   state.SetGameStarted(false);
-}
-
-// ---- the province files read on the load workers
-
-namespace
-{
-// Every province and country history as written, and every log line, of one reading of the
-// history database.
-struct SHistoryRead
-{
-  std::string written;
-  std::vector<std::string> log;
-};
-
-SHistoryRead ReadHistoryOnThreads(int threads)
-{
-  LoadWorkers::SetThreadCount(threads);
-  std::vector<SCapturedLogLine> lines;
-  {
-    CThreadLogCapture capture(lines);
-    CCurrentGameState::ResetGameCounters();
-    CHistoryDataBase::AccessInstance()->LoadDatabase();
-  }
-  LoadWorkers::SetThreadCount(0);
-  SHistoryRead read;
-  for (SCapturedLogLine const& line : lines)
-    read.log.push_back(std::to_string(line.category) + " " + line.sourceFile.GetStdString() + ":" +
-                       std::to_string(line.line) + " " + line.text.GetStdString());
-  CHistoryDataBase* history = CHistoryDataBase::AccessInstance();
-  CBlob blob;
-  {
-    CWriter writer(new CMemoryFile(&blob, true, FILE_TYPE_TEXT));
-    for (int id = 0; id < history->GetNumberOfProvinces(); ++id)
-      if (CProvinceHistory* province = history->GetProvince(id))
-        writer.Write(KW_province, *province);
-    for (int index = 0; index < history->GetNumberOfCountries(); ++index)
-      if (CCountryHistory* country = history->GetCountryAt(index))
-        writer.Write(KW_country, *country);
-  }
-  read.written.assign(blob.GetData(), static_cast<std::size_t>(blob.GetSize()));
-  return read;
-}
-
-// The sample data with province files that must be read in their turn on the game's thread (an
-// advisor without an id, a second file of one province) and one that logs an unknown key.
-class ProvinceFilesOnWorkers : public ::testing::Test
-{
-protected:
-  void SetUp() override
-  {
-    m_Previous = std::filesystem::current_path();
-    m_Data = std::filesystem::temp_directory_path() / ("provincefiles_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_Data);
-    std::filesystem::copy(PROJECT_SOURCE_DIR "/data", m_Data, std::filesystem::copy_options::recursive);
-    std::filesystem::path const provinces = m_Data / "history" / "provinces";
-    std::ofstream(provinces / "4 - Tirena.txt", std::ios::app)
-        << "\nadvisor = {\n\tname = \"Tessa Marr\"\n\ttype = treasurer\n\tskill = 2\n\tlocation = 4\n"
-           "\tdate = 1445.1.1\n\tdeath_date = 1490.1.1\n}\n";
-    std::ofstream(provinces / "3 - Kelwood again.txt") << "base_tax = 7\n1460.1.1 = { manpower = 3 }\n";
-    std::ofstream(provinces / "5 - Solmara.txt", std::ios::app) << "\nmarshland = yes\n";
-    SHeadlessOptions options;
-    options.dataFolder = m_Data.string();
-    m_pGame = std::make_unique<CHeadlessGame>(options);
-    ASSERT_TRUE(m_pGame->Start()) << m_pGame->Error();
-  }
-  void TearDown() override
-  {
-    m_pGame.reset();
-    std::filesystem::current_path(m_Previous);
-    std::filesystem::remove_all(m_Data);
-  }
-
-  std::filesystem::path m_Previous;
-  std::filesystem::path m_Data;
-  std::unique_ptr<CHeadlessGame> m_pGame;
-};
-} // namespace
-
-TEST_F(ProvinceFilesOnWorkers, EightWorkersReadWhatOneReadsAndLogItInFileOrder)
-{
-  SHistoryRead const one = ReadHistoryOnThreads(1);
-  SHistoryRead const eight = ReadHistoryOnThreads(8);
-  EXPECT_EQ(eight.written, one.written);
-  EXPECT_EQ(eight.log, one.log);
-  // The files kept on the game's thread were read, in their turn.
-  EXPECT_NE(one.written.find("Tessa Marr"), std::string::npos);
-  auto const at = [&](char const* text) {
-    for (std::size_t i = 0; i < one.log.size(); ++i)
-      if (one.log[i].find(text) != std::string::npos)
-        return static_cast<int>(i);
-    return -1;
-  };
-  // "kelwood again.txt" sorts before "kelwood.txt"; a file's errors come before its summary.
-  int const again = at("Kelwood again.txt");
-  int const kelwood = at("Kelwood.txt");
-  int const tirena = at("Tirena.txt");
-  int const unknown = at("marshland");
-  int const solmara = at("History loaded for #5");
-  ASSERT_GE(again, 0);
-  EXPECT_LT(again, kelwood);
-  EXPECT_LT(kelwood, tirena);
-  EXPECT_LT(tirena, unknown);
-  EXPECT_LT(unknown, solmara);
-  // Both files of a province add to its one history.
-  CProvinceHistory* kelwoodHistory = CHistoryDataBase::AccessInstance()->GetProvince(3);
-  ASSERT_NE(kelwoodHistory, nullptr);
-  CBlob blob;
-  {
-    CWriter writer(new CMemoryFile(&blob, true, FILE_TYPE_TEXT));
-    writer.Write(KW_province, *kelwoodHistory);
-  }
-  std::string const written(blob.GetData(), static_cast<std::size_t>(blob.GetSize()));
-  EXPECT_NE(written.find("1460.1.1"), std::string::npos) << written;
-  EXPECT_NE(written.find("Kelwood"), std::string::npos) << written;
 }
