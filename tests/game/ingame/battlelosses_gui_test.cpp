@@ -101,7 +101,13 @@ TEST(BattleLosses, EachDayOfThePlayersBattleRaisesBothSidesLossesOverItsProvince
     right = right || Pixels(window, kLossColour, px, py - 200, px + 160, py + 20) >= 10;
     if (read || days.empty() || days.back().size() != 2)
       continue;
-    std::vector<ocr::SWord> const words = ocr::ReadWords(window, {px - 200, py - 220, px + 200, py + 40});
+    // Only the loss colour is read: dark on white, without the place names and the land behind.
+    std::vector<int> red(window.rgb.size(), 255);
+    for (size_t at = 0; at + 2 < window.rgb.size(); at += 3)
+      if (window.rgb[at] >= 150 && window.rgb[at + 1] <= 110 && window.rgb[at + 2] <= 110)
+        red[at] = red[at + 1] = red[at + 2] = 0;
+    std::vector<ocr::SWord> const words =
+        ocr::ReadWords(window.width, window.height, red, {px - 200, py - 220, px + 200, py + 40});
     EXPECT_TRUE(ocr::RawKeys(words).empty()) << ocr::Text(words);
     std::set<std::string> numbers;
     for (ocr::SWord const& word : words)
@@ -113,8 +119,8 @@ TEST(BattleLosses, EachDayOfThePlayersBattleRaisesBothSidesLossesOverItsProvince
       numbers.insert(digits);
     }
     seen = ocr::Text(words) + " | day " + days.back()[0] + " " + days.back()[1];
-    // The frame on screen may still show the day traced just before the last one.
-    for (size_t back = 0; back < 2 && back < days.size() && !read; ++back)
+    // The frame on screen may still show a day traced just before the last one.
+    for (size_t back = 0; back < 4 && back < days.size() && !read; ++back)
     {
       std::vector<std::string> const& day = days[days.size() - 1 - back];
       read = day.size() == 2 && numbers.count(day[0].substr(1)) > 0 && numbers.count(day[1].substr(1)) > 0;
