@@ -18,27 +18,13 @@
 #include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "tests/game/worldmap/mapfolder.h"
+#include "tests/privateuserfolder.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-// The map cache folder of this process, never the developer's own.
-struct SPrivateUserFolder
-{
-  fs::path folder = fs::temp_directory_path() / ("mapcache-user-" + std::to_string(::getpid()));
-  SPrivateUserFolder()
-  {
-    fs::create_directories(folder);
-    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
-  }
-  ~SPrivateUserFolder()
-  {
-    std::error_code error;
-    fs::remove_all(folder, error);
-  }
-} const g_UserFolder;
+SPrivateUserFolder const g_UserFolder("mapcache-user");
 
 // The map's keywords go with the last test, as at the game's shut-down.
 class CTokens : public ::testing::Environment

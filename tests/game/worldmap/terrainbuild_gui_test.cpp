@@ -46,6 +46,7 @@
 #include "platform/shell/sdlbackend.h"
 #include "platform/win32/window.h"
 #include "tests/game/worldmap/mapfolder.h"
+#include "tests/privateuserfolder.h"
 
 namespace
 {
@@ -54,21 +55,7 @@ constexpr int kWidth = 320, kHeight = 240;
 
 // The map cache folder of this process (the load writes the caches' stamp), never the
 // developer's own.
-struct SPrivateUserFolder
-{
-  fs::path folder = fs::temp_directory_path() / ("terrainbuild-user-" + std::to_string(::getpid()));
-  SPrivateUserFolder()
-  {
-    fs::create_directories(folder);
-    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
-  }
-  ~SPrivateUserFolder()
-  {
-    std::error_code error;
-    fs::remove_all(folder, error);
-  }
-} const g_UserFolder;
+SPrivateUserFolder const g_UserFolder("terrainbuild-user");
 
 class CWindowedSettings : public CGraphicsSettings
 {
