@@ -1002,12 +1002,16 @@ void CBorderManager::MarkUpdateDrawn(SDrawnArea const& update)
   // The marks as the update's draw leaves them.
   _nUpdateDrawCalls = 0;
   _nUpdateCellsDrawn = 0;
+  if (update.left > update.right)
+    return;
+  // A row's marks are cleared whole words at a time: a bit at a time is most of a whole-map
+  // update's serial time.
   for (int y = update.top; y < update.bottom; ++y)
-    for (int x = update.left; x <= update.right; ++x)
-    {
-      _ChangedCells[Index(x, y)] = false;
-      ++_nUpdateCellsDrawn;
-    }
+  {
+    auto const row = _ChangedCells.begin() + static_cast<std::ptrdiff_t>(Index(update.left, y));
+    std::fill(row, row + (update.right - update.left + 1), false);
+    _nUpdateCellsDrawn += update.right - update.left + 1;
+  }
 }
 
 bool CBorderManager::WriteBuildTexels(SDrawnArea const& update, std::vector<std::pair<std::size_t, uint32_t>> const& kept,
