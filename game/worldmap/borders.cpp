@@ -1004,8 +1004,8 @@ void CBorderManager::MarkUpdateDrawn(SDrawnArea const& update)
   _nUpdateCellsDrawn = 0;
   if (update.left > update.right)
     return;
-  // A row's marks are cleared whole words at a time: a bit at a time is most of a whole-map
-  // update's serial time.
+  // A row's marks are cleared whole words at a time: a bit at a time takes milliseconds of
+  // the first whole-map update on a large map.
   for (int y = update.top; y < update.bottom; ++y)
   {
     auto const row = _ChangedCells.begin() + static_cast<std::ptrdiff_t>(Index(update.left, y));
