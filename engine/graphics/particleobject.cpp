@@ -102,6 +102,9 @@ void CParticleObject::SetUpBurst(POINTSPRITE& s)
 void CParticleObject::CreateParticles(EEffectType type, int count, CMatrix4<float> const&)
 {
   m_nEffectType = type;
+  // One allocation for the effect's sprites: every city's smoke is made at the map's start.
+  if (count > 0)
+    m_Sprites.reserve(m_Sprites.size() + static_cast<std::size_t>(count));
   switch (type)
   {
   case EFFECT_GUN_SMOKE:
