@@ -1,9 +1,9 @@
 // The border cells of maps the tests write, without a device: which sides carry province and
 // country borders, the corner-cut rule, the cells an update redraws, the batched texel quads
 // against one quad a cell, and the water-border quad across the seam.
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
