@@ -564,7 +564,7 @@ void CBorderManager::ForEachCell(std::deque<CRect<int>> const& rects, F const& v
 }
 
 template <class F>
-void CBorderManager::FirstPassOnRows(CRect<int> const& r, F const& visit)
+void CBorderManager::FirstPassOnRows(CRect<int> const& r, F const& visit, bool keepMarks)
 {
   SplitPassOnRows(
       r,
@@ -572,11 +572,11 @@ void CBorderManager::FirstPassOnRows(CRect<int> const& r, F const& visit)
         visit(x, y, mark);
         return false;
       },
-      [](int, int) {});
+      [](int, int) {}, keepMarks);
 }
 
 template <class F, class G>
-void CBorderManager::SplitPassOnRows(CRect<int> const& r, F const& banded, G const& serial)
+void CBorderManager::SplitPassOnRows(CRect<int> const& r, F const& banded, G const& serial, bool keepMarks)
 {
   int const top = std::max(r.GetTop(), 1), bottom = std::min(r.GetBottom(), _nHeight - 1);
   int const left = std::max(r.GetLeft(), 1), right = std::min(r.GetRight(), _nWidth - 1);
@@ -590,7 +590,10 @@ void CBorderManager::SplitPassOnRows(CRect<int> const& r, F const& banded, G con
   std::vector<SBand> bands(static_cast<std::size_t>((bottom - top + BAND_ROWS - 1) / BAND_ROWS));
   ForRowBands(top, bottom, right - left, [&](int band, int from, int to) {
     SBand& own = bands[static_cast<std::size_t>(band)];
-    auto mark = [&](int mx, int my) { own.marks.push_back(Index(mx, my)); };
+    auto mark = [&](int mx, int my) {
+      if (keepMarks)
+        own.marks.push_back(Index(mx, my));
+    };
     for (int y = from; y < to; ++y)
       for (int x = left; x < right; ++x)
         if (banded(x, y, mark))
@@ -612,7 +615,11 @@ void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> con
   int const W = _nWidth, H = _nHeight;
   if (W < 5 || H < 4)
     return;
-  auto mark = [&](int x, int y) { _ChangedCells[Index(x, y)] = true; };
+  // A full update marks every cell at its end: the passes' own marks would change nothing.
+  auto mark = [&](int x, int y) {
+    if (!full)
+      _ChangedCells[Index(x, y)] = true;
+  };
   // Owners do not change during the pass: each province's is read once, before it.
   std::vector<int> owners;
   bool ownersKnown = true;
@@ -700,7 +707,7 @@ void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> con
       mark(x, y);
   };
   if (rects.size() == 1 && ownersKnown)
-    FirstPassOnRows(rects.front(), firstPass);
+    FirstPassOnRows(rects.front(), firstPass, !full);
   else
     ForEachCell(rects, [&](int x, int y) { firstPass(x, y, mark); });
 
@@ -717,7 +724,7 @@ void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> con
             body(x, y, bandMark);
             return false;
           },
-          [&](int x, int y) { body(x, y, mark); });
+          [&](int x, int y) { body(x, y, mark); }, !full);
     else
       ForEachCell(rects, [&](int x, int y) { body(x, y, mark); });
   };
@@ -1002,12 +1009,16 @@ void CBorderManager::MarkUpdateDrawn(SDrawnArea const& update)
   // The marks as the update's draw leaves them.
   _nUpdateDrawCalls = 0;
   _nUpdateCellsDrawn = 0;
+  if (update.left > update.right)
+    return;
+  // A row's marks are cleared whole words at a time: a bit at a time takes milliseconds of
+  // the first whole-map update on a large map.
   for (int y = update.top; y < update.bottom; ++y)
-    for (int x = update.left; x <= update.right; ++x)
-    {
-      _ChangedCells[Index(x, y)] = false;
-      ++_nUpdateCellsDrawn;
-    }
+  {
+    auto const row = _ChangedCells.begin() + static_cast<std::ptrdiff_t>(Index(update.left, y));
+    std::fill(row, row + (update.right - update.left + 1), false);
+    _nUpdateCellsDrawn += update.right - update.left + 1;
+  }
 }
 
 bool CBorderManager::WriteBuildTexels(SDrawnArea const& update, std::vector<std::pair<std::size_t, uint32_t>> const& kept,

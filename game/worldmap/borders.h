@@ -196,10 +196,12 @@ private:
   template <class F> void ForEachCell(std::deque<CRect<int>> const& rects, F const& visit);
   // visit(x, y, mark) over the cells of one rectangle, in bands of rows on the load workers for
   // a large one; visit writes and marks only its own cell, so the bytes are the same.
-  template <class F> void FirstPassOnRows(CRect<int> const& rect, F const& visit);
+  // Without keepMarks the bands' marks are dropped (an update that marks every cell after).
+  template <class F> void FirstPassOnRows(CRect<int> const& rect, F const& visit, bool keepMarks);
   // banded(x, y, mark) on the load workers, returning true for a cell that must wait; those
   // then run serial(x, y) on this thread in the map's order.
-  template <class F, class G> void SplitPassOnRows(CRect<int> const& rect, F const& banded, G const& serial);
+  template <class F, class G>
+  void SplitPassOnRows(CRect<int> const& rect, F const& banded, G const& serial, bool keepMarks);
 
   CQRVGraphics* _pGraphics;
   CMap const& _Map;

@@ -3,6 +3,7 @@
 // against one quad a cell, and the water-border quad across the seam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -310,7 +311,7 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
     std::vector<uint8_t> refilled;
   };
   // The union of two equal rectangles takes the one-cell-at-a-time path in the map's order.
-  auto build = [&](int threads, bool twice = false) {
+  auto build = [&](int threads, bool twice = false, bool full = false) {
     LoadWorkers::SetThreadCount(threads);
     auto f = std::make_unique<SFixture>(rows);
     f->Own(1, 1), f->Own(2, 2), f->Own(3, 1), f->Own(4, 3);
@@ -331,7 +332,7 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
     std::deque<CRect<int>> rects{f->Whole()};
     if (twice)
       rects.push_back(f->Whole());
-    b.UpdateBitmap(CBorderManager::UPDATE_COUNTRY | CBorderManager::UPDATE_SHADE, rects, false);
+    b.UpdateBitmap(CBorderManager::UPDATE_COUNTRY | CBorderManager::UPDATE_SHADE, rects, full);
     take();
     // A fill over the updated bitmap clears every band again: it gives the first fill's bytes.
     SBuilt built{bytes, changed, {}};
@@ -345,6 +346,7 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
   auto const one = build(1);
   auto const many = build(8);
   auto const cellByCell = build(8, true);
+  auto const full = build(8, false, true);
   LoadWorkers::SetThreadCount(0);
   int countries = 0, marks = 0, cuts = 0;
   for (std::size_t i = one.first.size() / 2 + 2; i < one.first.size(); i += 4)
@@ -364,4 +366,7 @@ TEST(BorderBitmap, BandsOnWorkersGiveTheBytesOfOneThread)
   std::vector<uint8_t> const filled(one.first.begin(), one.first.begin() + static_cast<long>(one.first.size() / 2));
   EXPECT_TRUE(one.refilled == filled);
   EXPECT_TRUE(many.refilled == filled);
+  // A full update, which drops the passes' own marks, writes the same bytes and marks every cell.
+  EXPECT_TRUE(one.first == full.first);
+  EXPECT_EQ(std::count(full.second.begin() + static_cast<std::ptrdiff_t>(full.second.size() / 2), full.second.end(), false), 0);
 }
