@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <limits>
+#include <system_error>
 
 #include "engine/foundation/exception.h"
 #include "engine/foundation/system.h"
@@ -250,9 +252,25 @@ CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapC
   _Bitmap.reset(new uint8_t[cells * 4]);
   _ChangedCells.assign(cells, false);
   _VisitedCells.assign(cells, false);
-  FillBitmap();
   if (_pGraphics == nullptr)
+  {
+    FillBitmap();
     return;
+  }
+  // The bytes are filled on another thread (and the load workers) while this one makes the
+  // texture and reads the effect and the border pictures: those touch no byte of the bitmap.
+  // Leaving early, the future's end waits for the fill.
+  std::future<void> fill;
+  try
+  {
+    if (LoadWorkers::GetThreadCount() > 1)
+      fill = std::async(std::launch::async, [this] { FillBitmap(); });
+  }
+  catch (std::system_error const&)
+  {
+  }
+  if (!fill.valid())
+    FillBitmap(); // one worker, or no thread: filled here
   _pGraphics->AddLostDeviceInterface(this);
   try
   {
@@ -263,10 +281,6 @@ CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapC
     _pGraphics->RemoveLostDeviceInterface(this);
     throw;
   }
-  // The fill and the first update of every cell are drawn at the texture's first use.
-  _bBuildDrawPending = true;
-  _bBuildStarted = GameStarted();
-
   CEffectHandler& effects = _pGraphics->GetEffectHandler();
   CEffectHandler const& lookup = effects;
   _pEffect = lookup.GetEffect(effects.AddEffect(GraphicsDataFile("\\FX\\borders_2_0.fx"), CString("Borders"),
@@ -279,6 +293,12 @@ CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapC
   _nCountryBorder = AddMapDataTexture(*_pGraphics, map, "/terrain/country_border.tga");
   _nDiagBorder = AddMapDataTexture(*_pGraphics, map, "/terrain/diag_border.tga");
   _nWaterColorMap = AddMapDataTexture(*_pGraphics, map, "/terrain/colormap_water.tga");
+  if (fill.valid())
+    fill.get();
+  // The fill and the first update of every cell are drawn at the texture's first use (set
+  // only now: the fill draws a pending build first).
+  _bBuildDrawPending = true;
+  _bBuildStarted = GameStarted();
 }
 
 CBorderManager::~CBorderManager()

@@ -33,6 +33,7 @@
 #include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "game/map/provincetemplate.h"
+#include "game/worldmap/borders.h"
 #include "game/worldmap/provinceinterface.h"
 #include "game/worldmap/provinceobject.h"
 #include "game/worldmap/qrvcamera.h"
@@ -998,4 +999,48 @@ TEST_F(TerrainBuild, LoadBuildsTheWorldStampsTheCachesAndDropsTheRiverStarts)
   EXPECT_TRUE(build->cache->GetRiverStarts().empty());
   EXPECT_NE(build->cache->GetLowerRightNormal(3, 3), CVector3<float>(0.0f, 1.0f, 0.0f)) << "normals kept";
   EXPECT_EQ(sGraphics->GetLastLoadText(), CString("MAP_PROPERLY_INIT"));
+}
+
+// With a device the border bytes are filled on another thread while the load makes the border
+// texture: they are those of a border manager made without one, on one worker or eight.
+TEST_F(TerrainBuild, BorderFillBesideItsTextureGivesTheBytesOfOneMadeWithoutADevice)
+{
+  CMapFolder folder("terrainbuild-borders", 240, 110, 8, 6, 7);
+  folder.Fill(1, 10, 10, 70, 50);
+  folder.Fill(2, 70, 5, 130, 60);
+  folder.Fill(3, 130, 30, 200, 100);
+  folder.Fill(4, 0, 70, 25, 105);
+  folder.Fill(4, 225, 70, 240, 105);  // across the seam
+  folder.Fill(6, 80, 70, 120, 100);   // a sea beside the land
+  folder.Write();
+  for (int threads : {1, 8})
+  {
+    SCOPED_TRACE(threads);
+    LoadWorkers::SetThreadCount(threads);
+    auto build = std::make_unique<SBuild>();
+    build->map = folder.Load();
+    fs::create_directories(folder.Root() / "cache");
+    build->cache =
+        std::make_unique<CQRVMapCache>(*build->map, CString((folder.Root() / "cache" / "map.bin").string()));
+    build->manager =
+        std::make_unique<CProvinceManager>(*sGraphics, *build->map, build->objects, build->arrows, build->meshes);
+    build->manager->Load(nullptr, build->cache.get());
+    LoadWorkers::SetThreadCount(1);
+    CBorderManager const plain(nullptr, *build->map, *build->cache);
+    CBorderManager const& drawn = *build->manager->GetBorderManager();
+    ASSERT_EQ(drawn.GetWidth(), plain.GetWidth());
+    ASSERT_EQ(drawn.GetHeight(), plain.GetHeight());
+    int differing = 0, borders = 0;
+    for (int y = 0; y < plain.GetHeight(); ++y)
+      for (int x = 0; x < plain.GetWidth(); ++x)
+      {
+        for (int byte = 0; byte < 4; ++byte)
+          differing += drawn.GetByte(x, y, byte) != plain.GetByte(x, y, byte) ? 1 : 0;
+        differing += drawn.IsChanged(x, y) != plain.IsChanged(x, y) ? 1 : 0;
+        borders += plain.GetByte(x, y, 0) != 0 ? 1 : 0;
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(borders, 100) << "the provinces meet";
+    LoadWorkers::SetThreadCount(0);
+  }
 }
