@@ -239,7 +239,7 @@ CString GraphicsDataFile(char const* name)
                                                 directories->GetOriginalDirectory(CDirectorySettings::GFX), part);
 }
 
-CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapCache const& cache)
+CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapCache const& cache, EFill fill)
     : _pGraphics(graphics), _Map(map), _Cache(cache)
 {
   _nWidth = map.GetWidth() + 1;
@@ -258,18 +258,17 @@ CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapC
     return;
   }
   // The bytes are filled on another thread (and the load workers) while this one makes the
-  // texture and reads the effect and the border pictures: those touch no byte of the bitmap.
-  // Leaving early, the future's end waits for the fill.
-  std::future<void> fill;
+  // texture and reads the effect and the border pictures, and the load goes on until
+  // WaitForFill: those touch no byte of the bitmap. Leaving early, the future's end waits.
   try
   {
     if (LoadWorkers::GetThreadCount() > 1)
-      fill = std::async(std::launch::async, [this] { FillBitmap(); });
+      _Fill = std::async(std::launch::async, [this] { FillBitmap(); });
   }
   catch (std::system_error const&)
   {
   }
-  if (!fill.valid())
+  if (!_Fill.valid())
     FillBitmap(); // one worker, or no thread: filled here
   _pGraphics->AddLostDeviceInterface(this);
   try
@@ -293,9 +292,18 @@ CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapC
   _nCountryBorder = AddMapDataTexture(*_pGraphics, map, "/terrain/country_border.tga");
   _nDiagBorder = AddMapDataTexture(*_pGraphics, map, "/terrain/diag_border.tga");
   _nWaterColorMap = AddMapDataTexture(*_pGraphics, map, "/terrain/colormap_water.tga");
-  if (fill.valid())
-    fill.get();
-  // The fill and the first update of every cell are drawn at the texture's first use (set
+  if (fill == FILLED)
+    WaitForFill();
+}
+
+void CBorderManager::WaitForFill()
+{
+  if (_Fill.valid())
+    _Fill.get();
+  if (_pGraphics == nullptr || _bFillAwaited)
+    return;
+  _bFillAwaited = true;
+  // The fill and the first update of every cell are drawn at the texture's first use (armed
   // only now: the fill draws a pending build first).
   _bBuildDrawPending = true;
   _bBuildStarted = GameStarted();
@@ -303,6 +311,8 @@ CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapC
 
 CBorderManager::~CBorderManager()
 {
+  if (_Fill.valid())
+    _Fill.wait();
   if (_pGraphics == nullptr)
     return;
   _pGraphics->RemoveLostDeviceInterface(this);
