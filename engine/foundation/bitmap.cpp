@@ -263,16 +263,6 @@ void CBitmap::Clear()
   std::memset(_pPixels.Get(), 0, static_cast<size_t>(bytes < _nBufferSize ? bytes : _nBufferSize));
 }
 
-unsigned char const* CBitmap::GetBuffer(int x, int y) const
-{
-  return _pPixels.Get() + static_cast<int64_t>(y) * _nPitch + static_cast<int64_t>(x) * _nBytesPerPixel;
-}
-
-unsigned char* CBitmap::GetMemPointer(int x, int y)
-{
-  return _pPixels.Get() + static_cast<int64_t>(y) * _nPitch + static_cast<int64_t>(x) * _nBytesPerPixel;
-}
-
 bool CBitmap::GetBitmapInfo(CFile* file, SBitmapInfoHeader* info)
 {
   unsigned char header[HEADERS_SIZE];

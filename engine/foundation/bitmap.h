@@ -54,9 +54,15 @@ public:
   // (pitch + 7) * height + 7 bytes.
   virtual bool CreateBitmap(CFile* file);
   // Address of pixel (x, y): buffer + y * pitch + x * bytes per pixel. Unchecked: the caller
-  // passes a pixel inside the image.
-  virtual unsigned char const* GetBuffer(int x, int y) const;
-  virtual unsigned char* GetMemPointer(int x, int y);
+  // passes a pixel inside the image. Inline: the map's load reads millions of pixels with it.
+  unsigned char const* GetBuffer(int x, int y) const
+  {
+    return _pPixels.Get() + static_cast<int64_t>(y) * _nPitch + static_cast<int64_t>(x) * _nBytesPerPixel;
+  }
+  unsigned char* GetMemPointer(int x, int y)
+  {
+    return _pPixels.Get() + static_cast<int64_t>(y) * _nPitch + static_cast<int64_t>(x) * _nBytesPerPixel;
+  }
   // Writes a BMP file of depth 8, 16 or 24 (any other depth as 24), rows padded to 4 bytes.
   virtual bool Save(CFile* file);
   // Reads a BMP file into `buffer` with rows `pitch` bytes apart (-1: the bitmap's own pitch, or

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
+#include <future>
+#include <system_error>
 
 #include "engine/foundation/bitmap.h"
 #include "engine/foundation/exception.h"
@@ -167,19 +170,42 @@ void CMap::InitPostRead()
   std::string recordedDigest;
   bool const stamped = ReadCurrentStamp(recordedDigest);
   GenerateColorSpace();
-  m_pProvinces = ReadBitmap(m_ProvinceBitmap, 24);
+  // The four bitmaps are read side by side, each file into a buffer of its own: the province
+  // bitmap here, the others on threads of their own (the load workers hash the map files
+  // meanwhile). They are checked afterwards in the order they were once read, so a broken map
+  // fails as it did.
+  std::future<std::unique_ptr<CBitmap>> read[3];
+  CString const* const bitmapFiles[3] = {&m_RiverBitmap, &m_TerrainBitmap, &m_TopologyBitmap};
+  for (int i = 0; i < 3; ++i)
+    read[i] = ReadAlongside(*bitmapFiles[i]);
+  m_pProvinces = CheckedBitmap(LoadBitmapFile(m_ProvinceBitmap), m_ProvinceBitmap, 24);
   m_nWidth = m_pProvinces->GetWidth();
   m_nHeight = m_pProvinces->GetHeight();
-  m_pRivers = ReadBitmap(m_RiverBitmap, 8);
+  // The pixel table's pages are taken in while the definitions are read and the provinces
+  // made: neither touches the table (GenerateBoundingBoxes sets every cell). A failure below
+  // waits for it as the future goes.
+  std::future<void> table;
+  try
+  {
+    if (LoadWorkers::GetThreadCount() > 1)
+      table = std::async(std::launch::async, [this] { m_PixelTable.Reshape(m_nWidth, m_nHeight); });
+  }
+  catch (std::system_error const&)
+  {
+  }
+  if (!table.valid())
+    m_PixelTable.Reshape(m_nWidth, m_nHeight); // one worker, or no thread: here
+  m_pRivers = CheckedBitmap(read[0].get(), m_RiverBitmap, 8);
   ReadDefinitions();
-  m_pTerrain = ReadBitmap(m_TerrainBitmap, 8);
+  m_pTerrain = CheckedBitmap(read[1].get(), m_TerrainBitmap, 8);
   CheckTerrainBitmap();
-  m_pTopology = ReadBitmap(m_TopologyBitmap, 8);
-  m_PixelTable.Reshape(m_nWidth, m_nHeight); // GenerateBoundingBoxes sets every cell
-  for (int slot = 0; slot < 256; ++slot)
-    m_PixelTable.SetTerrainSlot(slot, m_Terrains.GetTerrain(slot));
+  m_pTopology = CheckedBitmap(read[2].get(), m_TopologyBitmap, 8);
   TMapGeometry::SetInstance(this);
   CreateProvinces();
+  if (table.valid())
+    table.get();
+  for (int slot = 0; slot < 256; ++slot)
+    m_PixelTable.SetTerrainSlot(slot, m_Terrains.GetTerrain(slot));
   m_fTablesSeconds = SecondsSince(start);
   Log(__FILE__, __LINE__, LOG_TIMING) << "It takes <" << m_fTablesSeconds << "> seconds to generate map tables."
                                       << std::endl;
@@ -257,13 +283,41 @@ void CMap::GenerateColorSpace()
     Fail(CString("Map definition file lists no province: ") + m_Definitions);
 }
 
-std::unique_ptr<CBitmap> CMap::ReadBitmap(CString const& path, int depth) const
+std::unique_ptr<CBitmap> CMap::LoadBitmapFile(CString const& path)
 {
-  std::unique_ptr<CBitmap> bitmap;
+  CDiscFile file(path, false);
+  return std::make_unique<CBitmap>(&file);
+}
+
+std::future<std::unique_ptr<CBitmap>> CMap::ReadAlongside(CString const& path)
+{
+  // A load on one worker reads everything on its own thread.
+  if (LoadWorkers::GetThreadCount() > 1)
   {
-    CDiscFile file(path, false);
-    bitmap = std::make_unique<CBitmap>(&file);
+    try
+    {
+      return std::async(std::launch::async, [path] { return LoadBitmapFile(path); });
+    }
+    catch (std::system_error const&)
+    {
+    }
   }
+  // Read here, handed over as a future all the same: a file that cannot be opened fails the
+  // load only when its turn comes, as on a thread.
+  std::promise<std::unique_ptr<CBitmap>> read;
+  try
+  {
+    read.set_value(LoadBitmapFile(path));
+  }
+  catch (...)
+  {
+    read.set_exception(std::current_exception());
+  }
+  return read.get_future();
+}
+
+std::unique_ptr<CBitmap> CMap::CheckedBitmap(std::unique_ptr<CBitmap> bitmap, CString const& path, int depth) const
+{
   if (!bitmap->IsLoaded() || !bitmap->HasPixels())
     Fail(CString("Map bitmap could not be read: ") + path);
   if (bitmap->GetDepth() != depth)
@@ -577,6 +631,16 @@ int CMap::GetProvinceID(int x, int y) const
   if ((bgr[0] == 0 && bgr[1] == 0 && bgr[2] == 0) || (bgr[0] == 255 && bgr[1] == 255 && bgr[2] == 255))
     return -1;
   return GetProvinceFromColor(bgr[2], bgr[1], bgr[0]);
+}
+
+unsigned char const* CMap::GetTerrainRow(int y) const
+{
+  return m_pTerrain != nullptr && y >= 0 && y < m_nHeight && m_nWidth > 0 ? m_pTerrain->GetBuffer(0, y) : nullptr;
+}
+
+unsigned char const* CMap::GetProvinceRow(int y) const
+{
+  return m_pProvinces != nullptr && y >= 0 && y < m_nHeight && m_nWidth > 0 ? m_pProvinces->GetBuffer(0, y) : nullptr;
 }
 
 int CMap::GetColour(int id) const

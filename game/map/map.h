@@ -113,6 +113,10 @@ public:
   // The id at a pixel of the province bitmap: -1 for black, white or a pixel outside the map
   // (x wraps), else the colour lookup.
   int GetProvinceID(int x, int y) const;
+  // Row y of the terrain bitmap (a slot byte a pixel) and of the province bitmap (three bytes a
+  // pixel, blue first), for scans over many pixels; null without the bitmap or outside it.
+  unsigned char const* GetTerrainRow(int y) const;
+  unsigned char const* GetProvinceRow(int y) const;
   // The colour table entry of an id, (red << 16) + (green << 8) + blue; 0 when unlisted.
   int GetColour(int id) const;
 
@@ -207,7 +211,11 @@ public:
 private:
   [[noreturn]] void Fail(CString const& message) const;
   void GenerateColorSpace();
-  std::unique_ptr<CBitmap> ReadBitmap(CString const& path, int depth) const;
+  // A bitmap file read, not yet checked; any thread may read one.
+  static std::unique_ptr<CBitmap> LoadBitmapFile(CString const& path);
+  // The same on a thread of its own.
+  static std::future<std::unique_ptr<CBitmap>> ReadAlongside(CString const& path);
+  std::unique_ptr<CBitmap> CheckedBitmap(std::unique_ptr<CBitmap> bitmap, CString const& path, int depth) const;
   void CheckTerrainBitmap() const;
   void ReadDefinitions();
   void CreateProvinces();

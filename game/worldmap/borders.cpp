@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <limits>
+#include <system_error>
 
 #include "engine/foundation/exception.h"
 #include "engine/foundation/system.h"
@@ -237,7 +239,7 @@ CString GraphicsDataFile(char const* name)
                                                 directories->GetOriginalDirectory(CDirectorySettings::GFX), part);
 }
 
-CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapCache const& cache)
+CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapCache const& cache, EFill fill)
     : _pGraphics(graphics), _Map(map), _Cache(cache)
 {
   _nWidth = map.GetWidth() + 1;
@@ -250,9 +252,24 @@ CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapC
   _Bitmap.reset(new uint8_t[cells * 4]);
   _ChangedCells.assign(cells, false);
   _VisitedCells.assign(cells, false);
-  FillBitmap();
   if (_pGraphics == nullptr)
+  {
+    FillBitmap();
     return;
+  }
+  // The bytes are filled on another thread (and the load workers) while this one makes the
+  // texture and reads the effect and the border pictures, and the load goes on until
+  // WaitForFill: those touch no byte of the bitmap. Leaving early, the future's end waits.
+  try
+  {
+    if (LoadWorkers::GetThreadCount() > 1)
+      _Fill = std::async(std::launch::async, [this] { FillBitmap(); });
+  }
+  catch (std::system_error const&)
+  {
+  }
+  if (!_Fill.valid())
+    FillBitmap(); // one worker, or no thread: filled here
   _pGraphics->AddLostDeviceInterface(this);
   try
   {
@@ -263,10 +280,6 @@ CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapC
     _pGraphics->RemoveLostDeviceInterface(this);
     throw;
   }
-  // The fill and the first update of every cell are drawn at the texture's first use.
-  _bBuildDrawPending = true;
-  _bBuildStarted = GameStarted();
-
   CEffectHandler& effects = _pGraphics->GetEffectHandler();
   CEffectHandler const& lookup = effects;
   _pEffect = lookup.GetEffect(effects.AddEffect(GraphicsDataFile("\\FX\\borders_2_0.fx"), CString("Borders"),
@@ -279,10 +292,27 @@ CBorderManager::CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapC
   _nCountryBorder = AddMapDataTexture(*_pGraphics, map, "/terrain/country_border.tga");
   _nDiagBorder = AddMapDataTexture(*_pGraphics, map, "/terrain/diag_border.tga");
   _nWaterColorMap = AddMapDataTexture(*_pGraphics, map, "/terrain/colormap_water.tga");
+  if (fill == FILLED)
+    WaitForFill();
+}
+
+void CBorderManager::WaitForFill()
+{
+  if (_Fill.valid())
+    _Fill.get();
+  if (_pGraphics == nullptr || _bFillAwaited)
+    return;
+  _bFillAwaited = true;
+  // The fill and the first update of every cell are drawn at the texture's first use (armed
+  // only now: the fill draws a pending build first).
+  _bBuildDrawPending = true;
+  _bBuildStarted = GameStarted();
 }
 
 CBorderManager::~CBorderManager()
 {
+  if (_Fill.valid())
+    _Fill.wait();
   if (_pGraphics == nullptr)
     return;
   _pGraphics->RemoveLostDeviceInterface(this);

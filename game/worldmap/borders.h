@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -118,10 +119,19 @@ public:
   // Update flags: country borders; shade (either bit).
   static constexpr unsigned int UPDATE_COUNTRY = 1, UPDATE_SHADE = 2 | 4;
 
+  // Whether the bitmap is filled when the constructor returns, or (with graphics) may still be
+  // filled on another thread: then nothing but WaitForFill may be asked before it returned.
+  enum EFill
+  {
+    FILLED,
+    FILL_ALONGSIDE
+  };
   // Builds the bitmap from the map and, with graphics, the textures (filled), the effect and
   // the six border textures. Throws CD3DException when the textures cannot be made.
-  CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapCache const& cache);
+  CBorderManager(CQRVGraphics* graphics, CMap const& map, CQRVMapCache const& cache, EFill fill = FILLED);
   ~CBorderManager() override;
+  // Waits for the bitmap's fill (again a no-op) and arms the build's first draw.
+  void WaitForFill();
   CBorderManager(CBorderManager const&) = delete;
   CBorderManager& operator=(CBorderManager const&) = delete;
 
@@ -224,6 +234,9 @@ private:
   int _nFillDrawCalls = 0, _nUpdateDrawCalls = 0, _nUpdateCellsDrawn = 0, _nRefills = 0;
   SWaterBorderQuad _LastWaterQuad;
   std::vector<STexelVertex> _HeadlessDrawn;
+  bool _bFillAwaited = false;
+  // The fill running beside the load; last, so that it ends before any member goes.
+  std::future<void> _Fill;
 };
 
 // A file of the map data folder ("/terrain/...") added to the texture handler, the mod's where

@@ -260,10 +260,12 @@ void CProvinceManager::Load(CFont*, CQRVMapCache* cache)
   Log(__FILE__, __LINE__, LOG_MEMORY) << "[RAM usage] CreateMesh() [" << UsedRamKB() << " KB]" << std::endl;
   CreateProvinceTexts();
   CreateProvinceTextsGfxData();
+  // The border bitmap is filled beside the trees: neither reads what the other writes.
+  _pBorderManager = std::make_unique<CBorderManager>(&_Graphics, _Map, *_pMapCache, CBorderManager::FILL_ALONGSIDE);
   start = std::chrono::steady_clock::now();
   CreateProvinceTrees();
   Log(__FILE__, __LINE__, LOG_TIMING) << "Creating the trees <" << SecondsSince(start) << ">" << std::endl;
-  _pBorderManager = std::make_unique<CBorderManager>(&_Graphics, _Map, *_pMapCache);
+  _pBorderManager->WaitForFill();
   _pRiverManager = std::make_unique<CRiverManager>(&_Graphics, _Map, *_pMapCache, _pBorderManager.get());
 
   LoadEffects();

@@ -2,6 +2,8 @@
 // vertices with their index lists by terrain, province and border.
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <system_error>
 
 #include "engine/foundation/exception.h"
 #include "engine/graphics/graphicsset.h"
@@ -291,13 +293,14 @@ void CProvinceManager::CreateMeshes()
 
   _nPixelsWithoutTerrain = 0;
   Windows::IDirect3DDevice9* device = _Graphics.GetDevice();
-  // The quads are read on the load workers a batch at a time (so that only a batch's scans are
-  // held), then put in place in quad order.
+  // The quads are read on the load workers a batch at a time (so that only two batches' scans
+  // are held), then put in place in quad order on this thread while the workers read the next
+  // batch. The scans read only the map, the cache's heights and water and the templates'
+  // pixels and neighbours, none of which putting a quad in place changes.
   LoadWorkers::CPool pool(LoadWorkers::GetWorkers(quads));
   int const batch = SCANNED_QUADS_PER_WORKER * pool.GetWorkers();
-  std::vector<SQuadScan> scans;
-  for (int first = 0; first < quads; first += batch)
-  {
+  std::vector<SQuadScan> scanned[2];
+  auto scanBatch = [&](int first, std::vector<SQuadScan>& scans) {
     int const count = std::min(batch, quads - first);
     scans.clear();
     scans.resize(static_cast<std::size_t>(count));
@@ -307,6 +310,28 @@ void CProvinceManager::CreateMeshes()
       ScanQuadDecorations(q, scan);
       ScanQuadShore(buckets[static_cast<std::size_t>(q)], scan);
     });
+  };
+  if (quads > 0)
+    scanBatch(0, scanned[0]);
+  for (int first = 0, step = 0; first < quads; first += batch, ++step)
+  {
+    int const count = std::min(batch, quads - first);
+    std::vector<SQuadScan>& scans = scanned[step % 2];
+    // The next batch is read alongside; on one worker it is read after this one is placed.
+    std::future<void> next;
+    bool const more = first + batch < quads;
+    if (more && pool.GetWorkers() > 1)
+    {
+      try
+      {
+        next = std::async(std::launch::async, [&scanBatch, from = first + batch, into = &scanned[(step + 1) % 2]] {
+          scanBatch(from, *into);
+        });
+      }
+      catch (std::system_error const&)
+      {
+      }
+    }
     for (int index = 0; index < count; ++index)
     {
       int const q = first + index;
@@ -345,6 +370,10 @@ void CProvinceManager::CreateMeshes()
       WriteShoreGeometry(device, *_pMapCache, scan.shore, _nQuadWidth * (q % _nQuadsX) + _nQuadWidth / 2,
                          _nQuadHeight * (q / _nQuadsX) + _nQuadHeight / 2, quad.beach);
     }
+    if (next.valid())
+      next.get();
+    else if (more)
+      scanBatch(first + batch, scanned[(step + 1) % 2]);
   }
   if (_nPixelsWithoutTerrain > 0)
     Log(__FILE__, __LINE__, LOG_ERROR) << "Terrain build: " << _nPixelsWithoutTerrain

@@ -139,17 +139,57 @@ std::vector<SForestPixel> QuadForestPixels(CMap const& map, std::map<CString, in
   CTerrain const* lastTerrain = nullptr;
   CTree const* tree = nullptr;
   int type = -1;
+  // A pixel's terrain and density depend on its slot byte alone, its province on its colour
+  // alone: each slot is looked up once, and a colour the pixel before had is not searched again.
+  struct SSlot
+  {
+    bool known = false;
+    CTerrain const* forest = nullptr;  // null: no tree grows on the slot
+    int density = 0;
+  } slots[256];
+  CTerrainSet const& terrains = map.GetTerrains();
+  unsigned char lastColour[3] = {0, 0, 0};
+  int lastId = 0;
+  bool haveLast = false;
   for (int y = top; y < bottom; ++y)
+  {
+    unsigned char const* const terrainRow = map.GetTerrainRow(y);
+    if (terrainRow == nullptr)
+      continue;
+    unsigned char const* const provinceRow = map.GetProvinceRow(y);
     for (int x = left; x < right; ++x)
     {
-      CPixel const pixel(x, y);
-      CTerrain const* terrain = map.GetTerrain(pixel);
-      if (terrain == nullptr || terrain->GetTree().IsEmpty())
+      SSlot& slot = slots[terrainRow[x]];
+      if (!slot.known)
+      {
+        slot.known = true;
+        CTerrain const* terrain = terrains.GetTerrain(terrainRow[x]);
+        if (terrain != nullptr && !terrain->GetTree().IsEmpty())
+        {
+          slot.forest = terrain;
+          slot.density = terrains.GetTreeDensity(terrainRow[x]);
+        }
+      }
+      CTerrain const* terrain = slot.forest;
+      if (terrain == nullptr)
         continue;
-      int const density = map.GetTreeDensity(pixel);
+      int const density = slot.density;
       if (density <= 0)
         continue;
-      int const id = map.GetProvinceID(x, y);
+      int id = 0;
+      if (provinceRow == nullptr)
+        id = map.GetProvinceID(x, y);
+      else
+      {
+        unsigned char const* colour = provinceRow + 3 * x;
+        if (!haveLast || colour[0] != lastColour[0] || colour[1] != lastColour[1] || colour[2] != lastColour[2])
+        {
+          std::copy(colour, colour + 3, lastColour);
+          lastId = map.GetProvinceID(x, y);
+          haveLast = true;
+        }
+        id = lastId;
+      }
       if (id < 0)
         continue;
       if (terrain != lastTerrain)
@@ -159,8 +199,9 @@ std::vector<SForestPixel> QuadForestPixels(CMap const& map, std::map<CString, in
         auto const found = tree != nullptr ? treeIndexByName.find(tree->GetName()) : treeIndexByName.end();
         type = found != treeIndexByName.end() ? found->second : -1;
       }
-      forest.push_back(SForestPixel{pixel, id, density, type, type >= 0 ? tree : nullptr, terrain});
+      forest.push_back(SForestPixel{CPixel(x, y), id, density, type, type >= 0 ? tree : nullptr, terrain});
     }
+  }
   return forest;
 }
 
@@ -196,21 +237,27 @@ int PlantQuadTrees(CQRVMapCache const& cache, std::vector<SForestPixel> const& f
   // Per tree type, per local province: the kept pixels.
   std::vector<std::vector<std::vector<SForestPixel const*>>> pixels(types);
   std::map<int, int> localOf;  // province id -> local number
+  int lastProvince = 0, lastLocal = -1;
   for (std::size_t n = 0; n < forest.size(); ++n)
   {
     if (!kept[n])
       continue;
     SForestPixel const& f = forest[n];
-    auto const found = localOf.find(f.province);
-    int local = 0;
-    if (found == localOf.end())
+    // Pixels of one province mostly follow each other: its local number is kept.
+    if (f.province != lastProvince || lastLocal < 0)
     {
-      local = static_cast<int>(localOf.size());
-      localOf.emplace(f.province, local);
-      into.treeLookup[local] = f.province;
+      auto const found = localOf.find(f.province);
+      if (found == localOf.end())
+      {
+        lastLocal = static_cast<int>(localOf.size());
+        localOf.emplace(f.province, lastLocal);
+        into.treeLookup[lastLocal] = f.province;
+      }
+      else
+        lastLocal = found->second;
+      lastProvince = f.province;
     }
-    else
-      local = found->second;
+    int const local = lastLocal;
     auto& lists = pixels[static_cast<std::size_t>(f.type)];
     if (lists.size() <= static_cast<std::size_t>(local))
       lists.resize(static_cast<std::size_t>(local) + 1);

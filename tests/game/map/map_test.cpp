@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/foundation/bitmap.h"
 #include "engine/foundation/exception.h"
@@ -258,6 +260,45 @@ TEST_F(MapFolder, BrokenDefinitionFailsTheLoad)
     Replace("default.map", c.from, c.to);
     ExpectFailure(c.message);
   }
+}
+
+// The bitmaps are read side by side; of several broken ones the load names the one it checks
+// first (provinces, rivers, terrain, topology), and fails the same on one load worker.
+TEST_F(MapFolder, OfSeveralBrokenBitmapsTheFirstCheckedNamesTheFailure)
+{
+  struct Case
+  {
+    std::vector<std::pair<char const*, char const*>> changes;
+    char const* message;
+  } const cases[] = {
+      {{{"provinces.bmp", "gone_provinces.bmp"}, {"rivers.bmp", "gone_rivers.bmp"}}, "gone_provinces.bmp"},
+      {{{"rivers.bmp", "gone_rivers.bmp"}, {"topology.bmp", "gone_topology.bmp"}}, "gone_rivers.bmp"},
+      {{{"terrain = \"terrain.bmp\"", "terrain = \"provinces.bmp\""}, {"topology.bmp", "small.bmp"}},
+       "bits per pixel"},
+      {{{"topology.bmp", "small.bmp"}, {"rivers.bmp", "gone_rivers.bmp"}}, "gone_rivers.bmp"},
+      {{{"topology.bmp", "gone_topology.bmp"}}, "gone_topology.bmp"},
+  };
+  {
+    CBitmap small(32, 32, 8);
+    CDiscFile file(CString((m_Folder / "small.bmp").string()), FILE_TYPE_BINARY, true, "wb");
+    small.Save(&file);
+  }
+  std::string const original = ReadText("default.map");
+  for (int threads : {1, 8})
+    for (Case const& c : cases)
+    {
+      SCOPED_TRACE(std::string(c.message) + " on " + std::to_string(threads) + " threads");
+      LoadWorkers::SetThreadCount(threads);
+      CLogCapture log;
+      WriteText("default.map", original);
+      for (auto const& [from, to] : c.changes)
+        Replace("default.map", from, to);
+      ExpectFailure(c.message);
+    }
+  LoadWorkers::SetThreadCount(0);
+  // And the map still loads whole afterwards.
+  WriteText("default.map", original);
+  EXPECT_GT(Load()->GetWidth(), 0);
 }
 
 TEST_F(MapFolder, DefinitionsDuplicateAndMissingColours)

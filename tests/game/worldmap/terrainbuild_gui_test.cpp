@@ -33,6 +33,7 @@
 #include "game/map/loadworkers.h"
 #include "game/map/map.h"
 #include "game/map/provincetemplate.h"
+#include "game/worldmap/borders.h"
 #include "game/worldmap/provinceinterface.h"
 #include "game/worldmap/provinceobject.h"
 #include "game/worldmap/qrvcamera.h"
@@ -648,58 +649,64 @@ TEST_F(TerrainBuild, OneWorkerAndEightBuildTheSameCoastsDecorationsSurfacesAndTr
     LoadWorkers::SetThreadCount(0);
     return made;
   };
-  std::unique_ptr<SBuild> one = build(1), eight = build(8);
-  CProvinceManager& a = *one->manager;
-  CProvinceManager& b = *eight->manager;
-  ASSERT_GT(a.GetNumQuads(), 128) << "more than one batch";
-  EXPECT_GT(a.GetPixelsWithoutTerrain(), 20) << "more than are logged";
-  EXPECT_EQ(b.GetPixelsWithoutTerrain(), a.GetPixelsWithoutTerrain());
-  EXPECT_EQ(b.GetRandom().GetNumber(), a.GetRandom().GetNumber()) << "as many draws";
-  for (int id = 1; id < 8; ++id)
+  // Two workers read the quads in batches of 64, each put in place while the next is read;
+  // eight read them in one batch. (The draws' check below draws from both.)
+  for (int threads : {2, 8})
   {
-    CProvinceTemplate const* x = one->map->GetProvinceTemplate(id);
-    CProvinceTemplate const* y = eight->map->GetProvinceTemplate(id);
-    ASSERT_EQ(x == nullptr, y == nullptr) << id;
-    if (x == nullptr)
-      continue;
-    EXPECT_EQ(x->IsCoastalLand(), y->IsCoastalLand()) << id;
-    EXPECT_EQ(x->IsCoastalSea(), y->IsCoastalSea()) << id;
-  }
-  EXPECT_TRUE(one->map->GetProvinceTemplate(1)->IsCoastalLand());
-  EXPECT_TRUE(one->map->GetProvinceTemplate(6)->IsCoastalSea());
-
-  std::size_t objects = 0, waves = 0, shore = 0, surface = 0;
-  int trees = 0;
-  for (int q = 0; q < a.GetNumQuads(); ++q)
-  {
-    SProvincesQuad& x = a.AccessQuad(q);
-    SProvincesQuad& y = b.AccessQuad(q);
-    ASSERT_EQ(x.mapObjects.size(), y.mapObjects.size()) << "quad " << q;
-    for (std::size_t i = 0; i < x.mapObjects.size(); ++i)
-      EXPECT_EQ(std::memcmp(&x.mapObjects[i], &y.mapObjects[i], sizeof(SOneMapObject)), 0) << "quad " << q;
-    objects += x.mapObjects.size();
-    EXPECT_EQ(a.GetBeachManager()->GetWaves(q), b.GetBeachManager()->GetWaves(q)) << "quad " << q;
-    waves += a.GetBeachManager()->GetWaves(q).size();
-    for (auto [first, second] : {std::pair{&x.beach, &y.beach}, std::pair{&x.pti, &y.pti}})
+    SCOPED_TRACE(threads);
+    std::unique_ptr<SBuild> one = build(1), eight = build(threads);
+    CProvinceManager& a = *one->manager;
+    CProvinceManager& b = *eight->manager;
+    ASSERT_GT(a.GetNumQuads(), 128) << "more than one batch";
+    EXPECT_GT(a.GetPixelsWithoutTerrain(), 20) << "more than are logged";
+    EXPECT_EQ(b.GetPixelsWithoutTerrain(), a.GetPixelsWithoutTerrain());
+    EXPECT_EQ(b.GetRandom().GetNumber(), a.GetRandom().GetNumber()) << "as many draws";
+    for (int id = 1; id < 8; ++id)
     {
-      std::vector<uint8_t> const vx = VerticesOf<uint8_t>(*first), vy = VerticesOf<uint8_t>(*second);
-      EXPECT_EQ(vx, vy) << "quad " << q;
-      EXPECT_EQ(IndicesOf(*first), IndicesOf(*second)) << "quad " << q;
-      (first == &x.beach ? shore : surface) += vx.size();
+      CProvinceTemplate const* x = one->map->GetProvinceTemplate(id);
+      CProvinceTemplate const* y = eight->map->GetProvinceTemplate(id);
+      ASSERT_EQ(x == nullptr, y == nullptr) << id;
+      if (x == nullptr)
+        continue;
+      EXPECT_EQ(x->IsCoastalLand(), y->IsCoastalLand()) << id;
+      EXPECT_EQ(x->IsCoastalSea(), y->IsCoastalSea()) << id;
     }
-    EXPECT_EQ(x.treeLookup, y.treeLookup) << "quad " << q;
-    EXPECT_EQ(x.treeClasses, y.treeClasses) << "quad " << q;
-    EXPECT_EQ(x.treePositions.size(), y.treePositions.size()) << "quad " << q;
-    for (std::size_t t = 0; t < x.treePositions.size() && t < y.treePositions.size(); ++t)
-      EXPECT_TRUE(x.treePositions[t] == y.treePositions[t]) << "quad " << q;
-    EXPECT_EQ(x.treeCount, y.treeCount) << "quad " << q;
-    trees += x.treeCount;
+    EXPECT_TRUE(one->map->GetProvinceTemplate(1)->IsCoastalLand());
+    EXPECT_TRUE(one->map->GetProvinceTemplate(6)->IsCoastalSea());
+
+    std::size_t objects = 0, waves = 0, shore = 0, surface = 0;
+    int trees = 0;
+    for (int q = 0; q < a.GetNumQuads(); ++q)
+    {
+      SProvincesQuad& x = a.AccessQuad(q);
+      SProvincesQuad& y = b.AccessQuad(q);
+      ASSERT_EQ(x.mapObjects.size(), y.mapObjects.size()) << "quad " << q;
+      for (std::size_t i = 0; i < x.mapObjects.size(); ++i)
+        EXPECT_EQ(std::memcmp(&x.mapObjects[i], &y.mapObjects[i], sizeof(SOneMapObject)), 0) << "quad " << q;
+      objects += x.mapObjects.size();
+      EXPECT_EQ(a.GetBeachManager()->GetWaves(q), b.GetBeachManager()->GetWaves(q)) << "quad " << q;
+      waves += a.GetBeachManager()->GetWaves(q).size();
+      for (auto [first, second] : {std::pair{&x.beach, &y.beach}, std::pair{&x.pti, &y.pti}})
+      {
+        std::vector<uint8_t> const vx = VerticesOf<uint8_t>(*first), vy = VerticesOf<uint8_t>(*second);
+        EXPECT_EQ(vx, vy) << "quad " << q;
+        EXPECT_EQ(IndicesOf(*first), IndicesOf(*second)) << "quad " << q;
+        (first == &x.beach ? shore : surface) += vx.size();
+      }
+      EXPECT_EQ(x.treeLookup, y.treeLookup) << "quad " << q;
+      EXPECT_EQ(x.treeClasses, y.treeClasses) << "quad " << q;
+      EXPECT_EQ(x.treePositions.size(), y.treePositions.size()) << "quad " << q;
+      for (std::size_t t = 0; t < x.treePositions.size() && t < y.treePositions.size(); ++t)
+        EXPECT_TRUE(x.treePositions[t] == y.treePositions[t]) << "quad " << q;
+      EXPECT_EQ(x.treeCount, y.treeCount) << "quad " << q;
+      trees += x.treeCount;
+    }
+    EXPECT_GT(trees, 10000);
+    EXPECT_GT(objects, 1000u);
+    EXPECT_GT(waves, 100u);
+    EXPECT_GT(shore, 0u);
+    EXPECT_GT(surface, 0u);
   }
-  EXPECT_GT(trees, 10000);
-  EXPECT_GT(objects, 1000u);
-  EXPECT_GT(waves, 100u);
-  EXPECT_GT(shore, 0u);
-  EXPECT_GT(surface, 0u);
 }
 
 TEST_F(TerrainBuild, ProvinceTableKeepsIdsAndRefusesIdsPastTheColourTexture)
@@ -998,4 +1005,48 @@ TEST_F(TerrainBuild, LoadBuildsTheWorldStampsTheCachesAndDropsTheRiverStarts)
   EXPECT_TRUE(build->cache->GetRiverStarts().empty());
   EXPECT_NE(build->cache->GetLowerRightNormal(3, 3), CVector3<float>(0.0f, 1.0f, 0.0f)) << "normals kept";
   EXPECT_EQ(sGraphics->GetLastLoadText(), CString("MAP_PROPERLY_INIT"));
+}
+
+// With a device the border bytes are filled on another thread while the load makes the border
+// texture: they are those of a border manager made without one, on one worker or eight.
+TEST_F(TerrainBuild, BorderFillBesideItsTextureGivesTheBytesOfOneMadeWithoutADevice)
+{
+  CMapFolder folder("terrainbuild-borders", 240, 110, 8, 6, 7);
+  folder.Fill(1, 10, 10, 70, 50);
+  folder.Fill(2, 70, 5, 130, 60);
+  folder.Fill(3, 130, 30, 200, 100);
+  folder.Fill(4, 0, 70, 25, 105);
+  folder.Fill(4, 225, 70, 240, 105);  // across the seam
+  folder.Fill(6, 80, 70, 120, 100);   // a sea beside the land
+  folder.Write();
+  for (int threads : {1, 8})
+  {
+    SCOPED_TRACE(threads);
+    LoadWorkers::SetThreadCount(threads);
+    auto build = std::make_unique<SBuild>();
+    build->map = folder.Load();
+    fs::create_directories(folder.Root() / "cache");
+    build->cache =
+        std::make_unique<CQRVMapCache>(*build->map, CString((folder.Root() / "cache" / "map.bin").string()));
+    build->manager =
+        std::make_unique<CProvinceManager>(*sGraphics, *build->map, build->objects, build->arrows, build->meshes);
+    build->manager->Load(nullptr, build->cache.get());
+    LoadWorkers::SetThreadCount(1);
+    CBorderManager const plain(nullptr, *build->map, *build->cache);
+    CBorderManager const& drawn = *build->manager->GetBorderManager();
+    ASSERT_EQ(drawn.GetWidth(), plain.GetWidth());
+    ASSERT_EQ(drawn.GetHeight(), plain.GetHeight());
+    int differing = 0, borders = 0;
+    for (int y = 0; y < plain.GetHeight(); ++y)
+      for (int x = 0; x < plain.GetWidth(); ++x)
+      {
+        for (int byte = 0; byte < 4; ++byte)
+          differing += drawn.GetByte(x, y, byte) != plain.GetByte(x, y, byte) ? 1 : 0;
+        differing += drawn.IsChanged(x, y) != plain.IsChanged(x, y) ? 1 : 0;
+        borders += plain.GetByte(x, y, 0) != 0 ? 1 : 0;
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(borders, 100) << "the provinces meet";
+    LoadWorkers::SetThreadCount(0);
+  }
 }
