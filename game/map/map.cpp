@@ -53,11 +53,12 @@ int LeadingDigits(CString const& text)
 }
 }
 
-std::unique_ptr<CMap> CMap::CreateFromFile(CString const& folder, bool paths, bool pixelLists)
+std::unique_ptr<CMap> CMap::CreateFromFile(CString const& folder, bool paths, bool pixelLists, bool drawingBitmaps)
 {
   auto map = std::make_unique<CMap>(folder);
   map->SetComputePaths(paths);
   map->SetKeepPixelLists(pixelLists);
+  map->SetKeepDrawingBitmaps(drawingBitmaps);
   CString const path = map->m_DefaultMap;
   try
   {
@@ -219,6 +220,10 @@ void CMap::InitPostRead()
   bool const haveCache = m_bComputePaths && !m_bNeedsUpdate &&
                          MapGeographyCache::Read(GetGeographyFile(), GetMapDigest(), m_nMaxProvinces, cached);
   m_bGeographyCached = GenerateBoundingBoxes(haveCache ? &cached : nullptr) && haveCache;
+  // The pixel table now answers every later lookup of the load: freed before the path
+  // tables are decoded, the bitmaps leave room for them.
+  if (!m_bKeepDrawingBitmaps)
+    ReleaseDrawingBitmaps();
   m_fBoxesSeconds = SecondsSince(boxes);
   Log(__FILE__, __LINE__, LOG_TIMING) << "It takes <" << m_fBoxesSeconds << "> seconds to generate bounding boxes."
                                       << std::endl;
@@ -596,7 +601,13 @@ CProvinceTemplate* CMap::GetTemplateAt(int x, int y) const
 CTerrain* CMap::GetTerrain(CPixel const& pixel) const
 {
   int x = pixel.x;
-  if (m_pTerrain == nullptr || !Wrap(x, pixel.y))
+  if (m_pTerrain == nullptr)
+  {
+    if (m_PixelTable.IsEmpty() || !Wrap(x, pixel.y))
+      return nullptr;
+    return m_PixelTable.GetTerrainOfSlot(CPixelTable::TerrainSlot(m_PixelTable.Get(x, pixel.y)));
+  }
+  if (!Wrap(x, pixel.y))
     return nullptr;
   return m_Terrains.GetTerrain(*m_pTerrain->GetBuffer(x, pixel.y));
 }
@@ -625,7 +636,14 @@ int CMap::GetProvinceFromColor(int red, int green, int blue) const
 
 int CMap::GetProvinceID(int x, int y) const
 {
-  if (m_pProvinces == nullptr || !Wrap(x, y))
+  if (m_pProvinces == nullptr)
+  {
+    // The table's owner is this lookup's answer, made from the bitmap as the map loaded.
+    if (m_PixelTable.IsEmpty() || !Wrap(x, y))
+      return -1;
+    return CPixelTable::Owner(m_PixelTable.Get(x, y));
+  }
+  if (!Wrap(x, y))
     return -1;
   unsigned char const* bgr = m_pProvinces->GetBuffer(x, y);
   if ((bgr[0] == 0 && bgr[1] == 0 && bgr[2] == 0) || (bgr[0] == 255 && bgr[1] == 255 && bgr[2] == 255))
@@ -730,6 +748,16 @@ void CMap::SetGraphicsOwner(CQRVIdler* owner)
 {
   for (CProvince* province : m_Provinces)
     province->SetGraphicsOwner(owner);
+}
+
+void CMap::ReleaseDrawingBitmaps()
+{
+  // Without a pixel table the bitmaps are the only answer to what lies at a pixel.
+  if (m_PixelTable.IsEmpty())
+    return;
+  m_pProvinces.reset();
+  m_pTerrain.reset();
+  m_pTopology.reset();
 }
 
 void CMap::CleanupLoadTime()

@@ -70,8 +70,10 @@ public:
   // Paths: compute the neighbour paths and their costs (false for tools that only inspect).
   // Pixel lists: keep each province's pixel list after the load (false for a game that draws
   // nothing: a load whose geography cache holds then builds none).
+  // Drawing bitmaps: keep the province, terrain and height bitmaps after the load's pixel
+  // scans (false for a game that draws nothing; see ReleaseDrawingBitmaps).
   static std::unique_ptr<CMap> CreateFromFile(CString const& folder = CString(), bool paths = true,
-                                              bool pixelLists = true);
+                                              bool pixelLists = true, bool drawingBitmaps = true);
 
   explicit CMap(CString const& folder = CString());
   ~CMap() override;
@@ -84,6 +86,7 @@ public:
   void InitPostRead() override;
   void SetComputePaths(bool paths) { m_bComputePaths = paths; }
   void SetKeepPixelLists(bool lists) { m_bKeepPixelLists = lists; }
+  void SetKeepDrawingBitmaps(bool bitmaps) { m_bKeepDrawingBitmaps = bitmaps; }
 
   // The path of a map file; throws CFileException for a name that leaves the map folder.
   CString GetCorrectPath(CString const& fileName) const;
@@ -111,7 +114,7 @@ public:
   // The province id of a colour: the first listed with it, 0 when none.
   int GetProvinceFromColor(int red, int green, int blue) const;
   // The id at a pixel of the province bitmap: -1 for black, white or a pixel outside the map
-  // (x wraps), else the colour lookup.
+  // (x wraps), else the colour lookup (the pixel table's owner once the bitmap is released).
   int GetProvinceID(int x, int y) const;
   // Row y of the terrain bitmap (a slot byte a pixel) and of the province bitmap (three bytes a
   // pixel, blue first), for scans over many pixels; null without the bitmap or outside it.
@@ -147,6 +150,11 @@ public:
   // Lets every template drop what only the load needed (its pixel list), once the drawn map
   // has been built from it.
   void CleanupLoadTime();
+  // Frees the province, terrain and height bitmaps, which only the load and the drawn map's
+  // build read, for a program that draws nothing (on the large world some 40 MB). Province
+  // ids and terrains of pixels then come from the pixel table, which holds the same answers;
+  // heights and tree densities are 0 and no pixel has terrain index 255.
+  void ReleaseDrawingBitmaps();
   // Ports first, in positions-file order, then the open sea zones.
   int GetNavalCount() const { return m_nNavalCount; }
 
@@ -247,6 +255,7 @@ private:
   CString m_DefaultMap;
   bool m_bComputePaths = true;
   bool m_bKeepPixelLists = true;
+  bool m_bKeepDrawingBitmaps = true;
   // Without pixel lists: each province's pixel count and coordinate sums, from the boxes' pass
   // to ReAlignPixels.
   using SPixelSums = CProvinceTemplate::SSeamSums;

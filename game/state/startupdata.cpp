@@ -51,9 +51,9 @@ void LoadStartupCountries()
   Log(__FILE__, __LINE__, LOG_SETUP) << "CountryDatabase Initialized" << std::endl;
 }
 
-std::unique_ptr<CMap> LoadStartupMap(bool withNatives, bool pixelLists)
+std::unique_ptr<CMap> LoadStartupMap(bool withNatives, bool pixelLists, bool drawingBitmaps)
 {
-  std::unique_ptr<CMap> map = CMap::CreateFromFile(CString(), true, pixelLists);
+  std::unique_ptr<CMap> map = CMap::CreateFromFile(CString(), true, pixelLists, drawingBitmaps);
   // The native peoples are a property of the map, read once it stands.
   if (withNatives)
     LoadNativeTypes();

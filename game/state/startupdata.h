@@ -22,8 +22,9 @@ void LoadGraphicalCultureTypes();
 void LoadStartupCountries();
 // The world map of map/default.map and (unless told not to) its native types; throws
 // CException when the map does not load. The game reads the native types later, when its
-// drawn map is made (LoadNativeTypes). A game that draws nothing keeps no pixel lists.
-std::unique_ptr<CMap> LoadStartupMap(bool withNatives = true, bool pixelLists = true);
+// drawn map is made (LoadNativeTypes). A game that draws nothing keeps no pixel lists and
+// no drawing bitmaps.
+std::unique_ptr<CMap> LoadStartupMap(bool withNatives = true, bool pixelLists = true, bool drawingBitmaps = true);
 // The native peoples of "natives.txt" (optional).
 void LoadNativeTypes();
 // The rules read once the provinces and countries stand; with no rules loaded, nothing.

@@ -639,8 +639,9 @@ bool CHeadlessGame::LoadMap()
 {
   try
   {
-    // Nothing is drawn: a load whose geography cache holds lists no province's pixels.
-    m_pMap = LoadStartupMap(true, false);
+    // Nothing is drawn: a load whose geography cache holds lists no province's pixels, and
+    // the bitmaps the drawn map is built from go once the pixel table is made.
+    m_pMap = LoadStartupMap(true, false, false);
     // The world this game needs is complete: stamp its caches, as the renderer does after the
     // drawn world, so that the next start reads them.
     m_pMap->CreateTimeFile();

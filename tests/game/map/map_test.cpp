@@ -19,6 +19,7 @@
 #include "game/map/province.h"
 #include "game/map/provincetemplate.h"
 #include "game/rules/gamelog.h"
+#include "game/rules/terrain.h"
 #include "tests/game/map/mapunits.h"
 #include "tests/game/rules/tablefixture.h"
 
@@ -131,6 +132,36 @@ TEST_F(MapFolder, SampleWorldProvincesByIdColourAndPixel)
   EXPECT_FLOAT_EQ(map->GetTree("pinetree")->GetDensity(), 0.25f);
   EXPECT_EQ(map->GetTree("oak"), nullptr);
   EXPECT_EQ(Count(log.Lines(LOG_SETUP), "Tree #1 name = pinetree with texture pinetree.dds added."), 1);
+}
+
+// A game that draws nothing frees the province and terrain bitmaps after the load's pixel
+// scans: every pixel (and the wrapped and outside ones) still gives the id and terrain the
+// bitmaps gave, from the pixel table; the combats' terrain draws read them.
+TEST_F(MapFolder, PixelLookupsWithoutTheDrawingBitmapsGiveTheBitmapsAnswers)
+{
+  auto lookups = [](CMap const& map) {
+    // Terrains by tag: another load has terrains of its own.
+    std::vector<std::pair<int, std::string>> seen;
+    for (int y = -1; y <= map.GetHeight(); ++y)
+      for (int x = -1; x <= map.GetWidth(); ++x)
+      {
+        CTerrain const* terrain = map.GetTerrain(CPixel(x, y));
+        seen.emplace_back(map.GetProvinceID(x, y), terrain != nullptr ? terrain->GetTag().GetStdString() : "none");
+      }
+    return seen;
+  };
+  auto drawn = Load();
+  auto const fromBitmaps = lookups(*drawn);
+  EXPECT_EQ(drawn->GetProvinceID(25, 27), 0) << "the unlisted colour";
+  EXPECT_EQ(drawn->GetProvinceID(35, 18), -1) << "black separator";
+  ASSERT_NE(drawn->GetTerrain(CPixel(15, 12)), nullptr);
+  drawn->ReleaseDrawingBitmaps();
+  EXPECT_EQ(lookups(*drawn), fromBitmaps) << "released after the load";
+  EXPECT_EQ(drawn->GetTopology(CPixel(15, 12)), 0.0f);
+  drawn.reset();
+
+  auto undrawn = CMap::CreateFromFile(CString(m_Folder.string()), false, false, false);
+  EXPECT_EQ(lookups(*undrawn), fromBitmaps) << "released inside the load";
 }
 
 TEST_F(MapFolder, SampleWorldGeography)
