@@ -109,6 +109,9 @@ CQRVApplication::CQRVApplication(CSystem* system, CSystemSettings& settings)
 
 CQRVApplication::~CQRVApplication()
 {
+  // A sum still running reads the folders the settings name.
+  if (m_PendingChecksum.valid())
+    m_PendingChecksum.wait();
   // The idler goes first: it draws with the graphics object and reads the game.
   SetIdler(CIdler::CreateNull());
   delete m_pIdler;
@@ -286,8 +289,12 @@ void CQRVApplication::Init()
     SetIdler(std::unique_ptr<CIdler>(CreateFrontEnd(*this)));
   TimingLine("Idler Initialised <");
 
-  // 23. The data checksum. (The bookmarks were read with the rules after the map.)
-  CalculateChecksum();
+  // 23. The data checksum. (The bookmarks were read with the rules after the map.) The main
+  // menu takes it before it shows the version; a game launched here has it already.
+  if (m_LaunchOptions.nudge || m_LaunchOptions.SkipsMenu())
+    CalculateChecksum();
+  else
+    StartChecksum();
 }
 
 void CQRVApplication::ChooseLaunch(CQRVDate& date, CCountryTag& country) const
@@ -463,13 +470,30 @@ void CQRVApplication::LoadSounds()
 
 void CQRVApplication::CalculateChecksum()
 {
+  StartChecksum();
+  FinishChecksum();
+}
+
+void CQRVApplication::StartChecksum()
+{
   if (m_bChecksumDone)
     return;
   m_bChecksumDone = true;
   ShowLoadText("CREATING_CHKSUM", true);
-  double const start = m_pSystem->GetTime();
-  AddGameDataChecksum(m_Version);
-  double const took = m_pSystem->GetTime() - start;
+  m_PendingChecksum = std::async(std::launch::async, [version = m_Version]() mutable {
+    auto const start = std::chrono::steady_clock::now();
+    AddGameDataChecksum(version);
+    return SChecksum{version, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+  });
+}
+
+void CQRVApplication::FinishChecksum()
+{
+  if (!m_PendingChecksum.valid())
+    return;
+  SChecksum const sum = m_PendingChecksum.get();
+  m_Version = sum.version;
+  double const took = sum.seconds;
   Log(__FILE__, __LINE__, LOG_TIMING) << "Creating checksum for all files took " << took << " seconds." << std::endl;
   std::printf("timing: Checksum <%.3f>\n", took);
   Log(__FILE__, __LINE__, LOG_SETUP) << "Checksum is " << m_Version.GetDisplay() << "    " << m_Version.GetData()

@@ -12,6 +12,7 @@
 // loading screen. Steps whose loaders do not exist yet (flags, map sprites, events, advisor
 // types, spy actions) leave their place in the sequence empty.
 
+#include <future>
 #include <memory>
 
 #include "engine/foundation/string.h"
@@ -84,6 +85,11 @@ public:
   void LoadSounds();
   // The data files summed into the data version, once.
   void CalculateChecksum();
+  // The same sum begun on a thread of its own: it reads only the data files, so the front
+  // end's first frame is prepared meanwhile. FinishChecksum waits for it and puts it into the
+  // version; the version is read only after that (the menu's label, sessions).
+  void StartChecksum();
+  void FinishChecksum();
   // The game back at its start: cleared state, history read again and applied to the start
   // date; clearHumans hands every country back to the computer.
   void ResetGame(bool clearHumans);
@@ -141,6 +147,12 @@ private:
   bool m_bCountriesLoaded = false;
   bool m_bRulesLoaded = false;
   bool m_bChecksumDone = false;  // a network game launched from the command line sums the data first
+  struct SChecksum
+  {
+    CVersion version;
+    double seconds = 0.0;
+  };
+  std::future<SChecksum> m_PendingChecksum;  // the sum begun by StartChecksum, until it is taken
   double m_fTimingPoint = 0.0;
   SLaunchOptions m_LaunchOptions;
   static inline double s_fProgramStart = 0.0;

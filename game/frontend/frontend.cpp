@@ -178,6 +178,8 @@ void CFrontEnd::RestoreDeviceObjects()
   CQRVWindowIdler::RestoreDeviceObjects();
   Timing("restor2");
 
+  // The version label and the pages' sessions read the data's sum.
+  m_Application.FinishChecksum();
   m_pBackground = GetGui().CreateFixedWindow(CString("country_selection_panel"), m_Set);
   if (m_pBackground != nullptr)
     if (CInstantTextBox* version = m_pBackground->GetInstantTextBox(CString("version_label")))

@@ -1,6 +1,7 @@
 // The game's application without a window: the databases, the world and the history of a
 // copy of the sample data in the start-up order, the game brought back to its start with or
-// without its human players or to another date, and the sound switch of the settings.
+// without its human players or to another date, the sound switch of the settings, and the
+// data sum on its own thread.
 #include "game/app/qrvapplication.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "engine/frame/directorysettings.h"
 #include "engine/frame/platformsystem.h"
 #include "engine/frame/settings.h"
+#include "engine/frame/version.h"
 #include "engine/session/commandfactory.h"
 #include "game/country/country.h"
 #include "game/map/map.h"
@@ -122,5 +124,28 @@ TEST_F(Application, SoundIsOffOnlyBelowTheBound)
     settings.SetMasterVolume(c.volume);
     CQRVApplication application(nullptr, settings);
     EXPECT_EQ(application.IsSoundOff(), c.off) << c.volume;
+  }
+}
+
+// The sum begun on its own thread gives the version the main thread's sum gives; it is taken
+// once, and an application that ends while it runs waits for it.
+TEST_F(Application, ChecksumOnItsThreadEqualsTheDirectSum)
+{
+  CSettings settings;
+  CQRVApplication application(nullptr, settings);
+  CVersion expected = application.AccessVersion();
+  int32_t const unsummed = expected.GetData();
+  AddGameDataChecksum(expected);
+  ASSERT_NE(expected.GetData(), unsummed);
+  application.StartChecksum();
+  application.FinishChecksum();
+  EXPECT_EQ(application.AccessVersion().GetData(), expected.GetData());
+  EXPECT_TRUE(application.AccessVersion() == expected);
+  application.FinishChecksum();
+  application.CalculateChecksum();
+  EXPECT_EQ(application.AccessVersion().GetData(), expected.GetData());
+  {
+    CQRVApplication ending(nullptr, settings);
+    ending.StartChecksum();
   }
 }
