@@ -58,6 +58,9 @@ void ID3DXStandardTextureImp::SetupNewEmpty(IDirect3DDeviceImp* device, SetupDat
   mDesc.Usage = data.usage;
   mDesc.Pool = data.pool;
   mDynamic = true;
+  // One level asked for, one level kept: the driver would otherwise make the lower levels at
+  // every send (a software one compiles its level-making shaders at the first).
+  mSingleLevel = data.mipLevels == 1;
   if (!mImage.SetupFormat(data.format)) THROW_OS_EXCEPT_CODE("format not supported", data.format);
   if (!FitsLargestTexture(data.width, data.height)) THROW_OS_EXCEPT("texture larger than the driver's largest texture");
   mImage.width = data.width;

@@ -5,6 +5,7 @@
 #include "devicefixture.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/d3d9/updatedtexture.h"
 #include "platform/d3dxmath/d3dxmath.h"
@@ -170,6 +171,36 @@ TEST_F(UpdatedTexturesOnDisplay, TheLevelSurfaceFollowsTheBufferBeingWritten) {
   surface->Release();
   IDirect3DSurface9* refused = nullptr;
   EXPECT_EQ(mTexture->GetSurfaceLevel(1, &refused), kD3DFail);
+}
+
+// Asked for one level, both buffers send one level: the driver is not told to make lower
+// levels, which a software renderer does with shaders it compiles at the first send. A chain
+// asked for (levels 0) still has them made.
+TEST_F(UpdatedTexturesOnDisplay, OneLevelAskedForSendsOneLevelAndAChainKeepsItsLevelsMade) {
+  auto levelsMade = [](ID3DXUpdatedTextureImp* texture) {
+    MakeCurrent();
+    GLint generate = -1, highest = -1;
+    glBindTexture(GL_TEXTURE_2D, texture->Displayed()->Name());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, &generate);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &highest);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return std::make_pair(generate, highest);
+  };
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    Fill(nullptr, cycle == 0 ? kRed : kGreen);
+    Draw();
+    EXPECT_EQ(levelsMade(mImp), std::make_pair(GLint(GL_FALSE), GLint(0))) << "buffer " << mImp->DisplayedSlot();
+  }
+  EXPECT_EQ(PixelAt(kSide / 2, kSide / 2), kGreen);
+
+  IDirect3DTexture9* chain = nullptr;
+  ASSERT_EQ(sDevice->CreateTexture(kSide, kSide, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &chain, nullptr), 0);
+  std::swap(chain, mTexture);
+  mImp = dynamic_cast<ID3DXUpdatedTextureImp*>(mTexture);
+  Fill(nullptr, kBlue);
+  Draw();
+  EXPECT_EQ(levelsMade(mImp).first, GLint(GL_TRUE));
+  chain->Release();
 }
 
 }  // namespace
