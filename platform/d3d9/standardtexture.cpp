@@ -11,6 +11,7 @@
 #include "platform/d3d9/device.h"
 #include "platform/d3d9/glcontext.h"
 #include "platform/d3d9/surface.h"
+#include "platform/d3dximage/boxlevels.h"
 #include "platform/d3dximage/osexcept.h"
 #include "platform/win32/debug.h"
 #include "platform/win32/path.h"
@@ -212,11 +213,18 @@ void ID3DXStandardTextureImp::Upload(void*) {
   mHasMipLevels = mImage.mipCount > 1 && mImage.mips[0][0].present && mImage.mips[0][1].present;
   const bool autoMips =
       !mHasMipLevels && !mSingleLevel && gAutoMipmaps && mTarget != GL_TEXTURE_RECTANGLE_ARB && !mCompressed;
-  if (autoMips) glTexParameteri(mTarget, GL_GENERATE_MIPMAP, 1);
+  // A file's image of byte channels gets its lower levels made here, once; the driver keeps
+  // making them for textures that change.
+  mBoxLevels = autoMips && !mDynamic && HasByteChannels();
+  if (autoMips && !mBoxLevels) glTexParameteri(mTarget, GL_GENERATE_MIPMAP, 1);
   int highest = -1;
   for (int face = 0; face < mImage.Faces(); ++face)
     highest = uploadMipsToGL(face, mImage.cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : mTarget, true);
-  if (!autoMips) glTexParameteri(mTarget, GL_TEXTURE_MAX_LEVEL, std::max(highest, 0));
+  if (mBoxLevels && highest == 0) {
+    highest = sendBoxLevels();
+    mHasMipLevels = highest > 0;
+  }
+  if (!autoMips || mBoxLevels) glTexParameteri(mTarget, GL_TEXTURE_MAX_LEVEL, std::max(highest, 0));
   SetClientStorage(false);
   mModified = false;
   mAllDirty = false;
@@ -234,6 +242,11 @@ bool ID3DXStandardTextureImp::CanSendPart() const {
 void ID3DXStandardTextureImp::PrepareForUse(void*) {
   if (!mName || !mModified) return;
   glBindTexture(mTarget, mName);
+  if (mBoxLevels) {
+    // Changed after its levels were made: from now on the driver makes them at each send.
+    glTexParameteri(mTarget, GL_GENERATE_MIPMAP, 1);
+    mBoxLevels = false;
+  }
   if (!mAllDirty && CanSendPart()) {
     // Only the box that changed since the last send; OpenGL keeps the rest.
     if (!mDirty.empty) sendPartOfLevel0(mDirty.box);
@@ -310,6 +323,31 @@ int ID3DXStandardTextureImp::uploadMipsToGL(int face, GLenum target, bool initia
       m.uploaded = true;
       highest = i;
     }
+  }
+  return highest;
+}
+
+bool ID3DXStandardTextureImp::HasByteChannels() const {
+  const MipRecord& level = mImage.mips[0][0];
+  const bool powerOfTwo = IsPowerOfTwo(level.width) && IsPowerOfTwo(level.height);
+  const bool byteType = mImage.glType == GL_UNSIGNED_BYTE || mImage.glType == GL_UNSIGNED_INT_8_8_8_8_REV;
+  return byteType && !mImage.cube && mTarget == GL_TEXTURE_2D && level.present &&
+         (powerOfTwo || IsNonPowerOf2TextureAvailable());
+}
+
+int ID3DXStandardTextureImp::sendBoxLevels() {
+  const MipRecord& base = mImage.mips[0][0];
+  const int bpp = IDirect3DSurfaceImp::BppForFormat(mImage.format);
+  const std::vector<BoxLevel> levels =
+      MakeBoxLevels(mImage.Level(0, 0), uint32_t(base.width), uint32_t(base.height), base.pitch, uint32_t(bpp));
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  int highest = 0;
+  for (const BoxLevel& level : levels) {
+    glTexImage2D(mTarget, highest + 1, GLint(mImage.glInternal), GLsizei(level.width), GLsizei(level.height), 0,
+                 mImage.glFormat, mImage.glType, level.pixels.data());
+    if (getGLErrors("box level") != 0) break;
+    ++highest;
   }
   return highest;
 }

@@ -59,11 +59,17 @@ class ID3DXStandardTextureImp : public ID3DXTextureImp {
   // Whether a part of level 0 may go alone: one uncompressed 2D level already in OpenGL.
   bool CanSendPart() const;
   void sendPartOfLevel0(const Windows::RECT& box);
+  // Whether level 0 is bytes a channel in a plain 2D texture that OpenGL takes at its size.
+  bool HasByteChannels() const;
+  // Makes and sends the levels below level 0; the highest level sent.
+  int sendBoxLevels();
 
   bool mDynamic = false;
   // Asked for with exactly one level: no levels below it are made (a source drawn 1:1 into
   // another texture needs none, and making them stalls a software driver at every upload).
   bool mSingleLevel = false;
+  // The lower levels were made here at the upload and no change has been sent since.
+  bool mBoxLevels = false;
   TextureImage mImage;
 };
 

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "platform/d3d9/glcontext.h"
 #include "platform/d3d9/standardtexture.h"
 #include "platform/d3d9/surface.h"
+#include "platform/d3dximage/boxlevels.h"
 #include "platform/d3dxmath/d3dxmath.h"
 
 using namespace Windows;
@@ -246,6 +248,40 @@ TEST_F(TexturesOnDisplay, SamplerStateIsSentOnlyWhenItChanges) {
   EXPECT_EQ(imp->RefCount(), 2) << "setting the same texture again keeps one";
   sDevice->SetTexture(0, nullptr);
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  texture->Release();
+}
+
+// A file without levels of its own gets them at its upload: drawn at half its size it shows
+// the averaged level below its own; changed afterwards, the lower levels follow the change.
+TEST_F(TexturesOnDisplay, AFileTextureDrawnSmallerShowsItsAveragedLevelAndFollowsChanges) {
+  IDirect3DTexture9* texture = Load("image_100x50.tga");
+  ASSERT_NE(texture, nullptr);
+  auto* imp = static_cast<ID3DXStandardTextureImp*>(texture);
+  const auto& base = imp->Image().mips[0][0];
+  const std::vector<Halvik::BoxLevel> levels =
+      Halvik::MakeBoxLevels(imp->Image().Level(0, 0), uint32_t(base.width), uint32_t(base.height), base.pitch, 4);
+  ASSERT_FALSE(levels.empty());
+  const Halvik::BoxLevel& half = levels[0];
+  sDevice->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+  DrawQuad(texture, float(half.width), float(half.height));
+  for (uint32_t y = 0; y < half.height; y += 2)
+    for (uint32_t x = 0; x < half.width; x += 2) {
+      uint32_t expected;
+      std::memcpy(&expected, half.pixels.data() + (size_t(y) * half.width + x) * 4, 4);
+      ASSERT_EQ(PixelAt(int(x), int(y)) & 0xFFFFFF, expected & 0xFFFFFF) << "at " << x << ", " << y;
+    }
+
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), 0);
+  for (int y = 0; y < base.height; ++y)
+    for (int x = 0; x < base.width; ++x) {
+      const uint32_t p = 0xFF336699u;
+      std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, &p, 4);
+    }
+  texture->UnlockRect(0);
+  DrawQuad(texture, float(half.width), float(half.height));
+  EXPECT_EQ(PixelAt(10, 10) & 0xFFFFFF, 0x336699u) << "the lower level made again from the changed pixels";
+  EXPECT_EQ(PixelAt(int(half.width) - 2, int(half.height) - 2) & 0xFFFFFF, 0x336699u);
   texture->Release();
 }
 
