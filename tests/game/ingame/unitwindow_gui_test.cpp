@@ -99,8 +99,15 @@ TEST(UnitWindow, ShowsTheArmyAndRenamesSplitsLeadsAndDisbandsThroughOrders)
   std::string const afterAssign = game.Output().substr(mark);
   ASSERT_TRUE(std::regex_search(afterAssign, assigned, std::regex("post assign_leader unit 24 leader (\\d+)\n")));
   ASSERT_TRUE(WaitForAfter(game, mark, "execute assign_leader unit 24 leader " + assigned[1].str(), 10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  std::vector<ocr::SWord> const led = ReadRegion(game, "led", left + 26, top + 56, left + 212, top + 80);
+  // A loaded machine may show the assignment some frames later: read until it shows.
+  std::vector<ocr::SWord> led;
+  for (int attempt = 0; attempt < 40; ++attempt)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    led = ReadRegion(game, "led", left + 26, top + 56, left + 212, top + 80);
+    if (ocr::FindPhrase(led, general))
+      break;
+  }
   EXPECT_TRUE(ocr::FindPhrase(led, general)) << general << " in: " << ocr::Text(led);
 
   // The split: one empty army of Vardemark's in Vardholm, selected beside the old one with the
