@@ -1072,10 +1072,14 @@ void CBorderManager::PrepareBuildUpdate(unsigned int flags, CRect<int> const& re
       p->fits = KeepBuildColours(DrawnArea(p->rect, _nWidth, _nHeight), p->kept);
       if (!p->fits)
         return;
-      // The bytes and marks as they were, for a use the update was not made for.
-      std::size_t const bytes = _ChangedCells.size() * 4;
-      p->bitmap.reset(new uint8_t[bytes]);
-      std::memcpy(p->bitmap.get(), _Bitmap.get(), bytes);
+      // The bytes and marks as they were, for a use the update was not made for; copied in
+      // bands, so that the copy's new pages are taken in on the workers.
+      std::size_t const rowBytes = static_cast<std::size_t>(_nStride) * 4;
+      p->bitmap.reset(new uint8_t[_ChangedCells.size() * 4]);
+      ForRowBands(0, _nRows, _nStride, [&](int, int from, int to) {
+        std::size_t const at = static_cast<std::size_t>(from) * rowBytes;
+        std::memcpy(p->bitmap.get() + at, _Bitmap.get() + at, static_cast<std::size_t>(to - from) * rowBytes);
+      });
       p->changed = _ChangedCells;
       UpdateBitmapBytes(p->flags, {p->rect}, true);
     });
