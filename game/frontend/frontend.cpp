@@ -167,7 +167,11 @@ void CFrontEnd::RestoreDeviceObjects()
   Timing("dispwin");
   CQRVGraphicalMap* map = GetGraphicalMap();
   if (map != nullptr)
+  {
     map->SetDisplayWindow(m_pDisplayWindow);
+    // The first frame redraws the whole map (below): its borders are worked out meanwhile.
+    map->PrepareWholeMapUpdate(MAP_UPDATE_FLAGS);
+  }
   Timing("flags");
   if (map != nullptr)
     map->InitialiseFlags();

@@ -38,6 +38,8 @@ public:
   // The map rendering option bits and mode while the front end draws the map.
   static constexpr unsigned int MAP_OPTIONS = 0xFF9A;
   static constexpr int MAP_MODE = 2;
+  // What a refresh of the front end's map redraws: borders and visibility.
+  static constexpr unsigned int MAP_UPDATE_FLAGS = 3;
   // Frames between two screenshots and frames the notice of one stays up.
   static constexpr int SCREENSHOT_COOLDOWN = 10;
   static constexpr int SCREENSHOT_NOTICE_FRAMES = 15;

@@ -116,7 +116,7 @@ void CFrontEnd::RefreshMap()
     mouse->SetCursor(CMouse::CURSOR_BUSY);
   if ((NeedsUpdate() & MAP_KINDS) != 0)
     if (CQRVGraphicalMap* map = GetGraphicalMap())
-      map->UpdateMap(3, GetNeedsUpdateProvinces());
+      map->UpdateMap(MAP_UPDATE_FLAGS, GetNeedsUpdateProvinces());
   ResetNeedsUpdate();
   if (mouse != nullptr)
     mouse->SetCursor(CMouse::CURSOR_NORMAL);

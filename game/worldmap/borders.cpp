@@ -313,6 +313,8 @@ CBorderManager::~CBorderManager()
 {
   if (_Fill.valid())
     _Fill.wait();
+  if (_pPrepared != nullptr && _pPrepared->done.valid())
+    _pPrepared->done.wait();
   if (_pGraphics == nullptr)
     return;
   _pGraphics->RemoveLostDeviceInterface(this);
@@ -640,6 +642,11 @@ void CBorderManager::SplitPassOnRows(CRect<int> const& r, F const& banded, G con
 void CBorderManager::UpdateBitmap(unsigned int flags, std::deque<CRect<int>> const& rects, bool full)
 {
   DrawBuild();
+  UpdateBitmapBytes(flags, rects, full);
+}
+
+void CBorderManager::UpdateBitmapBytes(unsigned int flags, std::deque<CRect<int>> const& rects, bool full)
+{
   // Marks left by an earlier update outside its rectangles stay until a later one draws them.
   bool const shade = (flags & UPDATE_SHADE) != 0, country = (flags & UPDATE_COUNTRY) != 0;
   int const W = _nWidth, H = _nHeight;
@@ -866,6 +873,7 @@ void CBorderManager::CreateTexture()
 
 void CBorderManager::OnLostDevice()
 {
+  DropPrepared();
   if (_bBuildDrawPending)
   {
     // The texture goes and the reset refills it: only the marks the build's update would take.
@@ -890,6 +898,7 @@ void CBorderManager::OnResetDevice()
 
 void CBorderManager::Update()
 {
+  DropPrepared();
   if (!_bRefillPending || --_nRefillCountdown > 0)
     return;
   FillTexture();
@@ -909,6 +918,7 @@ void CBorderManager::UpdateBorders(unsigned int flags, std::deque<CRect<int>> co
 
 void CBorderManager::DrawBuild()
 {
+  DropPrepared();
   if (!_bBuildDrawPending)
     return;
   _bBuildDrawPending = false;
@@ -923,35 +933,16 @@ bool CBorderManager::DrawBuildWithUpdate(unsigned int flags, CRect<int> const& r
     return false;
   // What the build's draws leave in a texel: the fill writes every channel of the cells it
   // draws, the update all but blue (the fill's province bits) of the cells in its area.
-  SDrawnArea const build = DrawnArea(CRect<int>(1, 1, W - 2, H - 2), W, H), update = DrawnArea(rect, W, H);
+  SDrawnArea const update = DrawnArea(rect, W, H);
   auto blue = [&](int x, int y) { return x <= W - 3 && y <= H - 3 ? FillColour(x, y) & 0xFFu : 0u; };
-  // The update redraws every cell of its area (it marks them all); the others keep the
-  // build's colours, taken before the update changes their bytes. Few unless the update's
-  // area is small: then the draws are made one after the other.
   std::vector<std::pair<std::size_t, uint32_t>> kept;
-  std::size_t const most = 8 * static_cast<std::size_t>(W + H);
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x)
-    {
-      if (update.Holds(x, y))
-      {
-        x = update.right;
-        continue;
-      }
-      uint32_t colour = CLEAR_COLOUR;
-      if (build.Holds(x, y))
-        colour = (UpdateColour(x, y, _bBuildStarted) & 0xFFFFFF00u) | blue(x, y);
-      else if (x <= W - 3 && y <= H - 3 && GetByte(x, y, PROVINCE) != 0)
-        colour = FillColour(x, y);
-      if (colour == CLEAR_COLOUR)
-        continue;
-      if (kept.size() == most)
-        return false;
-      kept.emplace_back(Index(x, y), colour);
-    }
+  bool const prepared = TakePrepared(flags, &rect, &kept);
+  if (!prepared && !KeepBuildColours(update, kept))
+    return false;
 
   _bBuildDrawPending = false;
-  UpdateBitmap(flags, {rect}, true);
+  if (!prepared)
+    UpdateBitmapBytes(flags, {rect}, true);
   bool const started = GameStarted();
   // Every texel's colour is known here: the texture is written whole rather than drawn as
   // some 400,000 quads, which the driver takes one vertex at a time.
@@ -1033,6 +1024,103 @@ bool CBorderManager::DrawBuildWithUpdate(unsigned int flags, CRect<int> const& r
   MarkUpdateDrawn(update);
   return true;
 }
+
+bool CBorderManager::KeepBuildColours(SDrawnArea const& update, std::vector<std::pair<std::size_t, uint32_t>>& kept) const
+{
+  int const W = _nWidth, H = _nHeight;
+  SDrawnArea const build = DrawnArea(CRect<int>(1, 1, W - 2, H - 2), W, H);
+  auto blue = [&](int x, int y) { return x <= W - 3 && y <= H - 3 ? FillColour(x, y) & 0xFFu : 0u; };
+  // The update redraws every cell of its area (it marks them all); the others keep the
+  // build's colours, taken before the update changes their bytes. Few unless the update's
+  // area is small: then the draws are made one after the other.
+  kept.clear();
+  std::size_t const most = 8 * static_cast<std::size_t>(W + H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+    {
+      if (update.Holds(x, y))
+      {
+        x = update.right;
+        continue;
+      }
+      uint32_t colour = CLEAR_COLOUR;
+      if (build.Holds(x, y))
+        colour = (UpdateColour(x, y, _bBuildStarted) & 0xFFFFFF00u) | blue(x, y);
+      else if (x <= W - 3 && y <= H - 3 && GetByte(x, y, PROVINCE) != 0)
+        colour = FillColour(x, y);
+      if (colour == CLEAR_COLOUR)
+        continue;
+      if (kept.size() == most)
+        return false;
+      kept.emplace_back(Index(x, y), colour);
+    }
+  return true;
+}
+
+void CBorderManager::PrepareBuildUpdate(unsigned int flags, CRect<int> const& rect)
+{
+  DropPrepared();
+  if (!_bBuildDrawPending || _nWidth < 5 || _nHeight < 4 || LoadWorkers::GetThreadCount() <= 1)
+    return;
+  auto prepared = std::make_unique<SPreparedUpdate>();
+  prepared->flags = flags;
+  prepared->rect = rect;
+  SPreparedUpdate* p = prepared.get();
+  try
+  {
+    p->done = std::async(std::launch::async, [this, p] {
+      p->fits = KeepBuildColours(DrawnArea(p->rect, _nWidth, _nHeight), p->kept);
+      if (!p->fits)
+        return;
+      // The bytes and marks as they were, for a use the update was not made for; copied in
+      // bands, so that the copy's new pages are taken in on the workers.
+      std::size_t const rowBytes = static_cast<std::size_t>(_nStride) * 4;
+      p->bitmap.reset(new uint8_t[_ChangedCells.size() * 4]);
+      ForRowBands(0, _nRows, _nStride, [&](int, int from, int to) {
+        std::size_t const at = static_cast<std::size_t>(from) * rowBytes;
+        std::memcpy(p->bitmap.get() + at, _Bitmap.get() + at, static_cast<std::size_t>(to - from) * rowBytes);
+      });
+      p->changed = _ChangedCells;
+      UpdateBitmapBytes(p->flags, {p->rect}, true);
+    });
+  }
+  catch (std::system_error const&)
+  {
+    return;
+  }
+  _pPrepared = std::move(prepared);
+}
+
+bool CBorderManager::TakePrepared(unsigned int flags, CRect<int> const* rect,
+                                  std::vector<std::pair<std::size_t, uint32_t>>* kept)
+{
+  if (_pPrepared == nullptr)
+    return false;
+  std::unique_ptr<SPreparedUpdate> const p = std::move(_pPrepared);
+  bool failed = false;
+  try
+  {
+    p->done.get();
+  }
+  catch (...)
+  {
+    failed = true;
+  }
+  if (!failed && p->fits && rect != nullptr && kept != nullptr && flags == p->flags && *rect == p->rect)
+  {
+    *kept = std::move(p->kept);
+    ++_nPreparedTaken;
+    return true;
+  }
+  if (p->bitmap != nullptr)
+  {
+    std::memcpy(_Bitmap.get(), p->bitmap.get(), _ChangedCells.size() * 4);
+    _ChangedCells = std::move(p->changed);
+  }
+  return false;
+}
+
+void CBorderManager::DropPrepared() { TakePrepared(0, nullptr, nullptr); }
 
 void CBorderManager::MarkUpdateDrawn(SDrawnArea const& update)
 {

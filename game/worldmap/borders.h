@@ -140,6 +140,11 @@ public:
   // Per frame: the refill a device reset armed.
   void Update();
   void UpdateBorders(unsigned int flags, std::deque<CRect<int>> const& rects, bool full);
+  // Works out the bitmap of the build's first update (flags over one rectangle, whole) on other
+  // threads while the caller goes on, for the UpdateBorders that asks for it. Any other use of
+  // the manager first waits for it and puts the bytes back as they were; until then only the
+  // manager's own calls may read or write the bitmap.
+  void PrepareBuildUpdate(unsigned int flags, CRect<int> const& rect);
   void RenderWaterBorders(CQRVCamera const* camera, CDisplayWindow* window);
   void Render(CQRVCamera const* camera, CDisplayWindow* window, char const* technique, int textureId, bool depth);
   void OnLostDevice() override;
@@ -169,6 +174,8 @@ public:
   int GetUpdateDrawCalls() const { return _nUpdateDrawCalls; }
   int GetUpdateCellsDrawn() const { return _nUpdateCellsDrawn; }
   int GetRefills() const { return _nRefills; }
+  // How many prepared updates an update took.
+  int GetPreparedUpdatesTaken() const { return _nPreparedTaken; }
   bool IsBuildDrawPending() const { return _bBuildDrawPending; }
   bool IsRefillPending() const { return _bRefillPending; }
   // The water-border pass's draw of the last Render.
@@ -196,6 +203,14 @@ private:
   // The build's waiting draws: as they were, or together with a first whole-map update.
   void DrawBuild();
   bool DrawBuildWithUpdate(unsigned int flags, CRect<int> const& rect);
+  // The build's colours of the cells outside an update's area; false when too many to keep.
+  bool KeepBuildColours(SDrawnArea const& update, std::vector<std::pair<std::size_t, uint32_t>>& kept) const;
+  // UpdateBitmap without the build's draw (which needs the device's thread).
+  void UpdateBitmapBytes(unsigned int flags, std::deque<CRect<int>> const& rects, bool full);
+  // Waits for a prepared update: true when it was made for these flags and this rectangle
+  // (its kept colours handed over, the bitmap updated); otherwise the bytes are put back.
+  bool TakePrepared(unsigned int flags, CRect<int> const* rect, std::vector<std::pair<std::size_t, uint32_t>>* kept);
+  void DropPrepared();
   // With a device: the texels of the build and a first whole-map update written into the
   // texture at once (the kept cells outside the update's area with their colours, in index
   // order). False when the texture cannot be written.
@@ -231,12 +246,23 @@ private:
   bool _bRefillPending = false;
   bool _bBuildDrawPending = false, _bBuildStarted = false;
   int _nRefillCountdown = 0;
-  int _nFillDrawCalls = 0, _nUpdateDrawCalls = 0, _nUpdateCellsDrawn = 0, _nRefills = 0;
+  int _nFillDrawCalls = 0, _nUpdateDrawCalls = 0, _nUpdateCellsDrawn = 0, _nRefills = 0, _nPreparedTaken = 0;
   SWaterBorderQuad _LastWaterQuad;
   std::vector<STexelVertex> _HeadlessDrawn;
   bool _bFillAwaited = false;
   // The fill running beside the load; last, so that it ends before any member goes.
   std::future<void> _Fill;
+  struct SPreparedUpdate
+  {
+    unsigned int flags = 0;
+    CRect<int> rect;
+    bool fits = false;
+    std::vector<std::pair<std::size_t, uint32_t>> kept;
+    std::unique_ptr<uint8_t[]> bitmap;  // the bytes before the update
+    std::vector<bool> changed;          // the marks before it
+    std::future<void> done;
+  };
+  std::unique_ptr<SPreparedUpdate> _pPrepared;
 };
 
 // A file of the map data folder ("/terrain/...") added to the texture handler, the mod's where

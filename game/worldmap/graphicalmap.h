@@ -72,6 +72,7 @@ public:
   void SetAllyColors();
   void UpdateColorTexture() { _ProvinceManager.UpdateColorTexture(); }
   void UpdateMap(unsigned int flags, std::deque<int> const& provinces) { _ProvinceManager.UpdateMap(flags, provinces); }
+  void PrepareWholeMapUpdate(unsigned int flags) { _ProvinceManager.PrepareWholeMapUpdate(flags); }
   // Dresses every province; the manager is left without a camera until SetQRVCamera.
   void InitialiseFlags() { _ProvinceManager.InitialiseFlags(*this); }
 

@@ -138,6 +138,13 @@ void CProvinceManager::RefreshBorders(unsigned int mask, std::vector<SMapArea> c
   ++_LastBorderRefresh.count;
 }
 
+void CProvinceManager::PrepareWholeMapUpdate(unsigned int mask)
+{
+  // The area UpdateMap gives a whole-map request, and the rectangle RefreshBorders makes of it.
+  if ((mask & 7u) != 0 && _pBorderManager != nullptr)
+    _pBorderManager->PrepareBuildUpdate(mask, CRect<int>(1, 1, _Map.GetWidth() - 2, _Map.GetHeight() - 2));
+}
+
 void CProvinceManager::UpdateMap(unsigned int mask, std::deque<int> const& provinces)
 {
   if ((mask & 16u) != 0 && _pViewsTextureManager != nullptr)

@@ -418,6 +418,9 @@ public:
   // provinces concerned: empty, led by -1 or longer than 100 ids, the whole map is refreshed
   // (the whole-map flag only when led by -1). Ids of no province are skipped and logged once.
   void UpdateMap(unsigned int mask, std::deque<int> const& provinces);
+  // Starts the borders of a coming whole-map UpdateMap of that mask (-1 its only province) on
+  // other threads; the update takes them.
+  void PrepareWholeMapUpdate(unsigned int mask);
   // What the last refresh handed the borders: its mask, areas and whole-map flag.
   struct SBorderRefresh
   {

@@ -570,7 +570,8 @@ TEST_F(MapOverlaysOnScreen, BuildDrawnWithTheFirstUpdateLeavesTheSameTexture)
 {
   // Each first update given to a fresh manager whose build waits, and to one whose build was
   // drawn first: the same texels, bytes and marks after it. A whole-map update is drawn with
-  // the build; the others draw the build first.
+  // the build; the others draw the build first. A third manager has the front end's first
+  // refresh worked out ahead: taken by that refresh, put back for any other first update.
   int const w = sMap->GetWidth(), h = sMap->GetHeight();
   CRect<int> const whole(1, 1, w - 2, h - 2);
   CCurrentGameState& state = CCurrentGameState::AccessInstance();
@@ -610,6 +611,8 @@ TEST_F(MapOverlaysOnScreen, BuildDrawnWithTheFirstUpdateLeavesTheSameTexture)
     state.SetGameStarted(c.startedAtBuild);
     CBorderManager apart(sGraphics, *sMap, *sCache);
     CBorderManager together(sGraphics, *sMap, *sCache);
+    CBorderManager ahead(sGraphics, *sMap, *sCache);
+    ahead.PrepareBuildUpdate(CBorderManager::UPDATE_COUNTRY | 2u, whole);
     EXPECT_TRUE(together.IsBuildDrawPending());
     ASSERT_NE(apart.GetDirectionsTexture(), nullptr);
     EXPECT_FALSE(apart.IsBuildDrawPending());
@@ -617,35 +620,44 @@ TEST_F(MapOverlaysOnScreen, BuildDrawnWithTheFirstUpdateLeavesTheSameTexture)
     apart.UpdateBorders(c.flags, c.rects, c.full);
     int const drawn = together.GetFillDrawCalls();
     together.UpdateBorders(c.flags, c.rects, c.full);
+    ahead.UpdateBorders(c.flags, c.rects, c.full);
+    bool const frontEnds = c.flags == (CBorderManager::UPDATE_COUNTRY | 2u) && c.full && c.rects.size() == 1 &&
+                           c.rects.front() == whole;
+    EXPECT_EQ(ahead.GetPreparedUpdatesTaken(), frontEnds ? 1 : 0);
     state.SetGameStarted(false);
     EXPECT_FALSE(together.IsBuildDrawPending());
     EXPECT_EQ(together.GetFillDrawCalls() != drawn && together.GetUpdateDrawCalls() == 0, c.together);
     EXPECT_EQ(together.GetUpdateCellsDrawn(), apart.GetUpdateCellsDrawn());
 
-    std::vector<uint32_t> const expected = ReadDirections(apart), texels = ReadDirections(together);
-    ASSERT_EQ(texels.size(), expected.size());
-    ASSERT_FALSE(texels.empty());
-    std::size_t differ = 0, updated = 0;
-    for (std::size_t i = 0; i < texels.size(); ++i)
+    std::vector<uint32_t> const expected = ReadDirections(apart);
+    ASSERT_FALSE(expected.empty());
+    for (CBorderManager const* other : {&together, &ahead})
     {
-      updated += (expected[i] >> 20 & 15u) != 0 || (expected[i] >> 8 & 0xFFu) != CBorderManager::PLAIN_SHADE ? 1 : 0;
-      if (texels[i] != expected[i] && differ++ == 0)
-        ADD_FAILURE() << "texel " << i % static_cast<std::size_t>(apart.GetTextureWidth()) << ", "
-                      << i / static_cast<std::size_t>(apart.GetTextureWidth()) << ": " << std::hex << texels[i]
-                      << " against " << expected[i];
-    }
-    EXPECT_EQ(differ, 0u);
-    EXPECT_GT(updated, 0u) << "country borders or shades to compare";
-    std::size_t bytesDiffer = 0, marksDiffer = 0;
-    for (int y = 0; y < apart.GetHeight(); ++y)
-      for (int x = 0; x < apart.GetWidth(); ++x)
+      SCOPED_TRACE(other == &ahead ? "worked out ahead" : "drawn with the build");
+      std::vector<uint32_t> const texels = ReadDirections(*other);
+      ASSERT_EQ(texels.size(), expected.size());
+      std::size_t differ = 0, updated = 0;
+      for (std::size_t i = 0; i < texels.size(); ++i)
       {
-        for (int byte = 0; byte < 4; ++byte)
-          bytesDiffer += together.GetByte(x, y, byte) != apart.GetByte(x, y, byte) ? 1 : 0;
-        marksDiffer += together.IsChanged(x, y) != apart.IsChanged(x, y) ? 1 : 0;
+        updated += (expected[i] >> 20 & 15u) != 0 || (expected[i] >> 8 & 0xFFu) != CBorderManager::PLAIN_SHADE ? 1 : 0;
+        if (texels[i] != expected[i] && differ++ == 0)
+          ADD_FAILURE() << "texel " << i % static_cast<std::size_t>(apart.GetTextureWidth()) << ", "
+                        << i / static_cast<std::size_t>(apart.GetTextureWidth()) << ": " << std::hex << texels[i]
+                        << " against " << expected[i];
       }
-    EXPECT_EQ(bytesDiffer, 0u);
-    EXPECT_EQ(marksDiffer, 0u);
+      EXPECT_EQ(differ, 0u);
+      EXPECT_GT(updated, 0u) << "country borders or shades to compare";
+      std::size_t bytesDiffer = 0, marksDiffer = 0;
+      for (int y = 0; y < apart.GetHeight(); ++y)
+        for (int x = 0; x < apart.GetWidth(); ++x)
+        {
+          for (int byte = 0; byte < 4; ++byte)
+            bytesDiffer += other->GetByte(x, y, byte) != apart.GetByte(x, y, byte) ? 1 : 0;
+          marksDiffer += other->IsChanged(x, y) != apart.IsChanged(x, y) ? 1 : 0;
+        }
+      EXPECT_EQ(bytesDiffer, 0u);
+      EXPECT_EQ(marksDiffer, 0u);
+    }
   }
   unknown->SetTerraIncognita(false);
   for (auto& [province, owner] : owners)
