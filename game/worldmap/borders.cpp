@@ -854,6 +854,12 @@ uint32_t CBorderManager::UpdateColour(int x, int y, bool started) const
   return green << 8 | (GetByte(x, y, COUNTRY) & 15u) << 20 | (GetByte(x, y, DIAGONAL) & 15u) << 28;
 }
 
+uint32_t CBorderManager::BuildUpdateColour(int x, int y, bool started) const
+{
+  uint32_t const blue = x <= _nWidth - 3 && y <= _nHeight - 3 ? FillColour(x, y) & 0xFFu : 0u;
+  return (UpdateColour(x, y, started) & 0xFFFFFF00u) | blue;
+}
+
 void CBorderManager::CreateTexture()
 {
   if (_pGraphics == nullptr)
@@ -934,7 +940,6 @@ bool CBorderManager::DrawBuildWithUpdate(unsigned int flags, CRect<int> const& r
   // What the build's draws leave in a texel: the fill writes every channel of the cells it
   // draws, the update all but blue (the fill's province bits) of the cells in its area.
   SDrawnArea const update = DrawnArea(rect, W, H);
-  auto blue = [&](int x, int y) { return x <= W - 3 && y <= H - 3 ? FillColour(x, y) & 0xFFu : 0u; };
   std::vector<std::pair<std::size_t, uint32_t>> kept;
   bool const prepared = TakePrepared(flags, &rect, &kept);
   if (!prepared && !KeepBuildColours(update, kept))
@@ -968,7 +973,7 @@ bool CBorderManager::DrawBuildWithUpdate(unsigned int flags, CRect<int> const& r
       {
         uint32_t colour = CLEAR_COLOUR;
         if (update.Holds(x, y))
-          colour = (UpdateColour(x, y, started) & 0xFFFFFF00u) | blue(x, y);
+          colour = BuildUpdateColour(x, y, started);
         else if (next != kept.end() && next->first == Index(x, y))
           colour = (next++)->second;
         if (colour == CLEAR_COLOUR)
@@ -1029,7 +1034,6 @@ bool CBorderManager::KeepBuildColours(SDrawnArea const& update, std::vector<std:
 {
   int const W = _nWidth, H = _nHeight;
   SDrawnArea const build = DrawnArea(CRect<int>(1, 1, W - 2, H - 2), W, H);
-  auto blue = [&](int x, int y) { return x <= W - 3 && y <= H - 3 ? FillColour(x, y) & 0xFFu : 0u; };
   // The update redraws every cell of its area (it marks them all); the others keep the
   // build's colours, taken before the update changes their bytes. Few unless the update's
   // area is small: then the draws are made one after the other.
@@ -1045,7 +1049,7 @@ bool CBorderManager::KeepBuildColours(SDrawnArea const& update, std::vector<std:
       }
       uint32_t colour = CLEAR_COLOUR;
       if (build.Holds(x, y))
-        colour = (UpdateColour(x, y, _bBuildStarted) & 0xFFFFFF00u) | blue(x, y);
+        colour = BuildUpdateColour(x, y, _bBuildStarted);
       else if (x <= W - 3 && y <= H - 3 && GetByte(x, y, PROVINCE) != 0)
         colour = FillColour(x, y);
       if (colour == CLEAR_COLOUR)
@@ -1152,7 +1156,6 @@ bool CBorderManager::WriteBuildTexels(SDrawnArea const& update, std::vector<std:
   if (_pDirectionsTexture->LockRect(0, &locked, nullptr, D3DLOCK_DISCARD) != 0 || locked.pBits == nullptr)
     return false;
   int const W = _nWidth, H = _nHeight, TW = _nTextureWidth, TH = _nTextureHeight;
-  auto blue = [&](int x, int y) { return x <= W - 3 && y <= H - 3 ? FillColour(x, y) & 0xFFu : 0u; };
   // Texture row y holds the cells of row y (texels beyond the map keep the fill's clear colour).
   ForRowBands(0, TH, TW, [&](int, int from, int to) {
     auto next = std::lower_bound(kept.begin(), kept.end(), Index(0, std::min(from, H)),
@@ -1167,7 +1170,7 @@ bool CBorderManager::WriteBuildTexels(SDrawnArea const& update, std::vector<std:
       int const end = std::min(W, TW);
       for (int x = 0; x < end; ++x)
         if (update.Holds(x, y))
-          row[x] = (UpdateColour(x, y, started) & 0xFFFFFF00u) | blue(x, y);
+          row[x] = BuildUpdateColour(x, y, started);
       for (; next != kept.end() && next->first < Index(0, y + 1); ++next)
       {
         int const x = static_cast<int>(next->first - Index(0, y));

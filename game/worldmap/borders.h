@@ -194,6 +194,9 @@ private:
   }
   CProvinceTemplate const* ProvinceAt(int x, int y) const;
   uint32_t UpdateColour(int x, int y, bool started) const;
+  // A cell of a build drawn with an update: the fill writes every channel, the update all but
+  // blue (the fill's province bits), which the fill's colour keeps.
+  uint32_t BuildUpdateColour(int x, int y, bool started) const;
   uint8_t Flags(int x, int y) const;
   void ApplyDiagonals(int x, int y, int byte, bool country);
   bool GameStarted() const;
